@@ -1,0 +1,53 @@
+#pragma once
+// File-system helpers: exclusive lock files, atomic and no-overwrite writes,
+// lstat kind checks and size-capped reads. Errors are thrown as FileError.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace qm::files {
+
+class FileError : public std::runtime_error {
+public:
+    FileError(int errnoValue, QString path, QString what);
+    int errnoValue() const { return m_errno; }   // 0 when not from the OS
+    const QString& path() const { return m_path; }
+private:
+    int m_errno;
+    QString m_path;
+};
+
+// Exclusive whole-file lock held for the object's life. Opens with
+// O_RDWR|O_CREAT|O_NOFOLLOW|O_CLOEXEC, mode 0600, then flock(LOCK_EX), retrying EINTR.
+class ExclusiveLockFile {
+public:
+    explicit ExclusiveLockFile(const QString& path);   // blocks until the lock is held; throws FileError
+    ~ExclusiveLockFile();
+    ExclusiveLockFile(const ExclusiveLockFile&) = delete;
+    ExclusiveLockFile& operator=(const ExclusiveLockFile&) = delete;
+private:
+    int m_fd = -1;
+};
+
+enum class FileKind { Missing, Regular, Directory, SymbolicLink, Other };
+FileKind lstatKind(const QString& path);   // never follows a link
+bool exists(const QString& path);          // lstat-based
+
+struct WriteOptions {
+    int mode = 0644;          // permission bits of the new file
+    bool fsyncDirectory = true;
+};
+// Temp file in the same folder, write, fsync, rename over the target. Throws FileError.
+void writeAtomically(const QString& path, const QByteArray& bytes, const WriteOptions& options = {});
+// Creates the file only when nothing exists at the path (O_EXCL); throws FileError(EEXIST) otherwise.
+void writeNew(const QString& path, const QByteArray& bytes, int mode = 0644);
+// Reads a regular file (no link followed) after checking its size against maxBytes.
+// Throws FileError (EFBIG when too large).
+QByteArray readCapped(const QString& path, qint64 maxBytes);
+// Creates the folder and missing parents; applies mode to the folders it creates.
+void makeDirectories(const QString& path, int mode = 0755);
+void copyFile(const QString& from, const QString& to);   // fails if `to` exists
+void removeRecursively(const QString& path);             // no error when missing
+
+}  // namespace qm::files

@@ -1,0 +1,27 @@
+#pragma once
+// Digests, identifiers and times.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace qm {
+
+QString sha256Hex(const QByteArray& bytes);        // lower-case hex
+QByteArray sha256(const QByteArray& bytes);
+
+// Upper-case, hyphenated, 36 characters.
+QString newUuidString();
+// Strict: exactly 8-4-4-4-12 hex digits, either case, no braces. Returns the canonical upper-case form.
+std::optional<QString> parseUuid(const QString& text);
+
+// Seconds since 2001-01-01 00:00:00 UTC.
+double toReferenceSeconds(const QDateTime& t);
+QDateTime fromReferenceSeconds(double seconds);
+
+// Strict ISO 8601 internet date-time ("2026-12-16T03:55:05Z", optional fraction,
+// "Z" or "+hh:mm"); nullopt when anything else.
+std::optional<QDateTime> parseIso8601(const QString& text);
+QString formatIso8601(const QDateTime& t);   // UTC with "Z", whole seconds
+
+}  // namespace qm

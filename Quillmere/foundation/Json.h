@@ -1,0 +1,116 @@
+#pragma once
+// Strict JSON reading with key paths in errors, and a deterministic writer.
+//
+// Reading: parse once into a JsonValue tree (numbers keep their source text so
+// whole-number and range checks are exact), then walk it with JsonNode, whose
+// accessors throw JsonDecodeError carrying the key path ("units[0].blocks[1].kind").
+// Unknown keys are ignored; a missing key or wrong type fails; a boolean is not a
+// number; null for an optional key counts as absent.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace qm::json {
+
+class JsonDecodeError : public std::runtime_error {
+public:
+    JsonDecodeError(QString path, QString message);
+    const QString& path() const { return m_path; }
+    const QString& message() const { return m_message; }
+    // "path: message", or only the message at the root.
+    QString describe() const;
+private:
+    QString m_path;
+    QString m_message;
+};
+
+enum class JsonType { Null, Bool, Number, String, Array, Object };
+
+class JsonValue {
+public:
+    JsonValue() = default;                       // null
+    static JsonValue boolean(bool b);
+    static JsonValue number(double d);           // written as an integer when whole and in range
+    static JsonValue integer(int64_t i);
+    static JsonValue numberText(QByteArray literal);  // a JSON number literal as read
+    static JsonValue string(QString s);
+    static JsonValue array(std::vector<JsonValue> items = {});
+    static JsonValue object(std::map<QString, JsonValue> members = {});
+
+    JsonType type() const { return m_type; }
+    bool isNull() const { return m_type == JsonType::Null; }
+    bool toBool() const { return m_bool; }
+    const QByteArray& numberLiteral() const { return m_text; }
+    double toDouble() const;
+    const QString& toString() const { return m_string; }
+    const std::vector<JsonValue>& items() const { return m_items; }
+    std::vector<JsonValue>& items() { return m_items; }
+    // Members keep source order for reading; the writer sorts keys itself.
+    const std::vector<std::pair<QString, JsonValue>>& members() const { return m_members; }
+    std::vector<std::pair<QString, JsonValue>>& members() { return m_members; }
+    const JsonValue* find(const QString& key) const;  // last duplicate wins
+    void insert(const QString& key, JsonValue v);     // replaces an existing key
+
+    bool operator==(const JsonValue& o) const;
+private:
+    JsonType m_type = JsonType::Null;
+    bool m_bool = false;
+    QByteArray m_text;   // number literal
+    QString m_string;
+    std::vector<JsonValue> m_items;
+    std::vector<std::pair<QString, JsonValue>> m_members;
+};
+
+// Parses UTF-8 JSON (RFC 8259). Throws JsonDecodeError with the byte offset in the
+// message on malformed input. maxDepth bounds nesting.
+JsonValue parse(const QByteArray& utf8, int maxDepth = 512);
+
+// A position in a parsed tree with its key path; all accessors throw JsonDecodeError.
+class JsonNode {
+public:
+    JsonNode(const JsonValue& v, QString path = {}) : m_v(&v), m_path(std::move(path)) {}
+    const JsonValue& value() const { return *m_v; }
+    const QString& path() const { return m_path; }
+    JsonType type() const { return m_v->type(); }
+    bool isNull() const { return m_v->isNull(); }
+
+    JsonNode operator[](const QString& key) const;                // required key of an object
+    std::optional<JsonNode> optional(const QString& key) const;   // absent or null -> nullopt
+    bool contains(const QString& key) const;                      // present (null counts)
+    std::vector<JsonNode> elements() const;                       // requires an array
+    std::vector<std::pair<QString, JsonNode>> members() const;    // requires an object
+    QStringList keys() const;                                     // requires an object
+    size_t size() const;                                          // array or object size
+
+    QString toString() const;
+    bool toBool() const;
+    double toDouble() const;            // any finite number
+    int64_t toInt64() const;            // whole number within int64
+    int toInt() const;                  // whole number within int32
+    int64_t toInt(int64_t min, int64_t max) const;  // whole number within [min, max]
+
+    [[noreturn]] void fail(const QString& message) const;
+private:
+    const JsonValue* m_v;
+    QString m_path;
+};
+
+struct WriteOptions {
+    bool sortKeys = true;
+    bool escapeSlash = false;    // write "/" as "\/"
+    bool indented = false;
+    int indent = 2;
+    QString colonSpacing = QStringLiteral(": ");  // used when indented; compact writes ":"
+};
+
+// Deterministic UTF-8 output; non-ASCII is written unescaped.
+QByteArray write(const JsonValue& v, const WriteOptions& options = {});
+
+}  // namespace qm::json

@@ -1,0 +1,56 @@
+#pragma once
+// Unicode text helpers over ICU. Offsets and ranges are UTF-16 code units (QString indexes).
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace qm::text {
+
+struct Utf16Range {
+    qsizetype location = 0;
+    qsizetype length = 0;
+    qsizetype end() const { return location + length; }
+    bool operator==(const Utf16Range&) const = default;
+};
+
+// Grapheme clusters (what a user sees as one character).
+std::vector<Utf16Range> graphemeRanges(const QString& s);
+QStringList graphemes(const QString& s);
+qsizetype graphemeCount(const QString& s);
+// Rounds a UTF-16 offset down/up to a grapheme boundary.
+qsizetype graphemeBoundaryAtOrBefore(const QString& s, qsizetype offset);
+qsizetype graphemeBoundaryAtOrAfter(const QString& s, qsizetype offset);
+// Sentence boundaries (ICU sentence break iterator), as ranges.
+std::vector<Utf16Range> sentenceRanges(const QString& s, const char* locale = "ko");
+
+QString nfc(const QString& s);
+QString nfd(const QString& s);
+QString nfkc(const QString& s);
+bool isNfc(const QString& s);
+
+// Canonical equivalence: equal NFC forms.
+bool canonicallyEqual(const QString& a, const QString& b);
+// All occurrences of needle in haystack under canonical equivalence, as UTF-16 ranges
+// of the original haystack, never splitting a grapheme cluster.
+std::vector<Utf16Range> canonicalFindAll(const QString& haystack, const QString& needle);
+std::optional<Utf16Range> canonicalFind(const QString& haystack, const QString& needle, qsizetype from = 0);
+
+// Full Unicode case folding (ß -> ss).
+QString foldCase(const QString& s);
+QString toUpperFull(const QString& s, const char* locale = "");
+QString toLowerFull(const QString& s, const char* locale = "");
+
+bool isUnicodeWhitespace(char32_t c);          // White_Space property
+bool isWhitespaceOrNewline(char32_t c);        // White_Space plus line separators
+QString trimmedUnicode(const QString& s);      // strips White_Space at both ends
+
+// Locale-aware "standard contains": case- and diacritic-insensitive, and a match never
+// covers part of a Hangul syllable (or any grapheme cluster).
+bool standardContains(const QString& haystack, const QString& needle);
+std::optional<Utf16Range> standardRangeOf(const QString& haystack, const QString& needle, qsizetype from = 0);
+
+// Iterate code points: index of each code point start in UTF-16.
+std::vector<char32_t> codePoints(const QString& s);
+
+}  // namespace qm::text

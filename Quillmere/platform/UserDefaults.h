@@ -1,0 +1,51 @@
+#pragma once
+// Typed user defaults: one property-list domain per store. Values are plist values
+// (bool, integer, real, string, data, date, array, dictionary). Every set() writes
+// through and emits valueChanged(key), also when the value is unchanged.
+#include "foundation/Plist.h"
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+using plist::PlistValue;
+
+class UserDefaults : public QObject {
+    Q_OBJECT
+public:
+    using Domain = std::map<QString, PlistValue>;
+    using QObject::QObject;
+    ~UserDefaults() override = default;
+
+    virtual QString domainName() const = 0;
+    virtual std::optional<PlistValue> value(const QString& key) const = 0;
+    virtual void set(const QString& key, const PlistValue& value) = 0;
+    virtual void remove(const QString& key) = 0;
+    virtual Domain dictionary() const = 0;            // the whole domain
+    virtual void replaceDomain(const Domain& d) = 0;  // signals every key that changed or went away
+    virtual void flush() = 0;                         // persists now (no-op for doubles)
+    virtual void removeDomain() = 0;                  // removes every value and the stored domain
+
+    // Typed reads: nullopt when absent or of another type (no conversion between types).
+    std::optional<bool> boolValue(const QString& key) const;
+    std::optional<int64_t> integerValue(const QString& key) const;
+    std::optional<double> realValue(const QString& key) const;     // integer or real
+    std::optional<QString> stringValue(const QString& key) const;
+    std::optional<QByteArray> dataValue(const QString& key) const;
+    std::optional<QStringList> stringArrayValue(const QString& key) const;  // every item a string
+    bool contains(const QString& key) const { return value(key).has_value(); }
+
+signals:
+    void valueChanged(const QString& key);
+};
+
+// Plist file per domain: $XDG_CONFIG_HOME/Quillmere/<domain>.plist, written atomically.
+std::unique_ptr<UserDefaults> openFileUserDefaults(const QString& domainName);
+// In-memory store for tests.
+std::unique_ptr<UserDefaults> makeMemoryUserDefaults(const QString& domainName = QStringLiteral("test"));
+
+}  // namespace qm

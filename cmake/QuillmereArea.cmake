@@ -1,0 +1,38 @@
+# qm_area(<name> [DEPS <targets>...] [EXCLUDE <files>...])
+# One static library per area folder; every .cpp/.h below the folder belongs to it.
+# Sets QM_AREA_SCOPE (PUBLIC, or INTERFACE while the area has headers only) for the caller.
+function(qm_area name)
+  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(_x ${A_EXCLUDE})
+    list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_x})
+  endforeach()
+  if(_src)
+    add_library(qm_${name} STATIC ${_src} ${_hdr})
+    set(_scope PUBLIC)
+  else()
+    add_library(qm_${name} INTERFACE)
+    set(_scope INTERFACE)
+  endif()
+  target_include_directories(qm_${name} ${_scope} ${PROJECT_SOURCE_DIR}/Quillmere ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(qm_${name} ${_scope} ${A_DEPS})
+  set(QM_AREA_SCOPE ${_scope} PARENT_SCOPE)
+endfunction()
+
+# qm_area_tests(<area> [DEPS <targets>...] [LABELS <labels>...])
+# One test program per area from tests/<area>/*.cpp; each test case is its own CTest entry.
+function(qm_area_tests area)
+  cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _src)
+    return()
+  endif()
+  string(REPLACE "-" "_" _t "tests_${area}")
+  add_executable(${_t} ${_src})
+  target_link_libraries(${_t} PRIVATE ${A_DEPS} qm_test_support GTest::gmock)
+  target_compile_definitions(${_t} PRIVATE QM_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+                                          QM_RESOURCES_BUILD_DIR="${PROJECT_BINARY_DIR}/Resources")
+  gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${area};${A_LABELS}")
+endfunction()

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test headless: widgets on the offscreen
+# platform; tests that drive a host over accessibility get Xvfb, a D-Bus session and the
+# accessibility bus from scripts/with-desktop.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+cd build
+exec ../scripts/with-desktop.sh ctest --output-on-failure -j "$(nproc)" "$@"
