@@ -73,14 +73,18 @@ private:
 };
 
 // Parses UTF-8 JSON (RFC 8259). Throws JsonDecodeError with the byte offset in the
-// message on malformed input. maxDepth bounds nesting.
+// message on malformed input: comments, trailing commas, leading zeros, NaN/Infinity,
+// raw control characters, invalid UTF-8, unpaired \u surrogates or trailing content.
+// A leading UTF-8 byte order mark is ignored. maxDepth bounds nesting of arrays and
+// objects. Objects come back with unique keys: for a repeated key the last value wins.
 JsonValue parse(const QByteArray& utf8, int maxDepth = 512);
 
 // A position in a parsed tree with its key path; all accessors throw JsonDecodeError.
 // Path grammar: the root is empty (or the path given), an object key appends ".key"
 // (no dot at the root) and an array index appends "[i]". Paths are only rendered when
 // asked for or when an accessor fails, so walking a large tree stays cheap. A node
-// refers into the tree it came from: keep the tree alive while using the node.
+// refers into the tree it came from: keep the tree alive while using the node. Nodes
+// cache internally; copy a node rather than share one object between threads.
 class JsonNode {
 public:
     JsonNode(const JsonValue& v, QString path = {});

@@ -329,3 +329,18 @@ TEST(JsonWrite, RoundTrip) {
     EXPECT_EQ(parse(write(v, pretty)), v);
     EXPECT_EQ(write(v), u8(u8R"({"a":{"x":null,"y":false},"b":[1,2.5,"가\n"]})"));
 }
+
+TEST(JsonValue, EqualityAndInsert) {
+    EXPECT_EQ(parse(R"({"a":1,"b":[true,null]})"), parse(R"({"b":[true,null],"a":1.0})"));
+    EXPECT_FALSE(parse(R"({"a":1})") == parse(R"({"a":"1"})"));
+    EXPECT_FALSE(parse("[1,2]") == parse("[2,1]"));
+    EXPECT_FALSE(parse("true") == parse("1"));
+    JsonValue v;
+    v.insert("k", JsonValue::integer(1));
+    v.insert("k", JsonValue::integer(2));
+    ASSERT_EQ(v.type(), JsonType::Object);
+    EXPECT_EQ(v.members().size(), 1u);
+    EXPECT_EQ(v.find("k")->numberLiteral(), "2");
+    JsonValue arr = JsonValue::array();
+    EXPECT_THROW(arr.insert("k", JsonValue()), std::logic_error);
+}

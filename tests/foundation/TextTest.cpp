@@ -99,7 +99,9 @@ TEST(Text, CanonicalFind) {
         EXPECT_EQ(canonicalFindAll(r.haystack, r.needle), r.found);
         const auto first = canonicalFind(r.haystack, r.needle);
         EXPECT_EQ(first.has_value(), !r.found.empty());
-        if (first) EXPECT_EQ(*first, r.found.front());
+        if (first) {
+            EXPECT_EQ(*first, r.found.front());
+        }
     }
     const QString h = kGaDecomposed + q(u8"나가");
     EXPECT_EQ(canonicalFind(h, q(u8"가"), 1), (Utf16Range{3, 1}));
