@@ -1,5 +1,6 @@
 #include "JsonNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -74,6 +75,16 @@ bool isNumberLiteral(const QByteArray& s) {
 }
 
 Whole wholeValue(const QByteArray& literal, int64_t& out) {
+    // Fast path: a plain integer of at most 18 digits always fits.
+    const char* p = literal.constData();
+    const qsizetype n = literal.size();
+    const qsizetype sign = (n > 0 && p[0] == '-') ? 1 : 0;
+    if (n - sign > 0 && n - sign <= 18 && std::all_of(p + sign, p + n, isDigit)) {
+        int64_t v = 0;
+        for (qsizetype i = sign; i < n; ++i) v = v * 10 + (p[i] - '0');
+        out = sign ? -v : v;
+        return Whole::Yes;
+    }
     const Decimal d = decompose(literal);
     if (d.digits.empty()) { out = 0; return Whole::Yes; }
     if (d.exponent < 0) return Whole::NotWhole;
