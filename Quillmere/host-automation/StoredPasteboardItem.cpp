@@ -5,12 +5,14 @@ namespace qm {
 namespace {
 const QString kDataByType = QStringLiteral("dataByType");
 
-// Standard padded Base64 only, as the stored files are written.
+// Standard padded Base64 only (no line breaks or blanks), as the stored files are written.
 std::optional<QByteArray> strictBase64(const QString& text)
 {
     if (text.size() % 4 != 0) return std::nullopt;
+    for (QChar c : text)
+        if (c.unicode() > 0x7F) return std::nullopt;
     auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.toBase64() != text.toLatin1()) return std::nullopt;
+    if (!decoded) return std::nullopt;
     return decoded.decoded;
 }
 }  // namespace
