@@ -1,0 +1,45 @@
+#include "platform/UserDefaults.h"
+
+namespace qm {
+namespace {
+
+// Keeps the domain in memory only; signals exactly like the file store.
+class MemoryUserDefaults final : public UserDefaults {
+public:
+    explicit MemoryUserDefaults(QString name) : m_name(std::move(name)) {}
+
+    QString domainName() const override { return m_name; }
+    std::optional<PlistValue> value(const QString& key) const override {
+        const auto it = m_values.find(key);
+        if (it == m_values.end()) return std::nullopt;
+        return it->second;
+    }
+    void set(const QString& key, const PlistValue& value) override {
+        m_values[key] = value;
+        emit valueChanged(key);
+    }
+    void remove(const QString& key) override {
+        m_values.erase(key);
+        emit valueChanged(key);
+    }
+    Domain dictionary() const override { return m_values; }
+    void replaceDomain(const Domain& d) override {
+        const QStringList keys = changedKeys(m_values, d);
+        m_values = d;
+        for (const auto& key : keys) emit valueChanged(key);
+    }
+    void flush() override {}
+    void removeDomain() override { replaceDomain({}); }
+
+private:
+    QString m_name;
+    Domain m_values;
+};
+
+}  // namespace
+
+std::unique_ptr<UserDefaults> makeMemoryUserDefaults(const QString& domainName) {
+    return std::make_unique<MemoryUserDefaults>(domainName);
+}
+
+}  // namespace qm
