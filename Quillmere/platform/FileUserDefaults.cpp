@@ -1,6 +1,8 @@
 #include "foundation/Files.h"
 #include "platform/UserDefaults.h"
 
+#include <mutex>
+
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -27,36 +29,55 @@ public:
 
     QString domainName() const override { return m_name; }
     std::optional<PlistValue> value(const QString& key) const override {
+        std::lock_guard lock(m_mutex);
         const auto it = m_values.find(key);
         if (it == m_values.end()) return std::nullopt;
         return it->second;
     }
     void set(const QString& key, const PlistValue& value) override {
-        m_values[key] = value;
-        save();
+        {
+            std::lock_guard lock(m_mutex);
+            m_values[key] = value;
+            save();
+        }
         emit valueChanged(key);
     }
     void remove(const QString& key) override {
-        m_values.erase(key);
-        save();
+        {
+            std::lock_guard lock(m_mutex);
+            m_values.erase(key);
+            save();
+        }
         emit valueChanged(key);
     }
-    Domain dictionary() const override { return m_values; }
+    Domain dictionary() const override {
+        std::lock_guard lock(m_mutex);
+        return m_values;
+    }
     void replaceDomain(const Domain& d) override {
-        const QStringList keys = changedKeys(m_values, d);
-        m_values = d;
-        save();
+        QStringList keys;
+        {
+            std::lock_guard lock(m_mutex);
+            keys = changedKeys(m_values, d);
+            m_values = d;
+            save();
+        }
         for (const auto& key : keys) emit valueChanged(key);
     }
     void flush() override {
+        std::lock_guard lock(m_mutex);
         if (m_dirty) save();
     }
     void removeDomain() override {
-        const QStringList keys = changedKeys(m_values, {});
-        m_values.clear();
-        m_dirty = false;
-        if (files::exists(m_path) && !QFile::remove(m_path))
-            qCWarning(lcUserDefaults) << "could not remove" << m_path;
+        QStringList keys;
+        {
+            std::lock_guard lock(m_mutex);
+            keys = changedKeys(m_values, {});
+            m_values.clear();
+            m_dirty = false;
+            if (files::exists(m_path) && !QFile::remove(m_path))
+                qCWarning(lcUserDefaults) << "could not remove" << m_path;
+        }
         for (const auto& key : keys) emit valueChanged(key);
     }
 
@@ -95,6 +116,7 @@ private:
     QString m_name;
     QString m_folder;
     QString m_path;
+    mutable std::mutex m_mutex;   // readers may be on any thread
     Domain m_values;
     bool m_dirty = false;
 };

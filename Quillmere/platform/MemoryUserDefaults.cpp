@@ -1,5 +1,7 @@
 #include "platform/UserDefaults.h"
 
+#include <mutex>
+
 namespace qm {
 namespace {
 
@@ -10,22 +12,36 @@ public:
 
     QString domainName() const override { return m_name; }
     std::optional<PlistValue> value(const QString& key) const override {
+        std::lock_guard lock(m_mutex);
         const auto it = m_values.find(key);
         if (it == m_values.end()) return std::nullopt;
         return it->second;
     }
     void set(const QString& key, const PlistValue& value) override {
-        m_values[key] = value;
+        {
+            std::lock_guard lock(m_mutex);
+            m_values[key] = value;
+        }
         emit valueChanged(key);
     }
     void remove(const QString& key) override {
-        m_values.erase(key);
+        {
+            std::lock_guard lock(m_mutex);
+            m_values.erase(key);
+        }
         emit valueChanged(key);
     }
-    Domain dictionary() const override { return m_values; }
+    Domain dictionary() const override {
+        std::lock_guard lock(m_mutex);
+        return m_values;
+    }
     void replaceDomain(const Domain& d) override {
-        const QStringList keys = changedKeys(m_values, d);
-        m_values = d;
+        QStringList keys;
+        {
+            std::lock_guard lock(m_mutex);
+            keys = changedKeys(m_values, d);
+            m_values = d;
+        }
         for (const auto& key : keys) emit valueChanged(key);
     }
     void flush() override {}
@@ -33,6 +49,7 @@ public:
 
 private:
     QString m_name;
+    mutable std::mutex m_mutex;   // readers may be on any thread
     Domain m_values;
 };
 

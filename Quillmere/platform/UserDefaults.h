@@ -1,7 +1,8 @@
 #pragma once
 // Typed user defaults: one property-list domain per store. Values are plist values
 // (bool, integer, real, string, data, date, array, dictionary). Every set() writes
-// through and emits valueChanged(key), also when the value is unchanged.
+// through and emits valueChanged(key), also when the value is unchanged; so does remove().
+// Safe to use from any thread; the signal is emitted on the writing thread.
 #include "foundation/Plist.h"
 #include <QDateTime>
 #include <QObject>
