@@ -146,6 +146,21 @@ TEST_F(FileUserDefaultsTest, UnreadableFileIsKeptAsideNotOverwritten) {
     EXPECT_EQ(aside.readAll(), QByteArray("not a property list"));
 }
 
+TEST_F(FileUserDefaultsTest, FailedWriteKeepsTheValueAndFlushWritesItLater) {
+    QFile blocker(folder());   // a file where the folder should be: every write fails
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto d = openFileUserDefaults("kr.test.app", folder());
+    KeySpy spy(d.get());
+    d->set("k", PlistValue("v"));
+    EXPECT_EQ(d->stringValue("k"), QString("v"));
+    EXPECT_EQ(spy.keys, QStringList{"k"});
+
+    ASSERT_TRUE(QFile::remove(folder()));
+    d->flush();
+    EXPECT_EQ(openFileUserDefaults("kr.test.app", folder())->stringValue("k"), QString("v"));
+}
+
 TEST(UserDefaultsDomainName, RejectsNamesThatAreNotPlainFileNames) {
     for (const char* name : {"", ".", "..", "../escape", "a/b"})
         EXPECT_THROW(openFileUserDefaults(QString::fromUtf8(name), QDir::tempPath()), std::invalid_argument) << name;
