@@ -123,6 +123,15 @@ void AttributedText::replace(TextRange range, const QString& with) {
     replace(range, AttributedText(with, attrs));
 }
 
+void AttributedText::appendText(const QString& text, const TextAttributes& attributes) {
+    if (text.isEmpty()) return;
+    m_text += text;
+    if (!m_runs.empty() && m_runs.back().attributes == attributes)
+        m_runs.back().length += text.size();
+    else
+        m_runs.push_back({text.size(), attributes});
+}
+
 AttributedText AttributedText::substring(TextRange range) const {
     range = clamp(range);
     AttributedText out;

@@ -45,6 +45,8 @@ public:
     void replace(TextRange range, const AttributedText& with);
     void replace(TextRange range, const QString& with);  // takes the attributes of range's first character
     void insert(qsizetype index, const AttributedText& text) { replace({index, 0}, text); }
+    // Appends text with attributes in amortised constant time (readers build texts this way).
+    void appendText(const QString& text, const TextAttributes& attributes);
     void append(const AttributedText& text) { replace({length(), 0}, text); }
     AttributedText substring(TextRange range) const;
 
