@@ -1,6 +1,6 @@
 #pragma once
 // User-perceived characters with comparison tokens: the character in canonical composition,
-// with CR and CR LF both read as one LF. Uses ICU directly.
+// with CR and CR LF both read as one LF.
 #include "host-automation/richtext/AttributedText.h"
 
 #include <QString>
