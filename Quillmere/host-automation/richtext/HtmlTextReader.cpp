@@ -1,5 +1,6 @@
 #include "host-automation/richtext/HtmlTextReader.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +22,34 @@ public:
 protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
+
+// Qt's HTML importer takes margins and indents only in pixels and drops point values. Here a
+// point is one device-independent pixel, so point lengths of those properties inside style
+// attributes and style elements are rewritten as pixels; the text itself is never touched.
+QString withPointLengthsAsPixels(const QString& markup) {
+    static const QRegularExpression css(QStringLiteral(R"((style\s*=\s*"[^"]*")|(<style[^>]*>.*?</style>))"),
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression length(
+        QStringLiteral(R"(((?:margin(?:-left|-right|-top|-bottom)?|text-indent)\s*:[^;"}]*?)(-?[0-9]*\.?[0-9]+)pt)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = css.globalMatch(markup); it.hasNext();) {
+        auto m = it.next();
+        out += QStringView(markup).mid(last, m.capturedStart() - last);
+        QString piece = m.captured(0);
+        // Repeat so every length of a shorthand ("margin:1pt 2pt") is converted.
+        for (QString previous; previous != piece;) {
+            previous = piece;
+            piece.replace(length, QStringLiteral("\\1\\2px"));
+        }
+        out += piece;
+        last = m.capturedEnd();
+    }
+    out += QStringView(markup).mid(last);
+    return out;
+}
 
 TextAttributes fromCharFormat(const QTextCharFormat& f, const QFont& documentFont) {
     TextAttributes a;
@@ -74,7 +103,7 @@ std::optional<AttributedText> HtmlTextReader::read(const QByteArray& html) {
     QString markup = QString::fromUtf8(html);
     if (!markup.contains(u'<')) return std::nullopt;
     OfflineDocument doc;
-    doc.setHtml(markup);
+    doc.setHtml(withPointLengthsAsPixels(markup));
 
     AttributedText out;
     std::map<const QTextTable*, int> tables;

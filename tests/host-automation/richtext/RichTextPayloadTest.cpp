@@ -1,6 +1,7 @@
 #include "host-automation/richtext/HtmlTextReader.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
 #include "host-automation/richtext/RtfReader.h"
+#include "host-automation/richtext/ScrivelRichTextWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,37 @@ TEST(RichTextPayload, HtmlReaderLoadsNoResourceAndKeepsTables) {
     ASSERT_GT(a, 0);
     EXPECT_EQ(t->attributesAt(a).paragraphStyle->textBlocks.size(), 1u);
     EXPECT_FALSE(HtmlTextReader::read("no markup"));
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(RichTextPayload, HostXhtmlReadsBackWithItsTextSizesAndIndents) {
+    TextAttributes a;
+    a.font = TextFont{QStringLiteral("F"), 10.5};
+    ParagraphStyle st;
+    st.headIndent = 20;
+    st.firstLineHeadIndent = 5;
+    st.paragraphSpacing = 6;
+    st.lineHeightMultiple = 1.6;
+    a.paragraphStyle = st;
+    AttributedText t(QStringLiteral("가 <b>&\n\n둘"), a);
+    auto back = HtmlTextReader::read(ScrivelRichTextWriter::xhtmlData(t, QStringLiteral("F")));
+    ASSERT_TRUE(back);
+    // The blank paragraph's &nbsp; stays a no-break space.
+    EXPECT_EQ(back->string(), QStringLiteral("가 <b>&\n\u00A0\n둘"));
+    for (qsizetype i : {0, 3, 9}) {
+        const TextAttributes& got = back->attributesAt(i);
+        EXPECT_EQ(got.font->family, QStringLiteral("F"));
+        EXPECT_DOUBLE_EQ(got.font->pointSize, 10.5);
+        EXPECT_DOUBLE_EQ(got.paragraphStyle->headIndent, 20);
+        EXPECT_DOUBLE_EQ(got.paragraphStyle->firstLineHeadIndent, 5);
+        EXPECT_DOUBLE_EQ(got.paragraphStyle->paragraphSpacing, 6);
+        EXPECT_DOUBLE_EQ(got.paragraphStyle->lineHeightMultiple, 1.6);
+    }
 }
 
 }  // namespace
