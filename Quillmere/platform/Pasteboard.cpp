@@ -96,6 +96,17 @@ int64_t MemoryPasteboard::changeCount() const {
 
 std::vector<PasteboardItem> MemoryPasteboard::items() const {
     touch(Access::Items);
+    std::vector<PasteboardItem> out = m_items;
+    for (auto& item : out)
+        for (const auto& type : unreadableTypes) item.erase(type);
+    return out;
+}
+
+std::optional<std::vector<PasteboardItem>> MemoryPasteboard::completeItems() const {
+    touch(Access::Items);
+    for (const auto& item : m_items)
+        for (const auto& type : unreadableTypes)
+            if (item.count(type)) return std::nullopt;
     return m_items;
 }
 
