@@ -23,9 +23,12 @@ std::optional<std::vector<PasteboardItem>> ClipboardWriteSafety::capturedItems(c
     std::vector<PasteboardItem> copy;
     copy.reserve(current->size());
     for (const auto& item : *current) {
-        auto rebuilt = preparedItem(StoredPasteboardItem(item));
-        if (!rebuilt) return std::nullopt;
-        copy.push_back(std::move(*rebuilt));
+        PasteboardItem rebuilt;   // same types in the same order
+        for (const auto& [type, bytes] : item) {
+            if (type.isEmpty()) return std::nullopt;
+            rebuilt[type] = bytes;
+        }
+        copy.push_back(std::move(rebuilt));
     }
     return copy;
 }

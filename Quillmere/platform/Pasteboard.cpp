@@ -127,9 +127,14 @@ int64_t MemoryPasteboard::changeCount() const {
 
 std::vector<PasteboardItem> MemoryPasteboard::items() const {
     touch(Access::Items);
-    std::vector<PasteboardItem> out = m_items;
-    for (auto& item : out)
-        for (const auto& type : unreadableTypes) item.erase(type);
+    if (unreadableTypes.isEmpty()) return m_items;
+    std::vector<PasteboardItem> out;
+    for (const auto& item : m_items) {
+        PasteboardItem readable;
+        for (const auto& [type, bytes] : item)
+            if (!unreadableTypes.contains(type)) readable[type] = bytes;
+        out.push_back(std::move(readable));
+    }
     return out;
 }
 
@@ -137,7 +142,7 @@ std::optional<std::vector<PasteboardItem>> MemoryPasteboard::completeItems() con
     touch(Access::Items);
     for (const auto& item : m_items)
         for (const auto& type : unreadableTypes)
-            if (item.count(type)) return std::nullopt;
+            if (item.contains(type)) return std::nullopt;
     return m_items;
 }
 

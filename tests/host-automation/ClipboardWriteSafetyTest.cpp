@@ -115,7 +115,7 @@ TEST(ClipboardWriteSafety, CopyingAnEmptyStringWritesOneEmptyTextItem) {
     EXPECT_EQ(ClipboardWriteSafety::copyString(QString(), board), Result::written(3));
     ASSERT_EQ(board.items().size(), 1u);
     EXPECT_EQ(board.string(), QString(""));
-    EXPECT_FALSE(board.items()[0].at(pasteboard_types::plainText).isNull());
+    EXPECT_FALSE(board.items()[0].find(pasteboard_types::plainText)->second.isNull());
 }
 
 TEST(TemplateClipboardWriter, StoredItemsWinOverTheText) {
@@ -126,7 +126,8 @@ TEST(TemplateClipboardWriter, StoredItemsWinOverTheText) {
         stored({{pasteboard_types::rtf, "{\\rtf1 A}"}, {kNative, "N"}}), stored({{pasteboard_types::plainText, "B"}})};
 
     EXPECT_EQ(writer(QStringLiteral("ignored"), items), TemplateClipboardWriter::Result::copied());
-    EXPECT_EQ(board.items(), (Items{items[0].dataByType, items[1].dataByType}));
+    EXPECT_EQ(board.items(), (Items{{{pasteboard_types::rtf, "{\\rtf1 A}"}, {kNative, "N"}},
+                                    {{pasteboard_types::plainText, "B"}}}));
 
     EXPECT_EQ(writer(QStringLiteral("본문"), {}), TemplateClipboardWriter::Result::copied());
     EXPECT_EQ(board.items(), (Items{{{pasteboard_types::plainText, QStringLiteral("본문").toUtf8()}}}));
