@@ -51,7 +51,7 @@ void AppModel::start() {
     m_headerBibleResolvedContent.reset();
 
     // 5. Accessibility, without prompting
-    m_isAccessibilityTrusted = m_services.isAccessibilityTrusted();
+    m_isAccessibilityTrusted = m_services.accessibilityTrust->isTrusted(false);
 
     // 6.-7. Editing tools
     m_editingToolLayout = EditingToolStore(*m_services.defaults).loadLayout();

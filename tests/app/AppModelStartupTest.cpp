@@ -78,10 +78,11 @@ TEST(AppModelStartup, WritesOnlyTheRewrittenKeysAndNothingOutsideItsFolder) {
         if (QFileInfo(path).isFile()) EXPECT_TRUE(path.endsWith(QStringLiteral(".lock"))) << path.toStdString();
 }
 
-TEST(AppModelStartup, AccessibilityTrustIsCheckedOnce) {
+TEST(AppModelStartup, AccessibilityTrustIsCheckedOnceWithoutPrompting) {
     AppModelWorld world;
     world.trusted = true;
     EXPECT_TRUE(world.start()->isAccessibilityTrusted());
+    EXPECT_EQ(world.trust->prompts, std::vector<bool>{false});
     world.trusted = false;
     EXPECT_FALSE(world.start()->isAccessibilityTrusted());
 }
