@@ -167,6 +167,45 @@ TEST(AppModelStartup, StoreFailuresBecomeStatusFlagsAndEvents) {
     }
 }
 
+TEST(AppModelStartup, LegacyTemplatesAreMigratedOnce) {
+    AppModelWorld world;
+    const QByteArray legacy = R"([
+      {"id": "aaaaaaaa-2222-4333-8444-555555555555", "name": "광고", "text": "주일 광고"},
+      {"id": "BBBBBBBB-2222-4333-8444-555555555555", "name": "축도", "text": "축도문", "pasteboard": {"public.rtf": "e1xydGYxfQ=="}},
+      {"id": "CCCCCCCC-2222-4333-8444-555555555555", "name": "빈 항목", "text": "", "pasteboard": null}
+    ])";
+    world.writeSupportFile(QStringLiteral("templates.json"), legacy);
+    const auto model = world.start();
+
+    EXPECT_EQ(model->status(), QStringLiteral("준비됨"));
+    EXPECT_FALSE(model->templateRecoveryRequired());
+    ASSERT_EQ(model->folders().size(), 1u);
+    const TemplateFolder& folder = model->folders()[0];
+    EXPECT_EQ(folder.name, QStringLiteral("내 템플릿"));
+    ASSERT_EQ(folder.templates.size(), 3u);
+    EXPECT_EQ(folder.templates[0].id, QUuid::fromString(QStringLiteral("AAAAAAAA-2222-4333-8444-555555555555")));
+    EXPECT_EQ(folder.templates[0].preview, QStringLiteral("주일 광고"));
+    EXPECT_TRUE(folder.templates[0].pasteboardItems.empty());
+    ASSERT_EQ(folder.templates[1].pasteboardItems.size(), 1u);
+    EXPECT_EQ(folder.templates[1].pasteboardItems[0].dataByType.at(QStringLiteral("public.rtf")), QByteArray("{\\rtf1}"));
+    EXPECT_TRUE(folder.templates[2].pasteboardItems.empty());
+    // The library file now exists and reads back the same; the legacy file is untouched.
+    const QByteArray written = world.readSupportFile(QStringLiteral("TemplateLibrary.json"));
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(TemplateLibraryStore::decode(written), model->folders());
+    EXPECT_EQ(world.readSupportFile(QStringLiteral("templates.json")), legacy);
+    EXPECT_EQ(world.start()->folders(), model->folders());   // the next start reads the library
+}
+
+TEST(AppModelStartup, UndecodableLegacyFileNeedsRecovery) {
+    AppModelWorld world;
+    world.writeSupportFile(QStringLiteral("templates.json"), R"([{"id": "not-a-uuid", "name": "x", "text": "y"}])");
+    const auto model = world.start();
+    EXPECT_EQ(model->status(), AppModel::templateLibraryUnreadableMessage());
+    EXPECT_TRUE(model->templateRecoveryRequired());
+    EXPECT_TRUE(world.readSupportFile(QStringLiteral("TemplateLibrary.json")).isEmpty());
+}
+
 TEST(AppModelStartup, ProposalPathThatIsAFolderIsReported) {
     AppModelWorld world;
     QDir().mkpath(world.support + QStringLiteral("/LastAIProposal.json"));
