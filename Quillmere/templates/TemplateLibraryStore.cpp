@@ -30,27 +30,13 @@ QDateTime timestampFrom(const JsonNode& node) {
 
 std::vector<StoredPasteboardItem> itemsFrom(const JsonNode& node) {
     std::vector<StoredPasteboardItem> items;
-    for (const auto& element : node.elements()) {
-        StoredPasteboardItem item;
-        for (const auto& [type, value] : element[QStringLiteral("dataByType")].members()) {
-            const auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) value.fail(QStringLiteral("not base64"));
-            item.dataByType[type] = *decoded;
-        }
-        items.push_back(std::move(item));
-    }
+    for (const auto& element : node.elements()) items.push_back(StoredPasteboardItem::fromJson(element));
     return items;
 }
 
 JsonValue itemsJson(const std::vector<StoredPasteboardItem>& items) {
     std::vector<JsonValue> out;
-    for (const auto& item : items) {
-        std::map<QString, JsonValue> types;
-        for (const auto& [type, bytes] : item.dataByType)
-            types[type] = JsonValue::string(QString::fromLatin1(bytes.toBase64()));
-        out.push_back(JsonValue::object({{QStringLiteral("dataByType"), JsonValue::object(std::move(types))}}));
-    }
+    for (const auto& item : items) out.push_back(item.toJson());
     return JsonValue::array(std::move(out));
 }
 
