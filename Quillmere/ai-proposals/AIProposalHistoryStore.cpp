@@ -88,7 +88,13 @@ std::optional<AIProposalRecord> AIProposalHistoryStore::load() {
         m_lastLoadErrorMessage = std::move(message);
         return std::nullopt;
     };
-    switch (files::lstatKind(m_path)) {
+    files::FileKind kind;
+    try {
+        kind = files::lstatKind(m_path);
+    } catch (const files::FileError&) {
+        return fail(readFailedMessage());
+    }
+    switch (kind) {
     case files::FileKind::Missing:
         m_lastLoadErrorMessage.reset();
         return std::nullopt;

@@ -206,11 +206,27 @@ TEST(AppModelStartup, UndecodableLegacyFileNeedsRecovery) {
     EXPECT_TRUE(world.readSupportFile(QStringLiteral("TemplateLibrary.json")).isEmpty());
 }
 
-TEST(AppModelStartup, ProposalPathThatIsAFolderIsReported) {
-    AppModelWorld world;
-    QDir().mkpath(world.support + QStringLiteral("/LastAIProposal.json"));
-    EXPECT_EQ(world.start()->status(),
-              QStringLiteral("준비됨 · AI 기록 저장 위치가 일반 파일이 아닙니다. 해당 항목을 변경하지 않았습니다."));
+TEST(AppModelStartup, ProposalPathThatIsNoRegularFileIsReportedAndLeftAlone) {
+    const QString expected =
+        QStringLiteral("준비됨 · AI 기록 저장 위치가 일반 파일이 아닙니다. 해당 항목을 변경하지 않았습니다.");
+    {
+        AppModelWorld world;
+        QDir().mkpath(world.support + QStringLiteral("/LastAIProposal.json"));
+        EXPECT_EQ(world.start()->status(), expected);
+        EXPECT_TRUE(QFileInfo(world.support + QStringLiteral("/LastAIProposal.json")).isDir());
+    }
+    {
+        // A link is refused even when it points to a valid record.
+        AppModelWorld world;
+        world.writeSupportFile(QStringLiteral("target.json"), R"({
+          "id": "12345678-1234-4234-8234-123456789ABC", "tool": "윤문", "kind": "whole", "state": "applied",
+          "original": "a", "result": "b", "displayedText": "ab", "originalPasteboardItems": [], "createdAt": 0})");
+        ASSERT_TRUE(QFile::link(world.support + QStringLiteral("/target.json"),
+                                world.support + QStringLiteral("/LastAIProposal.json")));
+        const auto model = world.start();
+        EXPECT_EQ(model->status(), expected);
+        EXPECT_FALSE(model->lastAIProposal());
+    }
 }
 
 TEST(AppModelStartup, ReadableLibraryAndProposalAreLoaded) {
