@@ -21,6 +21,7 @@ template <class E> std::function<std::optional<E>(const QString&)> rawParser() {
 
 AppModel::AppModel(AppServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services.completed())) {
+    Q_ASSERT(m_services.defaults);   // the run's store is the one service nobody can guess
     start();
 }
 
