@@ -24,7 +24,8 @@ TEST(Async, RunDetachedWorksOffTheMainThreadAndResumesOnIt) {
         QThread* worker = nullptr;
         QThread* resumedOn = nullptr;
         bool loopRanMeanwhile = false;
-        QTimer::singleShot(0, [&] { loopRanMeanwhile = true; });
+        QObject scope;   // drops the timer if the loop never ran in this round
+        QTimer::singleShot(0, &scope, [&] { loopRanMeanwhile = true; });
         auto task = [&]() -> Task<int> {
             const int v = co_await runDetached([&] {
                 worker = QThread::currentThread();
