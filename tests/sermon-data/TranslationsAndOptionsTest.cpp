@@ -66,6 +66,14 @@ TEST(BibleDisplayOptions, RawValuesReadBackExactly) {
     }
 }
 
+TEST(BibleDisplayOptions, JsonValuesAreRawValueTexts) {
+    const auto doc = json::parse(R"({"t": "새번역", "layout": "줄글형", "bad": "paragraphs"})");
+    const json::JsonNode root(doc);
+    EXPECT_EQ(decodeRawValue<BibleTranslation>(root["t"]), BibleTranslation::newKorean);
+    EXPECT_EQ(decodeRawValue<BibleBodyLayout>(root["layout"]), BibleBodyLayout::continuous);
+    EXPECT_THROW(decodeRawValue<BibleBodyLayout>(root["bad"]), json::JsonDecodeError);
+}
+
 TEST(BibleQuickBookCategory, LabelsRangesAndFirstOfTestament) {
     EXPECT_EQ(fromRawValue<BibleQuickBookCategory>("역사서"), BibleQuickBookCategory::oldHistory);
     EXPECT_EQ(fromRawValue<BibleQuickBookCategory>("신약 역사서"), BibleQuickBookCategory::newHistory);
