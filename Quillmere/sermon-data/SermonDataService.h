@@ -53,7 +53,7 @@ public:
     // The loaded form of one translation.
     struct BibleIndex {
         BibleLibrary library;
-        std::vector<std::pair<QString, size_t>> aliases;   // compact alias -> book position
+        std::vector<std::pair<QString, size_t>> aliases;   // compact alias -> position in library.books
         std::shared_ptr<const BibleMergedRangeIndex> mergedRanges;
         std::shared_ptr<const BibleContentQualityIndex> contentQuality;
     };
@@ -106,6 +106,12 @@ public:
     static std::optional<int64_t> singleNumber(const QString& text, const QString& pattern);
 
     static void validateBibleLibrary(const BibleLibrary& library);
+
+    // Builds the alias table (compact alias -> book, longest first) over a library.
+    static BibleIndex makeBibleIndex(BibleLibrary library, std::shared_ptr<const BibleMergedRangeIndex> mergedRanges,
+                                     std::shared_ptr<const BibleContentQualityIndex> contentQuality);
+    // Further names of a book by its short name, for every translation.
+    static const std::map<QString, QStringList>& extraAliasesByShort();
 
 private:
     template <class T> struct Outcome {
