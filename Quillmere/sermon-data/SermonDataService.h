@@ -29,25 +29,6 @@ namespace qm {
 class BibleMergedRangeIndex;
 class BibleContentQualityIndex;
 
-struct ResponsiveReadingOption {
-    int64_t number = 0;
-    QString title;
-    bool operator==(const ResponsiveReadingOption&) const = default;
-};
-
-struct HymnOption {
-    int64_t number = 0;
-    QString title;
-    bool operator==(const HymnOption&) const = default;
-};
-
-struct HymnImageResource {
-    int64_t number = 0;
-    QString title;
-    QString path;   // the score image file
-    bool operator==(const HymnImageResource&) const = default;
-};
-
 class SermonDataService {
 public:
     // The loaded form of one translation.

@@ -1,3 +1,4 @@
+#include "SermonTestData.h"
 #include "sermon-data/SermonDataService.h"
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "SermonTestData.h"
 #include "sermon-data/BibleDisplayOptions.h"
 #include "sermon-data/BibleQuickBookCategory.h"
 #include "sermon-data/BibleTranslation.h"
