@@ -1,6 +1,7 @@
 #include "SermonResourceFile.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace qm {
 
@@ -10,7 +11,8 @@ std::optional<QByteArray> readSermonResourceFile(const QString& path, qint64 max
     if (!info.isFile() || info.size() > maxBytes) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.read(maxBytes + 1);   // the file may grow after the check
+    // One byte more than expected shows a file that grew after the check.
+    QByteArray bytes = file.read(std::min(info.size(), maxBytes) + 1);
     if (bytes.size() > maxBytes || file.error() != QFile::NoError) return std::nullopt;
     return bytes;
 }
