@@ -38,8 +38,11 @@ TEST(BibleTranslation, RawValuesResourcesAndTabs) {
         EXPECT_EQ(fromRawValue<BibleTranslation>(QString::fromUtf8(r.raw)), r.t);
     }
     EXPECT_EQ(fromRawValue<BibleTranslation>("개역한글"), BibleTranslation::revisedKoreanClassic);
-    for (QString text : {"개역", "kjv", "BHS", "", "개역한글 "})
+    for (QString text : {"개역", "kjv", "BHS", "", "개역한글 "}) {
         EXPECT_FALSE(fromRawValue<BibleTranslation>(text).has_value()) << text.toStdString();
+        EXPECT_EQ(fromRawValue(text, BibleTranslation::revisedKorean), BibleTranslation::revisedKorean);
+    }
+    EXPECT_EQ(fromRawValue(QStringLiteral("NLT"), BibleTranslation::revisedKorean), BibleTranslation::nlt);
 }
 
 TEST(BibleDisplayOptions, RawValuesReadBackExactly) {
