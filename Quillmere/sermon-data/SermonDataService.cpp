@@ -14,10 +14,9 @@ QString unreadableMessage(const QString& name) {
 }
 }  // namespace
 
-SermonDataService::SermonDataService(std::shared_ptr<const ResourceBundle> bundle,
-                                     std::shared_ptr<const PackResourceLookup> pack)
+SermonDataService::SermonDataService(ResourceBundle bundle, std::shared_ptr<const PackResourceLookup> pack)
     : m_bundle(std::move(bundle)),
-      m_pack(pack ? std::move(pack) : (m_bundle->isMain() ? sharedPackResources() : nullptr)) {}
+      m_pack(pack ? std::move(pack) : (m_bundle.isMain() ? sharedPackResources() : nullptr)) {}
 
 std::shared_ptr<SermonDataService> SermonDataService::shared() {
     static const auto service = std::make_shared<SermonDataService>(ResourceBundle::main());
@@ -58,7 +57,7 @@ std::shared_ptr<const T> SermonDataService::cachedLoad(Find find, Store store, L
 
 std::optional<QString> SermonDataService::builtInResourcePath(const QString& name) const {
     for (const QString& folder : {QStringLiteral("SermonData"), QStringLiteral("Resources/SermonData"), QString()})
-        if (auto p = m_bundle->path(name, QStringLiteral("json"), folder)) return p;
+        if (auto p = m_bundle.path(name + QStringLiteral(".json"), folder)) return p;
     return std::nullopt;
 }
 
