@@ -27,31 +27,30 @@ template <class T, class Find, class Store, class Load>
 std::shared_ptr<const T> SermonDataService::cachedLoad(Find find, Store store, Load load) {
     for (;;) {
         int64_t generation;
+        std::optional<Outcome<T>> hit;
         {
             std::lock_guard lock(m_cacheLock);
-            if (const Outcome<T>* stored = find()) {
-                const Outcome<T> copy = *stored;
-                return copy.get();   // rethrown outside the lock
-            }
+            if (const Outcome<T>* stored = find()) hit = *stored;
             generation = m_cacheGeneration;
         }
+        if (hit) return hit->get();   // a stored failure is rethrown outside the lock
+
         Outcome<T> fresh;
         try {
             fresh.value = load();
         } catch (...) {
             fresh.error = std::current_exception();
         }
-        Outcome<T> result;
         {
             std::lock_guard lock(m_cacheLock);
-            if (m_cacheGeneration != generation) continue;   // began before a pack change
-            if (const Outcome<T>* stored = find()) result = *stored;   // the first stored wins
+            if (m_cacheGeneration != generation) continue;   // began before a pack change: load again
+            if (const Outcome<T>* stored = find()) hit = *stored;   // the first stored wins
             else {
                 store(fresh);
-                result = fresh;
+                hit = fresh;
             }
         }
-        return result.get();
+        return hit->get();
     }
 }
 
