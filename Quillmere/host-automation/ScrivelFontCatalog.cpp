@@ -165,14 +165,15 @@ int ScrivelFontCatalog::sortPriority(const QString& familyName, const ScrivelFon
     return 10;
 }
 
-ScrivelFontCatalog::ScrivelFontCatalog(const ScrivelFontProfile& profile) : m_profile(profile) {
-    m_applicationPath = findSCWApplication(profile);
-    if (!m_applicationPath) return;
+ScrivelFontCatalog ScrivelFontCatalog::scan(const ScrivelFontProfile& profile) {
+    ScrivelFontCatalog catalog({}, profile);
+    catalog.m_applicationPath = findSCWApplication(profile);
+    if (!catalog.m_applicationPath) return catalog;
 
     std::map<QString, QStringList, CanonicalLess> faces;       // family → PostScript names
     std::map<QString, QString, CanonicalLess> localizedNames;  // family → localised name
     std::vector<QString> familyOrder;
-    for (const auto& file : fontFiles(QDir(*m_applicationPath).filePath(profile.fontFolder))) {
+    for (const auto& file : fontFiles(QDir(*catalog.m_applicationPath).filePath(profile.fontFolder))) {
         for (const auto& face : facesOf(file, profile.localizedNameLanguages)) {
             if (face.family.isEmpty() || face.postScript.isEmpty()) continue;
             auto [it, added] = faces.try_emplace(face.family);
@@ -187,18 +188,21 @@ ScrivelFontCatalog::ScrivelFontCatalog(const ScrivelFontProfile& profile) : m_pr
 
     for (const auto& family : familyOrder) {
         const auto localized = localizedNames.find(family);
-        m_options.push_back({family,
+        catalog.m_options.push_back({family,
                              localized != localizedNames.end() ? localized->second : displayName(family, profile),
                              preferredRegularName(faces[family], family)});
     }
-    std::stable_sort(m_options.begin(), m_options.end(), [&](const ScrivelFontOption& a, const ScrivelFontOption& b) {
+    auto& options = catalog.m_options;
+    std::stable_sort(options.begin(), options.end(), [&](const ScrivelFontOption& a, const ScrivelFontOption& b) {
         const int pa = sortPriority(a.familyName, profile), pb = sortPriority(b.familyName, profile);
         return pa != pb ? pa < pb : localizedStandardLess(a.displayName, b.displayName);
     });
+    return catalog;
 }
 
-const ScrivelFontCatalog& ScrivelFontCatalog::shared() {
-    static const ScrivelFontCatalog catalog(ScrivelFontProfile::linuxHost());
+std::shared_ptr<const ScrivelFontCatalog> ScrivelFontCatalog::shared() {
+    static const std::shared_ptr<const ScrivelFontCatalog> catalog =
+        std::make_shared<const ScrivelFontCatalog>(scan(ScrivelFontProfile::linuxHost()));
     return catalog;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,11 +16,19 @@ namespace qm {
 
 class ScrivelFontCatalog {
 public:
-    // Finds the host, reads and registers its fonts (needs the GUI application).
-    explicit ScrivelFontCatalog(const ScrivelFontProfile& profile);
+    // The host maker's standard serif family, used when the catalogue offers nothing.
+    static constexpr const char* standardSerifFamily = "HCR Batang";
 
-    // The Linux host's catalogue, built on first use (thread-safe) and kept.
-    static const ScrivelFontCatalog& shared();
+    ScrivelFontCatalog() = default;   // empty: the host is not installed
+    // Already read families, in their order.
+    explicit ScrivelFontCatalog(std::vector<ScrivelFontOption> options,
+                                ScrivelFontProfile profile = ScrivelFontProfile::linuxHost())
+        : m_profile(std::move(profile)), m_options(std::move(options)) {}
+
+    // Finds the host, reads and registers its fonts (needs the GUI application).
+    static ScrivelFontCatalog scan(const ScrivelFontProfile& profile);
+    // The Linux host's catalogue, scanned on first use (thread-safe) and kept for the process.
+    static std::shared_ptr<const ScrivelFontCatalog> shared();
 
     const std::vector<ScrivelFontOption>& options() const { return m_options; }
     const std::optional<QString>& scwApplicationPath() const { return m_applicationPath; }
@@ -43,7 +52,7 @@ public:
 private:
     const ScrivelFontOption* option(const QString& familyName) const;
 
-    ScrivelFontProfile m_profile;
+    ScrivelFontProfile m_profile = ScrivelFontProfile::linuxHost();
     std::optional<QString> m_applicationPath;
     std::vector<ScrivelFontOption> m_options;
 };

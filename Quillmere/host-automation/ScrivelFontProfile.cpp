@@ -10,27 +10,27 @@ ScrivelFontProfile ScrivelFontProfile::linuxHost() {
     p.installPath = QStringLiteral("/opt/orvaneoffice/scw");
     p.fontFolder = QStringLiteral("Contents/Resources/Orvane/Shared/TTF");
     p.displayNames = {
-        {QStringLiteral("OVS Batang"), QStringLiteral("오르반 바탕")},
-        {QStringLiteral("OVS Dotum"), QStringLiteral("오르반 돋움")},
-        {QStringLiteral("OVS Batang Ext"), QStringLiteral("오르반 바탕 확장")},
-        {QStringLiteral("OVS Batang ExtB"), QStringLiteral("오르반 바탕 확장B")},
-        {QStringLiteral("OVS Dotum Ext"), QStringLiteral("오르반 돋움 확장")},
-        {QStringLiteral("Orvane Gothic"), QStringLiteral("오르반 고딕")},
-        {QStringLiteral("Saenggak Dotum"), QStringLiteral("오르반 생각돋움")},
-        {QStringLiteral("Pubwell Dotum Light"), QStringLiteral("펍웰돋움 Light")},
-        {QStringLiteral("Pubwell Dotum Medium"), QStringLiteral("펍웰돋움 Medium")},
-        {QStringLiteral("Pubwell Dotum Bold"), QStringLiteral("펍웰돋움 Bold")},
-        {QStringLiteral("Pubwell Batang Light"), QStringLiteral("펍웰바탕 Light")},
-        {QStringLiteral("Pubwell Batang Medium"), QStringLiteral("펍웰바탕 Medium")},
-        {QStringLiteral("Pubwell Batang Bold"), QStringLiteral("펍웰바탕 Bold")},
+        {QStringLiteral("HCR Batang"), QStringLiteral("함초롬바탕")},
+        {QStringLiteral("HCR Dotum"), QStringLiteral("함초롬돋움")},
+        {QStringLiteral("HCR Batang Ext"), QStringLiteral("함초롬바탕 확장")},
+        {QStringLiteral("HCR Batang ExtB"), QStringLiteral("함초롬바탕 확장B")},
+        {QStringLiteral("HCR Dotum Ext"), QStringLiteral("함초롬돋움 확장")},
+        {QStringLiteral("Hancom Gothic"), QStringLiteral("한컴 고딕")},
+        {QStringLiteral("Han Santteut Dotum"), QStringLiteral("한컴 산뜻돋움")},
+        {QStringLiteral("KoPub Dotum Light"), QStringLiteral("KoPub돋움체 Light")},
+        {QStringLiteral("KoPub Dotum Medium"), QStringLiteral("KoPub돋움체 Medium")},
+        {QStringLiteral("KoPub Dotum Bold"), QStringLiteral("KoPub돋움체 Bold")},
+        {QStringLiteral("KoPub Batang Light"), QStringLiteral("KoPub바탕체 Light")},
+        {QStringLiteral("KoPub Batang Medium"), QStringLiteral("KoPub바탕체 Medium")},
+        {QStringLiteral("KoPub Batang Bold"), QStringLiteral("KoPub바탕체 Bold")},
     };
-    p.serifFamily = QStringLiteral("OVS Batang");
-    p.sansSerifFamily = QStringLiteral("OVS Dotum");
-    p.seriesPrefix = QStringLiteral("OVS ");
-    p.makerPrefixes = {QStringLiteral("오르반"), QStringLiteral("Orvane"), QStringLiteral("Saenggak ")};
-    p.fourthPrefix = QStringLiteral("Pubwell ");
-    p.preferredDefaultFamilies = {QStringLiteral("OVS Batang"), QStringLiteral("오르반바탕"),
-                                  QStringLiteral("OVS Dotum"), QStringLiteral("오르반돋움")};
+    p.serifFamily = QStringLiteral("HCR Batang");
+    p.sansSerifFamily = QStringLiteral("HCR Dotum");
+    p.seriesPrefix = QStringLiteral("HCR ");
+    p.makerPrefixes = {QStringLiteral("한컴"), QStringLiteral("Hancom"), QStringLiteral("Han ")};
+    p.fourthPrefix = QStringLiteral("KoPub ");
+    p.preferredDefaultFamilies = {QStringLiteral("HCR Batang"), QStringLiteral("함초롬바탕"),
+                                  QStringLiteral("HCR Dotum"), QStringLiteral("함초롬돋움")};
     return p;
 }
 

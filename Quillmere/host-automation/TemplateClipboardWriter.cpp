@@ -12,7 +12,7 @@ TemplateClipboardWriter TemplateClipboardWriter::pasteboard(Pasteboard& board) {
                                   ? std::optional(std::vector<PasteboardItem>{ClipboardWriteSafety::plainTextItem(text)})
                                   : ClipboardWriteSafety::preparedItems(items);
         const auto result = ClipboardWriteSafety::installPrepared(prepared, *bound);
-        return result.isWritten() ? Result::copied() : Result::failed(result.previousClipboardRestored);
+        return result.isWritten() ? Result::success() : Result::failed(result.previousClipboardRestored);
     }};
 }
 

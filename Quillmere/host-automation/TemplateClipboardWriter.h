@@ -12,16 +12,15 @@ namespace qm {
 class Pasteboard;
 
 struct TemplateClipboardWriter {
+    // Failed (with whether the user's previous content is known to be in place) or copied.
     struct Result {
-        enum class Kind { failed, copied };
-        static Result failed(bool previousClipboardRestored) { return {Kind::failed, previousClipboardRestored}; }
-        static Result copied() { return {Kind::copied, false}; }
-
-        Kind kind = Kind::failed;
-        bool previousClipboardRestored = false;   // failed only
+        bool copied = false;
+        bool previousClipboardRestored = false;   // meaningful when not copied
+        static Result success() { return {true, false}; }
+        static Result failed(bool restored) { return {false, restored}; }
 
         bool operator==(const Result& o) const {
-            return kind == o.kind && (kind == Kind::copied || previousClipboardRestored == o.previousClipboardRestored);
+            return copied == o.copied && (copied || previousClipboardRestored == o.previousClipboardRestored);
         }
     };
 

@@ -125,11 +125,11 @@ TEST(TemplateClipboardWriter, StoredItemsWinOverTheText) {
     const std::vector<StoredPasteboardItem> items = {
         stored({{pasteboard_types::rtf, "{\\rtf1 A}"}, {kNative, "N"}}), stored({{pasteboard_types::plainText, "B"}})};
 
-    EXPECT_EQ(writer(QStringLiteral("ignored"), items), TemplateClipboardWriter::Result::copied());
+    EXPECT_EQ(writer(QStringLiteral("ignored"), items), TemplateClipboardWriter::Result::success());
     EXPECT_EQ(board.items(), (Items{{{pasteboard_types::rtf, "{\\rtf1 A}"}, {kNative, "N"}},
                                     {{pasteboard_types::plainText, "B"}}}));
 
-    EXPECT_EQ(writer(QStringLiteral("본문"), {}), TemplateClipboardWriter::Result::copied());
+    EXPECT_EQ(writer(QStringLiteral("본문"), {}), TemplateClipboardWriter::Result::success());
     EXPECT_EQ(board.items(), (Items{{{pasteboard_types::plainText, QStringLiteral("본문").toUtf8()}}}));
 }
 

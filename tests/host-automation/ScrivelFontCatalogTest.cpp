@@ -36,7 +36,7 @@ public:
         p.serifFamily = QStringLiteral("NanumMyeongjo");
         p.sansSerifFamily = QStringLiteral("NanumGothic");
         p.seriesPrefix = QStringLiteral("Noto Serif CJK ");
-        p.preferredDefaultFamilies = {QStringLiteral("OVS Batang"), QStringLiteral("NanumGothic")};
+        p.preferredDefaultFamilies = {QStringLiteral("HCR Batang"), QStringLiteral("NanumGothic")};
         return p;
     }
 
@@ -61,7 +61,7 @@ TEST(ScrivelFontCatalog, ReadsTheHostsKoreanFonts) {
     ASSERT_TRUE(host.link(kNanum + "NanumSquareRoundR.ttf", "NanumSquareRound.woff"));        // other kinds
     ASSERT_TRUE(host.link(kNanum + "NanumGothicCoding.ttf", "NanumGothicCoding.pfb"));
 
-    const ScrivelFontCatalog catalog(host.profile());
+    const auto catalog = ScrivelFontCatalog::scan(host.profile());
     ASSERT_EQ(catalog.scwApplicationPath(), QDir(host.dir.path()).absolutePath());
 
     std::vector<QString> families;
@@ -97,8 +97,8 @@ TEST(ScrivelFontCatalog, WithoutPreferredCandidatesTheFirstFamilyIsTheDefault) {
     ASSERT_TRUE(host.link(kNanum + "NanumGothic.ttf", "a/NanumGothic.ttf"));
     ASSERT_TRUE(host.link(kNanum + "NanumMyeongjo.ttf", "b/NanumMyeongjo.ttf"));
     auto profile = host.profile();
-    profile.preferredDefaultFamilies = {QStringLiteral("OVS Batang"), QStringLiteral("오르반바탕")};
-    const ScrivelFontCatalog catalog(profile);
+    profile.preferredDefaultFamilies = {QStringLiteral("HCR Batang"), QStringLiteral("함초롬바탕")};
+    const auto catalog = ScrivelFontCatalog::scan(profile);
     EXPECT_EQ(catalog.preferredDefaultFamilyName(), QStringLiteral("NanumMyeongjo"));
 }
 
@@ -106,12 +106,20 @@ TEST(ScrivelFontCatalog, NoHostMeansNoFonts) {
     ScrivelFontProfile profile = ScrivelFontProfile::linuxHost();
     profile.desktopEntryId = QStringLiteral("org.example.absent");
     profile.installPath = QDir::temp().filePath(QStringLiteral("no-such-host-folder"));
-    const ScrivelFontCatalog catalog(profile);
+    const auto catalog = ScrivelFontCatalog::scan(profile);
     EXPECT_FALSE(catalog.scwApplicationPath().has_value());
     EXPECT_TRUE(catalog.options().empty());
     EXPECT_EQ(catalog.preferredDefaultFamilyName(), std::nullopt);
-    EXPECT_FALSE(catalog.contains(QStringLiteral("OVS Batang")));
-    EXPECT_EQ(catalog.scwFontName(QStringLiteral("OVS Batang")), std::nullopt);
+    EXPECT_FALSE(catalog.contains(QStringLiteral("HCR Batang")));
+    EXPECT_EQ(catalog.scwFontName(QStringLiteral("HCR Batang")), std::nullopt);
+}
+
+TEST(ScrivelFontCatalog, ReadFamiliesUseTheLinuxHostsPreferences) {
+    const auto option = [](const char* family) { return ScrivelFontOption{QString::fromUtf8(family), {}, {}}; };
+    EXPECT_EQ(ScrivelFontCatalog({option("Nanum Gothic"), option("함초롬돋움")}).preferredDefaultFamilyName(),
+              QStringLiteral("함초롬돋움"));
+    // Canonical equivalence, not byte equality.
+    EXPECT_TRUE(ScrivelFontCatalog({option("함초롬바탕")}).contains(text::nfd(QStringLiteral("함초롬바탕"))));
 }
 
 TEST(ScrivelFontCatalog, DesktopEntryNamesTheHostFolder) {
@@ -160,15 +168,17 @@ TEST(ScrivelFontCatalog, RegularFaceScore) {
 TEST(ScrivelFontCatalog, LinuxHostSortPriorityAndDisplayNames) {
     const auto profile = ScrivelFontProfile::linuxHost();
     struct Row { const char* family; int priority; };
-    for (const auto& row : {Row{"OVS Batang", 0}, Row{"OVS Dotum", 1}, Row{"OVS Batang Ext", 2}, Row{"OVSBatang", 10},
-                            Row{"오르반 바탕", 3}, Row{"Orvane Gothic", 3}, Row{"Saenggak Dotum", 3},
-                            Row{"Pubwell Batang Light", 4}, Row{"휴먼명조", 5}, Row{"HMKMRHD", 5}, Row{"HYGothic", 6},
-                            Row{"Yj BLOCK", 6}, Row{"YJ SAMMUL", 6}, Row{"yj block", 10}, Row{"NanumGothic", 10}})
+    for (const auto& row : {Row{"HCR Batang", 0}, Row{"HCR Dotum", 1}, Row{"HCR Batang Ext", 2}, Row{"HCRBatang", 10},
+                            Row{"한컴 바탕", 3}, Row{"Hancom Gothic", 3}, Row{"Han Santteut Dotum", 3}, Row{"Hanyang", 10},
+                            Row{"KoPub Batang Light", 4}, Row{"KoPubBatang", 10}, Row{"휴먼명조", 5}, Row{"HMKMRHD", 5},
+                            Row{"HYGothic", 6}, Row{"Yj BLOCK", 6}, Row{"YJ SAMMUL", 6}, Row{"yj block", 10},
+                            Row{"NanumGothic", 10}})
         EXPECT_EQ(ScrivelFontCatalog::sortPriority(QString::fromUtf8(row.family), profile), row.priority) << row.family;
 
     EXPECT_EQ(profile.displayNames.size(), 13u);
-    EXPECT_EQ(ScrivelFontCatalog::displayName("OVS Batang", profile), QStringLiteral("오르반 바탕"));
-    EXPECT_EQ(ScrivelFontCatalog::displayName("ovs batang", profile), QStringLiteral("ovs batang"));
+    EXPECT_EQ(ScrivelFontCatalog::displayName("HCR Batang", profile), QStringLiteral("함초롬바탕"));
+    EXPECT_EQ(ScrivelFontCatalog::displayName("KoPub Dotum Bold", profile), QStringLiteral("KoPub돋움체 Bold"));
+    EXPECT_EQ(ScrivelFontCatalog::displayName("hcr batang", profile), QStringLiteral("hcr batang"));
     // Canonical equivalence: a decomposed Hangul spelling of a family matches its table row.
     auto decomposed = profile;
     decomposed.displayNames.push_back({QStringLiteral("바탕"), QStringLiteral("기본 바탕")});
