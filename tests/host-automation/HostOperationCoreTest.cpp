@@ -239,6 +239,12 @@ TEST(HostActivation, ScenariosWithTheirRequestsWaitsAndLog)
              h.duringWait(50ms, 2, [&h] { h.apps.apps.push_back(F::hostApp(4243)); });
          },
          "noScrivel", 1, 2, {requested.arg("true"), "Activation stopped reason=targetUnavailable target=4242 front=100"}},
+        {"cancelled during the wait in which the host comes forward",
+         [](FakeHost& h) {
+             h.hostComesForwardAfterWaits(3);
+             h.duringWait(50ms, 3, [&h] { h.automation().cancelCurrentOperation(); });
+         },
+         "cancelled", 1, 3, {requested.arg("true")}},
         {"cancelled during the 5th wait: no stop line",
          [](FakeHost& h) {
              h.hostComesForwardAfterWaits(-1);
@@ -330,8 +336,10 @@ TEST(HostInsertionPoint, ChangesAndMissingPiecesStopThePaste)
          },
          "rangeUnavailable"},
     };
+    for (bool pool : {false, true})
     for (const auto& row : rows) {
         FakeHost host;
+        host.readsOnThreadPool = pool;
         row.script(host);
         EXPECT_EQ(outcomeOf(pastePoint(host)), row.outcome) << row.name;
         EXPECT_TRUE(host.keys.events.empty()) << row.name;
@@ -382,8 +390,10 @@ TEST(HostInsertionPoint, ValidationNoticesEveryChange)
         {"the host quit", [](FakeHost& h) { h.apps.apps = {F::ownApp()}; }, "insertionPositionChanged"},
         {"a cancel arrived", [](FakeHost& h) { h.automation().cancelCurrentOperation(); }, "cancelled"},
     };
+    for (bool pool : {false, true})
     for (const auto& row : rows) {
         FakeHost host;
+        host.readsOnThreadPool = pool;
         EXPECT_EQ(outcomeOf(validateAfter(host, row.change)), row.outcome) << row.name;
     }
 }

@@ -208,8 +208,11 @@ TEST(PasteUnderCustody, Scenarios)
         {"an enabled paste button pastes at the cursor", [](FakeHost& h) { h.openCanvas("악보", true); }, "ok", true,
          user},
     };
+    // Host reads inline, and on the thread pool as in the application.
+    for (bool pool : {false, true})
     for (const auto& row : rows) {
         FakeHost host;
+        host.readsOnThreadPool = pool;
         host.hostComesForwardAfterWaits(1);
         row.script(host);
         EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "창세기 1:1")), row.outcome) << row.name;
