@@ -80,6 +80,21 @@ TEST(HostOperationGate, ACancelWhileNothingRunsIsAbsorbedByTheNextOperation)
     EXPECT_EQ(automation.generations().current(), 2u);
 }
 
+Task<void> pauseTwice(ScrivelAutomation& automation)
+{
+    auto operation = automation.beginOperation();
+    co_await automation.pause(200ms);
+    co_await automation.pause(200ms);
+}
+
+TEST(HostOperationGate, APauseChecksBeforeAndAfterItsSleep)
+{
+    FakeHost host;
+    host.duringWait(200ms, 1, [&] { host.automation().cancelCurrentOperation(); });
+    EXPECT_EQ(outcomeOf(pauseTwice(host.automation())), "cancelled");
+    EXPECT_EQ(host.sleeper.waits(), std::vector<std::chrono::milliseconds>{200ms});
+}
+
 TEST(CancellationGenerations, WrapAroundAtTheTop)
 {
     CancellationGenerations generations(UINT64_MAX);
