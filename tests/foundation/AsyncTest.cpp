@@ -24,7 +24,8 @@ TEST(Async, RunDetachedWorksOffTheMainThreadAndResumesOnIt) {
         QThread* worker = nullptr;
         QThread* resumedOn = nullptr;
         bool loopRanMeanwhile = false;
-        QTimer::singleShot(0, [&] { loopRanMeanwhile = true; });
+        QObject scope;   // drops the timer if the loop never ran in this round
+        QTimer::singleShot(0, &scope, [&] { loopRanMeanwhile = true; });
         auto task = [&]() -> Task<int> {
             const int v = co_await runDetached([&] {
                 worker = QThread::currentThread();
@@ -120,14 +121,15 @@ TEST(Async, CancellationIsSharedByCopiesAndSeenAcrossThreads) {
     const CancellationToken copy = token;
     EXPECT_FALSE(copy.isCancelled());
     auto task = [copy]() -> Task<int> {
-        co_return co_await runDetached([copy] {
+        auto work = [copy] {   // named: see the note in Async.h
             int spins = 0;
             while (!copy.isCancelled() && spins < 5000) {
                 std::this_thread::sleep_for(1ms);
                 ++spins;
             }
             return spins;
-        });
+        };
+        co_return co_await runDetached(std::move(work));
     };
     QTimer::singleShot(20, [token] { token.cancel(); });
     EXPECT_LT(waitFor(task()), 5000);
