@@ -98,7 +98,8 @@ Task<std::optional<ScrivelAutomation::InsertionContext>> ScrivelAutomation::inse
     int64_t pid, ScrivelAXEditorPurpose purpose)
 {
     auto read = [this, pid, purpose] { return readInsertionContext(pid, purpose); };
-    co_return co_await offRead(std::move(read));
+    auto context = co_await offRead(std::move(read));
+    co_return context;
 }
 
 Task<ScrivelAutomation::DocumentWindowAnchor> ScrivelAutomation::documentWindowAnchor(int64_t pid)
@@ -112,7 +113,8 @@ Task<ScrivelAutomation::DocumentWindowAnchor> ScrivelAutomation::documentWindowA
 Task<bool> ScrivelAutomation::contextMatches(InsertionContext context, int64_t pid)
 {
     auto read = [this, context, pid] { return readContextMatches(context, pid); };
-    co_return co_await offRead(std::move(read));
+    const bool matches = co_await offRead(std::move(read));
+    co_return matches;
 }
 
 Task<ScrivelAutomation::InsertionContext> ScrivelAutomation::requiredInsertionContext(Target target)
@@ -140,7 +142,8 @@ Task<ScrivelAutomation::InsertionContext> ScrivelAutomation::activatedPastePoint
 
     const DocumentWindowAnchor after{context->window, context->windowTitle, context->documentURL};
     auto compare = [this, before, after] { return sameAnchor(before, after); };
-    if (!co_await offRead(std::move(compare))) throw AutomationFailure(AutomationError::insertionPositionChanged);
+    const bool unchanged = co_await offRead(std::move(compare));
+    if (!unchanged) throw AutomationFailure(AutomationError::insertionPositionChanged);
     co_return std::move(*context);
 }
 
@@ -149,8 +152,9 @@ Task<void> ScrivelAutomation::validateInsertion(InsertionContext context, Target
     checkCancellation();
     if (!isUniqueLiveScrivelTarget(target) || !isFrontmost(target))
         throw AutomationFailure(AutomationError::insertionPositionChanged);
-    if (!co_await contextMatches(std::move(context), target.pid))
-        throw AutomationFailure(AutomationError::insertionPositionChanged);
+    // Results of co_await are kept in locals: g++ 12 miscompiles a co_await inside a condition.
+    const bool matches = co_await contextMatches(std::move(context), target.pid);
+    if (!matches) throw AutomationFailure(AutomationError::insertionPositionChanged);
 }
 
 }  // namespace qm

@@ -35,7 +35,8 @@ Task<void> ScrivelAutomation::dispatchImmediatePaste(InsertionContext context, T
         throw AutomationFailure(AutomationError::copyFailed);
     if (context.nativePasteButton) {
         auto read = [this, button = *context.nativePasteButton] { return m_access.enabled(button); };
-        if (co_await offRead(std::move(read)) != true) throw ScrivelInsertionFailure(ScrivelInsertionError::clipboardFailed);
+        const std::optional<bool> enabled = co_await offRead(std::move(read));
+        if (enabled != true) throw ScrivelInsertionFailure(ScrivelInsertionError::clipboardFailed);
     }
     postKey(key_codes::v, modifier_flags::command, target);
 }

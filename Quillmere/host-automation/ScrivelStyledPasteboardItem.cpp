@@ -1,4 +1,6 @@
 #include "host-automation/ScrivelStyledPasteboardItem.h"
+#include "host-automation/richtext/RtfWriter.h"
+#include "host-automation/richtext/ScrivelRichTextWriter.h"
 
 namespace qm {
 
@@ -17,6 +19,21 @@ PasteboardItem styledPasteboardItem(const StyledTextRenditions& renditions, cons
     item[pasteboard_types::plainText] = renditions.plainText.toUtf8();
     item[pasteboard_types::rtf] = renditions.rtf;
     return item;
+}
+
+PasteboardItem attributedPasteboardItem(const AttributedText& text, const std::optional<QString>& scwFontName,
+                                        const QString& hostXhtmlType)
+{
+    StyledTextRenditions renditions;
+    renditions.plainText = text.string();
+    if (scwFontName) {
+        if (offersHostXhtml(true, text.string(), ScrivelRichTextWriter::needsPreciseParagraphLayout(text)))
+            renditions.hostXhtml = ScrivelRichTextWriter::xhtmlData(text, *scwFontName);
+        renditions.rtf = ScrivelRichTextWriter::rtfData(text, *scwFontName);
+    } else {
+        renditions.rtf = RtfWriter::rtfData(text);
+    }
+    return styledPasteboardItem(renditions, hostXhtmlType);
 }
 
 }  // namespace qm

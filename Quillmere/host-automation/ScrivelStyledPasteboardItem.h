@@ -1,6 +1,7 @@
 #pragma once
 // One pasteboard item carrying styled text, in the type order the host reads best: its own
 // XHTML and the same bytes as HTML (only when offered), then plain text, then RTF.
+#include "host-automation/richtext/AttributedText.h"
 #include "platform/Pasteboard.h"
 #include <QByteArray>
 #include <QString>
@@ -20,5 +21,10 @@ struct StyledTextRenditions {
 bool offersHostXhtml(bool hasHostFontName, const QString& plainText, bool needsPreciseParagraphLayout);
 
 PasteboardItem styledPasteboardItem(const StyledTextRenditions& renditions, const QString& hostXhtmlType);
+
+// Styled text as one item: with a host font name, the host's RTF and (for a simple layout)
+// its XHTML; without one, the general RTF export and no XHTML.
+PasteboardItem attributedPasteboardItem(const AttributedText& text, const std::optional<QString>& scwFontName,
+                                        const QString& hostXhtmlType);
 
 }  // namespace qm

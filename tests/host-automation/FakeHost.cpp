@@ -55,9 +55,24 @@ FakeHost::FakeHost()
     pasteboard.externalWrite({{{pasteboard_types::plainText, QByteArray("사용자가 복사한 글")}}});
 }
 
+void AnsweringAccessibility::stopAnswering()
+{
+    std::lock_guard lock(m_mutex);
+    m_answering = false;
+}
+
+void AnsweringAccessibility::answerAgain()
+{
+    std::unique_lock lock(m_mutex);
+    m_answering = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return m_inside == 0; });
+}
+
 FakeHost::~FakeHost()
 {
     m_automation.reset();
+    answerAgain();   // a call still stuck in the host must leave before the tree goes
     qInstallMessageHandler(g_previousHandler);
     g_log = nullptr;
 }
@@ -65,7 +80,7 @@ FakeHost::~FakeHost()
 ScrivelAutomation& FakeHost::automation()
 {
     if (!m_automation) {
-        ScrivelAutomationServices services{ax, trust, apps, pasteboard, keys, sleeper, [this] { return isolated; }};
+        ScrivelAutomationServices services{hostAx, trust, apps, pasteboard, keys, sleeper, [this] { return isolated; }};
         if (!readsOnThreadPool) services.offload = inlineRead;
         m_automation = std::make_unique<ScrivelAutomation>(std::move(services), profile);
     }

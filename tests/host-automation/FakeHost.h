@@ -8,6 +8,9 @@
 #include "platform/MemoryAccessibility.h"
 #include <QStringList>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <type_traits>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -18,6 +21,64 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace qm::test {
 
 using namespace std::chrono_literals;
+
+// The host's side of accessibility: answers from the element tree, or, once the host has
+// stopped answering, blocks every call until it answers again.
+class AnsweringAccessibility final : public Accessibility {
+public:
+    explicit AnsweringAccessibility(Accessibility& tree) : m_tree(tree) {}
+    void stopAnswering();
+    // Lets blocked calls through and waits until none is left inside.
+    void answerAgain();
+
+    bool isProcessTrusted(bool prompt) override { return gate([&] { return m_tree.isProcessTrusted(prompt); }); }
+    AxElement applicationElement(int64_t pid) override { return gate([&] { return m_tree.applicationElement(pid); }); }
+    bool isSameElement(const AxElement& a, const AxElement& b) override
+    {
+        return gate([&] { return m_tree.isSameElement(a, b); });
+    }
+    std::optional<AxValue> attribute(const AxElement& e, const QString& name) override
+    {
+        return gate([&] { return m_tree.attribute(e, name); });
+    }
+    std::optional<AxValue> parameterizedAttribute(const AxElement& e, const QString& name, const AxValue& p) override
+    {
+        return gate([&] { return m_tree.parameterizedAttribute(e, name, p); });
+    }
+    std::optional<bool> isAttributeSettable(const AxElement& e, const QString& name) override
+    {
+        return gate([&] { return m_tree.isAttributeSettable(e, name); });
+    }
+    bool setAttribute(const AxElement& e, const QString& name, const AxValue& v) override
+    {
+        return gate([&] { return m_tree.setAttribute(e, name, v); });
+    }
+    bool performAction(const AxElement& e, const QString& action) override
+    {
+        return gate([&] { return m_tree.performAction(e, action); });
+    }
+
+private:
+    template <class Call> auto gate(Call call) -> std::invoke_result_t<Call&>
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            ++m_inside;
+            m_changed.wait(lock, [&] { return m_answering; });
+        }
+        auto result = call();
+        std::lock_guard lock(m_mutex);
+        --m_inside;
+        m_changed.notify_all();
+        return result;
+    }
+
+    Accessibility& m_tree;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_answering = true;
+    int m_inside = 0;
+};
 
 class FakeHost {
 public:
@@ -34,6 +95,7 @@ public:
 
     // --- the services, open for scenarios to poke ---
     MemoryAccessibility ax;
+    AnsweringAccessibility hostAx{ax};
     FakeAccessibilityTrust trust;
     FakeRunningApps apps;
     MemoryPasteboard pasteboard;
@@ -57,6 +119,9 @@ public:
     // waits (0: at once; -1: never).
     void hostComesForwardAfterWaits(int waits);
     void refuseActivation() { apps.acceptActivation = false; }
+    // The host hangs: its accessibility calls block until answerAgain().
+    void stopAnswering() { hostAx.stopAnswering(); }
+    void answerAgain() { hostAx.answerAgain(); }
 
     // --- the host's documents ---
     struct Window {

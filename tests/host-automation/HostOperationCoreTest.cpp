@@ -80,6 +80,21 @@ TEST(HostOperationGate, ACancelWhileNothingRunsIsAbsorbedByTheNextOperation)
     EXPECT_EQ(automation.generations().current(), 2u);
 }
 
+Task<void> pauseTwice(ScrivelAutomation& automation)
+{
+    auto operation = automation.beginOperation();
+    co_await automation.pause(200ms);
+    co_await automation.pause(200ms);
+}
+
+TEST(HostOperationGate, APauseChecksBeforeAndAfterItsSleep)
+{
+    FakeHost host;
+    host.duringWait(200ms, 1, [&] { host.automation().cancelCurrentOperation(); });
+    EXPECT_EQ(outcomeOf(pauseTwice(host.automation())), "cancelled");
+    EXPECT_EQ(host.sleeper.waits(), std::vector<std::chrono::milliseconds>{200ms});
+}
+
 TEST(CancellationGenerations, WrapAroundAtTheTop)
 {
     CancellationGenerations generations(UINT64_MAX);
@@ -239,6 +254,12 @@ TEST(HostActivation, ScenariosWithTheirRequestsWaitsAndLog)
              h.duringWait(50ms, 2, [&h] { h.apps.apps.push_back(F::hostApp(4243)); });
          },
          "noScrivel", 1, 2, {requested.arg("true"), "Activation stopped reason=targetUnavailable target=4242 front=100"}},
+        {"cancelled during the wait in which the host comes forward",
+         [](FakeHost& h) {
+             h.hostComesForwardAfterWaits(3);
+             h.duringWait(50ms, 3, [&h] { h.automation().cancelCurrentOperation(); });
+         },
+         "cancelled", 1, 3, {requested.arg("true")}},
         {"cancelled during the 5th wait: no stop line",
          [](FakeHost& h) {
              h.hostComesForwardAfterWaits(-1);
@@ -330,8 +351,10 @@ TEST(HostInsertionPoint, ChangesAndMissingPiecesStopThePaste)
          },
          "rangeUnavailable"},
     };
+    for (bool pool : {false, true})
     for (const auto& row : rows) {
         FakeHost host;
+        host.readsOnThreadPool = pool;
         row.script(host);
         EXPECT_EQ(outcomeOf(pastePoint(host)), row.outcome) << row.name;
         EXPECT_TRUE(host.keys.events.empty()) << row.name;
@@ -382,8 +405,10 @@ TEST(HostInsertionPoint, ValidationNoticesEveryChange)
         {"the host quit", [](FakeHost& h) { h.apps.apps = {F::ownApp()}; }, "insertionPositionChanged"},
         {"a cancel arrived", [](FakeHost& h) { h.automation().cancelCurrentOperation(); }, "cancelled"},
     };
+    for (bool pool : {false, true})
     for (const auto& row : rows) {
         FakeHost host;
+        host.readsOnThreadPool = pool;
         EXPECT_EQ(outcomeOf(validateAfter(host, row.change)), row.outcome) << row.name;
     }
 }

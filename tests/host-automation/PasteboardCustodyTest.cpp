@@ -3,6 +3,7 @@
 // over someone else's content.
 #include "FakeHost.h"
 #include "host-automation/ScrivelStyledPasteboardItem.h"
+#include "host-automation/richtext/RtfWriter.h"
 #include <gtest/gtest.h>
 
 namespace qm {
@@ -123,6 +124,29 @@ TEST(StyledPasteboardItem, XhtmlOnlyForAHostFontAndASimpleLayout)
         EXPECT_EQ(offersHostXhtml(row.fontName, QString::fromUtf8(row.text), row.precise), row.offered) << row.text;
 }
 
+TEST(StyledPasteboardItem, FromStyledText)
+{
+    const QString xhtmlType = ScrivelHostProfile().xhtmlPasteboardType;
+    struct Row {
+        const char* name;
+        const char* text;
+        std::optional<QString> font;
+        QStringList types;
+    };
+    const Row rows[] = {
+        {"host font, simple text", "태초에 하나님이", QStringLiteral("함초롬바탕"), {xhtmlType, pt::html, pt::plainText, pt::rtf}},
+        {"host font, text with a tab", "1\t태초에", QStringLiteral("함초롬바탕"), {pt::plainText, pt::rtf}},
+        {"no host font", "태초에 하나님이", std::nullopt, {pt::plainText, pt::rtf}},
+    };
+    for (const auto& row : rows) {
+        const AttributedText text(QString::fromUtf8(row.text));
+        const auto item = attributedPasteboardItem(text, row.font, xhtmlType);
+        EXPECT_EQ(item.types(), row.types) << row.name;
+        EXPECT_EQ(item.find(pt::plainText)->second, text.string().toUtf8()) << row.name;
+        if (!row.font) EXPECT_EQ(item.find(pt::rtf)->second, RtfWriter::rtfData(text)) << row.name;
+    }
+}
+
 // --- the paste key ---
 
 TEST(PasteKey, KeyDownAndKeyUpCarryTheSameFlags)
@@ -208,8 +232,11 @@ TEST(PasteUnderCustody, Scenarios)
         {"an enabled paste button pastes at the cursor", [](FakeHost& h) { h.openCanvas("악보", true); }, "ok", true,
          user},
     };
+    // Host reads inline, and on the thread pool as in the application.
+    for (bool pool : {false, true})
     for (const auto& row : rows) {
         FakeHost host;
+        host.readsOnThreadPool = pool;
         host.hostComesForwardAfterWaits(1);
         row.script(host);
         EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "창세기 1:1")), row.outcome) << row.name;
