@@ -203,7 +203,6 @@ TEST(StyledTextInsertion, TheToolbarReadRunsThroughTheOffload) {
     int offloads = 0;
     bool fieldReadOffloaded = false;
     bool inOffload = false;
-    world.automation();   // built, then its offload replaced below by rebuilding with a recording one
     auto profile = world.host.profile;
     profile.accessibilityCallTimeout = std::chrono::milliseconds(0);
     ScrivelAutomationServices services{world.watched, world.host.trust, world.host.apps, world.host.pasteboard,
