@@ -37,9 +37,13 @@ class JsonValue {
 public:
     JsonValue() = default;                       // null
     static JsonValue boolean(bool b);
-    static JsonValue number(double d);           // written as an integer when whole and in range
+    // Written as an integer when whole and within int64, else in the shortest form that
+    // reads back to the same double. Throws std::invalid_argument for NaN or infinity.
+    static JsonValue number(double d);
     static JsonValue integer(int64_t i);
-    static JsonValue numberText(QByteArray literal);  // a JSON number literal as read
+    // A JSON number literal, written back as-is. Throws std::invalid_argument unless
+    // it is a valid RFC 8259 number.
+    static JsonValue numberText(QByteArray literal);
     static JsonValue string(QString s);
     static JsonValue array(std::vector<JsonValue> items = {});
     static JsonValue object(std::map<QString, JsonValue> members = {});
@@ -48,7 +52,7 @@ public:
     bool isNull() const { return m_type == JsonType::Null; }
     bool toBool() const { return m_bool; }
     const QByteArray& numberLiteral() const { return m_text; }
-    double toDouble() const;
+    double toDouble() const;   // nearest double; +-inf when the literal overflows
     const QString& toString() const { return m_string; }
     const std::vector<JsonValue>& items() const { return m_items; }
     std::vector<JsonValue>& items() { return m_items; }
@@ -56,7 +60,7 @@ public:
     const std::vector<std::pair<QString, JsonValue>>& members() const { return m_members; }
     std::vector<std::pair<QString, JsonValue>>& members() { return m_members; }
     const JsonValue* find(const QString& key) const;  // last duplicate wins
-    void insert(const QString& key, JsonValue v);     // replaces an existing key
+    void insert(const QString& key, JsonValue v);     // replaces an existing key; null becomes an object
 
     bool operator==(const JsonValue& o) const;
 private:
@@ -69,15 +73,23 @@ private:
 };
 
 // Parses UTF-8 JSON (RFC 8259). Throws JsonDecodeError with the byte offset in the
-// message on malformed input. maxDepth bounds nesting.
+// message on malformed input: comments, trailing commas, leading zeros, NaN/Infinity,
+// raw control characters, invalid UTF-8, unpaired \u surrogates or trailing content.
+// A leading UTF-8 byte order mark is ignored. maxDepth bounds nesting of arrays and
+// objects. Objects come back with unique keys: for a repeated key the last value wins.
 JsonValue parse(const QByteArray& utf8, int maxDepth = 512);
 
 // A position in a parsed tree with its key path; all accessors throw JsonDecodeError.
+// Path grammar: the root is empty (or the path given), an object key appends ".key"
+// (no dot at the root) and an array index appends "[i]". Paths are only rendered when
+// asked for or when an accessor fails, so walking a large tree stays cheap. A node
+// refers into the tree it came from: keep the tree alive while using the node. Nodes
+// cache internally; copy a node rather than share one object between threads.
 class JsonNode {
 public:
-    JsonNode(const JsonValue& v, QString path = {}) : m_v(&v), m_path(std::move(path)) {}
+    JsonNode(const JsonValue& v, QString path = {});
     const JsonValue& value() const { return *m_v; }
-    const QString& path() const { return m_path; }
+    const QString& path() const;
     JsonType type() const { return m_v->type(); }
     bool isNull() const { return m_v->isNull(); }
 
@@ -97,20 +109,41 @@ public:
     int64_t toInt(int64_t min, int64_t max) const;  // whole number within [min, max]
 
     [[noreturn]] void fail(const QString& message) const;
+    // Throws "expected <what> but found <type>" unless the node has the given type.
+    void expect(JsonType t) const;
+
+    struct Segment;
 private:
+    JsonNode(const JsonValue& v, std::shared_ptr<const Segment> parent, const QString* key, qsizetype index);
+    std::shared_ptr<const Segment> asParent() const;
+    JsonNode child(const JsonValue& v, const std::shared_ptr<const Segment>& self, const QString* key,
+                   qsizetype index) const;
+
     const JsonValue* m_v;
-    QString m_path;
+    std::shared_ptr<const Segment> m_parent;   // null at the root
+    const QString* m_key = nullptr;            // key in the parent object (points into the tree)
+    qsizetype m_index = -1;                    // index in the parent array
+    QString m_rootPath;                        // path given for a root node
+    mutable std::optional<QString> m_path;     // rendered on demand
+    mutable std::shared_ptr<const Segment> m_self;  // shared by this node's children
 };
+
+// Name of a type as used in error messages ("number", "object", ...).
+QString typeName(JsonType t);
 
 struct WriteOptions {
     bool sortKeys = true;
     bool escapeSlash = false;    // write "/" as "\/"
     bool indented = false;
     int indent = 2;
-    QString colonSpacing = QStringLiteral(": ");  // used when indented; compact writes ":"
+    // Used when indented; compact output always writes ":". Foundation's prettyPrinted
+    // style is " : ".
+    QString colonSpacing = QStringLiteral(": ");
 };
 
-// Deterministic UTF-8 output; non-ASCII is written unescaped.
+// Deterministic UTF-8 output; non-ASCII is written unescaped, control characters as
+// \n \t \r \b \f or \u00xx, an unpaired surrogate as U+FFFD. Empty containers are
+// written "[]" and "{}" in both forms; indented output has no trailing newline.
 QByteArray write(const JsonValue& v, const WriteOptions& options = {});
 
 }  // namespace qm::json

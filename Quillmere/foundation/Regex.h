@@ -39,6 +39,7 @@ public:
     }
 private:
     struct Compiled;
+    static std::shared_ptr<const Compiled> compile(const QString& pattern, int flags);
     std::shared_ptr<const Compiled> m_compiled;
 };
 

@@ -45,8 +45,10 @@ bool isUnicodeWhitespace(char32_t c);          // White_Space property
 bool isWhitespaceOrNewline(char32_t c);        // White_Space plus line separators
 QString trimmedUnicode(const QString& s);      // strips White_Space at both ends
 
-// Locale-aware "standard contains": case- and diacritic-insensitive, and a match never
-// covers part of a Hangul syllable (or any grapheme cluster).
+// "Standard contains" for user-level search: case- and diacritic-insensitive (full case
+// folding, nonspacing marks removed after canonical decomposition), and a match never
+// covers part of a Hangul syllable (or any grapheme cluster): "가" is not found in "각".
+// The folding does not depend on the locale; Korean text needs no locale tailoring here.
 bool standardContains(const QString& haystack, const QString& needle);
 std::optional<Utf16Range> standardRangeOf(const QString& haystack, const QString& needle, qsizetype from = 0);
 

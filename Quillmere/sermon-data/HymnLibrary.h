@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace qm {
+
+struct Hymn {
+    int64_t number = 0;   // 1 to 645 once indexed
+    QString title;
+    QString lyrics;       // lines separated by line breaks; may be empty
+};
+
+struct HymnLibrary {
+    int64_t version = 0;
+    std::vector<Hymn> hymns;
+};
+
+// Strict decoding; throws json::JsonDecodeError.
+HymnLibrary decodeHymnLibrary(const QByteArray& utf8);
+
+}  // namespace qm

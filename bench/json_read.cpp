@@ -1,0 +1,139 @@
+// Strict JSON reading throughput on a generated ~10 MB Bible-like document
+// (books -> chapters -> verses with Korean text).
+#include "foundation/Json.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+using namespace qm::json;
+
+namespace {
+
+QString koreanText(uint32_t& seed, int syllables) {
+    static const char16_t* words[] = {u"태초에", u"하나님이", u"천지를", u"창조하시니라", u"땅이", u"혼돈하고",
+                                      u"공허하며", u"흑암이", u"깊음", u"위에", u"있고", u"영은",
+                                      u"수면", u"운행하시니라", u"빛이", u"있으라", u"말씀하시되", u"보시기에"};
+    QString s;
+    while (s.size() < syllables) {
+        seed = seed * 1103515245u + 12345u;
+        if (!s.isEmpty()) s += QLatin1Char(' ');
+        s += QString::fromUtf16(words[(seed >> 16) % (sizeof words / sizeof *words)]);
+    }
+    s += QStringLiteral(". \"인용\" / 끝");
+    return s;
+}
+
+const QByteArray& document() {
+    static const QByteArray doc = [] {
+        uint32_t seed = 7;
+        std::vector<JsonValue> books;
+        for (int b = 1; b <= 66; ++b) {
+            std::vector<JsonValue> chapters;
+            for (int c = 1; c <= 20; ++c) {
+                std::vector<JsonValue> verses;
+                for (int v = 1; v <= 19; ++v) {
+                    verses.push_back(JsonValue::object({{"number", JsonValue::integer(v)},
+                                                        {"text", JsonValue::string(koreanText(seed, 60 + v * 4))},
+                                                        {"footnote", v % 7 ? JsonValue() : JsonValue::string("각주")}}));
+                }
+                chapters.push_back(JsonValue::object({{"number", JsonValue::integer(c)},
+                                                      {"verses", JsonValue::array(std::move(verses))}}));
+            }
+            books.push_back(JsonValue::object({{"id", JsonValue::integer(b)},
+                                               {"name", JsonValue::string(QStringLiteral("책 %1").arg(b))},
+                                               {"testament", JsonValue::string(b <= 39 ? "old" : "new")},
+                                               {"weight", JsonValue::number(b / 3.0)},
+                                               {"chapters", JsonValue::array(std::move(chapters))}}));
+        }
+        WriteOptions o;
+        o.indented = true;
+        return write(JsonValue::object({{"translation", JsonValue::string("개역 (합성)")},
+                                        {"books", JsonValue::array(std::move(books))}}),
+                     o);
+    }();
+    return doc;
+}
+
+// What a typed decoder does: required keys, whole-number checks, strings, optionals.
+int64_t decodeBible(const JsonNode& root) {
+    int64_t sum = root["translation"].toString().size();
+    for (const auto& book : root["books"].elements()) {
+        sum += book["id"].toInt(1, 66) + book["name"].toString().size() + book["testament"].toString().size();
+        sum += int64_t(book["weight"].toDouble());
+        for (const auto& chapter : book["chapters"].elements()) {
+            sum += chapter["number"].toInt();
+            for (const auto& verse : chapter["verses"].elements()) {
+                sum += verse["number"].toInt() + verse["text"].toString().size();
+                if (auto note = verse.optional("footnote")) sum += note->toString().size();
+            }
+        }
+    }
+    return sum;
+}
+
+// Visits every node generically through JsonNode.
+int64_t walk(const JsonNode& n) {
+    switch (n.type()) {
+    case JsonType::Array: {
+        int64_t s = 0;
+        for (const auto& e : n.elements()) s += walk(e);
+        return s;
+    }
+    case JsonType::Object: {
+        int64_t s = 0;
+        for (const auto& [k, v] : n.members()) s += k.size() + walk(v);
+        return s;
+    }
+    case JsonType::String: return n.toString().size();
+    case JsonType::Number: return int64_t(n.toDouble());
+    case JsonType::Bool: return n.toBool();
+    case JsonType::Null: return 0;
+    }
+    return 0;
+}
+
+void BM_ParseAndDecode(benchmark::State& state) {
+    const QByteArray& doc = document();
+    for (auto _ : state) {
+        const JsonValue v = parse(doc);
+        benchmark::DoNotOptimize(decodeBible(JsonNode(v)));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * doc.size());
+    state.counters["doc_MB"] = double(doc.size()) / 1e6;
+}
+
+void BM_ParseAndWalkEveryNode(benchmark::State& state) {
+    const QByteArray& doc = document();
+    for (auto _ : state) {
+        const JsonValue v = parse(doc);
+        benchmark::DoNotOptimize(walk(JsonNode(v)));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * doc.size());
+}
+
+void BM_ParseOnly(benchmark::State& state) {
+    const QByteArray& doc = document();
+    for (auto _ : state) benchmark::DoNotOptimize(parse(doc));
+    state.SetBytesProcessed(int64_t(state.iterations()) * doc.size());
+}
+
+void BM_WriteSortedCompact(benchmark::State& state) {
+    const QByteArray& doc = document();
+    const JsonValue v = parse(doc);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const QByteArray out = write(v);
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.constData());
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ParseAndDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndWalkEveryNode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSortedCompact)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

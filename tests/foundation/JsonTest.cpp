@@ -1,0 +1,348 @@
+#include "foundation/Json.h"
+
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace qm::json;
+
+namespace {
+
+QByteArray u8(const char8_t* s) { return QByteArray(reinterpret_cast<const char*>(s)); }
+
+QString decodeError(const QByteArray& in) {
+    try {
+        parse(in);
+    } catch (const JsonDecodeError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(JsonParse, AcceptsValidDocuments) {
+    const char* rows[] = {
+        "null", "true", "false", "0", "-0", "12", "-3.25", "1e5", "1E+5", "2.5e-3", "\"\"", "[]", "{}",
+        " \t\r\n[1, 2 ,3]\n", "{\"a\":{\"b\":[null,{}]}}", "\"\\u00e9\\ud83d\\ude00\\/\\b\\f\\n\\r\\t\\\"\\\\\"",
+        "\xEF\xBB\xBF{}",   // a byte order mark is ignored
+    };
+    for (const char* in : rows) {
+        SCOPED_TRACE(in);
+        EXPECT_NO_THROW(parse(QByteArray(in)));
+    }
+}
+
+TEST(JsonParse, RejectsMalformedInputWithReason) {
+    struct Row {
+        QByteArray in;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"", "expected a value but found end of input"},
+        {"   ", "expected a value"},
+        {"[1,2,]", "trailing comma in array"},
+        {"{\"a\":1,}", "trailing comma in object"},
+        {"[1 2]", "expected ',' or ']' but found '2'"},
+        {"{\"a\" 1}", "expected ':'"},
+        {"{a:1}", "expected a string key but found 'a'"},
+        {"// c\n1", "expected a value but found '/'"},
+        {"[1]/*x*/", "unexpected content after the JSON value"},
+        {"01", "leading zeros are not allowed"},
+        {"-01", "leading zeros are not allowed"},
+        {"1.", "expected a value"},
+        {".5", "expected a value"},
+        {"+1", "expected a value"},
+        {"1e", "expected a value"},
+        {"NaN", "expected a value but found 'N'"},
+        {"-Infinity", "expected a value"},
+        {"tru", "expected a value"},
+        {"nulls", "unexpected content after the JSON value"},
+        {"[1] x", "unexpected content after the JSON value"},
+        {"{} {}", "unexpected content after the JSON value"},
+        {"\"abc", "unterminated string"},
+        {"\"a\tb\"", "unescaped control character in string"},
+        {QByteArray("\"a\0b\"", 5), "unescaped control character in string"},
+        {"\"\\x\"", "invalid escape sequence"},
+        {"\"\\u12G4\"", "invalid \\u escape"},
+        {"\"\\u12\"", "incomplete \\u escape"},
+        {"\"\\ud83d\"", "unpaired surrogate in \\u escape"},
+        {"\"\\ud83dx\"", "unpaired surrogate in \\u escape"},
+        {"\"\\ude00\\ud83d\"", "unpaired surrogate in \\u escape"},
+        {"\"\\ud83d\\u0041\"", "unpaired surrogate in \\u escape"},
+        {"\"\xC0\xAF\"", "invalid UTF-8"},          // overlong
+        {"\"\xED\xA0\x80\"", "invalid UTF-8"},      // encoded surrogate
+        {"\"\xF4\x90\x80\x80\"", "invalid UTF-8"},  // beyond U+10FFFF
+        {"\"\xE2\x82\"", "invalid UTF-8"},          // truncated
+        {"\"\xFF\"", "invalid UTF-8"},
+        {"['a']", "expected a value but found '''"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in.toStdString());
+        const QString msg = decodeError(r.in);
+        EXPECT_TRUE(msg.contains(QLatin1String(r.reason))) << msg.toStdString();
+    }
+}
+
+TEST(JsonParse, ErrorGivesByteOffset) {
+    EXPECT_EQ(decodeError("[1,\n 2,]"), "invalid JSON at byte 7: trailing comma in array");
+}
+
+TEST(JsonParse, DepthIsLimited) {
+    const QByteArray ok = QByteArray(10, '[') + QByteArray(10, ']');
+    EXPECT_NO_THROW(parse(ok, 10));
+    const QByteArray deep = QByteArray(11, '[') + QByteArray(11, ']');
+    EXPECT_TRUE(decodeError(QByteArray(100000, '[')).contains("nesting deeper than 512 levels"));
+    try {
+        parse(deep, 10);
+        FAIL();
+    } catch (const JsonDecodeError& e) {
+        EXPECT_TRUE(e.message().contains("nesting deeper than 10 levels"));
+    }
+}
+
+TEST(JsonParse, DecodesStringsExactly) {
+    const JsonValue v = parse(u8(u8R"(["가나\u002F\uD83D\uDE00é", "\u0000"])"));
+    EXPECT_EQ(v.items()[0].toString(), QString::fromUtf8(u8"가나/😀é"));
+    EXPECT_EQ(v.items()[1].toString(), QString(QChar(0)));
+}
+
+TEST(JsonParse, DuplicateKeysLastWins) {
+    const JsonValue v = parse(R"({"a":1,"b":2,"a":3,"c":4,"a":5})");
+    ASSERT_EQ(v.members().size(), 3u);
+    EXPECT_EQ(v.members()[0].first, "a");
+    EXPECT_EQ(v.find("a")->numberLiteral(), "5");
+    EXPECT_EQ(JsonNode(v)["a"].toInt(), 5);
+}
+
+TEST(JsonNode, KeyPathsInErrors) {
+    const JsonValue doc = parse(R"({"units":[{"blocks":[{"kind":"p"},{"kind":7,"n":1.5,"b":true}]}],
+                                    "title":null, "list":[1,"x"]})");
+    const JsonNode root(doc);
+    struct Row {
+        std::function<void()> access;
+        const char* path;
+        const char* message;
+    };
+    const Row rows[] = {
+        {[&] { root["units"].elements()[0]["blocks"].elements()[1]["kind"].toString(); },
+         "units[0].blocks[1].kind", "expected string but found number"},
+        {[&] { root["units"].elements()[0]["blocks"].elements()[0]["text"]; }, "units[0].blocks[0].text",
+         "missing key"},
+        {[&] { root["missing"]; }, "missing", "missing key"},
+        {[&] { root.toString(); }, "", "expected string but found object"},
+        {[&] { root["units"].elements()[0]["blocks"].elements()[1]["n"].toInt(); }, "units[0].blocks[1].n",
+         "expected a whole number but found 1.5"},
+        {[&] { root["units"].elements()[0]["blocks"].elements()[1]["b"].toInt(); }, "units[0].blocks[1].b",
+         "expected number but found boolean"},
+        {[&] { root["units"].elements()[0]["blocks"].elements()[1]["b"].toDouble(); }, "units[0].blocks[1].b",
+         "expected number but found boolean"},
+        {[&] { root["title"].toString(); }, "title", "expected string but found null"},
+        {[&] { root["list"].elements()[1].toInt(); }, "list[1]", "expected number but found string"},
+        {[&] { root["list"]["x"]; }, "list", "expected object but found array"},
+        {[&] { root["title"].elements(); }, "title", "expected array but found null"},
+        {[&] { root["units"].members(); }, "units", "expected object but found array"},
+        {[&] { root["list"].elements()[0].size(); }, "list[0]", "expected array or object but found number"},
+        {[&] { (*root.optional("units"))[QStringLiteral("x")]; }, "units", "expected object but found array"},
+        {[&] { root.members()[0].second.elements()[0].fail("custom"); }, "units[0]", "custom"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path);
+        try {
+            r.access();
+            ADD_FAILURE() << "no error";
+        } catch (const JsonDecodeError& e) {
+            EXPECT_EQ(e.path(), r.path);
+            EXPECT_EQ(e.message(), r.message);
+            EXPECT_EQ(e.describe(), QString(r.path).isEmpty() ? e.message() : QString(r.path) + ": " + r.message);
+        }
+    }
+}
+
+TEST(JsonNode, PathOfRootWithPrefixAndNodesOutlivingTemporaries) {
+    const JsonValue doc = parse(R"({"a":{"b":[10,{"c":true}]}})");
+    const JsonNode deep = JsonNode(doc)["a"]["b"].elements()[1]["c"];   // parents were temporaries
+    EXPECT_EQ(deep.path(), "a.b[1].c");
+    EXPECT_TRUE(deep.toBool());
+    const JsonNode prefixed(doc, "settings");
+    EXPECT_EQ(prefixed["a"]["b"].path(), "settings.a.b");
+    EXPECT_EQ(JsonNode(doc).path(), "");
+    EXPECT_EQ(JsonNode(doc)["a"].path(), "a");
+}
+
+TEST(JsonNode, OptionalAndContains) {
+    const JsonValue doc = parse(R"({"a":null,"b":0})");
+    const JsonNode root(doc);
+    EXPECT_FALSE(root.optional("a").has_value());
+    EXPECT_FALSE(root.optional("zz").has_value());
+    ASSERT_TRUE(root.optional("b").has_value());
+    EXPECT_EQ(root.optional("b")->path(), "b");
+    EXPECT_TRUE(root.contains("a"));
+    EXPECT_FALSE(root.contains("zz"));
+    EXPECT_EQ(root.keys(), QStringList({"a", "b"}));
+    EXPECT_EQ(root.size(), 2u);
+}
+
+TEST(JsonNode, WholeNumbersAndRanges) {
+    struct Row {
+        const char* literal;
+        bool ok;
+        int64_t value;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"42", true, 42, ""},
+        {"-123456789012345678", true, -123456789012345678, ""},
+        {"-1234567890123456789", true, -1234567890123456789, ""},
+        {"-0", true, 0, ""},
+        {"1.0", true, 1, ""},
+        {"1e2", true, 100, ""},
+        {"1.50e1", true, 15, ""},
+        {"12500e-2", true, 125, ""},
+        {"0.0e-5", true, 0, ""},
+        {"9223372036854775807", true, std::numeric_limits<int64_t>::max(), ""},
+        {"-9223372036854775808", true, std::numeric_limits<int64_t>::min(), ""},
+        {"9223372036854775808", false, 0, "number 9223372036854775808 is out of range"},
+        {"-9223372036854775809", false, 0, "out of range"},
+        {"1e19", false, 0, "out of range"},
+        {"1e999999999999", false, 0, "out of range"},
+        {"1.5", false, 0, "expected a whole number but found 1.5"},
+        {"1e-1", false, 0, "expected a whole number"},
+        {"1e-999999999999", false, 0, "expected a whole number"},
+        {"0.1e1", true, 1, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.literal);
+        const JsonValue v = parse(r.literal);
+        if (r.ok) {
+            EXPECT_EQ(JsonNode(v).toInt64(), r.value);
+        } else {
+            try {
+                JsonNode(v).toInt64();
+                ADD_FAILURE() << "accepted";
+            } catch (const JsonDecodeError& e) {
+                EXPECT_TRUE(e.message().contains(r.message)) << e.message().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(JsonNode(parse("2147483647")).toInt(), 2147483647);
+    EXPECT_THROW(JsonNode(parse("2147483648")).toInt(), JsonDecodeError);
+    EXPECT_EQ(JsonNode(parse("5")).toInt(1, 5), 5);
+    EXPECT_THROW(JsonNode(parse("6")).toInt(1, 5), JsonDecodeError);
+    EXPECT_THROW(JsonNode(parse("0")).toInt(1, 5), JsonDecodeError);
+}
+
+TEST(JsonNode, Doubles) {
+    EXPECT_DOUBLE_EQ(JsonNode(parse("-2.5e-3")).toDouble(), -0.0025);
+    EXPECT_EQ(JsonNode(parse("1e-400")).toDouble(), 0.0);
+    EXPECT_TRUE(std::signbit(JsonNode(parse("-1e-400")).toDouble()));
+    EXPECT_EQ(JsonNode(parse("0.000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                              "000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                              "000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                              "000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                              "000000000000000000000000000000000000000000000000000000000000000000000000000001"))
+                  .toDouble(),
+              0.0);
+    try {
+        JsonNode(parse("[1e400]")).elements()[0].toDouble();
+        FAIL();
+    } catch (const JsonDecodeError& e) {
+        EXPECT_EQ(e.describe(), "[0]: number 1e400 is out of range");
+    }
+}
+
+TEST(JsonWrite, GoldenBytes) {
+    JsonValue obj = JsonValue::object();
+    obj.insert("b", JsonValue::array({JsonValue::integer(1), JsonValue::boolean(true), JsonValue()}));
+    obj.insert("a", JsonValue::string(QString::fromUtf8(u8"가/\"\\\n\t\r\b\f\x01\x1f\x7f😀")));
+    obj.insert("Z", JsonValue::object());
+    obj.insert("e", JsonValue::array());
+    obj.insert(QString::fromUtf8(u8"é"), JsonValue::number(0.1));
+    obj.insert(QString::fromUtf8(u8"😀"), JsonValue::number(2.0));   // surrogates sort before U+FF00
+    obj.insert(QString::fromUtf8(u8"ｚ"), JsonValue::numberText("1.50"));
+
+    WriteOptions compact;
+    EXPECT_EQ(write(obj, compact),
+              u8(u8R"({"Z":{},"a":"가/\"\\\n\t\r\b\f\u0001\u001f)" u8"\x7f" u8R"(😀","b":[1,true,null],"e":[],"é":0.1,"😀":2,"ｚ":1.50})"));
+
+    WriteOptions slash;
+    slash.escapeSlash = true;
+    EXPECT_EQ(write(JsonValue::string("a/b"), slash), R"("a\/b")");
+
+    WriteOptions pretty;
+    pretty.indented = true;
+    pretty.colonSpacing = " : ";
+    JsonValue small = JsonValue::object();
+    small.insert("list", JsonValue::array({JsonValue::integer(1), JsonValue::object({{"k", JsonValue::string("v")}})}));
+    small.insert("empty", JsonValue::array());
+    small.insert("a", JsonValue::integer(-3));
+    EXPECT_EQ(write(small, pretty), "{\n"
+                                    "  \"a\" : -3,\n"
+                                    "  \"empty\" : [],\n"
+                                    "  \"list\" : [\n"
+                                    "    1,\n"
+                                    "    {\n"
+                                    "      \"k\" : \"v\"\n"
+                                    "    }\n"
+                                    "  ]\n"
+                                    "}");
+    WriteOptions prettyDefault;
+    prettyDefault.indented = true;
+    prettyDefault.indent = 4;
+    EXPECT_EQ(write(JsonValue::object({{"x", JsonValue::integer(1)}}), prettyDefault), "{\n    \"x\": 1\n}");
+
+    WriteOptions unsorted;
+    unsorted.sortKeys = false;
+    EXPECT_EQ(write(parse(R"({"b":1,"a":2})"), unsorted), R"({"b":1,"a":2})");
+}
+
+TEST(JsonWrite, Numbers) {
+    struct Row {
+        double d;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0.0, "0"}, {-0.0, "0"}, {1.0, "1"}, {-42.0, "-42"}, {0.1, "0.1"}, {1.0 / 3, "0.3333333333333333"},
+        {1e300, "1e+300"}, {123456789012.0, "123456789012"}, {2.5e-8, "2.5e-08"}, {9007199254740993.0, "9007199254740992"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(write(JsonValue::number(r.d)), r.text);
+        EXPECT_EQ(parse(r.text).toDouble(), r.d);
+    }
+    EXPECT_THROW(JsonValue::number(std::numeric_limits<double>::quiet_NaN()), std::invalid_argument);
+    EXPECT_THROW(JsonValue::number(std::numeric_limits<double>::infinity()), std::invalid_argument);
+    EXPECT_THROW(JsonValue::numberText("01"), std::invalid_argument);
+    EXPECT_EQ(write(parse("[1.0, 1E2, -0, 12345678901234567890123]")), "[1.0,1E2,-0,12345678901234567890123]");
+}
+
+TEST(JsonWrite, LoneSurrogateBecomesReplacementCharacter) {
+    EXPECT_EQ(write(JsonValue::string(QString(QChar(0xD800)) + "x")), u8(u8"\"\uFFFDx\""));
+}
+
+TEST(JsonWrite, RoundTrip) {
+    const QByteArray in = u8(u8R"({"b":[1,2.5,"가\n"],"a":{"x":null,"y":false}})");
+    const JsonValue v = parse(in);
+    EXPECT_EQ(parse(write(v)), v);
+    WriteOptions pretty;
+    pretty.indented = true;
+    EXPECT_EQ(parse(write(v, pretty)), v);
+    EXPECT_EQ(write(v), u8(u8R"({"a":{"x":null,"y":false},"b":[1,2.5,"가\n"]})"));
+}
+
+TEST(JsonValue, EqualityAndInsert) {
+    EXPECT_EQ(parse(R"({"a":1,"b":[true,null]})"), parse(R"({"b":[true,null],"a":1.0})"));
+    EXPECT_FALSE(parse(R"({"a":1})") == parse(R"({"a":"1"})"));
+    EXPECT_FALSE(parse("[1,2]") == parse("[2,1]"));
+    EXPECT_FALSE(parse("true") == parse("1"));
+    JsonValue v;
+    v.insert("k", JsonValue::integer(1));
+    v.insert("k", JsonValue::integer(2));
+    ASSERT_EQ(v.type(), JsonType::Object);
+    EXPECT_EQ(v.members().size(), 1u);
+    EXPECT_EQ(v.find("k")->numberLiteral(), "2");
+    JsonValue arr = JsonValue::array();
+    EXPECT_THROW(arr.insert("k", JsonValue()), std::logic_error);
+}

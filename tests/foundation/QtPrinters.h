@@ -1,0 +1,14 @@
+#pragma once
+// Readable gtest output for Qt strings and UTF-16 ranges.
+#include "foundation/Text.h"
+
+#include <QByteArray>
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace qm::text {
+inline void PrintTo(const Utf16Range& r, std::ostream* os) { *os << '{' << r.location << ", " << r.length << '}'; }
+}

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Writes synthetic sermon data in the application's file formats.
+
+The real Bible texts, hymns and responsive readings are licensed and cannot be
+shipped, so the built-in resources, test fixtures and benchmark inputs are made
+here: real versification, visibly placeholder text.
+
+  sermon_data_gen.py builtin --out DIR
+      DIR/SermonData/{BibleKRV,Hymns,ResponsiveReadings}.json
+  sermon_data_gen.py bible --translation 개역개정 --out FILE [--text-length N]
+      one Bible file for any translation whose canon is known here
+
+New kinds of output register a writer in COMMANDS.
+"""
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bible_canon import KOREAN_PROTESTANT_BOOKS  # noqa: E402
+
+# Raw value (title) -> (resource name, canon). Translations whose canon is not
+# listed here (deuterocanonical or single-testament files) are added with theirs.
+TRANSLATIONS = {
+    "개역개정": ("Bible", KOREAN_PROTESTANT_BOOKS),
+    "개역한글": ("BibleKRV", KOREAN_PROTESTANT_BOOKS),
+    "새번역": ("BibleNew", KOREAN_PROTESTANT_BOOKS),
+    "쉬운성경": ("BibleEasy", KOREAN_PROTESTANT_BOOKS),
+}
+
+HYMN_COUNT = 645
+READING_COUNT = 137
+
+
+def placeholder_verse(name, chapter, verse, length):
+    text = f"{name} {chapter}장 {verse}절 본문 자리"
+    while len(text) < length:
+        text += " 본문 자리"
+    return text
+
+
+def bible_library(translation, canon, text_length=0):
+    books = []
+    total = 0
+    for name, short, verse_counts in canon:
+        chapters = {}
+        count = 0
+        for c, verses in enumerate(verse_counts, start=1):
+            chapters[str(c)] = {str(v): placeholder_verse(name, c, v, text_length)
+                                for v in range(1, verses + 1)}
+            count += verses
+        books.append({"name": name, "short": short, "chapters": chapters, "verseCount": count})
+        total += count
+    return {"version": 1, "translation": translation, "verseCount": total, "books": books}
+
+
+def hymn_library():
+    hymns = []
+    for n in range(1, HYMN_COUNT + 1):
+        stanzas = []
+        for s in range(1, 3):
+            stanzas.append("\n".join(f"{n}장 {s}절 {line}행 가사 자리" for line in range(1, 5)))
+        hymns.append({"number": n, "title": f"찬송가 {n}장 제목 자리", "lyrics": "\n\n".join(stanzas)})
+    return {"version": 1, "hymns": hymns}
+
+
+def reading_library():
+    readings = []
+    for n in range(1, READING_COUNT + 1):
+        lines = []
+        for i in range(1, 7):
+            kind = "leader" if i % 2 == 1 else "congregation"
+            lines.append({"kind": kind, "text": f"교독문 {n}번 {i}행 본문 자리"})
+        lines.append({"kind": "together", "text": f"교독문 {n}번 함께 읽는 본문 자리"})
+        readings.append({"number": n, "title": f"교독문 {n}번 제목 자리", "lines": lines})
+    return {"version": 1, "readings": readings}
+
+
+def write_json(path, value):
+    """Rewrites only changed bytes (readers keep their mapping); always refreshes the time for make."""
+    data = json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8")
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                os.utime(path)
+                return
+    except FileNotFoundError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(data)
+    os.replace(tmp, path)
+
+
+def cmd_builtin(args):
+    folder = os.path.join(args.out, "SermonData")
+    resource, canon = TRANSLATIONS["개역한글"]
+    write_json(os.path.join(folder, resource + ".json"), bible_library("개역한글", canon))
+    write_json(os.path.join(folder, "Hymns.json"), hymn_library())
+    write_json(os.path.join(folder, "ResponsiveReadings.json"), reading_library())
+
+
+def cmd_bible(args):
+    if args.translation not in TRANSLATIONS:
+        sys.exit(f"unknown canon for translation {args.translation!r}")
+    _, canon = TRANSLATIONS[args.translation]
+    write_json(args.out, bible_library(args.translation, canon, args.text_length))
+
+
+COMMANDS = {"builtin": cmd_builtin, "bible": cmd_bible}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+    p = sub.add_parser("builtin")
+    p.add_argument("--out", required=True)
+    p = sub.add_parser("bible")
+    p.add_argument("--translation", required=True)
+    p.add_argument("--out", required=True)
+    p.add_argument("--text-length", type=int, default=0,
+                   help="pad each verse to at least this many characters")
+    args = parser.parse_args()
+    COMMANDS[args.command](args)
+
+
+if __name__ == "__main__":
+    main()
