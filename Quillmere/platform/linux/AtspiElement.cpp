@@ -10,6 +10,7 @@ AtspiElement AtspiElement::adopt(AtspiAccessible* accessible) {
     e.m_ref = std::make_shared<Ref>();
     e.m_ref->accessible = accessible;
     e.m_ref->worker = AtspiWorker::shared();
+    if (e.m_ref->worker->isWorkerThread()) AtspiWorker::noteApplicationOf(accessible);
     return e;
 }
 

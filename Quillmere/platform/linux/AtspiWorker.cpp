@@ -1,7 +1,40 @@
 #include "platform/linux/AtspiWorker.h"
 #include <atspi/atspi.h>
+#include <vector>
 
 namespace qm {
+
+namespace {
+// Worker thread only: the applications met so far and the connection each was last seen on.
+struct KnownApplication {
+    AtspiApplication* app;
+    DBusConnection* homed;
+};
+std::vector<KnownApplication>& knownApplications() {
+    static std::vector<KnownApplication> apps;
+    return apps;
+}
+}
+
+void AtspiWorker::noteApplicationOf(void* accessible) {
+    AtspiApplication* app = ATSPI_OBJECT(accessible)->app;
+    if (!app) return;
+    for (const KnownApplication& known : knownApplications())
+        if (known.app == app) return;
+    knownApplications().push_back({static_cast<AtspiApplication*>(g_object_ref(app)), nullptr});
+}
+
+// libatspi attaches a direct connection to an application (GTK and LibreOffice offer one) to
+// GLib's default context, which the Qt main thread iterates. Move each to the worker's own.
+void AtspiWorker::rehomeDirectConnections(void* context) {
+    DBusConnection* shared = atspi_get_a11y_bus();
+    for (KnownApplication& known : knownApplications()) {
+        DBusConnection* bus = known.app->bus;
+        if (!bus || bus == shared || bus == known.homed) continue;
+        atspi_dbus_connection_setup_with_g_main(bus, static_cast<GMainContext*>(context));
+        known.homed = bus;
+    }
+}
 
 std::shared_ptr<AtspiWorker> AtspiWorker::shared() {
     // Never destroyed: libatspi cannot be re-initialised, and handles may be released late.
@@ -63,7 +96,10 @@ void AtspiWorker::run() {
                 m_queue.pop_front();
             }
         }
-        if (task) task();
+        if (task) {
+            task();
+            rehomeDirectConnections(context);
+        }
         // Deferred bus messages (applications coming and going) are handled here.
         while (g_main_context_iteration(context, FALSE)) {
         }

@@ -70,11 +70,15 @@ public:
 
     // Runs `task` on the worker without waiting (used to release handles on the right thread).
     void post(std::function<void()> task);
+    // Records the application of an element met on the worker, so that a direct (peer-to-peer)
+    // connection libatspi opens to it is moved off GLib's default context as well.
+    static void noteApplicationOf(void* accessible);
     bool isWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
 private:
     AtspiWorker();
     void run();
+    static void rehomeDirectConnections(void* context);
 
     std::mutex m_mutex;
     std::condition_variable m_cv;
