@@ -257,3 +257,28 @@ TEST_F(TestHostDesktop, WindowManagerListsAndActivatesHostWindows) {
         }, 10s)) << "AT-SPI does not report the activated window as active";
     }
 }
+
+TEST_F(TestHostDesktop, ReplacesTheSelectionThroughEditableText) {
+    const QString text = QString::fromUtf8("가😀나다🙏");
+    TestHost host;
+    start(host, {.text = text, .selectFrom = 3, .selectTo = 5});
+    AtspiElement app = host.application();
+    AtspiElement editor = host.editor();
+    auto focused = atspiCall([app](const Deadline& d) {
+        return atspi::focusedElement(atspi::activeWindow(app), 12, 400, d);
+    });
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(*focused == editor) << "the focused control is the editor, not its viewport";
+
+    // Qt's bridge counts the inserted length in UTF-16 units, ATK in bytes; either way the
+    // text after the insertion point must survive intact.
+    ASSERT_EQ(atspiCall([editor](const Deadline&) { return atspi::replaceSelectedText(editor, QString::fromUtf8("하나님")); }),
+              true);
+    const auto after = host.waitForEditorText([](const QString& t) { return t.contains(QString::fromUtf8("하나님")); });
+    EXPECT_EQ(after, QString::fromUtf8("가😀하나님🙏"));
+    const auto html = host.dumpHtml();
+    ASSERT_TRUE(html);
+    QTextDocument document;
+    document.setHtml(*html);
+    EXPECT_EQ(document.toPlainText(), QString::fromUtf8("가😀하나님🙏"));
+}

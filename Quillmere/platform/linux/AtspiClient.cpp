@@ -79,6 +79,7 @@ ElementStates statesOf(AtspiAccessible* a) {
     s.showing = atspi_state_set_contains(set, ATSPI_STATE_SHOWING);
     s.multiLine = atspi_state_set_contains(set, ATSPI_STATE_MULTI_LINE);
     s.hasPopup = atspi_state_set_contains(set, ATSPI_STATE_HAS_POPUP);
+    s.selectableText = atspi_state_set_contains(set, ATSPI_STATE_SELECTABLE_TEXT);
     s.defunct = atspi_state_set_contains(set, ATSPI_STATE_DEFUNCT);
     g_object_unref(set);
     return s;
@@ -174,6 +175,95 @@ AtspiElement activeWindow(const AtspiElement& application) {
     for (const AtspiElement& window : children(application))
         if (statesOf(window.get()).active) return window;
     return {};
+}
+
+AtspiElement focusedElement(const AtspiElement& root, int maxDepth, int maxNodes, const Deadline& deadline) {
+    // Toolkits mark a focused editor's viewport as focused too; the shallowest one is the control.
+    std::deque<std::pair<AtspiElement, int>> queue{{root, 0}};
+    int visited = 0;
+    while (!queue.empty() && visited < maxNodes && !deadline.expired()) {
+        auto [element, depth] = std::move(queue.front());
+        queue.pop_front();
+        ++visited;
+        if (statesOf(element.get()).focused) return element;
+        if (depth < maxDepth)
+            for (AtspiElement& child : children(element)) queue.emplace_back(std::move(child), depth + 1);
+    }
+    return {};
+}
+
+QString accessibleId(const AtspiElement& element) {
+    if (!element) return {};
+    Err err;
+    return takeString(atspi_accessible_get_accessible_id(element.get(), &err));
+}
+
+bool hasTextInterface(const AtspiElement& element) {
+    return element && Iface<AtspiText>(atspi_accessible_get_text_iface(element.get()));
+}
+
+bool hasEditableTextInterface(const AtspiElement& element) {
+    return element && Iface<AtspiEditableText>(atspi_accessible_get_editable_text_iface(element.get()));
+}
+
+bool hasValueInterface(const AtspiElement& element) {
+    return element && Iface<AtspiValue>(atspi_accessible_get_value_iface(element.get()));
+}
+
+bool replaceSelectedText(const AtspiElement& element, const QString& replacement) {
+    if (!element) return false;
+    Iface<AtspiText> t(atspi_accessible_get_text_iface(element.get()));
+    Iface<AtspiEditableText> edit(atspi_accessible_get_editable_text_iface(element.get()));
+    if (!t || !edit) return false;
+    Err nErr;
+    const int n = atspi_text_get_n_selections(t.p, &nErr);
+    if (nErr.failed()) return false;
+    int start = 0, end = 0;
+    if (n > 0) {
+        Err selErr;
+        AtspiRange* r = atspi_text_get_selection(t.p, 0, &selErr);
+        if (selErr.failed() || !r) {
+            g_free(r);
+            return false;
+        }
+        start = std::min(r->start_offset, r->end_offset);
+        end = std::max(r->start_offset, r->end_offset);
+        g_free(r);
+    } else {
+        Err caretErr;
+        start = end = atspi_text_get_caret_offset(t.p, &caretErr);
+        if (caretErr.failed()) return false;
+    }
+    if (end > start) {
+        Err delErr;
+        if (!atspi_editable_text_delete_text(edit.p, start, end, &delErr) || delErr.failed()) return false;
+    }
+    if (replacement.isEmpty()) return true;
+    // The length is UTF-8 bytes for ATK-based toolkits, while Qt's bridge resizes the string
+    // to that many UTF-16 units (padding with NULs when given bytes).
+    Err appErr, kitErr;
+    AtspiElement app = AtspiElement::adopt(atspi_accessible_get_application(element.get(), &appErr));
+    const bool qt = app && takeString(atspi_accessible_get_toolkit_name(app.get(), &kitErr)).startsWith("Qt");
+    const QByteArray utf8 = replacement.toUtf8();
+    const int length = qt ? static_cast<int>(replacement.size()) : static_cast<int>(utf8.size());
+    Err insErr;
+    return atspi_editable_text_insert_text(edit.p, start, utf8.constData(), length, &insErr) && !insErr.failed();
+}
+
+bool setTextContents(const AtspiElement& element, const QString& contents) {
+    if (!element) return false;
+    Iface<AtspiEditableText> edit(atspi_accessible_get_editable_text_iface(element.get()));
+    if (!edit) return false;
+    Err err;
+    return atspi_editable_text_set_text_contents(edit.p, contents.toUtf8().constData(), &err) && !err.failed();
+}
+
+bool setNumericValue(const AtspiElement& element, double value) {
+    if (!element) return false;
+    Iface<AtspiValue> v(atspi_accessible_get_value_iface(element.get()));
+    if (!v) return false;
+    Err err;
+    return atspi_value_set_current_value(v.p, value, &err) && !err.failed();
 }
 
 std::optional<QString> text(const AtspiElement& element) {

@@ -33,6 +33,7 @@ struct ElementStates {
     bool showing = false;
     bool multiLine = false;
     bool hasPopup = false;
+    bool selectableText = false;
     bool defunct = false;
 };
 
@@ -66,6 +67,13 @@ std::vector<AtspiElement> children(const AtspiElement& element);
 WalkResult walk(const AtspiElement& root, int maxDepth, int maxNodes, const Deadline& deadline);
 // The application's active top-level window (state "active"), if any.
 AtspiElement activeWindow(const AtspiElement& application);
+// The shallowest focused element below `root` (breadth-first, within the walk limits).
+AtspiElement focusedElement(const AtspiElement& root, int maxDepth, int maxNodes, const Deadline& deadline);
+// The toolkit's identifier for the element (AT-SPI "accessible id"); empty when none.
+QString accessibleId(const AtspiElement& element);
+bool hasTextInterface(const AtspiElement& element);
+bool hasEditableTextInterface(const AtspiElement& element);
+bool hasValueInterface(const AtspiElement& element);
 
 // Text interface.
 std::optional<QString> text(const AtspiElement& element);
@@ -77,8 +85,13 @@ bool setSelectedRange(const AtspiElement& element, Utf16Range range);
 // Attributes of the text run at `utf16Offset`, defaults included (font, weight, alignment…).
 std::optional<QMap<QString, QString>> textAttributes(const AtspiElement& element, int utf16Offset);
 
+// Replaces the selected text (or inserts at the caret) through the editable-text interface.
+bool replaceSelectedText(const AtspiElement& element, const QString& replacement);
+bool setTextContents(const AtspiElement& element, const QString& contents);
+
 // Value interface: the current numeric value (spin boxes, sliders).
 std::optional<double> numericValue(const AtspiElement& element);
+bool setNumericValue(const AtspiElement& element, double value);
 // Performs the element's press action ("press", "click" or "activate").
 bool press(const AtspiElement& element);
 bool grabFocus(const AtspiElement& element);
