@@ -5,6 +5,7 @@
 #include "host-automation/NativeScrivelAXElementAccess.h"
 #include "host-automation/ScrivelAXEditorSelector.h"
 #include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/AtspiAccessibilityTrust.h"
 #include "platform/linux/X11Desktop.h"
 #include <gtest/gtest.h>
 #include <QClipboard>
@@ -65,6 +66,7 @@ protected:
 
 TEST_F(AtspiAccessibilityTest, ReadsWindowFocusAndEditorInTheAxVocabulary) {
     EXPECT_TRUE(m_ax.isProcessTrusted(false));
+    EXPECT_TRUE(AtspiAccessibilityTrust().isTrusted(true)) << "the harness switches toolkit accessibility on";
     EXPECT_EQ(str(m_app, ax::attr::Role), ax::role::Application);
     EXPECT_EQ(str(m_window, ax::attr::Role), ax::role::Window);
     EXPECT_EQ(str(m_window, ax::attr::Subrole), ax::subrole::StandardWindow);

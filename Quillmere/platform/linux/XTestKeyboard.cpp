@@ -40,6 +40,14 @@ bool XTestKeyboard::postKey(unsigned long keysym, Modifiers modifiers) {
     return true;
 }
 
+bool XTestKeyboard::sendKey(unsigned long keysym, bool down) {
+    const KeyCode code = XKeysymToKeycode(m_display, keysym);
+    if (code == 0) return false;
+    XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
+    XSync(m_display, False);
+    return true;
+}
+
 std::optional<bool> XTestKeyboard::isKeyDown(unsigned long keysym) const {
     const KeyCode code = XKeysymToKeycode(m_display, keysym);
     if (code == 0) return std::nullopt;

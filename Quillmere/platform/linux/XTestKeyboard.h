@@ -27,6 +27,8 @@ public:
     // Presses the modifiers, presses and releases the key, releases the modifiers, and waits
     // until the server has processed it. False when a key has no code in the keyboard map.
     bool postKey(unsigned long keysym, Modifiers modifiers);
+    // One key press or release; false when the key has no code in the keyboard map.
+    bool sendKey(unsigned long keysym, bool down);
     // Whether the key is held down now; absent when it has no code.
     std::optional<bool> isKeyDown(unsigned long keysym) const;
     // Whether any Control, Shift, Alt or Super key is held down now.
