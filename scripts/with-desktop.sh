@@ -8,8 +8,23 @@ set -euo pipefail
 
 if [ -z "${QM_IN_DESKTOP:-}" ]; then
   export QM_IN_DESKTOP=1
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- "$0" "$@"
+  # xvfb-run -a can lose the race for a display number to a parallel run; the inner part
+  # leaves a marker, so a missing marker means the X server never came up: try again.
+  QM_DESKTOP_MARKER="$(mktemp -u "${TMPDIR:-/tmp}/qm-desktop.XXXXXX")"
+  export QM_DESKTOP_MARKER
+  for attempt in 1 2 3; do
+    status=0
+    xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- "$0" "$@" || status=$?
+    if [ -e "$QM_DESKTOP_MARKER" ]; then
+      rm -f "$QM_DESKTOP_MARKER"
+      exit "$status"
+    fi
+    echo "with-desktop: the X server did not start (attempt $attempt)" >&2
+    sleep $((attempt * 2))
+  done
+  exit 1
 fi
+[ -n "${QM_DESKTOP_MARKER:-}" ] && : >"$QM_DESKTOP_MARKER"
 
 log=/dev/null
 [ -n "${QM_DESKTOP_VERBOSE:-}" ] && log=/dev/stderr
