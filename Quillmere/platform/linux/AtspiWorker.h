@@ -46,6 +46,11 @@ public:
         -> std::optional<std::invoke_result_t<F&, const Deadline&>> {
         using T = std::invoke_result_t<F&, const Deadline&>;
         if (!isConnected()) return std::nullopt;  // libatspi aborts when it has no bus
+        if (isWorkerThread()) {  // a job calling in: waiting on itself would never end
+            std::optional<T> inline_;
+            inline_.emplace(job(Deadline(budget)));
+            return inline_;
+        }
         struct State {
             std::mutex mutex;
             std::condition_variable cv;
