@@ -1,14 +1,17 @@
 #pragma once
 // Typed user defaults: one property-list domain per store. Values are plist values
 // (bool, integer, real, string, data, date, array, dictionary). Every set() writes
-// through and emits valueChanged(key), also when the value is unchanged.
+// through and emits valueChanged(key), also when the value is unchanged; so does remove().
+// Safe to use from any thread; the signal is emitted on the writing thread.
 #include "foundation/Plist.h"
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qm {
 
@@ -37,14 +40,26 @@ public:
     std::optional<QString> stringValue(const QString& key) const;
     std::optional<QByteArray> dataValue(const QString& key) const;
     std::optional<QStringList> stringArrayValue(const QString& key) const;  // every item a string
+    std::optional<QDateTime> dateValue(const QString& key) const;
+    std::optional<std::vector<PlistValue>> arrayValue(const QString& key) const;
+    std::optional<Domain> dictionaryValue(const QString& key) const;
     bool contains(const QString& key) const { return value(key).has_value(); }
 
 signals:
     void valueChanged(const QString& key);
+
+protected:
+    // Keys whose value differs between two states of a domain (added, changed or gone), sorted.
+    static QStringList changedKeys(const Domain& before, const Domain& after);
 };
 
 // Plist file per domain: $XDG_CONFIG_HOME/Quillmere/<domain>.plist, written atomically.
+// The domain name must be a plain file name (no '/', not "." or ".."); throws std::invalid_argument.
 std::unique_ptr<UserDefaults> openFileUserDefaults(const QString& domainName);
+// The same in an explicit folder (the one above uses $XDG_CONFIG_HOME/Quillmere).
+std::unique_ptr<UserDefaults> openFileUserDefaults(const QString& domainName, const QString& folder);
+// $XDG_CONFIG_HOME/Quillmere (~/.config/Quillmere when unset).
+QString defaultUserDefaultsFolder();
 // In-memory store for tests.
 std::unique_ptr<UserDefaults> makeMemoryUserDefaults(const QString& domainName = QStringLiteral("test"));
 

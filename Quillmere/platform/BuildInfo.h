@@ -1,0 +1,13 @@
+#pragma once
+// Identity of this build, configured by CMake.
+#include "BuildConfig.h"
+
+#include <QString>
+
+namespace qm::BuildInfo {
+
+inline QString bundleIdentifier() { return QStringLiteral(QM_BUNDLE_ID); }
+inline QString version() { return QStringLiteral(QM_VERSION); }
+inline QString buildNumber() { return QStringLiteral(QM_BUILD_NUMBER); }
+
+}  // namespace qm::BuildInfo

@@ -1,0 +1,33 @@
+#pragma once
+// Installed font families, and the one place where a size in points becomes a font size.
+// Here a point is a device-independent pixel, as on the platform the sizes come from.
+#include <QFont>
+#include <QStringList>
+#include <memory>
+
+namespace qm {
+
+class FontCatalog {
+public:
+    virtual ~FontCatalog() = default;
+    virtual QStringList families() const = 0;
+    // Family names compare without regard to case, as fontconfig matches them.
+    bool hasFamily(const QString& family) const;
+
+    // Sets the font's size so that `points` device-independent pixels are drawn.
+    static void setPointSize(QFont& font, double points);
+    static QFont font(const QString& family, double points);
+    static double pointSize(const QFont& font);   // the inverse of setPointSize
+};
+
+// QFontDatabase (fontconfig) families.
+std::unique_ptr<FontCatalog> makeSystemFontCatalog();
+
+class FakeFontCatalog final : public FontCatalog {
+public:
+    explicit FakeFontCatalog(QStringList names = {}) : names(std::move(names)) {}
+    QStringList families() const override { return names; }
+    QStringList names;
+};
+
+}  // namespace qm

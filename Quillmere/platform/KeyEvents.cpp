@@ -1,0 +1,23 @@
+#include "platform/KeyEvents.h"
+
+namespace qm {
+
+bool KeyEvents::anyKeyDown() const {
+    for (uint16_t code = 0; code < key_codes::count; ++code)
+        if (isKeyDown(code)) return true;
+    return false;
+}
+
+bool KeyEvents::press(int64_t pid, uint16_t keyCode, uint64_t flags) {
+    if (!post({pid, keyCode, true, flags})) return false;
+    return post({pid, keyCode, false, flags});
+}
+
+bool FakeKeyEvents::post(const KeyEvent& event) {
+    if (failPosting) return false;
+    events.push_back(event);
+    if (onPost) onPost(event);
+    return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,125 @@
+#include "platform/Pasteboard.h"
+
+#include <set>
+
+namespace qm {
+
+QStringList Pasteboard::types() const {
+    QStringList out;
+    for (const auto& item : items())
+        for (const auto& [type, bytes] : item)
+            if (!out.contains(type)) out << type;
+    return out;
+}
+
+std::optional<int64_t> Pasteboard::replaceItems(const std::vector<PasteboardItem>& items) {
+    clearContents();
+    return writeItems(items);
+}
+
+std::optional<QString> Pasteboard::string() const {
+    for (const auto& item : items()) {
+        const auto it = item.find(pasteboard_types::plainText);
+        if (it != item.end()) return QString::fromUtf8(it->second);
+    }
+    return std::nullopt;
+}
+
+namespace pasteboard_mime {
+namespace {
+
+struct Mapping {
+    QString type;
+    QStringList mimes;   // first: written and preferred when reading; the rest read as aliases
+};
+
+const std::vector<Mapping>& mappings() {
+    static const std::vector<Mapping> table = {
+        {pasteboard_types::rtf, {"text/rtf"}},
+        {pasteboard_types::html, {"text/html"}},
+        {pasteboard_types::plainText, {"text/plain;charset=utf-8", "text/plain"}},
+        {pasteboard_types::tiff, {"image/tiff"}},
+        {pasteboard_types::jpeg, {"image/jpeg"}},
+        {pasteboard_types::png, {"image/png"}},
+    };
+    return table;
+}
+
+// X11 selection meta targets and Qt's internal image format describe the selection, not content.
+bool isMetaTarget(const QString& mime) {
+    static const QStringList meta = {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS",
+                                     "application/x-qt-image"};
+    return meta.contains(mime);
+}
+
+}  // namespace
+
+QStringList mimeTypesFor(const QString& type) {
+    for (const auto& m : mappings())
+        if (m.type == type) return m.mimes;
+    return {type};
+}
+
+std::optional<QString> typeForMime(const QString& mime) {
+    if (mime.isEmpty() || isMetaTarget(mime)) return std::nullopt;
+    for (const auto& m : mappings())
+        if (m.mimes.contains(mime, Qt::CaseInsensitive)) return m.type;
+    return mime;
+}
+
+std::vector<std::pair<QString, QString>> typesForFormats(const QStringList& mimeFormats) {
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto& mime : mimeFormats) {
+        const auto type = typeForMime(mime);
+        if (!type) continue;
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto& p) { return p.first == *type; });
+        if (it == out.end())
+            out.emplace_back(*type, mime);
+        else if (mimeTypesFor(*type).first().compare(mime, Qt::CaseInsensitive) == 0)
+            it->second = mime;   // the canonical MIME type wins over an alias
+    }
+    return out;
+}
+
+}  // namespace pasteboard_mime
+
+// --- in-memory double ---
+
+void MemoryPasteboard::touch(Access a) const {
+    if (onAccess) onAccess(a);
+}
+
+int64_t MemoryPasteboard::changeCount() const {
+    touch(Access::ChangeCount);
+    return m_changeCount;
+}
+
+std::vector<PasteboardItem> MemoryPasteboard::items() const {
+    touch(Access::Items);
+    return m_items;
+}
+
+int64_t MemoryPasteboard::clearContents() {
+    touch(Access::Clear);
+    m_items.clear();
+    ++clears;
+    return ++m_changeCount;
+}
+
+std::optional<int64_t> MemoryPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
+    touch(Access::Write);
+    for (const auto& item : items)
+        for (const auto& [type, bytes] : item)
+            if (type.isEmpty() || refusedTypes.contains(type)) return std::nullopt;
+    writes.push_back(items);
+    if (items.empty()) return m_changeCount;   // nothing written, nothing changed
+    m_items.insert(m_items.end(), items.begin(), items.end());
+    return ++m_changeCount;
+}
+
+void MemoryPasteboard::externalWrite(std::vector<PasteboardItem> items) {
+    m_items = std::move(items);
+    ++m_changeCount;
+}
+
+}  // namespace qm

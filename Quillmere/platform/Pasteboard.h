@@ -1,0 +1,93 @@
+#pragma once
+// The general pasteboard as items of (type → bytes) with a change count. Types are
+// identifier strings such as "public.utf8-plain-text"; the change count moves on every
+// write, this program's or anyone else's, and is the only way to tell who owns the content.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QClipboard;
+
+namespace qm {
+
+// One item: every type it offers with its bytes, in type order.
+using PasteboardItem = std::map<QString, QByteArray>;
+
+namespace pasteboard_types {
+inline const QString plainText = QStringLiteral("public.utf8-plain-text");
+inline const QString rtf = QStringLiteral("public.rtf");
+inline const QString html = QStringLiteral("public.html");
+inline const QString tiff = QStringLiteral("public.tiff");
+inline const QString jpeg = QStringLiteral("public.jpeg");
+inline const QString png = QStringLiteral("public.png");
+}  // namespace pasteboard_types
+
+class Pasteboard {
+public:
+    virtual ~Pasteboard() = default;
+
+    virtual int64_t changeCount() const = 0;
+    // Every item with every type that gives data; empty when the pasteboard is empty.
+    virtual std::vector<PasteboardItem> items() const = 0;
+    // Removes all content; returns the change count after clearing.
+    virtual int64_t clearContents() = 0;
+    // Writes the items as one write (after clearContents()); nullopt when refused as a
+    // whole, in which case nothing was written. Returns the change count after the write.
+    virtual std::optional<int64_t> writeItems(const std::vector<PasteboardItem>& items) = 0;
+
+    // The types of all items, each once, in item order.
+    QStringList types() const;
+    // clearContents() then writeItems().
+    std::optional<int64_t> replaceItems(const std::vector<PasteboardItem>& items);
+    // The plain text of the first item that has it (UTF-8).
+    std::optional<QString> string() const;
+};
+
+// Maps identifier types to MIME types on the Qt clipboard and back. Types without a
+// mapping pass through unchanged; X11 meta targets are never types.
+namespace pasteboard_mime {
+QStringList mimeTypesFor(const QString& type);          // the first is the canonical one
+std::optional<QString> typeForMime(const QString& mime);   // nullopt for meta targets
+// Reads a MIME format list into types, each once (text/plain;charset=utf-8 wins over text/plain).
+std::vector<std::pair<QString, QString>> typesForFormats(const QStringList& mimeFormats);
+}  // namespace pasteboard_mime
+
+// Over QClipboard. X11 has a single clipboard item: a write of several items keeps the
+// first and drops the rest. The change count counts this program's writes and every
+// outside change QClipboard reports.
+std::unique_ptr<Pasteboard> makeQtPasteboard(QClipboard* clipboard = nullptr);
+
+// In memory, with a hook called on every access so a test can act "at that moment",
+// e.g. simulate the user copying something between two steps.
+class MemoryPasteboard final : public Pasteboard {
+public:
+    enum class Access { ChangeCount, Items, Clear, Write };
+
+    int64_t changeCount() const override;
+    std::vector<PasteboardItem> items() const override;
+    int64_t clearContents() override;
+    std::optional<int64_t> writeItems(const std::vector<PasteboardItem>& items) override;
+
+    // Another application writes: replaces the content and moves the change count, without the hook.
+    void externalWrite(std::vector<PasteboardItem> items);
+    // Types the pasteboard refuses to take (a write containing one fails as a whole).
+    QStringList refusedTypes;
+    std::function<void(Access)> onAccess;
+    // Every successful write of the program, in order.
+    std::vector<std::vector<PasteboardItem>> writes;
+    int clears = 0;
+
+private:
+    void touch(Access a) const;
+    std::vector<PasteboardItem> m_items;
+    int64_t m_changeCount = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,80 @@
+#include "platform/Pasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+
+namespace qm {
+namespace {
+
+class QtPasteboard final : public Pasteboard {
+public:
+    explicit QtPasteboard(QClipboard* clipboard) : m_clipboard(clipboard) {
+        // Outside changes (another application took the clipboard) move the count too;
+        // our own writes are counted where they are made and ignored here.
+        m_connection = QObject::connect(m_clipboard, &QClipboard::dataChanged, [this] {
+            if (!m_writing) ++m_changeCount;
+        });
+    }
+    ~QtPasteboard() override { QObject::disconnect(m_connection); }
+
+    int64_t changeCount() const override { return m_changeCount; }
+
+    std::vector<PasteboardItem> items() const override {
+        const QMimeData* data = m_clipboard ? m_clipboard->mimeData() : nullptr;
+        if (!data) return {};
+        PasteboardItem item;
+        for (const auto& [type, mime] : pasteboard_mime::typesForFormats(data->formats())) {
+            if (!data->hasFormat(mime)) continue;
+            item[type] = data->data(mime);
+        }
+        if (item.empty()) return {};
+        return {item};
+    }
+
+    int64_t clearContents() override {
+        if (m_clipboard) {
+            Writing w(m_writing);
+            m_clipboard->clear();
+        }
+        return ++m_changeCount;
+    }
+
+    std::optional<int64_t> writeItems(const std::vector<PasteboardItem>& items) override {
+        if (!m_clipboard) return std::nullopt;
+        for (const auto& item : items)
+            for (const auto& [type, bytes] : item)
+                if (type.isEmpty()) return std::nullopt;
+        if (items.empty()) return m_changeCount;
+        // X11 has one clipboard item: only the first item is written.
+        auto* data = new QMimeData;
+        for (const auto& [type, bytes] : items.front())
+            for (const auto& mime : pasteboard_mime::mimeTypesFor(type)) data->setData(mime, bytes);
+        {
+            Writing w(m_writing);
+            m_clipboard->setMimeData(data);   // the clipboard takes ownership
+        }
+        return ++m_changeCount;
+    }
+
+private:
+    struct Writing {
+        explicit Writing(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~Writing() { m_flag = false; }
+        bool& m_flag;
+    };
+
+    QPointer<QClipboard> m_clipboard;
+    QMetaObject::Connection m_connection;
+    int64_t m_changeCount = 0;
+    bool m_writing = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Pasteboard> makeQtPasteboard(QClipboard* clipboard) {
+    return std::make_unique<QtPasteboard>(clipboard ? clipboard : QGuiApplication::clipboard());
+}
+
+}  // namespace qm

@@ -1,0 +1,61 @@
+#pragma once
+// The running applications of the desktop session, the frontmost one, and activation.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+struct RunningApp {
+    int64_t pid = 0;
+    QString identifier;      // bundle-id-like: desktop file id or process name
+    QString processName;     // the executable's name
+    QString localizedName;   // the name shown to the user (window title owner)
+    QString windowClass;     // WM_CLASS class of its main window
+    bool isActive = false;   // owns the active window
+    bool isTerminated = false;
+
+    bool operator==(const RunningApp&) const = default;
+};
+
+class RunningApps {
+public:
+    virtual ~RunningApps() = default;
+    // In the window system's order; asked afresh on every call (never cached).
+    virtual std::vector<RunningApp> applications() const = 0;
+    virtual std::optional<int64_t> frontmostPid() const = 0;
+    // Asks the window manager to raise and focus the application; true when the request was accepted.
+    virtual bool activate(int64_t pid) = 0;
+    virtual int64_t ownPid() const = 0;
+
+    bool isOwnAppActive() const { return frontmostPid() == ownPid(); }
+};
+
+// Scripted desktop: tests set the applications and decide when an activation takes effect.
+class FakeRunningApps final : public RunningApps {
+public:
+    std::vector<RunningApp> applications() const override;
+    std::optional<int64_t> frontmostPid() const override;
+    bool activate(int64_t pid) override;
+    int64_t ownPid() const override { return ownProcessId; }
+
+    // After `checks` more calls of frontmostPid(), `pid` becomes frontmost (0: at once).
+    void scriptFrontmost(int64_t pid, int checks);
+
+    std::vector<RunningApp> apps;
+    mutable std::optional<int64_t> frontmost;
+    int64_t ownProcessId = 1;
+    bool acceptActivation = true;
+    // With activation accepted, the target becomes frontmost after this many checks (-1: never).
+    int activationTakesChecks = 0;
+    std::vector<int64_t> activationRequests;
+    std::function<void(int64_t pid)> onActivate;
+    mutable int frontmostChecks = 0;
+
+private:
+    mutable std::optional<std::pair<int64_t, int>> m_pending;   // pid, checks left
+};
+
+}  // namespace qm

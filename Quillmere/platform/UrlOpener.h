@@ -1,0 +1,29 @@
+#pragma once
+// Opens web addresses, folders and system settings pages with the desktop's handler.
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    // True when a handler accepted the address.
+    virtual bool open(const QUrl& url) = 0;
+};
+
+// QDesktopServices.
+std::unique_ptr<UrlOpener> makeDesktopUrlOpener();
+
+class FakeUrlOpener final : public UrlOpener {
+public:
+    bool open(const QUrl& url) override {
+        opened.push_back(url);
+        return accepts;
+    }
+    bool accepts = true;
+    std::vector<QUrl> opened;
+};
+
+}  // namespace qm
