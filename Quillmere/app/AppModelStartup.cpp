@@ -87,9 +87,7 @@ void AppModel::start() {
     chatGPTLoginTask.reset();
 
     // 12. A plain boolean: missing reads false
-    m_corwellSeparateTab = d.value(QLatin1String(keys::corwellSeparateTab))
-                               .transform([](const PlistValue& v) { return plistAsBool(v); })
-                               .value_or(false);
+    m_corwellSeparateTab = readBool(d, keys::corwellSeparateTab, false);
 
     // 13. Sermon materials, data pack and preview fonts
     lastPreparationMaterialKind = SermonMaterialKind::bible;

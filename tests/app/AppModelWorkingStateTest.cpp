@@ -1,6 +1,5 @@
 // The working state after start-up and the few rules the model applies on assignment.
 #include "AppModelWorld.h"
-#include <QSignalSpy>
 
 namespace qm {
 namespace {
@@ -37,7 +36,8 @@ TEST(AppModelWorkingState, InitialValuesAfterStartUp) {
 TEST(AppModelWorkingState, CorwellKindDoesNotReplaceTheLastPreparationKind) {
     AppModelWorld world;
     const auto m = world.start();
-    QSignalSpy changed(m.get(), &AppModel::sermonMaterialKindChanged);
+    int changed = 0;
+    QObject::connect(m.get(), &AppModel::sermonMaterialKindChanged, [&] { ++changed; });
     const struct { SermonMaterialKind assign; SermonMaterialKind last; } steps[] = {
         {SermonMaterialKind::hymn, SermonMaterialKind::hymn},
         {SermonMaterialKind::corwell, SermonMaterialKind::hymn},
@@ -49,7 +49,7 @@ TEST(AppModelWorkingState, CorwellKindDoesNotReplaceTheLastPreparationKind) {
         EXPECT_EQ(m->sermonMaterialKind(), step.assign);
         EXPECT_EQ(m->lastPreparationMaterialKind, step.last);
     }
-    EXPECT_EQ(changed.count(), 4);
+    EXPECT_EQ(changed, 4);
 }
 
 TEST(AppModelWorkingState, ExportIsBlockedByAnyBlockingNotice) {
@@ -71,17 +71,18 @@ TEST(AppModelWorkingState, ExportIsBlockedByAnyBlockingNotice) {
 TEST(AppModelWorkingState, EveryAssignmentNotifiesEvenWhenUnchanged) {
     AppModelWorld world;
     const auto m = world.start();
-    QSignalSpy status(m.get(), &AppModel::statusChanged);
-    QSignalSpy busy(m.get(), &AppModel::isBusyChanged);
+    int status = 0, busy = 0;
+    QObject::connect(m.get(), &AppModel::statusChanged, [&] { ++status; });
+    QObject::connect(m.get(), &AppModel::isBusyChanged, [&] { ++busy; });
     m->setStatus(m->status());
     m->setIsBusy(false);
     m->setIsBusy(false);
-    EXPECT_EQ(status.count(), 1);
-    EXPECT_EQ(busy.count(), 2);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(busy, 2);
     // Published properties are reachable through the meta-object too.
     EXPECT_TRUE(m->setProperty("isBusy", true));
     EXPECT_TRUE(m->isBusy());
-    EXPECT_EQ(busy.count(), 3);
+    EXPECT_EQ(busy, 3);
 }
 
 TEST(AppModelWorkingState, TwoModelsGetFreshRequestIds) {

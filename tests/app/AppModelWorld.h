@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -15,7 +16,7 @@ public:
     using VantorPackStore::VantorPackStore;
     std::optional<InstalledSummary> installedSummary() const override {
         return InstalledSummary{QStringLiteral("8F1C6A52-6B5E-4C2F-9B4E-0C6D2A1E7F11"), QStringLiteral("퀼미어 팩 1"),
-                                QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::UTC), 659, 123456};
+                                QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC), 659, 123456};
     }
 };
 
@@ -50,7 +51,7 @@ public:
         s.isAccessibilityTrusted = [this] { return trusted; };
         if (withPack) s.vantorPackStore = std::make_shared<InstalledPackStore>(support + QStringLiteral("/VantorPacks"));
         s.fontCatalog = std::make_shared<ScrivelFontCatalog>(fonts);
-        s.now = [] { return QDateTime::fromSecsSinceEpoch(1781600000, QTimeZone::UTC); };
+        s.now = [] { return QDateTime::fromSecsSinceEpoch(1781600000, Qt::UTC); };
         return s;
     }
     std::unique_ptr<AppModel> start() { return std::make_unique<AppModel>(services()); }

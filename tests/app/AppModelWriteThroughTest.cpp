@@ -2,7 +2,6 @@
 // with an unchanged value, and never clamps.
 #include "AppModelWorld.h"
 #include "app/SettingsKeys.h"
-#include <QSignalSpy>
 
 namespace qm {
 namespace {
@@ -16,7 +15,7 @@ const QString kIdB = QStringLiteral("FFEEDDCC-BBAA-4999-8888-777766665555");
 struct WriteRow {
     const char* name;
     const char* key;
-    const char* signal;   // SIGNAL() form of the change signal
+    void (AppModel::*changed)();
     std::function<void(AppModel&)> assign;
     PlistValue expected;
 };
@@ -29,22 +28,22 @@ TEST_P(WriteThrough, EveryAssignmentStoresNotifiesAndWrites) {
     AppModelWorld world;
     const auto model = world.start();
     const WriteRow& row = GetParam();
-    QSignalSpy changed(model.get(), row.signal);
-    QSignalSpy written(&world.defaults(), &UserDefaults::valueChanged);
+    int notified = 0, writesOfKey = 0;
+    QObject::connect(model.get(), row.changed, [&] { ++notified; });
+    QObject::connect(&world.defaults(), &UserDefaults::valueChanged,
+                     [&](const QString& key) { writesOfKey += key == QLatin1String(row.key); });
 
     row.assign(*model);
     EXPECT_EQ(world.stored(row.key), row.expected);
     row.assign(*model);   // the same value again
     EXPECT_EQ(world.stored(row.key), row.expected);
 
-    EXPECT_EQ(changed.count(), 2);
-    int writesOfKey = 0;
-    for (const auto& args : written) writesOfKey += args.at(0).toString() == QLatin1String(row.key);
+    EXPECT_EQ(notified, 2);
     EXPECT_EQ(writesOfKey, 2);
 }
 
 #define ROW(name, key, assignment, expected) \
-    WriteRow{#name, key, SIGNAL(name##Changed()), [](AppModel& m) { m.assignment; }, expected}
+    WriteRow{#name, key, &AppModel::name##Changed, [](AppModel& m) { m.assignment; }, expected}
 
 std::vector<WriteRow> rows() {
     return {
