@@ -47,7 +47,12 @@ void writeNew(const QString& path, const QByteArray& bytes, int mode = 0644);
 QByteArray readCapped(const QString& path, qint64 maxBytes);
 // Creates the folder and missing parents; applies mode to the folders it creates.
 void makeDirectories(const QString& path, int mode = 0755);
-void copyFile(const QString& from, const QString& to);   // fails if `to` exists
+// Copies a regular file (no link followed) with its permission bits; fails with EEXIST
+// when `to` exists. A partly written copy is removed.
+void copyFile(const QString& from, const QString& to);
 void removeRecursively(const QString& path);             // no error when missing
+
+// The error number itself when it is one that POSIX defines, else EIO.
+int posixErrorOrEIO(int errnoValue);
 
 }  // namespace qm::files

@@ -1,0 +1,102 @@
+#include "foundation/Ids.h"
+
+#include <QCryptographicHash>
+#include <QUuid>
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+constexpr qint64 kReferenceEpochMSecs = 978307200000LL;   // 2001-01-01T00:00:00Z
+
+bool isHex(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Reads exactly `count` ASCII digits at `pos`; -1 when anything else is there.
+int digits(const QString& s, qsizetype pos, int count) {
+    if (pos + count > s.size()) return -1;
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = s[pos + i];
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+}  // namespace
+
+QByteArray sha256(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QString sha256Hex(const QByteArray& bytes) { return QString::fromLatin1(sha256(bytes).toHex()); }
+
+QString newUuidString() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+std::optional<QString> parseUuid(const QString& text) {
+    if (text.size() != 36) return std::nullopt;
+    for (qsizetype i = 0; i < 36; ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != u'-' : !isHex(text[i])) return std::nullopt;
+    }
+    return text.toUpper();
+}
+
+double toReferenceSeconds(const QDateTime& t) {
+    return double(t.toMSecsSinceEpoch() - kReferenceEpochMSecs) / 1000.0;
+}
+
+QDateTime fromReferenceSeconds(double seconds) {
+    // Beyond a few hundred thousand years QDateTime cannot hold the value anyway.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e13) return {};
+    const qint64 ms = qint64(std::llround(seconds * 1000.0)) + kReferenceEpochMSecs;
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+std::optional<QDateTime> parseIso8601(const QString& s) {
+    // yyyy-MM-ddTHH:mm:ss[.f+](Z|±hh:mm)
+    const int year = digits(s, 0, 4), month = digits(s, 5, 2), day = digits(s, 8, 2);
+    const int hour = digits(s, 11, 2), minute = digits(s, 14, 2), second = digits(s, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) return std::nullopt;
+    if (s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':' || s[16] != u':') return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+
+    qsizetype pos = 19;
+    int msecs = 0;
+    if (pos < s.size() && s[pos] == u'.') {
+        ++pos;
+        const qsizetype start = pos;
+        while (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9') {
+            if (pos - start < 3) msecs = msecs * 10 + (s[pos].unicode() - u'0');
+            ++pos;
+        }
+        if (pos == start) return std::nullopt;
+        for (qsizetype n = pos - start; n < 3; ++n) msecs *= 10;
+    }
+    if (pos >= s.size()) return std::nullopt;
+    int offsetSeconds = 0;
+    if (s[pos] == u'Z') {
+        ++pos;
+    } else if (s[pos] == u'+' || s[pos] == u'-') {
+        const int oh = digits(s, pos + 1, 2), om = digits(s, pos + 4, 2);
+        if (oh < 0 || om < 0 || s[pos + 3] != u':' || oh > 23 || om > 59) return std::nullopt;
+        offsetSeconds = (oh * 3600 + om * 60) * (s[pos] == u'-' ? -1 : 1);
+        pos += 6;
+    } else {
+        return std::nullopt;
+    }
+    if (pos != s.size()) return std::nullopt;
+    QDateTime t(date, QTime(hour, minute, second, msecs), Qt::UTC);
+    return t.addSecs(-offsetSeconds);
+}
+
+QString formatIso8601(const QDateTime& t) {
+    QDateTime utc = t.toUTC();
+    utc.setTime(QTime(utc.time().hour(), utc.time().minute(), utc.time().second()));
+    return utc.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+}  // namespace qm

@@ -1,0 +1,225 @@
+#include "foundation/Files.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace qm::files;
+
+namespace {
+
+int modeOf(const QString& path) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+int errnoOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const FileError& e) {
+        return e.errnoValue();
+    }
+    return 0;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString at(const QString& name) const { return dir.filePath(name); }
+};
+
+TEST_F(FilesTest, LstatKindNeverFollowsLinks) {
+    writeNew(at("file"), "x");
+    QDir().mkdir(at("folder"));
+    ASSERT_EQ(::symlink("file", QFile::encodeName(at("link")).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(at("dangling")).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0600), 0);
+
+    const std::vector<std::pair<QString, FileKind>> rows = {
+        {"file", FileKind::Regular},        {"folder", FileKind::Directory},
+        {"link", FileKind::SymbolicLink},   {"dangling", FileKind::SymbolicLink},
+        {"fifo", FileKind::Other},          {"absent", FileKind::Missing},
+        {"file/below", FileKind::Missing},
+    };
+    for (const auto& [name, kind] : rows) {
+        EXPECT_EQ(lstatKind(at(name)), kind) << name.toStdString();
+        EXPECT_EQ(exists(at(name)), kind != FileKind::Missing) << name.toStdString();
+    }
+}
+
+TEST_F(FilesTest, WriteAtomicallyReplacesWithModeAndLeavesNoTemporaryFile) {
+    writeAtomically(at("doc"), "first", {.mode = 0644});
+    writeAtomically(at("doc"), "second", {.mode = 0600});
+    EXPECT_EQ(contents(at("doc")), "second");
+    EXPECT_EQ(modeOf(at("doc")), 0600);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"doc"});
+}
+
+TEST_F(FilesTest, WriteAtomicallyReplacesALinkRatherThanItsTarget) {
+    writeNew(at("target"), "target bytes");
+    ASSERT_EQ(::symlink("target", QFile::encodeName(at("doc")).constData()), 0);
+    writeAtomically(at("doc"), "new");
+    EXPECT_EQ(lstatKind(at("doc")), FileKind::Regular);
+    EXPECT_EQ(contents(at("target")), "target bytes");
+}
+
+TEST_F(FilesTest, WriteAtomicallyFailureLeavesTargetAndNoTemporary) {
+    makeDirectories(at("doc/child"));   // rename cannot replace a non-empty folder
+    EXPECT_NE(errnoOf([&] { writeAtomically(at("doc"), "new"); }), 0);
+    EXPECT_EQ(lstatKind(at("doc/child")), FileKind::Directory);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"doc"});
+    EXPECT_EQ(errnoOf([&] { writeAtomically(at("absent/doc"), "new"); }), ENOENT);
+}
+
+TEST_F(FilesTest, WriteNewRefusesAnythingAtThePath) {
+    writeNew(at("a"), "one", 0600);
+    EXPECT_EQ(modeOf(at("a")), 0600);
+    EXPECT_EQ(errnoOf([&] { writeNew(at("a"), "two"); }), EEXIST);
+    EXPECT_EQ(contents(at("a")), "one");
+    ASSERT_EQ(::symlink("elsewhere", QFile::encodeName(at("link")).constData()), 0);
+    EXPECT_EQ(errnoOf([&] { writeNew(at("link"), "two"); }), EEXIST);
+    EXPECT_FALSE(exists(at("elsewhere")));
+}
+
+TEST_F(FilesTest, ReadCappedChecksSizeAndKindBeforeReading) {
+    writeNew(at("ten"), "0123456789");
+    ASSERT_EQ(::symlink("ten", QFile::encodeName(at("link")).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0600), 0);
+    QDir().mkdir(at("folder"));
+
+    EXPECT_EQ(readCapped(at("ten"), 10), "0123456789");
+    EXPECT_EQ(readCapped(at("ten"), 1000), "0123456789");
+    struct Row { QString name; qint64 cap; int err; };
+    const std::vector<Row> rows = {
+        {"ten", 9, EFBIG}, {"link", 100, ELOOP}, {"fifo", 100, EINVAL},
+        {"folder", 100, EISDIR}, {"absent", 100, ENOENT},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(errnoOf([&] { readCapped(at(r.name), r.cap); }), r.err) << r.name.toStdString();
+}
+
+TEST_F(FilesTest, MakeDirectoriesCreatesParentsWithModeAndAcceptsExisting) {
+    const QString deep = at("a/b/c");
+    makeDirectories(deep, 0700);
+    EXPECT_EQ(lstatKind(deep), FileKind::Directory);
+    EXPECT_EQ(modeOf(at("a")), 0700);
+    EXPECT_EQ(modeOf(deep), 0700);
+    makeDirectories(deep + "/", 0700);   // existing, trailing slash
+    writeNew(at("plain"), "x");
+    EXPECT_EQ(errnoOf([&] { makeDirectories(at("plain/sub")); }), ENOTDIR);
+}
+
+TEST_F(FilesTest, CopyFileKeepsBytesAndModeAndRefusesExistingTarget) {
+    QByteArray big(300000, '\0');
+    for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+    writeNew(at("src"), big, 0600);
+    copyFile(at("src"), at("dst"));
+    EXPECT_EQ(contents(at("dst")), big);
+    EXPECT_EQ(modeOf(at("dst")), 0600);
+    writeNew(at("other"), "keep");
+    EXPECT_EQ(errnoOf([&] { copyFile(at("src"), at("other")); }), EEXIST);
+    EXPECT_EQ(contents(at("other")), "keep");
+    ASSERT_EQ(::symlink("src", QFile::encodeName(at("link")).constData()), 0);
+    EXPECT_EQ(errnoOf([&] { copyFile(at("link"), at("fromlink")); }), ELOOP);
+    EXPECT_FALSE(exists(at("fromlink")));
+}
+
+TEST_F(FilesTest, RemoveRecursivelyDeletesTreeButNotLinkTargets) {
+    QTemporaryDir outside;
+    writeNew(outside.filePath("precious"), "keep");
+    makeDirectories(at("tree/sub/deeper"));
+    writeNew(at("tree/sub/deeper/f"), "x");
+    writeNew(at("tree/.hidden"), "x");
+    ASSERT_EQ(::symlink(QFile::encodeName(outside.path()).constData(),
+                        QFile::encodeName(at("tree/sub/out")).constData()), 0);
+    removeRecursively(at("tree"));
+    EXPECT_FALSE(exists(at("tree")));
+    EXPECT_EQ(contents(outside.filePath("precious")), "keep");
+    removeRecursively(at("tree"));   // missing: no error
+}
+
+TEST(FilesErrors, UnknownErrorNumbersBecomeEIO) {
+    for (int e : {EACCES, ENOENT, ELOOP, EINTR, EWOULDBLOCK, ENOLCK}) EXPECT_EQ(posixErrorOrEIO(e), e);
+    for (int e : {0, -1, 9999, ECHRNG, EBADE}) EXPECT_EQ(posixErrorOrEIO(e), EIO) << e;
+}
+
+TEST_F(FilesTest, LockFileIsCreatedPrivateAndRefusesLinks) {
+    { ExclusiveLockFile lock(at("x.lock")); }
+    EXPECT_EQ(modeOf(at("x.lock")), 0600);
+    EXPECT_EQ(contents(at("x.lock")), "");
+    ASSERT_EQ(::symlink("x.lock", QFile::encodeName(at("y.lock")).constData()), 0);
+    EXPECT_EQ(errnoOf([&] { ExclusiveLockFile lock(at("y.lock")); }), ELOOP);
+    EXPECT_EQ(errnoOf([&] { ExclusiveLockFile lock(at("missing/z.lock")); }), ENOENT);
+}
+
+// A second process holds the lock; this process must wait until it lets go.
+TEST_F(FilesTest, LockWaitsForAnotherProcess) {
+    const QByteArray path = QFile::encodeName(at("shared.lock"));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only async-signal-safe calls after fork in a threaded process.
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(2);
+        ::write(ready[1], "L", 1);
+        ::usleep(400 * 1000);
+        int marker = ::open((path + ".released").constData(), O_WRONLY | O_CREAT, 0600);
+        ::close(marker);
+        ::_exit(0);   // exit closes fd, releasing the lock
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        ExclusiveLockFile lock(at("shared.lock"));
+        EXPECT_TRUE(exists(at("shared.lock.released")));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The lock belongs to the open file, so two opens in one process exclude each other.
+TEST_F(FilesTest, LockExcludesOtherOpensInTheSameProcess) {
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlap{false};
+    auto worker = [&] {
+        for (int i = 0; i < 100; ++i) {
+            ExclusiveLockFile lock(at("t.lock"));
+            if (inside.fetch_add(1) != 0) overlap = true;
+            std::this_thread::yield();
+            inside.fetch_sub(1);
+        }
+    };
+    std::thread a(worker), b(worker), c(worker);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_FALSE(overlap);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "foundation/Plist.h"
+
+#include "foundation/Ids.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include <limits>
+
+using namespace qm::plist;
+
+namespace {
+
+const Format kFormats[] = {Format::Binary, Format::Xml};
+const char* name(Format f) { return f == Format::Binary ? "binary" : "xml"; }
+
+PlistValue roundTrip(const PlistValue& v, Format f) { return deserialize(serialize(v, f)); }
+
+TEST(Plist, EveryValueTypeRoundTripsInBothFormats) {
+    QByteArray blob;
+    for (int i = 0; i < 256; ++i) blob.append(char(i));
+    const PlistValue doc = PlistValue::dictionary({
+        {"flag", true},
+        {"off", false},
+        {"count", 42},
+        {"ratio", 0.125},
+        {"title", QString::fromUtf8("주일 설교 — Ἐν ἀρχῇ <&>")},
+        {"empty", ""},
+        {"blob", PlistValue::data(blob)},
+        {"noData", PlistValue::data({})},
+        {"when", PlistValue::date(QDateTime(QDate(2026, 12, 16), QTime(3, 55, 5), Qt::UTC))},
+        {"list", PlistValue::array({1, "two", PlistValue::array(), PlistValue::dictionary()})},
+        {"nested", PlistValue::dictionary({{"a", PlistValue::dictionary({{"b", -1}})}})},
+    });
+    for (Format f : kFormats) {
+        SCOPED_TRACE(name(f));
+        const PlistValue back = roundTrip(doc, f);
+        EXPECT_EQ(back, doc);
+        EXPECT_EQ(back.find("title")->type(), PlistType::String);
+        EXPECT_EQ(back.find("when")->toDate(), QDateTime(QDate(2026, 12, 16), QTime(3, 55, 5), Qt::UTC));
+        EXPECT_EQ(back.find("missing"), nullptr);
+    }
+    EXPECT_TRUE(serialize(doc, Format::Binary).startsWith("bplist00"));
+    EXPECT_TRUE(serialize(doc, Format::Xml).startsWith("<?xml"));
+}
+
+TEST(Plist, IntegersKeepTheirSignInBothFormats) {
+    const int64_t rows[] = {0, 1, -1, -5, 255, -256, 65536, -2147483649LL,
+                            std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    for (Format f : kFormats) {
+        for (int64_t i : rows) {
+            const PlistValue back = roundTrip(PlistValue::array({PlistValue(i)}), f);
+            ASSERT_EQ(back.items().size(), 1u);
+            EXPECT_EQ(back.items()[0].type(), PlistType::Integer);
+            EXPECT_EQ(back.items()[0].toInt(), i) << name(f) << " " << i;
+        }
+    }
+    EXPECT_TRUE(serialize(PlistValue(-5), Format::Xml).contains("<integer>-5</integer>"));
+}
+
+TEST(Plist, IntegersAboveInt64AreRefusedNotWrapped) {
+    const QByteArray xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">"
+                           "<integer>18446744073709551615</integer></plist>";
+    EXPECT_THROW(deserialize(xml), PlistError);
+    const QByteArray minusOne = "<?xml version=\"1.0\"?><plist version=\"1.0\"><integer>-1</integer></plist>";
+    EXPECT_EQ(deserialize(minusOne).toInt(), -1);
+}
+
+TEST(Plist, DatesAreWholeSecondsAndSurviveBinary) {
+    // Fractions round to the nearest second, also before 2001.
+    struct Row { QDateTime in; QDateTime stored; };
+    const QDateTime base(QDate(2024, 3, 1), QTime(12, 0, 0), Qt::UTC);
+    const QDateTime early(QDate(1990, 6, 1), QTime(8, 30, 0), Qt::UTC);
+    const std::vector<Row> rows = {
+        {base, base},
+        {base.addMSecs(499), base},
+        {base.addMSecs(500), base.addSecs(1)},
+        {base.addMSecs(999), base.addSecs(1)},
+        {early, early},
+        {early.addMSecs(-300), early},
+        {QDateTime(QDate(2001, 1, 1), QTime(9, 0, 0, 700), QTimeZone(9 * 3600)),
+         QDateTime(QDate(2001, 1, 1), QTime(0, 0, 1), Qt::UTC)},
+    };
+    for (const Row& r : rows) {
+        const PlistValue d = PlistValue::date(r.in);
+        EXPECT_EQ(d.toDate(), r.stored) << r.in.toString(Qt::ISODateWithMs).toStdString();
+        for (Format f : kFormats)
+            EXPECT_EQ(roundTrip(d, f).toDate(), r.stored) << name(f) << " " << r.in.toString(Qt::ISODateWithMs).toStdString();
+    }
+}
+
+TEST(Plist, DatesBeyondTheLibraryRangeAreRefused) {
+    const PlistValue far = PlistValue::date(QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_THROW(serialize(far, Format::Binary), PlistError);
+    EXPECT_THROW(PlistValue::date(QDateTime()), PlistError);
+}
+
+TEST(Plist, NestingDepthIsCapped) {
+    auto nested = [](int depth) {
+        PlistValue v = PlistValue::array();
+        for (int i = 0; i < depth; ++i) v = PlistValue::array({v});
+        return v;
+    };
+    for (Format f : kFormats) {
+        EXPECT_NO_THROW(roundTrip(nested(200), f)) << name(f);
+        EXPECT_THROW(roundTrip(nested(300), f), PlistError) << name(f);
+    }
+}
+
+// A binary list whose object i is an array holding `fanOut` references to object i+1;
+// the last object is the integer 7. Built by hand so it can be far deeper than any
+// writer would produce.
+QByteArray chainedBinary(uint32_t levels, int fanOut, bool loopBack = false) {
+    auto be32 = [](QByteArray& out, uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) out.append(char((v >> s) & 0xFF));
+    };
+    QByteArray out("bplist00");
+    std::vector<uint32_t> offsets;
+    for (uint32_t i = 0; i < levels; ++i) {
+        offsets.push_back(uint32_t(out.size()));
+        out.append(char(0xA0 | fanOut));
+        for (int k = 0; k < fanOut; ++k) be32(out, loopBack && i + 1 == levels ? 0 : i + 1);
+    }
+    offsets.push_back(uint32_t(out.size()));
+    out.append("\x10\x07", 2);
+    const uint32_t table = uint32_t(out.size());
+    for (uint32_t o : offsets) be32(out, o);
+    out.append(QByteArray(6, '\0'));
+    out.append(char(4)).append(char(4));
+    auto be64 = [&](uint64_t v) { be32(out, uint32_t(v >> 32)); be32(out, uint32_t(v)); };
+    be64(offsets.size());
+    be64(0);
+    be64(table);
+    return out;
+}
+
+TEST(Plist, HostileBinaryListsAreRefusedBeforeTheLibrarySeesThem) {
+    EXPECT_EQ(deserialize(chainedBinary(3, 1)).items()[0].items()[0].items()[0].toInt(), 7);
+    EXPECT_EQ(deserialize(chainedBinary(10, 2)).items().size(), 2u);   // shared references are fine
+    EXPECT_THROW(deserialize(chainedBinary(300, 1)), PlistError);
+    EXPECT_THROW(deserialize(chainedBinary(200000, 1)), PlistError);  // would overflow the stack
+    EXPECT_THROW(deserialize(chainedBinary(40, 2)), PlistError);      // 2^40 copies
+    EXPECT_THROW(deserialize(chainedBinary(5, 1, true)), PlistError); // a loop
+}
+
+TEST(Plist, HostileXmlNestingIsRefused) {
+    const int depth = 1000000;
+    QByteArray xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    xml += QByteArray("<array>").repeated(depth) + QByteArray("</array>").repeated(depth) + "</plist>";
+    EXPECT_THROW(deserialize(xml), PlistError);
+    // Closing tags inside a comment do not hide the nesting.
+    QByteArray tricky = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < 400; ++i) tricky += "<array><!-- </array> -->";
+    tricky += QByteArray("</array>").repeated(400) + "</plist>";
+    EXPECT_THROW(deserialize(tricky), PlistError);
+    // Empty elements do not count.
+    QByteArray flat = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+    flat += QByteArray("<array/>").repeated(1000) + "</array></plist>";
+    EXPECT_EQ(deserialize(flat).items().size(), 1000u);
+}
+
+TEST(Plist, MalformedInputIsAnError) {
+    const QByteArray rows[] = {
+        "", "not a plist", "bplist00", "bplist00\x01\x02\x03garbage",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>",
+    };
+    for (const QByteArray& bytes : rows) EXPECT_THROW(deserialize(bytes), PlistError) << bytes.toStdString();
+    // A truncated real document.
+    const QByteArray good = serialize(PlistValue::dictionary({{"k", "v"}}), Format::Binary);
+    EXPECT_THROW(deserialize(good.left(good.size() - 5)), PlistError);
+}
+
+TEST(Plist, ValueEqualityComparesTypeAndContent) {
+    EXPECT_EQ(PlistValue(1), PlistValue(int64_t(1)));
+    EXPECT_FALSE(PlistValue(1) == PlistValue(1.0));
+    EXPECT_FALSE(PlistValue(true) == PlistValue(1));
+    EXPECT_FALSE(PlistValue("a") == PlistValue::data("a"));
+    EXPECT_FALSE(PlistValue::array({1}) == PlistValue::array({1, 2}));
+    EXPECT_FALSE(PlistValue::dictionary({{"a", 1}}) == PlistValue::dictionary({{"b", 1}}));
+}
+
+}  // namespace
