@@ -23,7 +23,9 @@ QMEmptyState::QMEmptyState(const QString& title, const QString& icon, const QStr
     m_detail->setAlignment(Qt::AlignHCenter);
     // A wrapping label centred in a column gets no width of its own: give it its natural
     // width, at most 380, and let it wrap within that.
-    m_detail->setFixedWidth(std::min(detailMaxWidth, m_detail->fontMetrics().horizontalAdvance(detail) + 4));
+    const int width = std::min(detailMaxWidth, m_detail->fontMetrics().horizontalAdvance(detail) + 4);
+    m_detail->setFixedWidth(width);
+    m_detail->setMinimumHeight(m_detail->heightForWidth(width));
     layout->addWidget(m_detail, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     setAccessibleName(title + QStringLiteral(". ") + detail);

@@ -51,10 +51,10 @@ void QuillmereApp::finishGuide(bool openSettings) {
 // However the sheet was closed.
 void QuillmereApp::guideClosed() {
     m_showFirstRunGuide = false;
-    if (m_openSettingsAfterGuide) {
-        m_openSettingsAfterGuide = false;
-        m_context.model->setRequestsSettings(true);
-    }
+    if (!m_openSettingsAfterGuide) return;
+    m_openSettingsAfterGuide = false;
+    // Once the sheet is off screen, so the settings sheet takes its place.
+    QTimer::singleShot(0, this, [this] { m_context.model->setRequestsSettings(true); });
 }
 
 void QuillmereApp::openFiles(const QList<QUrl>& urls) {

@@ -2,6 +2,7 @@
 // The application: decides at start-up whether the first-run guide is shown, owns the
 // main window, the guide sheet and the request to open the settings once the sheet has
 // closed, and hands files opened with the application to the pack import.
+#include "app/ui/FirstRunGuide.h"
 #include "app/ui/WindowContext.h"
 #include <QObject>
 #include <QPointer>
@@ -10,7 +11,6 @@
 
 namespace qm {
 
-class FirstRunGuide;
 class MainWindow;
 
 inline constexpr const char* firstRunGuideCompletedKey = "firstRunGuide.completed";

@@ -40,13 +40,14 @@ void StatusLineLabel::relayout() {
     const int w = std::max(40, width() - 2);
     // Break the text as a paragraph of the label's width; keep the first two lines.
     QString shown;
-    QTextLayout layout(m_full, font());
+    QString breakable = m_full;   // same length, so positions stay those of the full text
+    breakable.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(breakable, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     QStringList lines;
-    int lastStart = 0;
     bool cut = false;
     for (;;) {
         QTextLine line = layout.createLine();
@@ -56,7 +57,6 @@ void StatusLineLabel::relayout() {
             cut = true;
             break;
         }
-        lastStart = line.textStart();
         lines << m_full.mid(line.textStart(), line.textLength());
     }
     layout.endLayout();
@@ -64,9 +64,8 @@ void StatusLineLabel::relayout() {
         if (l.endsWith(QLatin1Char('\n')) || l.endsWith(QChar::LineSeparator)) l.chop(1);
     if (cut && !lines.isEmpty()) {
         const QFontMetrics fm(font());
-        QString rest = m_full.mid(lastStart);
-        rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        lines.last() = fm.elidedText(rest, Qt::ElideRight, w);
+        // The second line ends in an ellipsis, also when it is short.
+        lines.last() = fm.elidedText(lines.last().trimmed() + QChar(0x2026), Qt::ElideRight, w);
     }
     shown = lines.join(QLatin1Char('\n'));
     setToolTip(cut ? m_full : QString());
