@@ -11,6 +11,8 @@ namespace {
 // Our own file, but still bounded so a stray huge file cannot exhaust memory.
 constexpr qint64 kMaxRecordBytes = 512LL * 1024 * 1024;
 
+using json::JsonNode;
+
 struct InvalidRecord {};
 
 QUuid uuidFrom(const json::JsonNode& node) {
@@ -19,18 +21,9 @@ QUuid uuidFrom(const json::JsonNode& node) {
     return QUuid::fromString(*parsed);
 }
 
-std::vector<StoredPasteboardItem> itemsFrom(const json::JsonNode& node) {
+std::vector<StoredPasteboardItem> itemsFrom(const JsonNode& node) {
     std::vector<StoredPasteboardItem> items;
-    for (const auto& element : node.elements()) {
-        StoredPasteboardItem item;
-        for (const auto& [type, value] : element[QStringLiteral("dataByType")].members()) {
-            const auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) value.fail(QStringLiteral("not base64"));
-            item.dataByType[type] = *decoded;
-        }
-        items.push_back(std::move(item));
-    }
+    for (const auto& element : node.elements()) items.push_back(StoredPasteboardItem::fromJson(element));
     return items;
 }
 
@@ -95,7 +88,13 @@ std::optional<AIProposalRecord> AIProposalHistoryStore::load() {
         m_lastLoadErrorMessage = std::move(message);
         return std::nullopt;
     };
-    switch (files::lstatKind(m_path)) {
+    files::FileKind kind;
+    try {
+        kind = files::lstatKind(m_path);
+    } catch (const files::FileError&) {
+        return fail(readFailedMessage());
+    }
+    switch (kind) {
     case files::FileKind::Missing:
         m_lastLoadErrorMessage.reset();
         return std::nullopt;

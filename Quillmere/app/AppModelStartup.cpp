@@ -21,6 +21,7 @@ template <class E> std::function<std::optional<E>(const QString&)> rawParser() {
 
 AppModel::AppModel(AppServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services.completed())) {
+    Q_ASSERT(m_services.defaults);   // the run's store is the one service nobody can guess
     start();
 }
 
@@ -51,7 +52,7 @@ void AppModel::start() {
     m_headerBibleResolvedContent.reset();
 
     // 5. Accessibility, without prompting
-    m_isAccessibilityTrusted = m_services.isAccessibilityTrusted();
+    m_isAccessibilityTrusted = m_services.accessibilityTrust->isTrusted(false);
 
     // 6.-7. Editing tools
     m_editingToolLayout = EditingToolStore(*m_services.defaults).loadLayout();

@@ -5,7 +5,11 @@
 namespace qm {
 
 AppServices& AppServices::completed() {
-    if (!isAccessibilityTrusted) isAccessibilityTrusted = [] { return false; };
+    if (!accessibilityTrust) {
+        auto untrusted = std::make_shared<FakeAccessibilityTrust>();
+        untrusted->trusted = false;
+        accessibilityTrust = untrusted;
+    }
     if (!vantorPackStore)
         vantorPackStore = std::make_shared<VantorPackStore>(supportDirectory + QStringLiteral("/VantorPacks"));
     if (!fontCatalog) fontCatalog = std::make_shared<ScrivelFontCatalog>();

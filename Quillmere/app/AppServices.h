@@ -4,6 +4,7 @@
 #include "ai-proposals/AIProposalHistoryStore.h"
 #include "host-automation/ScrivelFontCatalog.h"
 #include "host-automation/TemplateClipboardWriter.h"
+#include "platform/AccessibilityTrust.h"
 #include "platform/UserDefaults.h"
 #include "sermon-data/VantorPackStore.h"
 #include "templates/TemplateLibraryStore.h"
@@ -16,8 +17,8 @@ namespace qm {
 struct AppServices {
     UserDefaults* defaults = nullptr;   // the run's store (normal or preview domain)
     QString supportDirectory;           // the run's support folder
-    // The platform's accessibility trust check, made without prompting.
-    std::function<bool()> isAccessibilityTrusted;
+    // Asked once at start-up, without prompting.
+    std::shared_ptr<AccessibilityTrust> accessibilityTrust;
     std::shared_ptr<VantorPackStore> vantorPackStore;
     TemplateClipboardWriter templateClipboardWriter;
     std::shared_ptr<const ScrivelFontCatalog> fontCatalog;
@@ -26,7 +27,7 @@ struct AppServices {
     std::function<QDateTime()> now;   // the diagnostic log's clock
 
     // Fills every service not yet set with its standard form over defaults and
-    // supportDirectory (no pack, empty font catalogue, untrusted, system clock);
+    // supportDirectory (no pack, empty font catalogue, never trusted, system clock);
     // the clipboard writer is left as given.
     AppServices& completed();
 };

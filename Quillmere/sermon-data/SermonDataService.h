@@ -11,10 +11,10 @@
 #include "BibleTranslation.h"
 #include "HymnLibrary.h"
 #include "PackResourceLookup.h"
-#include "ResourceBundle.h"
 #include "ResponsiveReadingLibrary.h"
 #include "SermonLookupError.h"
 #include "SermonMaterialKind.h"
+#include "platform/ResourceBundle.h"
 #include <QStringList>
 #include <exception>
 #include <functional>
@@ -29,31 +29,12 @@ namespace qm {
 class BibleMergedRangeIndex;
 class BibleContentQualityIndex;
 
-struct ResponsiveReadingOption {
-    int64_t number = 0;
-    QString title;
-    bool operator==(const ResponsiveReadingOption&) const = default;
-};
-
-struct HymnOption {
-    int64_t number = 0;
-    QString title;
-    bool operator==(const HymnOption&) const = default;
-};
-
-struct HymnImageResource {
-    int64_t number = 0;
-    QString title;
-    QString path;   // the score image file
-    bool operator==(const HymnImageResource&) const = default;
-};
-
 class SermonDataService {
 public:
     // The loaded form of one translation.
     struct BibleIndex {
         BibleLibrary library;
-        std::vector<std::pair<QString, size_t>> aliases;   // compact alias -> book position
+        std::vector<std::pair<QString, size_t>> aliases;   // compact alias -> position in library.books
         std::shared_ptr<const BibleMergedRangeIndex> mergedRanges;
         std::shared_ptr<const BibleContentQualityIndex> contentQuality;
     };
@@ -66,8 +47,7 @@ public:
 
     // A missing pack lookup means: the shared data-pack store for the application's own
     // bundle, none for any other bundle.
-    explicit SermonDataService(std::shared_ptr<const ResourceBundle> bundle,
-                               std::shared_ptr<const PackResourceLookup> pack = nullptr);
+    explicit SermonDataService(ResourceBundle bundle, std::shared_ptr<const PackResourceLookup> pack = nullptr);
     SermonDataService(const SermonDataService&) = delete;
     SermonDataService& operator=(const SermonDataService&) = delete;
 
@@ -107,6 +87,12 @@ public:
 
     static void validateBibleLibrary(const BibleLibrary& library);
 
+    // Builds the alias table (compact alias -> book, longest first) over a library.
+    static BibleIndex makeBibleIndex(BibleLibrary library, std::shared_ptr<const BibleMergedRangeIndex> mergedRanges,
+                                     std::shared_ptr<const BibleContentQualityIndex> contentQuality);
+    // Further names of a book by its short name, for every translation.
+    static const std::map<QString, QStringList>& extraAliasesByShort();
+
 private:
     template <class T> struct Outcome {
         std::shared_ptr<const T> value;
@@ -131,7 +117,7 @@ private:
     std::shared_ptr<const HymnMap> hymnsResult();
     ResponsiveReading responsiveReading(const QString& input);
 
-    const std::shared_ptr<const ResourceBundle> m_bundle;
+    const ResourceBundle m_bundle;
     const std::shared_ptr<const PackResourceLookup> m_pack;   // may be null
 
     mutable std::mutex m_cacheLock;

@@ -1,5 +1,6 @@
 #include "templates/TemplateLibraryStore.h"
 
+#include "foundation/Files.h"
 #include "foundation/Ids.h"
 #include "foundation/Json.h"
 #include <set>
@@ -29,29 +30,18 @@ QDateTime timestampFrom(const JsonNode& node) {
 
 std::vector<StoredPasteboardItem> itemsFrom(const JsonNode& node) {
     std::vector<StoredPasteboardItem> items;
-    for (const auto& element : node.elements()) {
-        StoredPasteboardItem item;
-        for (const auto& [type, value] : element[QStringLiteral("dataByType")].members()) {
-            const auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) value.fail(QStringLiteral("not base64"));
-            item.dataByType[type] = *decoded;
-        }
-        items.push_back(std::move(item));
-    }
+    for (const auto& element : node.elements()) items.push_back(StoredPasteboardItem::fromJson(element));
     return items;
 }
 
 JsonValue itemsJson(const std::vector<StoredPasteboardItem>& items) {
     std::vector<JsonValue> out;
-    for (const auto& item : items) {
-        std::map<QString, JsonValue> types;
-        for (const auto& [type, bytes] : item.dataByType)
-            types[type] = JsonValue::string(QString::fromLatin1(bytes.toBase64()));
-        out.push_back(JsonValue::object({{QStringLiteral("dataByType"), JsonValue::object(std::move(types))}}));
-    }
+    for (const auto& item : items) out.push_back(item.toJson());
     return JsonValue::array(std::move(out));
 }
+
+// Import files and the legacy file are read only up to the transfer limit.
+constexpr qint64 kTransferLimit = 134217728;
 
 bool nameIsValid(const QString& name) {
     return !name.trimmed().isEmpty() && name.toUtf8().size() <= 1024;
@@ -60,7 +50,8 @@ bool nameIsValid(const QString& name) {
 }  // namespace
 
 TemplateLibraryStore::TemplateLibraryStore(const QString& supportDirectory)
-    : m_file(supportDirectory + QLatin1Char('/') + QLatin1String(fileName), &TemplateLibraryStore::encode,
+    : m_legacyPath(supportDirectory + QLatin1Char('/') + QLatin1String(legacyFileName)),
+      m_file(supportDirectory + QLatin1Char('/') + QLatin1String(fileName), &TemplateLibraryStore::encode,
              &TemplateLibraryStore::decode, &TemplateLibraryStore::validate, maximumSaveBytes) {}
 
 TemplateFolderList TemplateLibraryStore::decode(const QByteArray& bytes) {
@@ -129,14 +120,42 @@ void TemplateLibraryStore::validate(const TemplateFolderList& folders) {
     }
 }
 
+TemplateFolderList TemplateLibraryStore::migrateLegacyData(const QByteArray& legacy) {
+    const JsonValue root = json::parse(legacy);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    TemplateFolder folder{QUuid::createUuid(), TemplateFolder::defaultFolderName(), {}};
+    for (const auto& record : JsonNode(root).elements()) {
+        const QString text = record[QStringLiteral("text")].toString();
+        SavedTemplate t{uuidFrom(record[QStringLiteral("id")]), record[QStringLiteral("name")].toString(), text, text, {}, now};
+        // Present (even empty) becomes exactly one item; absent or null, none.
+        if (const auto pasteboard = record.optional(QStringLiteral("pasteboard"))) {
+            StoredPasteboardItem item;
+            for (const auto& [type, value] : pasteboard->members()) {
+                const auto bytes = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
+                                                                  QByteArray::AbortOnBase64DecodingErrors);
+                if (!bytes) value.fail(QStringLiteral("not base64"));
+                item.dataByType[type] = *bytes;
+            }
+            t.pasteboardItems.push_back(std::move(item));
+        }
+        folder.templates.push_back(std::move(t));
+    }
+    const TemplateFolderList library{std::move(folder)};
+    validate(library);
+    TemplateFolderList roundTripped = decode(encode(library));
+    m_file.restore(roundTripped);
+    return roundTripped;
+}
+
 TemplateFolderList TemplateLibraryStore::loadAndMigrate() {
     auto loaded = m_file.load();
     if (loaded.value) {
         validate(*loaded.value);
         return std::move(*loaded.value);
     }
-    // Migrating the legacy "templates.json" belongs with the template actions; without
-    // a library file the library starts as one empty folder, saved by the first change.
+    if (files::exists(m_legacyPath))
+        return migrateLegacyData(files::readCapped(m_legacyPath, kTransferLimit));
+    // The default library is not written; the first save creates the file.
     return {TemplateFolder{QUuid::createUuid(), TemplateFolder::defaultFolderName(), {}}};
 }
 

@@ -22,10 +22,16 @@ public:
 
     explicit TemplateLibraryStore(const QString& supportDirectory);
 
-    // The library, or one new unsaved folder "내 템플릿" when there is no library file.
-    // Throws when the file exists but cannot be read, decoded or validated, or when only
-    // its backup exists (RecoverableJSONFileError::recoveryRequired). Changes no file.
+    static constexpr const char* legacyFileName = "templates.json";
+
+    // The library. Without a library file, the legacy "templates.json" is converted into
+    // one folder "내 템플릿" and written as the library; without either, one new unsaved
+    // folder. Throws when the file exists but cannot be read, decoded or validated, when
+    // only its backup exists (RecoverableJSONFileError::recoveryRequired), or when the
+    // legacy file cannot be converted; a failure changes no file.
     TemplateFolderList loadAndMigrate();
+    // Converts legacy bytes into a one-folder library and writes it through the file store.
+    TemplateFolderList migrateLegacyData(const QByteArray& legacy);
 
     static void validate(const TemplateFolderList& folders);
     static TemplateFolderList decode(const QByteArray& bytes);
@@ -34,6 +40,7 @@ public:
     const RecoverableJSONFile<TemplateFolderList>& file() const { return m_file; }
 
 private:
+    QString m_legacyPath;
     RecoverableJSONFile<TemplateFolderList> m_file;
 };
 

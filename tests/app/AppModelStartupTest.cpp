@@ -78,10 +78,11 @@ TEST(AppModelStartup, WritesOnlyTheRewrittenKeysAndNothingOutsideItsFolder) {
         if (QFileInfo(path).isFile()) EXPECT_TRUE(path.endsWith(QStringLiteral(".lock"))) << path.toStdString();
 }
 
-TEST(AppModelStartup, AccessibilityTrustIsCheckedOnce) {
+TEST(AppModelStartup, AccessibilityTrustIsCheckedOnceWithoutPrompting) {
     AppModelWorld world;
     world.trusted = true;
     EXPECT_TRUE(world.start()->isAccessibilityTrusted());
+    EXPECT_EQ(world.trust->prompts, std::vector<bool>{false});
     world.trusted = false;
     EXPECT_FALSE(world.start()->isAccessibilityTrusted());
 }
@@ -166,11 +167,66 @@ TEST(AppModelStartup, StoreFailuresBecomeStatusFlagsAndEvents) {
     }
 }
 
-TEST(AppModelStartup, ProposalPathThatIsAFolderIsReported) {
+TEST(AppModelStartup, LegacyTemplatesAreMigratedOnce) {
     AppModelWorld world;
-    QDir().mkpath(world.support + QStringLiteral("/LastAIProposal.json"));
-    EXPECT_EQ(world.start()->status(),
-              QStringLiteral("준비됨 · AI 기록 저장 위치가 일반 파일이 아닙니다. 해당 항목을 변경하지 않았습니다."));
+    const QByteArray legacy = R"([
+      {"id": "aaaaaaaa-2222-4333-8444-555555555555", "name": "광고", "text": "주일 광고"},
+      {"id": "BBBBBBBB-2222-4333-8444-555555555555", "name": "축도", "text": "축도문", "pasteboard": {"public.rtf": "e1xydGYxfQ=="}},
+      {"id": "CCCCCCCC-2222-4333-8444-555555555555", "name": "빈 항목", "text": "", "pasteboard": null}
+    ])";
+    world.writeSupportFile(QStringLiteral("templates.json"), legacy);
+    const auto model = world.start();
+
+    EXPECT_EQ(model->status(), QStringLiteral("준비됨"));
+    EXPECT_FALSE(model->templateRecoveryRequired());
+    ASSERT_EQ(model->folders().size(), 1u);
+    const TemplateFolder& folder = model->folders()[0];
+    EXPECT_EQ(folder.name, QStringLiteral("내 템플릿"));
+    ASSERT_EQ(folder.templates.size(), 3u);
+    EXPECT_EQ(folder.templates[0].id, QUuid::fromString(QStringLiteral("AAAAAAAA-2222-4333-8444-555555555555")));
+    EXPECT_EQ(folder.templates[0].preview, QStringLiteral("주일 광고"));
+    EXPECT_TRUE(folder.templates[0].pasteboardItems.empty());
+    ASSERT_EQ(folder.templates[1].pasteboardItems.size(), 1u);
+    EXPECT_EQ(folder.templates[1].pasteboardItems[0].dataByType.at(QStringLiteral("public.rtf")), QByteArray("{\\rtf1}"));
+    EXPECT_TRUE(folder.templates[2].pasteboardItems.empty());
+    // The library file now exists and reads back the same; the legacy file is untouched.
+    const QByteArray written = world.readSupportFile(QStringLiteral("TemplateLibrary.json"));
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(TemplateLibraryStore::decode(written), model->folders());
+    EXPECT_EQ(world.readSupportFile(QStringLiteral("templates.json")), legacy);
+    EXPECT_EQ(world.start()->folders(), model->folders());   // the next start reads the library
+}
+
+TEST(AppModelStartup, UndecodableLegacyFileNeedsRecovery) {
+    AppModelWorld world;
+    world.writeSupportFile(QStringLiteral("templates.json"), R"([{"id": "not-a-uuid", "name": "x", "text": "y"}])");
+    const auto model = world.start();
+    EXPECT_EQ(model->status(), AppModel::templateLibraryUnreadableMessage());
+    EXPECT_TRUE(model->templateRecoveryRequired());
+    EXPECT_TRUE(world.readSupportFile(QStringLiteral("TemplateLibrary.json")).isEmpty());
+}
+
+TEST(AppModelStartup, ProposalPathThatIsNoRegularFileIsReportedAndLeftAlone) {
+    const QString expected =
+        QStringLiteral("준비됨 · AI 기록 저장 위치가 일반 파일이 아닙니다. 해당 항목을 변경하지 않았습니다.");
+    {
+        AppModelWorld world;
+        QDir().mkpath(world.support + QStringLiteral("/LastAIProposal.json"));
+        EXPECT_EQ(world.start()->status(), expected);
+        EXPECT_TRUE(QFileInfo(world.support + QStringLiteral("/LastAIProposal.json")).isDir());
+    }
+    {
+        // A link is refused even when it points to a valid record.
+        AppModelWorld world;
+        world.writeSupportFile(QStringLiteral("target.json"), R"({
+          "id": "12345678-1234-4234-8234-123456789ABC", "tool": "윤문", "kind": "whole", "state": "applied",
+          "original": "a", "result": "b", "displayedText": "ab", "originalPasteboardItems": [], "createdAt": 0})");
+        ASSERT_TRUE(QFile::link(world.support + QStringLiteral("/target.json"),
+                                world.support + QStringLiteral("/LastAIProposal.json")));
+        const auto model = world.start();
+        EXPECT_EQ(model->status(), expected);
+        EXPECT_FALSE(model->lastAIProposal());
+    }
 }
 
 TEST(AppModelStartup, ReadableLibraryAndProposalAreLoaded) {

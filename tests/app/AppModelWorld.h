@@ -48,7 +48,8 @@ public:
         AppServices s;
         s.defaults = m_defaults;
         s.supportDirectory = support;
-        s.isAccessibilityTrusted = [this] { return trusted; };
+        trust->trusted = trusted;
+        s.accessibilityTrust = trust;
         if (withPack) s.vantorPackStore = std::make_shared<InstalledPackStore>(support + QStringLiteral("/VantorPacks"));
         s.fontCatalog = std::make_shared<ScrivelFontCatalog>(fonts);
         s.now = [] { return QDateTime::fromSecsSinceEpoch(1781600000, Qt::UTC); };
@@ -58,6 +59,7 @@ public:
 
     QString support;
     bool trusted = false;
+    std::shared_ptr<FakeAccessibilityTrust> trust = std::make_shared<FakeAccessibilityTrust>();
     bool withPack = false;
     std::vector<ScrivelFontOption> fonts;
 
