@@ -7,11 +7,12 @@
 #include "app/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
-#include "foundation/Async.h"
 #include "templates/SessionDiagnosticLog.h"
 #include <memory>
 
 namespace qm {
+
+class CancellationToken;   // the handle a running task is cancelled through
 
 class AppModel : public QObject {
     Q_OBJECT
@@ -180,15 +181,15 @@ public:
     std::optional<TemplateFolderList> pendingImportedFolders;
     std::optional<TemplateFolderList> pendingImportBaseFolders;
     std::optional<ImportConflictPolicy> pendingImportPolicy;
-    std::optional<CancellationToken> activeAIRequest;
+    std::shared_ptr<CancellationToken> activeAIRequest;
     bool operationCancelled = false;
-    std::optional<CancellationToken> chatGPTLoginTask;
+    std::shared_ptr<CancellationToken> chatGPTLoginTask;
     SermonMaterialKind lastPreparationMaterialKind = SermonMaterialKind::bible;
-    std::optional<CancellationToken> sermonLoadingTask;
+    std::shared_ptr<CancellationToken> sermonLoadingTask;
     bool isRefreshingVantorPack = false;
     std::shared_ptr<CorwellSermonService> corwellService;
-    std::optional<CancellationToken> corwellLoadTask;
-    std::optional<CancellationToken> corwellSearchTask;
+    std::shared_ptr<CancellationToken> corwellLoadTask;
+    std::shared_ptr<CancellationToken> corwellSearchTask;
     QUuid corwellSearchGeneration;
 
     static QString templateLibraryUnreadableMessage();
