@@ -1,7 +1,7 @@
 #pragma once
 // Local editing tools, keyed by identifier, and the runner that applies one to the host
 // selection. The catalogue grows with the editing engine; the menus need this one tool.
-#include "foundation/Async.h"
+#include <QCoroTask>
 #include <QString>
 
 namespace qm {
@@ -22,7 +22,7 @@ inline QString identifier(LocalEditingTool tool) {
 class LocalEditingToolRunner {
 public:
     virtual ~LocalEditingToolRunner() = default;
-    virtual Task<> runLocalEditingTool(LocalEditingTool tool) = 0;
+    virtual QCoro::Task<> runLocalEditingTool(LocalEditingTool tool) = 0;
 };
 
 }  // namespace qm

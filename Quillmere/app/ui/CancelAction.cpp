@@ -8,7 +8,7 @@ namespace qm {
 void cancelCurrentWork(AppModel& model) {
     if (!model.isBusy()) return;
     model.operationCancelled = true;
-    if (model.activeAIRequest) model.activeAIRequest->cancel();
+    if (model.activeAIRequest) cancelToken(*model.activeAIRequest);
     ScrivelCancellationGeneration::advance();
     model.setStatus(QString::fromUtf8(cancellingStatusText));
 }

@@ -1,6 +1,7 @@
 #include "app/ui/FirstRunGuide.h"
 
 #include "app/AppModel.h"
+#include "app/ui/AccessibilityCheck.h"
 #include "app/ui/QMCard.h"
 #include "app/ui/QMDesign.h"
 #include <QLabel>
@@ -201,8 +202,7 @@ void FirstRunGuide::setStep(int step) {
 }
 
 void FirstRunGuide::refreshTrust() {
-    const auto& trusted = m_model.services().isAccessibilityTrusted;
-    m_model.setIsAccessibilityTrusted(trusted ? trusted() : false);
+    m_model.setIsAccessibilityTrusted(currentAccessibilityTrust(m_model));
 }
 
 void FirstRunGuide::updateTrustLabel() {

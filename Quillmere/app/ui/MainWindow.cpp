@@ -33,7 +33,7 @@ MainWindow::MainWindow(const WindowContext& context, const QString& initialSecti
     connect(m_collapseSpaces, &QAction::triggered, this, [runner] {
         if (!runner) return;
         // Not awaited: the model's busy guard refuses overlapping work.
-        [](std::shared_ptr<LocalEditingToolRunner> r) -> Task<> {
+        [](std::shared_ptr<LocalEditingToolRunner> r) -> QCoro::Task<> {
             co_await r->runLocalEditingTool(LocalEditingTool::collapseSpaces);
         }(runner);
     });

@@ -1,6 +1,7 @@
 #include "app/ui/RootContentView.h"
 
 #include "app/AppModel.h"
+#include "app/ui/AccessibilityCheck.h"
 #include "app/ui/HeaderIdentity.h"
 #include "app/ui/HeaderNavigation.h"
 #include "app/ui/HeaderReadingView.h"
@@ -155,8 +156,7 @@ void RootContentView::handleNavigation(const QVariantMap& payload) {
 }
 
 void RootContentView::refreshTrust() {
-    const auto& trusted = m_model.services().isAccessibilityTrusted;
-    m_model.setIsAccessibilityTrusted(trusted ? trusted() : false);
+    m_model.setIsAccessibilityTrusted(currentAccessibilityTrust(m_model));
 }
 
 void RootContentView::handleActivation() {

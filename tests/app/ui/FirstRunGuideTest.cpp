@@ -86,7 +86,7 @@ TEST(FirstRunGuide, TrustLabelFollowsTheModelAndRecheckAsksAgain) {
     WindowWorld world;
     Guide g(world);
     EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("손쉬운 사용 권한을 확인해 주세요"));
-    world.models.trusted = true;   // granted in the system settings
+    world.models.trust->trusted = true;   // granted in the system settings
     world.model->setIsAccessibilityTrusted(true);   // as the window's activation does
     EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("손쉬운 사용 권한이 허용되어 있습니다"));
     world.model->setIsAccessibilityTrusted(false);

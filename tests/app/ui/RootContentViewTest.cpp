@@ -111,13 +111,13 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
 TEST(RootContentView, AppearanceAndActivationRefreshTrustAndData) {
     WindowWorld world;
     RootContentView root(world.context(), QStringLiteral("템플릿"));
-    world.models.trusted = true;
+    world.models.trust->trusted = true;
     root.show();
     EXPECT_TRUE(world.model->isAccessibilityTrusted());
     EXPECT_EQ(world.sermonLoads, 1);
     EXPECT_EQ(world.packRefreshes, 0);
 
-    world.models.trusted = false;
+    world.models.trust->trusted = false;
     root.handleActivation();
     EXPECT_FALSE(world.model->isAccessibilityTrusted());
     EXPECT_EQ(world.packRefreshes, 1);

@@ -14,7 +14,7 @@
 namespace qm::test {
 
 struct RecordingRunner : LocalEditingToolRunner {
-    Task<> runLocalEditingTool(LocalEditingTool tool) override {
+    QCoro::Task<> runLocalEditingTool(LocalEditingTool tool) override {
         runs.push_back(tool);
         co_return;
     }
