@@ -9,6 +9,8 @@ here: real versification, visibly placeholder text.
       DIR/SermonData/{BibleKRV,Hymns,ResponsiveReadings}.json
   sermon_data_gen.py bible --translation 개역개정 --out FILE [--text-length N]
       one Bible file for any translation whose canon is known here
+  sermon_data_gen.py fixtures --out DIR
+      DIR/SermonData/<resource>.json for every translation known here (test fixtures)
 
 New kinds of output register a writer in COMMANDS.
 """
@@ -18,36 +20,46 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bible_canon import KOREAN_PROTESTANT_BOOKS  # noqa: E402
+from bible_canon import (ENGLISH_PROTESTANT_BOOKS, KOREAN_PROTESTANT_BOOKS,  # noqa: E402
+                         NEW_TESTAMENT, OLD_TESTAMENT)
 
-# Raw value (title) -> (resource name, canon). Translations whose canon is not
-# listed here (deuterocanonical or single-testament files) are added with theirs.
+# Raw value (title) -> (resource name, canon, placeholder language). The Hebrew and
+# Greek files use the English versification of their testament; deuterocanonical
+# canons (가톨릭 성경, 공동번역, LXX, Vulgate) are added here with their book lists.
 TRANSLATIONS = {
-    "개역개정": ("Bible", KOREAN_PROTESTANT_BOOKS),
-    "개역한글": ("BibleKRV", KOREAN_PROTESTANT_BOOKS),
-    "새번역": ("BibleNew", KOREAN_PROTESTANT_BOOKS),
-    "쉬운성경": ("BibleEasy", KOREAN_PROTESTANT_BOOKS),
+    "개역개정": ("Bible", KOREAN_PROTESTANT_BOOKS, "ko"),
+    "개역한글": ("BibleKRV", KOREAN_PROTESTANT_BOOKS, "ko"),
+    "새번역": ("BibleNew", KOREAN_PROTESTANT_BOOKS, "ko"),
+    "쉬운성경": ("BibleEasy", KOREAN_PROTESTANT_BOOKS, "ko"),
+    "NIV": ("BibleNIV", ENGLISH_PROTESTANT_BOOKS, "en"),
+    "KJV": ("BibleKJV", ENGLISH_PROTESTANT_BOOKS, "en"),
+    "NLT": ("BibleNLT", ENGLISH_PROTESTANT_BOOKS, "en"),
+    "BHS 히브리어 성경": ("BibleHebrew", OLD_TESTAMENT, "ko"),
+    "GNT 헬라어 성경": ("BibleGreek", NEW_TESTAMENT, "ko"),
 }
 
 HYMN_COUNT = 645
 READING_COUNT = 137
 
 
-def placeholder_verse(name, chapter, verse, length):
-    text = f"{name} {chapter}장 {verse}절 본문 자리"
+def placeholder_verse(name, chapter, verse, length, language="ko"):
+    if language == "en":
+        text, filler = f"{name} {chapter}:{verse} placeholder text", " placeholder"
+    else:
+        text, filler = f"{name} {chapter}장 {verse}절 본문 자리", " 본문 자리"
     while len(text) < length:
-        text += " 본문 자리"
+        text += filler
     return text
 
 
-def bible_library(translation, canon, text_length=0):
+def bible_library(translation, canon, text_length=0, language="ko"):
     books = []
     total = 0
     for name, short, verse_counts in canon:
         chapters = {}
         count = 0
         for c, verses in enumerate(verse_counts, start=1):
-            chapters[str(c)] = {str(v): placeholder_verse(name, c, v, text_length)
+            chapters[str(c)] = {str(v): placeholder_verse(name, c, v, text_length, language)
                                 for v in range(1, verses + 1)}
             count += verses
         books.append({"name": name, "short": short, "chapters": chapters, "verseCount": count})
@@ -96,8 +108,8 @@ def write_json(path, value):
 
 def cmd_builtin(args):
     folder = os.path.join(args.out, "SermonData")
-    resource, canon = TRANSLATIONS["개역한글"]
-    write_json(os.path.join(folder, resource + ".json"), bible_library("개역한글", canon))
+    resource, canon, language = TRANSLATIONS["개역한글"]
+    write_json(os.path.join(folder, resource + ".json"), bible_library("개역한글", canon, 0, language))
     write_json(os.path.join(folder, "Hymns.json"), hymn_library())
     write_json(os.path.join(folder, "ResponsiveReadings.json"), reading_library())
 
@@ -105,11 +117,17 @@ def cmd_builtin(args):
 def cmd_bible(args):
     if args.translation not in TRANSLATIONS:
         sys.exit(f"unknown canon for translation {args.translation!r}")
-    _, canon = TRANSLATIONS[args.translation]
-    write_json(args.out, bible_library(args.translation, canon, args.text_length))
+    _, canon, language = TRANSLATIONS[args.translation]
+    write_json(args.out, bible_library(args.translation, canon, args.text_length, language))
 
 
-COMMANDS = {"builtin": cmd_builtin, "bible": cmd_bible}
+def cmd_fixtures(args):
+    folder = os.path.join(args.out, "SermonData")
+    for translation, (resource, canon, language) in TRANSLATIONS.items():
+        write_json(os.path.join(folder, resource + ".json"), bible_library(translation, canon, 0, language))
+
+
+COMMANDS = {"builtin": cmd_builtin, "bible": cmd_bible, "fixtures": cmd_fixtures}
 
 
 def main():
@@ -122,6 +140,8 @@ def main():
     p.add_argument("--out", required=True)
     p.add_argument("--text-length", type=int, default=0,
                    help="pad each verse to at least this many characters")
+    p = sub.add_parser("fixtures")
+    p.add_argument("--out", required=True)
     args = parser.parse_args()
     COMMANDS[args.command](args)
 

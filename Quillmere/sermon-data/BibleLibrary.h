@@ -24,8 +24,9 @@ struct BibleVerseSpan {
 class BibleBook {
 public:
     // Key of a chapter or verse whose text is not the canonical decimal form of a
-    // number ("01", "+2", " 3"). Such keys are counted but never found by number.
-    static constexpr int64_t kNonCanonicalKey = std::numeric_limits<int64_t>::min();
+    // number ("01", "+2", " 3"). Such keys are counted but never found by number; the
+    // value sorts them after every number (canonical keys have at most 18 digits).
+    static constexpr int64_t kNonCanonicalKey = std::numeric_limits<int64_t>::max();
 
     struct Verse { int64_t number; uint32_t offset; uint32_t length; };
     struct Chapter { int64_t number; uint32_t firstVerse; uint32_t verseCount; };

@@ -45,9 +45,7 @@ std::vector<size_t> orderedMembers(const std::vector<std::pair<QString, JsonValu
         numbers[i] = canonicalKeyNumber(members[i].first);
         order[i] = i;
     }
-    auto rank = [&](size_t i) {   // non-canonical after every number
-        return numbers[i] == BibleBook::kNonCanonicalKey ? std::numeric_limits<int64_t>::max() : numbers[i];
-    };
+    auto rank = [&](size_t i) { return numbers[i]; };   // non-canonical keys sort last
     if (!std::is_sorted(order.begin(), order.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); }))
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
     std::vector<size_t> out;

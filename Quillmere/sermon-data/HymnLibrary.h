@@ -17,6 +17,21 @@ struct HymnLibrary {
     std::vector<Hymn> hymns;
 };
 
+// A hymn as the picker lists it.
+struct HymnOption {
+    int64_t number = 0;
+    QString title;
+    bool operator==(const HymnOption&) const = default;
+};
+
+// A hymn's score image.
+struct HymnImageResource {
+    int64_t number = 0;
+    QString title;
+    QString path;   // the image file
+    bool operator==(const HymnImageResource&) const = default;
+};
+
 // Strict decoding; throws json::JsonDecodeError.
 HymnLibrary decodeHymnLibrary(const QByteArray& utf8);
 

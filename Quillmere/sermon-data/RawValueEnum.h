@@ -16,6 +16,10 @@ template <class E> std::optional<E> fromRawValue(const QString& text) {
     return std::nullopt;
 }
 
+// A stored value read back, or the caller's fallback when it is not a raw value
+// (an unknown stored translation becomes 개역개정, for example).
+template <class E> E fromRawValue(const QString& text, E fallback) { return fromRawValue<E>(text).value_or(fallback); }
+
 // For values kept in JSON as their raw value text: an unknown text fails decoding.
 template <class E> E decodeRawValue(const json::JsonNode& node) {
     const QString text = node.toString();

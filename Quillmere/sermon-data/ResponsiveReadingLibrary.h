@@ -21,6 +21,13 @@ struct ResponsiveReadingLibrary {
     std::vector<ResponsiveReading> readings;
 };
 
+// A reading as the picker lists it.
+struct ResponsiveReadingOption {
+    int64_t number = 0;
+    QString title;
+    bool operator==(const ResponsiveReadingOption&) const = default;
+};
+
 // Strict decoding; throws json::JsonDecodeError.
 ResponsiveReadingLibrary decodeResponsiveReadingLibrary(const QByteArray& utf8);
 

@@ -79,22 +79,22 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
     }
     if (!path) throw SermonLookupError(notFoundMessage(name));
 
-    auto index = std::make_shared<BibleIndex>();
+    BibleLibrary library;
     try {
         const auto bytes = readSermonResourceFile(*path);
         if (!bytes) throw SermonLookupError(unreadableMessage(name));
-        index->library = decodeBibleLibrary(*bytes);
+        library = decodeBibleLibrary(*bytes);
     } catch (const SermonLookupError&) {
         throw;
     } catch (...) {
         throw SermonLookupError(unreadableMessage(name));
     }
-    if (index->library.translation != rawValue(translation))
+    if (library.translation != rawValue(translation))
         throw SermonLookupError(name + QStringLiteral(".json의 번역본 이름이 ‘") + rawValue(translation) +
                                 QStringLiteral("’과 일치하지 않습니다."));
-    validateBibleLibrary(index->library);
-    // The merged-range and content-quality indexes and the alias table are attached here.
-    return index;
+    validateBibleLibrary(library);
+    // The merged-range and content-quality indexes are attached here once they exist.
+    return std::make_shared<const BibleIndex>(makeBibleIndex(std::move(library), nullptr, nullptr));
 }
 
 void SermonDataService::validateBibleLibrary(const BibleLibrary& library) {

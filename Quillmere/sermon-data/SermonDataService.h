@@ -29,31 +29,12 @@ namespace qm {
 class BibleMergedRangeIndex;
 class BibleContentQualityIndex;
 
-struct ResponsiveReadingOption {
-    int64_t number = 0;
-    QString title;
-    bool operator==(const ResponsiveReadingOption&) const = default;
-};
-
-struct HymnOption {
-    int64_t number = 0;
-    QString title;
-    bool operator==(const HymnOption&) const = default;
-};
-
-struct HymnImageResource {
-    int64_t number = 0;
-    QString title;
-    QString path;   // the score image file
-    bool operator==(const HymnImageResource&) const = default;
-};
-
 class SermonDataService {
 public:
     // The loaded form of one translation.
     struct BibleIndex {
         BibleLibrary library;
-        std::vector<std::pair<QString, size_t>> aliases;   // compact alias -> book position
+        std::vector<std::pair<QString, size_t>> aliases;   // compact alias -> position in library.books
         std::shared_ptr<const BibleMergedRangeIndex> mergedRanges;
         std::shared_ptr<const BibleContentQualityIndex> contentQuality;
     };
@@ -106,6 +87,12 @@ public:
     static std::optional<int64_t> singleNumber(const QString& text, const QString& pattern);
 
     static void validateBibleLibrary(const BibleLibrary& library);
+
+    // Builds the alias table (compact alias -> book, longest first) over a library.
+    static BibleIndex makeBibleIndex(BibleLibrary library, std::shared_ptr<const BibleMergedRangeIndex> mergedRanges,
+                                     std::shared_ptr<const BibleContentQualityIndex> contentQuality);
+    // Further names of a book by its short name, for every translation.
+    static const std::map<QString, QStringList>& extraAliasesByShort();
 
 private:
     template <class T> struct Outcome {

@@ -1,14 +1,18 @@
 #include "SermonResourceFile.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace qm {
 
 std::optional<QByteArray> readSermonResourceFile(const QString& path, qint64 maxBytes) {
+    // Checked before opening: opening a FIFO or device could block or never end.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxBytes) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    if (!QFileInfo(path).isFile() || file.size() > maxBytes) return std::nullopt;
-    QByteArray bytes = file.read(maxBytes + 1);   // the file may grow after the check
+    // One byte more than expected shows a file that grew after the check.
+    QByteArray bytes = file.read(std::min(info.size(), maxBytes) + 1);
     if (bytes.size() > maxBytes || file.error() != QFile::NoError) return std::nullopt;
     return bytes;
 }

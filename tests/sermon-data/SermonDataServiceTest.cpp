@@ -297,4 +297,21 @@ TEST(SermonDataService, GeneratedBuiltInResourcesLoad) {
     EXPECT_EQ(service.bibleQuickBooks(BibleTranslation::revisedKoreanClassic)[39].testament, BibleTestament::newTestament);
 }
 
+TEST(SermonDataService, GeneratedFixturesOfEveryKnownCanonLoad) {
+    SermonDataService service(std::make_shared<ResourceBundle>(QStringLiteral(QM_SERMON_GENERATED_FIXTURES)),
+                              std::make_shared<NoPackResources>());
+    const std::vector<BibleTranslation> translations{
+        BibleTranslation::revisedKorean, BibleTranslation::revisedKoreanClassic, BibleTranslation::newKorean,
+        BibleTranslation::easy, BibleTranslation::niv, BibleTranslation::kjv, BibleTranslation::nlt,
+        BibleTranslation::hebrew, BibleTranslation::greek};
+    EXPECT_EQ(service.prepareInitialData(translations, [] { return false; }), (QStringList{"교독문", "찬송가"}));
+    EXPECT_EQ(service.bibleIndex(BibleTranslation::niv)->library.books.front().name, "Genesis");
+    EXPECT_EQ(service.bibleIndex(BibleTranslation::hebrew)->library.books.size(), 39u);
+    const auto greek = service.bibleQuickBooks(BibleTranslation::greek);
+    ASSERT_EQ(greek.size(), 27u);
+    EXPECT_EQ(greek.front().order, 39);
+    EXPECT_EQ(greek.back().order, 65);
+    EXPECT_EQ(greek.back().versesByChapter.at(22).back(), 21);
+}
+
 }  // namespace

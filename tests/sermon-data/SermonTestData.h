@@ -1,7 +1,9 @@
 #pragma once
 // Small sermon-data files built in code, a temporary resource folder and a recording
 // data-pack double.
+#include "sermon-data/HymnLibrary.h"
 #include "sermon-data/PackResourceLookup.h"
+#include "sermon-data/ResponsiveReadingLibrary.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -11,6 +13,20 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
+
+// Readable failure output (every test file of this program includes this header).
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace qm {
+inline void PrintTo(const HymnOption& o, std::ostream* os) { *os << '{' << o.number << ", " << o.title.toStdString() << '}'; }
+inline void PrintTo(const ResponsiveReadingOption& o, std::ostream* os) {
+    *os << '{' << o.number << ", " << o.title.toStdString() << '}';
+}
+inline void PrintTo(const HymnImageResource& o, std::ostream* os) {
+    *os << '{' << o.number << ", " << o.title.toStdString() << ", " << o.path.toStdString() << '}';
+}
+}  // namespace qm
 
 namespace qm::test {
 

@@ -1,3 +1,4 @@
+#include "SermonTestData.h"
 #include "sermon-data/BibleDisplayOptions.h"
 #include "sermon-data/BibleQuickBookCategory.h"
 #include "sermon-data/BibleTranslation.h"
@@ -37,8 +38,11 @@ TEST(BibleTranslation, RawValuesResourcesAndTabs) {
         EXPECT_EQ(fromRawValue<BibleTranslation>(QString::fromUtf8(r.raw)), r.t);
     }
     EXPECT_EQ(fromRawValue<BibleTranslation>("개역한글"), BibleTranslation::revisedKoreanClassic);
-    for (QString text : {"개역", "kjv", "BHS", "", "개역한글 "})
+    for (QString text : {"개역", "kjv", "BHS", "", "개역한글 "}) {
         EXPECT_FALSE(fromRawValue<BibleTranslation>(text).has_value()) << text.toStdString();
+        EXPECT_EQ(fromRawValue(text, BibleTranslation::revisedKorean), BibleTranslation::revisedKorean);
+    }
+    EXPECT_EQ(fromRawValue(QStringLiteral("NLT"), BibleTranslation::revisedKorean), BibleTranslation::nlt);
 }
 
 TEST(BibleDisplayOptions, RawValuesReadBackExactly) {
@@ -64,6 +68,14 @@ TEST(BibleDisplayOptions, RawValuesReadBackExactly) {
         EXPECT_EQ(marker(style, verse), QString::fromUtf8(expected));
         EXPECT_EQ(rawValue(style), marker(style, 16));
     }
+}
+
+TEST(BibleDisplayOptions, JsonValuesAreRawValueTexts) {
+    const auto doc = json::parse(R"({"t": "새번역", "layout": "줄글형", "bad": "paragraphs"})");
+    const json::JsonNode root(doc);
+    EXPECT_EQ(decodeRawValue<BibleTranslation>(root["t"]), BibleTranslation::newKorean);
+    EXPECT_EQ(decodeRawValue<BibleBodyLayout>(root["layout"]), BibleBodyLayout::continuous);
+    EXPECT_THROW(decodeRawValue<BibleBodyLayout>(root["bad"]), json::JsonDecodeError);
 }
 
 TEST(BibleQuickBookCategory, LabelsRangesAndFirstOfTestament) {
