@@ -12,7 +12,7 @@ using namespace qm;
 namespace {
 
 std::shared_ptr<SermonDataService> makeService() {
-    return std::make_shared<SermonDataService>(std::make_shared<ResourceBundle>(QStringLiteral(QM_BENCH_BUNDLE)),
+    return std::make_shared<SermonDataService>(ResourceBundle("bench", {QStringLiteral(QM_BENCH_BUNDLE)}),
                                                 std::make_shared<NoPackResources>());
 }
 

@@ -4,9 +4,15 @@
 #include <QCoroTask>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
+#include <QEventLoop>
 #include <atomic>
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace qm {
 
@@ -22,10 +28,41 @@ private:
     std::shared_ptr<std::atomic_bool> m_flag;
 };
 
+namespace detail {
+template <class R> struct DetachedOutcome {
+    std::optional<R> value;
+    std::exception_ptr error;
+};
+template <> struct DetachedOutcome<void> {
+    std::exception_ptr error;
+};
+}  // namespace detail
+
 // Runs fn on the global thread pool and resumes the awaiting coroutine on the
-// thread that awaited (the main thread for model code).
-template <class F> auto runDetached(F fn) -> Task<decltype(fn())> {
-    co_return co_await QtConcurrent::run(std::move(fn));
+// thread that awaited (the main thread for model code): QCoro's QFuture awaiter
+// resumes from a QFutureWatcher living on the awaiting thread, so that thread needs
+// a running event loop. An exception thrown by fn is rethrown to the awaiter as
+// itself (QtConcurrent alone would wrap it in QUnhandledException).
+//
+// g++ 12 destroys a lambda that is created inside a co_await expression twice, so a
+// closure that captures anything with a destructor (QString, shared_ptr, unique_ptr)
+// must be named first:   auto work = [text] { ... };  co_await runDetached(std::move(work));
+// Capturing only by reference or plain values inline is harmless.
+template <class F> auto runDetached(F fn) -> Task<std::invoke_result_t<F&>> {
+    using R = std::invoke_result_t<F&>;
+    auto outcome = std::make_shared<detail::DetachedOutcome<R>>();
+    auto work = [outcome, fn = std::move(fn)]() mutable {
+        try {
+            if constexpr (std::is_void_v<R>) fn();
+            else outcome->value.emplace(fn());
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+    };
+    QFuture<void> future = QtConcurrent::run(std::move(work));
+    co_await future;
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
 }
 
 // Waits go through a Sleeper so tests can replace real time.
@@ -35,13 +72,14 @@ public:
     virtual Task<void> sleep(std::chrono::milliseconds d) = 0;
 };
 
-// Real time: a QTimer-backed wait.
+// Real time: a QTimer-backed wait on the calling thread's event loop.
 class RealSleeper : public Sleeper {
 public:
     Task<void> sleep(std::chrono::milliseconds d) override;
 };
 
 // Virtual time: every sleep returns at once and advances now(); records each wait.
+// now() has already moved past the wait when onSleep runs.
 class VirtualSleeper : public Sleeper {
 public:
     Task<void> sleep(std::chrono::milliseconds d) override;
@@ -54,8 +92,35 @@ private:
     std::vector<std::chrono::milliseconds> m_waits;
 };
 
-// Blocks the calling (test) thread until the task finishes, pumping the event loop.
-template <class T> T waitFor(Task<T>&& task) { return QCoro::waitFor(std::move(task)); }
-inline void waitFor(Task<void>&& task) { QCoro::waitFor(std::move(task)); }
+// Blocks the calling (test) thread until the task finishes, pumping the event loop,
+// and rethrows the task's exception. QCoro 0.8's own waitFor drops the exception and
+// then never leaves its loop. A function object rather than a function: argument-
+// dependent lookup would also find QCoro::waitFor and make an unqualified call ambiguous.
+struct WaitForFn {
+    template <class T> T operator()(Task<T>&& task) const {
+        QEventLoop loop;
+        bool done = false;
+        std::exception_ptr error;
+        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+        auto runner = [&]() -> Task<void> {
+            try {
+                if constexpr (std::is_void_v<T>) {
+                    co_await task;
+                } else {
+                    result.emplace(co_await task);
+                }
+            } catch (...) {
+                error = std::current_exception();
+            }
+            done = true;
+            loop.quit();
+        };
+        Task<void> running = runner();
+        if (!done) loop.exec();
+        if (error) std::rethrow_exception(error);
+        if constexpr (!std::is_void_v<T>) return std::move(*result);
+    }
+};
+inline constexpr WaitForFn waitFor{};
 
 }  // namespace qm

@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QString>
 #include <map>
+#include <cstdint>
 #include <stdexcept>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -20,6 +22,9 @@ public:
     PlistValue(bool b);
     PlistValue(int64_t i);
     PlistValue(int i) : PlistValue(int64_t(i)) {}
+    // qint64 is long long while int64_t is long here; without this a qint64 is ambiguous.
+    template <class I, std::enable_if_t<std::is_same_v<I, long long> && !std::is_same_v<I, int64_t>, int> = 0>
+    PlistValue(I i) : PlistValue(int64_t(i)) {}
     PlistValue(double d);
     PlistValue(const QString& s);
     PlistValue(const char* s) : PlistValue(QString::fromUtf8(s)) {}

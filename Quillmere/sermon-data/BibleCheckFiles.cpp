@@ -6,7 +6,7 @@ namespace qm {
 
 std::optional<QString> bibleCheckFilePath(const QString& name, const ResourceBundle& bundle) {
     for (const QString& folder : {QStringLiteral("SermonData"), QStringLiteral("Resources/SermonData"), QString()})
-        if (auto p = bundle.path(name, QStringLiteral("json"), folder)) return p;
+        if (auto p = bundle.path(name + QStringLiteral(".json"), folder)) return p;
     // A service over any other bundle (a test folder) never sees the installed pack.
     if (bundle.isMain())
         if (auto pack = sharedPackResources()) return pack->baseResourcePath(name);

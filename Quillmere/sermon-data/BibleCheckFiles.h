@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the two Bible check files (merged-range evidence, content-quality catalogue):
 // where they are found, how they are read, and the text measures both rely on.
-#include "ResourceBundle.h"
+#include "platform/ResourceBundle.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringView>

@@ -3,7 +3,7 @@
 // A notice that blocks export keeps the passage out of the host document.
 #include "BibleCoordinate.h"
 #include "BibleLibrary.h"
-#include "ResourceBundle.h"
+#include "platform/ResourceBundle.h"
 #include <QByteArray>
 #include <QString>
 #include <memory>

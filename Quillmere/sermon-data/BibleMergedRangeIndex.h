@@ -5,7 +5,7 @@
 // exact bytes that were loaded: evidence that does not fit refuses the translation.
 #include "BibleCoordinate.h"
 #include "BibleLibrary.h"
-#include "ResourceBundle.h"
+#include "platform/ResourceBundle.h"
 #include <QByteArray>
 #include <QString>
 #include <memory>

@@ -14,10 +14,9 @@ QString unreadableMessage(const QString& name) {
 }
 }  // namespace
 
-SermonDataService::SermonDataService(std::shared_ptr<const ResourceBundle> bundle,
-                                     std::shared_ptr<const PackResourceLookup> pack)
+SermonDataService::SermonDataService(ResourceBundle bundle, std::shared_ptr<const PackResourceLookup> pack)
     : m_bundle(std::move(bundle)),
-      m_pack(pack ? std::move(pack) : (m_bundle->isMain() ? sharedPackResources() : nullptr)) {}
+      m_pack(pack ? std::move(pack) : (m_bundle.isMain() ? sharedPackResources() : nullptr)) {}
 
 std::shared_ptr<SermonDataService> SermonDataService::shared() {
     static const auto service = std::make_shared<SermonDataService>(ResourceBundle::main());
@@ -28,37 +27,36 @@ template <class T, class Find, class Store, class Load>
 std::shared_ptr<const T> SermonDataService::cachedLoad(Find find, Store store, Load load) {
     for (;;) {
         int64_t generation;
+        std::optional<Outcome<T>> hit;
         {
             std::lock_guard lock(m_cacheLock);
-            if (const Outcome<T>* stored = find()) {
-                const Outcome<T> copy = *stored;
-                return copy.get();   // rethrown outside the lock
-            }
+            if (const Outcome<T>* stored = find()) hit = *stored;
             generation = m_cacheGeneration;
         }
+        if (hit) return hit->get();   // a stored failure is rethrown outside the lock
+
         Outcome<T> fresh;
         try {
             fresh.value = load();
         } catch (...) {
             fresh.error = std::current_exception();
         }
-        Outcome<T> result;
         {
             std::lock_guard lock(m_cacheLock);
-            if (m_cacheGeneration != generation) continue;   // began before a pack change
-            if (const Outcome<T>* stored = find()) result = *stored;   // the first stored wins
+            if (m_cacheGeneration != generation) continue;   // began before a pack change: load again
+            if (const Outcome<T>* stored = find()) hit = *stored;   // the first stored wins
             else {
                 store(fresh);
-                result = fresh;
+                hit = fresh;
             }
         }
-        return result.get();
+        return hit->get();
     }
 }
 
 std::optional<QString> SermonDataService::builtInResourcePath(const QString& name) const {
     for (const QString& folder : {QStringLiteral("SermonData"), QStringLiteral("Resources/SermonData"), QString()})
-        if (auto p = m_bundle->path(name, QStringLiteral("json"), folder)) return p;
+        if (auto p = m_bundle.path(name + QStringLiteral(".json"), folder)) return p;
     return std::nullopt;
 }
 
@@ -97,7 +95,7 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
     validateBibleLibrary(library);
     // The quality catalogue never fails a load; merged-range evidence that is present
     // but does not fit fails it.
-    auto quality = BibleContentQualityIndex::loadIfValid(*m_bundle, name, source, library);
+    auto quality = BibleContentQualityIndex::loadIfValid(m_bundle, name, source, library);
     std::shared_ptr<const BibleMergedRangeIndex> merged;
     if (translation == BibleTranslation::revisedKorean) {
         BibleMergedRangeDigests digests;
@@ -105,7 +103,7 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
             std::lock_guard lock(m_cacheLock);
             digests = m_mergedRangeDigests;
         }
-        merged = BibleMergedRangeIndex::loadIfPresent(*m_bundle, source, library, digests);
+        merged = BibleMergedRangeIndex::loadIfPresent(m_bundle, source, library, digests);
     }
     return std::make_shared<const BibleIndex>(makeBibleIndex(std::move(library), std::move(merged), std::move(quality)));
 }

@@ -14,10 +14,10 @@
 #include "HymnLibrary.h"
 #include "PackResourceLookup.h"
 #include "RenderedBibleText.h"
-#include "ResourceBundle.h"
 #include "ResponsiveReadingLibrary.h"
 #include "SermonLookupError.h"
 #include "SermonMaterialKind.h"
+#include "platform/ResourceBundle.h"
 #include <QStringList>
 #include <exception>
 #include <functional>
@@ -50,8 +50,7 @@ public:
 
     // A missing pack lookup means: the shared data-pack store for the application's own
     // bundle, none for any other bundle.
-    explicit SermonDataService(std::shared_ptr<const ResourceBundle> bundle,
-                               std::shared_ptr<const PackResourceLookup> pack = nullptr);
+    explicit SermonDataService(ResourceBundle bundle, std::shared_ptr<const PackResourceLookup> pack = nullptr);
     SermonDataService(const SermonDataService&) = delete;
     SermonDataService& operator=(const SermonDataService&) = delete;
 
@@ -138,7 +137,7 @@ private:
     std::shared_ptr<const HymnMap> hymnsResult();
     ResponsiveReading responsiveReading(const QString& input);
 
-    const std::shared_ptr<const ResourceBundle> m_bundle;
+    const ResourceBundle m_bundle;
     const std::shared_ptr<const PackResourceLookup> m_pack;   // may be null
 
     mutable std::mutex m_cacheLock;

@@ -114,7 +114,7 @@ HymnImageResource SermonDataService::hymnImageResource(const QString& input) {
     const QString base = QStringLiteral("%1").arg(h.number, 3, 10, QLatin1Char('0'));
     for (const QString& ext : {QStringLiteral("jpg"), QStringLiteral("JPG"), QStringLiteral("jpeg"), QStringLiteral("JPEG")})
         for (const QString& folder : {QStringLiteral("HymnImages"), QStringLiteral("Resources/HymnImages"), QString()})
-            if (auto p = m_bundle->path(base, ext, folder)) return {h.number, h.title, *p};
+            if (auto p = m_bundle.path(base + u'.' + ext, folder)) return {h.number, h.title, *p};
     if (m_pack)
         if (auto p = m_pack->resourcePath(QStringLiteral("HymnImages/") + base + QStringLiteral(".jpg")))
             return {h.number, h.title, *p};

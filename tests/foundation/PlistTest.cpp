@@ -173,6 +173,7 @@ TEST(Plist, MalformedInputIsAnError) {
 
 TEST(Plist, ValueEqualityComparesTypeAndContent) {
     EXPECT_EQ(PlistValue(1), PlistValue(int64_t(1)));
+    EXPECT_EQ(PlistValue(qint64(-3)), PlistValue(-3));
     EXPECT_FALSE(PlistValue(1) == PlistValue(1.0));
     EXPECT_FALSE(PlistValue(true) == PlistValue(1));
     EXPECT_FALSE(PlistValue("a") == PlistValue::data("a"));

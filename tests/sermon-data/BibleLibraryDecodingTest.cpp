@@ -48,6 +48,8 @@ struct FailureRow {
     QString pathSuffix;
 };
 
+void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
+
 class DecodingFailure : public ::testing::TestWithParam<FailureRow> {};
 
 TEST_P(DecodingFailure, GivesTheExactMessageOnTheNamedKey) {

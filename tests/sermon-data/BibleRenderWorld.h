@@ -76,7 +76,7 @@ struct RenderWorld {
     std::shared_ptr<SermonDataService> service;
 
     RenderWorld() {
-        service = std::make_shared<SermonDataService>(std::make_shared<ResourceBundle>(dir.path()),
+        service = std::make_shared<SermonDataService>(ResourceBundle(QStringLiteral("test"), {dir.path()}),
                                                       std::make_shared<NoPackResources>());
     }
     void put(const QString& relative, const QByteArray& data) { writeFile(dir.path() + "/" + relative, data); }

@@ -36,7 +36,7 @@ struct Fixture : ::testing::Test {
                          QJsonObject{{"number", 2}, {"title", "빈 가사"}, {"lyrics", ""}},
                          QJsonObject{{"number", 645}, {"title", "공백 가사"}, {"lyrics", " "}}};
         writeSermonData("Hymns", bytes(QJsonObject{{"version", 1}, {"hymns", hymns}}));
-        service = std::make_unique<SermonDataService>(std::make_shared<ResourceBundle>(bundleDir.path()), pack);
+        service = std::make_unique<SermonDataService>(ResourceBundle("test", {bundleDir.path()}), pack);
     }
     void writeSermonData(const QString& name, const QByteArray& data) {
         writeFile(bundleDir.path() + "/SermonData/" + name + ".json", data);

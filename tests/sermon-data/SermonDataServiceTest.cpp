@@ -27,7 +27,7 @@ struct World {
     std::shared_ptr<FakePack> pack = std::make_shared<FakePack>();
     std::shared_ptr<SermonDataService> service;
 
-    World() { service = std::make_shared<SermonDataService>(std::make_shared<ResourceBundle>(bundleDir.path()), pack); }
+    World() { service = std::make_shared<SermonDataService>(ResourceBundle("test", {bundleDir.path()}), pack); }
     void builtIn(const QString& relative, const QByteArray& data) { writeFile(bundleDir.path() + "/" + relative, data); }
     QString packFile(const QString& name, const QByteArray& data) {
         const QString path = packDir.path() + "/" + name;
@@ -53,6 +53,8 @@ struct ValidationRow {
     std::function<QJsonObject()> make;
     QString message;
 };
+
+void PrintTo(const ValidationRow& row, std::ostream* os) { *os << row.name; }
 
 class BibleValidation : public ::testing::TestWithParam<ValidationRow> {};
 
@@ -154,7 +156,7 @@ TEST(SermonDataService, ServiceOverAnotherBundleNeverAsksTheSharedPack) {
     auto shared = std::make_shared<FakePack>();
     setSharedPackResources(shared);
     QTemporaryDir dir;
-    SermonDataService service(std::make_shared<ResourceBundle>(dir.path()));
+    SermonDataService service(ResourceBundle("test", {dir.path()}));
     EXPECT_THROW(service.bibleIndex(BibleTranslation::niv), SermonLookupError);
     EXPECT_THROW(service.hymnText("1"), SermonLookupError);
     EXPECT_TRUE(shared->questions().isEmpty());
@@ -285,7 +287,7 @@ TEST(SermonDataService, QuickBooks) {
 }
 
 TEST(SermonDataService, GeneratedBuiltInResourcesLoad) {
-    SermonDataService service(std::make_shared<ResourceBundle>(QStringLiteral(QM_RESOURCES_BUILD_DIR)),
+    SermonDataService service(ResourceBundle("built", {QStringLiteral(QM_RESOURCES_BUILD_DIR)}),
                               std::make_shared<NoPackResources>());
     const auto index = service.bibleIndex(BibleTranslation::revisedKoreanClassic);
     EXPECT_EQ(index->library.books.size(), 66u);
@@ -298,7 +300,7 @@ TEST(SermonDataService, GeneratedBuiltInResourcesLoad) {
 }
 
 TEST(SermonDataService, GeneratedFixturesOfEveryKnownCanonLoad) {
-    SermonDataService service(std::make_shared<ResourceBundle>(QStringLiteral(QM_SERMON_GENERATED_FIXTURES)),
+    SermonDataService service(ResourceBundle("fixtures", {QStringLiteral(QM_SERMON_GENERATED_FIXTURES)}),
                               std::make_shared<NoPackResources>());
     const std::vector<BibleTranslation> translations{
         BibleTranslation::revisedKorean, BibleTranslation::revisedKoreanClassic, BibleTranslation::newKorean,

@@ -1,0 +1,179 @@
+#include "foundation/Async.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <stdexcept>
+#include <thread>
+
+using namespace qm;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct WorkFailed : std::runtime_error { using std::runtime_error::runtime_error; };
+
+QThread* mainThread() { return QCoreApplication::instance()->thread(); }
+
+// The test thread runs QCoro::waitFor's event loop, like the application's main loop.
+TEST(Async, RunDetachedWorksOffTheMainThreadAndResumesOnIt) {
+    for (auto delay : {0ms, 30ms}) {   // finished before and after the await suspends
+        QThread* worker = nullptr;
+        QThread* resumedOn = nullptr;
+        bool loopRanMeanwhile = false;
+        QObject scope;   // drops the timer if the loop never ran in this round
+        QTimer::singleShot(0, &scope, [&] { loopRanMeanwhile = true; });
+        auto task = [&]() -> Task<int> {
+            const int v = co_await runDetached([&] {
+                worker = QThread::currentThread();
+                std::this_thread::sleep_for(delay);
+                return 41;
+            });
+            resumedOn = QThread::currentThread();
+            co_return v + 1;
+        };
+        EXPECT_EQ(waitFor(task()), 42);
+        EXPECT_NE(worker, nullptr);
+        EXPECT_NE(worker, mainThread());
+        EXPECT_EQ(resumedOn, mainThread());
+        if (delay > 0ms) {
+            EXPECT_TRUE(loopRanMeanwhile);   // the main thread was not blocked
+        }
+    }
+}
+
+// Resumes on whichever thread awaited, not on the main thread by accident.
+TEST(Async, RunDetachedResumesOnTheAwaitingThreadsOwnLoop) {
+    QThread other;
+    other.start();
+    QObject anchor;
+    anchor.moveToThread(&other);
+    std::atomic<QThread*> startedOn{nullptr}, resumedOn{nullptr}, worker{nullptr};
+    std::atomic<bool> done{false};
+    // The coroutine's closure must outlive it, so it lives here rather than inline.
+    auto body = [&]() -> Task<void> {
+        startedOn = QThread::currentThread();
+        co_await runDetached([&] {
+            worker = QThread::currentThread();
+            std::this_thread::sleep_for(20ms);
+        });
+        resumedOn = QThread::currentThread();
+        done = true;
+    };
+    QMetaObject::invokeMethod(&anchor, [&] { body(); });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 5000) QThread::msleep(5);
+    other.quit();
+    other.wait();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(startedOn.load(), &other);
+    EXPECT_EQ(resumedOn.load(), &other);
+    EXPECT_NE(worker.load(), &other);
+    EXPECT_NE(worker.load(), mainThread());
+}
+
+TEST(Async, RunDetachedRethrowsTheWorkersOwnException) {
+    auto task = []() -> Task<QString> {
+        try {
+            co_await runDetached([]() -> int { throw WorkFailed("disk full"); });
+        } catch (const WorkFailed& e) {
+            co_return QString::fromUtf8(e.what()) + (QThread::currentThread() == mainThread() ? " on main" : "");
+        }
+        co_return QString("not thrown");
+    };
+    EXPECT_EQ(waitFor(task()), "disk full on main");
+
+    auto voidTask = []() -> Task<void> { co_await runDetached([] { throw WorkFailed("void"); }); };
+    EXPECT_THROW(waitFor(voidTask()), WorkFailed);
+}
+
+TEST(Async, RunDetachedMovesResultsAndAcceptsMoveOnlyWork) {
+    auto payload = std::make_unique<int>(5);
+    auto task = [&]() -> Task<std::unique_ptr<int>> {
+        auto work = [p = std::move(payload)]() mutable {   // named: see the note in Async.h
+            *p += 1;
+            return std::move(p);
+        };
+        co_return co_await runDetached(std::move(work));
+    };
+    auto result = waitFor(task());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 6);
+}
+
+// Every copy of the work is destroyed exactly once, whichever thread drops it last.
+TEST(Async, RunDetachedReleasesCapturedStateExactlyOnce) {
+    auto shared = std::make_shared<QString>("주일");
+    auto task = [&]() -> Task<int> {
+        auto work = [shared] { return int(shared->size()); };
+        co_return co_await runDetached(std::move(work));
+    };
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(waitFor(task()), 2);
+    EXPECT_EQ(shared.use_count(), 1);
+}
+
+TEST(Async, CancellationIsSharedByCopiesAndSeenAcrossThreads) {
+    CancellationToken token;
+    const CancellationToken copy = token;
+    EXPECT_FALSE(copy.isCancelled());
+    auto task = [copy]() -> Task<int> {
+        auto work = [copy] {   // named: see the note in Async.h
+            int spins = 0;
+            while (!copy.isCancelled() && spins < 5000) {
+                std::this_thread::sleep_for(1ms);
+                ++spins;
+            }
+            return spins;
+        };
+        co_return co_await runDetached(std::move(work));
+    };
+    QTimer::singleShot(20, [token] { token.cancel(); });
+    EXPECT_LT(waitFor(task()), 5000);
+    EXPECT_TRUE(token.isCancelled());
+    EXPECT_FALSE(CancellationToken().isCancelled());
+}
+
+TEST(Async, RealSleeperWaitsWithoutBlockingTheLoop) {
+    RealSleeper sleeper;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    waitFor(sleeper.sleep(60ms));
+    EXPECT_GE(clock.elapsed(), 60);
+    EXPECT_GE(ticks, 3);
+    waitFor(sleeper.sleep(0ms));
+}
+
+TEST(Async, VirtualSleeperRecordsWaitsInVirtualTime) {
+    VirtualSleeper sleeper;
+    std::vector<std::pair<size_t, std::chrono::milliseconds>> seen;
+    sleeper.onSleep = [&](size_t index, std::chrono::milliseconds d) {
+        seen.emplace_back(index, sleeper.now());
+        EXPECT_EQ(d, sleeper.waits().back());
+    };
+    Sleeper& s = sleeper;
+    QElapsedTimer clock;
+    clock.start();
+    auto task = [&]() -> Task<void> {
+        co_await s.sleep(1h);
+        co_await s.sleep(250ms);
+        co_await s.sleep(0ms);
+    };
+    waitFor(task());
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(sleeper.waits(), (std::vector<std::chrono::milliseconds>{1h, 250ms, 0ms}));
+    EXPECT_EQ(sleeper.now(), 1h + 250ms);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(size_t(0), std::chrono::milliseconds(1h)));
+    EXPECT_EQ(seen[1].first, 1u);
+    EXPECT_EQ(seen[2].second, 1h + 250ms);
+}
+
+}  // namespace
