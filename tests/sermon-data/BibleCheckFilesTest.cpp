@@ -203,6 +203,17 @@ TEST(MergedRangeEvidence, DigestsAreCheckedBeforeAnythingElse) {
               "개역개정 원본의 SHA-256이 병합 범위 증거와 일치하지 않아 자료를 열지 않았습니다.");
 }
 
+TEST(MergedRangeEvidence, BuiltInDigestsAreThoseOfTheGeneratedData) {
+    const Generated& g = Generated::get();
+    EXPECT_EQ(BibleMergedRangeDigests::builtIn().evidence, g.digests().evidence);
+    EXPECT_EQ(BibleMergedRangeDigests::builtIn().source, g.digests().source);
+    // And the generated trio is consistent: the evidence applies and the catalogue fits.
+    EXPECT_TRUE(BibleMergedRangeIndex::fromEvidence(g.evidence, g.source, g.library, BibleMergedRangeDigests::builtIn()));
+    const auto quality = BibleContentQualityIndex::fromCatalog(g.catalog, "Bible", g.source, g.library);
+    ASSERT_TRUE(quality);
+    EXPECT_EQ(quality->states.size(), 3u);
+}
+
 TEST(MergedRangeIndex, GroupsCutFromTheRecordAndLastRecoveredVerse) {
     const Generated& g = Generated::get();
     const auto index = BibleMergedRangeIndex::fromEvidence(g.evidence, g.source, g.library, g.digests());
