@@ -1,6 +1,7 @@
 // One typed reference to passage text: heading, verses in paragraph or running layout,
 // merged-verse notes and quality notices. Pure over the cached index; any thread.
 #include "BibleCheckFiles.h"
+#include "BibleContentQualityIndex.h"
 #include "BibleMergedRangeIndex.h"
 #include "BibleReference.h"
 #include "SermonDataService.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A rendered passage: its text, where continuous layout put the verse numbers (UTF-16
 // ranges of `text`, for styling), the quality notices and whether any verse has text.
-#include "BibleContentQuality.h"
+#include "BibleContentQualityNotice.h"
 #include "foundation/Text.h"
 #include <QSet>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "SermonDataService.h"
+#include "BibleContentQualityIndex.h"
 #include "SermonResourceFile.h"
 #include <set>
 

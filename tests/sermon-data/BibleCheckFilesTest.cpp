@@ -1,5 +1,5 @@
 #include "BibleRenderWorld.h"
-#include "sermon-data/BibleContentQuality.h"
+#include "sermon-data/BibleContentQualityIndex.h"
 #include "sermon-data/BibleMergedRangeIndex.h"
 #include <gtest/gtest.h>
 
