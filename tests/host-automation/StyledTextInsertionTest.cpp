@@ -146,6 +146,18 @@ TEST(StyledTextInsertion, NoLineSpacingFieldLeavesThePasteboardUntouched) {
     }
 }
 
+TEST(StyledTextInsertion, ACancelDuringTheToolbarReadEndsBeforeThePasteboard) {
+    InsertionWorld world;
+    const auto toolbar = addLineSpacingToolbar(world.host, "160");
+    world.watched.onRead = [&](MemoryAccessibility::NodeId id, const QString& name) {
+        if (id == toolbar.field && name == ax::attr::Value) world.automation().cancelCurrentOperation();
+    };
+    EXPECT_EQ(run(world, true), "cancelled");
+    EXPECT_EQ(world.host.pasteboard.clears, 0);
+    EXPECT_TRUE(world.host.keys.events.empty());
+    EXPECT_FALSE(world.automation().isOperationRunning());
+}
+
 TEST(StyledTextInsertion, AnotherDocumentInFrontAfterActivationWritesNothing) {
     InsertionWorld world;
     const auto first = world.host.current;
