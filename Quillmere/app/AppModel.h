@@ -1,0 +1,205 @@
+#pragma once
+// The one shared state object of the application: published state, persisted settings
+// (written through on every assignment) and the working state of every screen. Lives on
+// the main thread. Its services come in through AppServices; nothing is reached globally.
+#include "app/AppModelTypes.h"
+#include "app/AppServices.h"
+#include "app/Published.h"
+#include "corwell/CorwellCitationPreferences.h"
+#include "corwell/CorwellSermonService.h"
+#include "templates/SessionDiagnosticLog.h"
+#include <memory>
+
+namespace qm {
+
+class CancellationToken;   // the handle a running task is cancelled through
+
+class AppModel : public QObject {
+    Q_OBJECT
+
+    // Core status
+    QM_PUBLISHED(QString, status, setStatus)
+    QM_PUBLISHED(bool, isBusy, setIsBusy)
+    QM_PUBLISHED(bool, requestsSettings, setRequestsSettings)
+    QM_PUBLISHED(bool, isAccessibilityTrusted, setIsAccessibilityTrusted)
+
+    // Settings written through to the user defaults on every assignment
+    QM_PUBLISHED_CUSTOM(bool, corwellSeparateTab, setCorwellSeparateTab)
+    QM_PUBLISHED_CUSTOM(ImportConflictPolicy, importPolicy, setImportPolicy)
+    QM_PUBLISHED_CUSTOM(NumericDateFormat, numericDateFormat, setNumericDateFormat)
+    QM_PUBLISHED_CUSTOM(UuidSet, preparationEditingFolderIDs, setPreparationEditingFolderIDs)
+    QM_PUBLISHED_CUSTOM(BibleReferenceDisplayStyle, bibleReferenceDisplayStyle, setBibleReferenceDisplayStyle)
+    QM_PUBLISHED_CUSTOM(bool, bibleReferenceIncludesTranslation, setBibleReferenceIncludesTranslation)
+    QM_PUBLISHED_CUSTOM(BibleBodyLayout, bibleBodyLayout, setBibleBodyLayout)
+    QM_PUBLISHED_CUSTOM(bool, bibleContinuousTextShowsVerseNumbers, setBibleContinuousTextShowsVerseNumbers)
+    QM_PUBLISHED_CUSTOM(BibleContinuousVerseNumberStyle, bibleContinuousVerseNumberStyle, setBibleContinuousVerseNumberStyle)
+    QM_PUBLISHED_CUSTOM(double, bibleContinuousVerseNumberFontSize, setBibleContinuousVerseNumberFontSize)
+    QM_PUBLISHED_CUSTOM(bool, corwellCitationIncludesTitle, setCorwellCitationIncludesTitle)
+    QM_PUBLISHED_CUSTOM(CorwellTitleLanguage, corwellCitationTitleLanguage, setCorwellCitationTitleLanguage)
+    QM_PUBLISHED_CUSTOM(bool, corwellCitationIncludesScripture, setCorwellCitationIncludesScripture)
+    QM_PUBLISHED_CUSTOM(bool, corwellCitationIncludesPage, setCorwellCitationIncludesPage)
+    QM_PUBLISHED_CUSTOM(QString, hebrewBiblePreviewFontName, setHebrewBiblePreviewFontName)
+    QM_PUBLISHED_CUSTOM(HebrewVerseNumberPosition, hebrewPreviewVerseNumberPosition, setHebrewPreviewVerseNumberPosition)
+    QM_PUBLISHED_CUSTOM(HebrewPreviewAlignment, hebrewPreviewAlignment, setHebrewPreviewAlignment)
+    QM_PUBLISHED_CUSTOM(QString, greekBiblePreviewFontName, setGreekBiblePreviewFontName)
+    QM_PUBLISHED_CUSTOM(QString, sermonDefaultFontName, setSermonDefaultFontName)
+    QM_PUBLISHED_CUSTOM(double, sermonDefaultFontSize, setSermonDefaultFontSize)
+    QM_PUBLISHED_CUSTOM(double, sermonDefaultListLeadingIndent, setSermonDefaultListLeadingIndent)
+    QM_PUBLISHED_CUSTOM(double, sermonDefaultNumberTextGap, setSermonDefaultNumberTextGap)
+    QM_PUBLISHED_CUSTOM(double, sermonDefaultReferenceBodySpacing, setSermonDefaultReferenceBodySpacing)
+    QM_PUBLISHED_CUSTOM(SermonLineSpacingMode, sermonDefaultLineSpacingMode, setSermonDefaultLineSpacingMode)
+    QM_PUBLISHED_CUSTOM(double, sermonDefaultLineSpacingPercent, setSermonDefaultLineSpacingPercent)
+    QM_PUBLISHED_CUSTOM(OptionalUuid, bibleSermonTemplateID, setBibleSermonTemplateID)
+    QM_PUBLISHED_CUSTOM(OptionalUuid, responsiveReadingSermonTemplateID, setResponsiveReadingSermonTemplateID)
+    QM_PUBLISHED_CUSTOM(OptionalUuid, hymnSermonTemplateID, setHymnSermonTemplateID)
+    QM_PUBLISHED_CUSTOM(OptionalUuid, corwellSermonTemplateID, setCorwellSermonTemplateID)
+    QM_PUBLISHED_CUSTOM(QString, model, setModel)
+    QM_PUBLISHED_CUSTOM(QString, aiProviderRawValue, setAiProviderRawValue)
+    QM_PUBLISHED_CUSTOM(QString, apiReasoningEffort, setApiReasoningEffort)
+    QM_PUBLISHED_CUSTOM(QString, chatGPTModel, setChatGPTModel)
+    QM_PUBLISHED_CUSTOM(QString, chatGPTReasoningEffort, setChatGPTReasoningEffort)
+    QM_PUBLISHED_CUSTOM(QString, chatGPTExecutablePath, setChatGPTExecutablePath)
+
+    // Settings that other stores persist (their setters write nothing)
+    QM_PUBLISHED(BibleTranslation, bibleTranslation, setBibleTranslation)
+    QM_PUBLISHED(BibleTranslation, headerBibleTranslation, setHeaderBibleTranslation)
+    QM_PUBLISHED(double, headerBibleTextSize, setHeaderBibleTextSize)
+    QM_PUBLISHED(EditingToolLayout, editingToolLayout, setEditingToolLayout)
+    QM_PUBLISHED(AIToolTextMap, aiPrompts, setAiPrompts)
+    QM_PUBLISHED(AIToolTextMap, aiOptions, setAiOptions)
+    QM_PUBLISHED(AIToolModeMap, aiProposalModes, setAiProposalModes)
+    QM_PUBLISHED(StringMap, editingToolNames, setEditingToolNames)
+    QM_PUBLISHED(StringMap, editingToolDetails, setEditingToolDetails)
+
+    // Template library
+    QM_PUBLISHED(TemplateFolderList, folders, setFolders)
+    QM_PUBLISHED(OptionalUuid, selectedFolderID, setSelectedFolderID)
+    QM_PUBLISHED(bool, templateRecoveryRequired, setTemplateRecoveryRequired)
+    QM_PUBLISHED(OptionalTemplateImportPreview, pendingTemplateImport, setPendingTemplateImport)
+
+    // Header verse
+    QM_PUBLISHED(HeaderBibleVerse, headerBibleVerse, setHeaderBibleVerse)
+    QM_PUBLISHED(HeaderBibleLoadingState, headerBibleLoadingState, setHeaderBibleLoadingState)
+    QM_PUBLISHED(OptionalHeaderBibleResolvedContent, headerBibleResolvedContent, setHeaderBibleResolvedContent)
+
+    // Editing tools
+    QM_PUBLISHED(OptionalUuid, selectedEditingToolFolderID, setSelectedEditingToolFolderID)
+    QM_PUBLISHED(OptionalEditingResult, editingResult, setEditingResult)
+    QM_PUBLISHED(QString, editingReportTitle, setEditingReportTitle)
+    QM_PUBLISHED(QString, editingReportBody, setEditingReportBody)
+    QM_PUBLISHED(bool, showEditingReport, setShowEditingReport)
+
+    // AI proposals
+    QM_PUBLISHED(QString, pendingAIText, setPendingAIText)
+    QM_PUBLISHED(QString, pendingAITitle, setPendingAITitle)
+    QM_PUBLISHED(QString, pendingAIOriginal, setPendingAIOriginal)
+    QM_PUBLISHED(bool, canApplyPendingAIResult, setCanApplyPendingAIResult)
+    QM_PUBLISHED(OptionalPendingAIProposal, pendingAIProposal, setPendingAIProposal)
+    QM_PUBLISHED(OptionalAIProposalRecord, lastAIProposal, setLastAIProposal)
+    QM_PUBLISHED(OptionalAIApplicationHistoryMode, aiHistoryMode, setAiHistoryMode)
+
+    // AI connection
+    QM_PUBLISHED(bool, isTestingAIConnection, setIsTestingAIConnection)
+    QM_PUBLISHED(OptionalString, aiConnectionMessage, setAiConnectionMessage)
+    QM_PUBLISHED(OptionalChatGPTAccount, chatGPTAccount, setChatGPTAccount)
+    QM_PUBLISHED(bool, aiHasSavedAPIKey, setAiHasSavedAPIKey)
+    QM_PUBLISHED(AIModelCapabilityList, chatGPTModels, setChatGPTModels)
+    QM_PUBLISHED(bool, isConnectingChatGPT, setIsConnectingChatGPT)
+
+    // Sermon materials
+    QM_PUBLISHED_CUSTOM(SermonMaterialKind, sermonMaterialKind, setSermonMaterialKind)
+    QM_PUBLISHED(SermonLoadingState, sermonLoadingState, setSermonLoadingState)
+    QM_PUBLISHED(QString, bibleReferenceInput, setBibleReferenceInput)
+    QM_PUBLISHED(BibleQuickBookList, bibleQuickBooks, setBibleQuickBooks)
+    QM_PUBLISHED(BibleTestament, selectedBibleQuickTestament, setSelectedBibleQuickTestament)
+    QM_PUBLISHED(OptionalBibleQuickBookCategory, selectedBibleQuickCategory, setSelectedBibleQuickCategory)
+    QM_PUBLISHED(OptionalString, selectedBibleQuickBookID, setSelectedBibleQuickBookID)
+    QM_PUBLISHED(IntSet, selectedBibleQuickChapters, setSelectedBibleQuickChapters)
+    QM_PUBLISHED(VerseRangeMap, selectedBibleQuickVerseRanges, setSelectedBibleQuickVerseRanges)
+    QM_PUBLISHED(QString, responsiveReadingInput, setResponsiveReadingInput)
+    QM_PUBLISHED(int64_t, selectedResponsiveReadingQuickRangeStart, setSelectedResponsiveReadingQuickRangeStart)
+    QM_PUBLISHED(QString, hymnInput, setHymnInput)
+    QM_PUBLISHED(int64_t, selectedHymnQuickRangeStart, setSelectedHymnQuickRangeStart)
+    QM_PUBLISHED(int64_t, selectedHymnCategoryStart, setSelectedHymnCategoryStart)
+    QM_PUBLISHED(int64_t, selectedHymnTopicStart, setSelectedHymnTopicStart)
+    QM_PUBLISHED(QString, sermonPreviewText, setSermonPreviewText)
+    QM_PUBLISHED(OptionalSermonMaterialKind, sermonPreviewKind, setSermonPreviewKind)
+    QM_PUBLISHED(Utf16RangeList, sermonPreviewBibleVerseNumberRanges, setSermonPreviewBibleVerseNumberRanges)
+    QM_PUBLISHED(BibleContentQualityNoticeList, sermonPreviewBibleContentQualityNotices, setSermonPreviewBibleContentQualityNotices)
+    QM_PUBLISHED(QUuid, sermonPreviewScrollRequest, setSermonPreviewScrollRequest)
+    QM_PUBLISHED(OptionalHymnImageResource, hymnImagePreview, setHymnImagePreview)
+    QM_PUBLISHED(OptionalUuid, sermonInitialLoadRenderRequest, setSermonInitialLoadRenderRequest)
+    QM_PUBLISHED(OptionalString, sermonDefaultStyleMessage, setSermonDefaultStyleMessage)
+
+    // Data pack
+    QM_PUBLISHED(OptionalInstalledSummary, vantorPackSummary, setVantorPackSummary)
+    QM_PUBLISHED(bool, isRemovingVantorPack, setIsRemovingVantorPack)
+    QM_PUBLISHED(bool, isImportingVantorPack, setIsImportingVantorPack)
+    QM_PUBLISHED(OptionalString, vantorPackMessage, setVantorPackMessage)
+
+    // Corwell sermons
+    QM_PUBLISHED(CorwellSearchMode, corwellSearchMode, setCorwellSearchMode)
+    QM_PUBLISHED(QString, corwellSearchQuery, setCorwellSearchQuery)
+    QM_PUBLISHED(int64_t, selectedCorwellQuickRangeStart, setSelectedCorwellQuickRangeStart)
+    QM_PUBLISHED(OptionalString, corwellSearchCompletedQuery, setCorwellSearchCompletedQuery)
+    QM_PUBLISHED(OptionalString, corwellSearchNotice, setCorwellSearchNotice)
+    QM_PUBLISHED(CorwellSermonList, corwellSermons, setCorwellSermons)
+    QM_PUBLISHED(CorwellSearchResultList, corwellSearchResults, setCorwellSearchResults)
+    QM_PUBLISHED(OptionalInt, selectedCorwellSermonNumber, setSelectedCorwellSermonNumber)
+    QM_PUBLISHED(OptionalInt, selectedCorwellPageNumber, setSelectedCorwellPageNumber)
+    QM_PUBLISHED(OptionalCorwellReadingFocus, corwellReadingFocus, setCorwellReadingFocus)
+    QM_PUBLISHED(QString, corwellQuoteText, setCorwellQuoteText)
+    QM_PUBLISHED(QString, corwellCitationPreview, setCorwellCitationPreview)
+    QM_PUBLISHED(bool, corwellIsLoading, setCorwellIsLoading)
+    QM_PUBLISHED(OptionalString, corwellLoadingMessage, setCorwellLoadingMessage)
+
+public:
+    // Builds the whole state in one synchronous pass; never fails and starts no task.
+    explicit AppModel(AppServices services, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // Bound directly to its key: every read asks the store, every assignment writes.
+    QString aiCustomTranslationLanguage() const;
+    void setAiCustomTranslationLanguage(const QString& language);
+
+    // Derived values
+    std::vector<EditingToolFolder> preparationEditingFolders() const;
+    bool sermonPreviewAllowsExport() const;
+    bool hasVantorPack() const { return m_vantorPackSummary.has_value(); }
+    CorwellCitationPreferences corwellCitationPreferences() const;
+
+    // Fixed references
+    UserDefaults& defaults() const { return *m_services.defaults; }
+    const AppServices& services() const { return m_services; }
+    const std::shared_ptr<VantorPackStore>& vantorPackStore() const { return m_services.vantorPackStore; }
+    const TemplateClipboardWriter& templateClipboardWriter() const { return m_services.templateClipboardWriter; }
+    SessionDiagnosticLog& diagnosticLog() { return *m_diagnosticLog; }
+    const SessionDiagnosticLog& diagnosticLog() const { return *m_diagnosticLog; }
+
+    // Plain fields that no screen observes
+    TemplateFolderList lastPersistedFolders;
+    std::optional<TemplateFolderList> pendingImportedFolders;
+    std::optional<TemplateFolderList> pendingImportBaseFolders;
+    std::optional<ImportConflictPolicy> pendingImportPolicy;
+    std::shared_ptr<CancellationToken> activeAIRequest;
+    bool operationCancelled = false;
+    std::shared_ptr<CancellationToken> chatGPTLoginTask;
+    SermonMaterialKind lastPreparationMaterialKind = SermonMaterialKind::bible;
+    std::shared_ptr<CancellationToken> sermonLoadingTask;
+    bool isRefreshingVantorPack = false;
+    std::shared_ptr<CorwellSermonService> corwellService;
+    std::shared_ptr<CancellationToken> corwellLoadTask;
+    std::shared_ptr<CancellationToken> corwellSearchTask;
+    QUuid corwellSearchGeneration;
+
+    static QString templateLibraryUnreadableMessage();
+
+private:
+    void start();
+    void writeSetting(const char* key, const PlistValue& value);
+
+    AppServices m_services;
+    std::unique_ptr<SessionDiagnosticLog> m_diagnosticLog;
+};
+
+}  // namespace qm

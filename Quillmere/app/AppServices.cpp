@@ -1,0 +1,22 @@
+#include "app/AppServices.h"
+
+#include <QDir>
+
+namespace qm {
+
+AppServices& AppServices::completed() {
+    if (!accessibilityTrust) {
+        auto untrusted = std::make_shared<FakeAccessibilityTrust>();
+        untrusted->trusted = false;
+        accessibilityTrust = untrusted;
+    }
+    if (!vantorPackStore)
+        vantorPackStore = std::make_shared<VantorPackStore>(supportDirectory + QStringLiteral("/VantorPacks"));
+    if (!fontCatalog) fontCatalog = std::make_shared<ScrivelFontCatalog>();
+    if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory);
+    if (!proposalHistoryStore) proposalHistoryStore = std::make_shared<AIProposalHistoryStore>(supportDirectory);
+    if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
+    return *this;
+}
+
+}  // namespace qm

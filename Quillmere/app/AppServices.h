@@ -1,0 +1,35 @@
+#pragma once
+// Everything the application model reaches outside itself, built once at start-up by
+// the application entry (or by a test, with exactly the world it needs).
+#include "ai-proposals/AIProposalHistoryStore.h"
+#include "host-automation/ScrivelFontCatalog.h"
+#include "host-automation/TemplateClipboardWriter.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/UserDefaults.h"
+#include "sermon-data/VantorPackStore.h"
+#include "templates/TemplateLibraryStore.h"
+#include <QDateTime>
+#include <functional>
+#include <memory>
+
+namespace qm {
+
+struct AppServices {
+    UserDefaults* defaults = nullptr;   // the run's store (normal or preview domain)
+    QString supportDirectory;           // the run's support folder
+    // Asked once at start-up, without prompting.
+    std::shared_ptr<AccessibilityTrust> accessibilityTrust;
+    std::shared_ptr<VantorPackStore> vantorPackStore;
+    TemplateClipboardWriter templateClipboardWriter;
+    std::shared_ptr<const ScrivelFontCatalog> fontCatalog;
+    std::shared_ptr<TemplateLibraryStore> templateLibraryStore;
+    std::shared_ptr<AIProposalHistoryStore> proposalHistoryStore;
+    std::function<QDateTime()> now;   // the diagnostic log's clock
+
+    // Fills every service not yet set with its standard form over defaults and
+    // supportDirectory (no pack, empty font catalogue, never trusted, system clock);
+    // the clipboard writer is left as given.
+    AppServices& completed();
+};
+
+}  // namespace qm

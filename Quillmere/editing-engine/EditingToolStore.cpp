@@ -1,0 +1,9 @@
+#include "editing-engine/EditingToolStore.h"
+
+namespace qm {
+
+EditingToolLayout EditingToolStore::loadLayout() const {
+    return EditingToolLayout::standard();
+}
+
+}  // namespace qm

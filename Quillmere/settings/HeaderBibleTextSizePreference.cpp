@@ -1,0 +1,23 @@
+#include "settings/HeaderBibleTextSizePreference.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+double HeaderBibleTextSizePreference::load(UserDefaults& defaults) {
+    const QString k = QLatin1String(key);
+    if (!defaults.boolValue(QLatin1String(migrationFlagKey)).value_or(false)) {
+        defaults.set(QLatin1String(migrationFlagKey), true);
+        const auto stored = defaults.realValue(k);
+        if (stored && *stored == minimumSize) {
+            defaults.set(k, defaultSize);
+            return defaultSize;
+        }
+    }
+    const auto stored = defaults.realValue(k);
+    if (!stored || !std::isfinite(*stored)) return defaultSize;
+    return std::clamp(std::round(*stored), minimumSize, maximumSize);
+}
+
+}  // namespace qm
