@@ -34,5 +34,13 @@ function(qm_area_tests area)
   target_compile_definitions(${_t} PRIVATE QM_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
                                           QM_RESOURCES_BUILD_DIR="${PROJECT_BINARY_DIR}/Resources")
   gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${area};${A_LABELS}")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${area}")
+  if(A_LABELS)
+    # A list passed through gtest_discover_tests' PROPERTIES loses its separators:
+    # add the extra labels after discovery instead.
+    string(REPLACE ";" "\\;" _labels "${area};${A_LABELS}")
+    set(_props ${CMAKE_CURRENT_BINARY_DIR}/${_t}_labels.cmake)
+    file(WRITE ${_props} "set_tests_properties(\${${_t}_TESTS} PROPERTIES LABELS \"${_labels}\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_props})
+  endif()
 endfunction()

@@ -9,7 +9,7 @@ PACKAGES=(
   libatspi2.0-dev libxtst-dev libxcb-ewmh-dev libxi-dev libx11-dev
   libfontconfig-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk fonts-nanum fonts-cardo
+  fonts-noto-cjk fonts-nanum fonts-cardo adwaita-icon-theme libqt6svg6
   xvfb xauth dbus dbus-x11 at-spi2-core openbox x11-utils imagemagick
 )
 missing=()

@@ -1,14 +1,93 @@
 #!/usr/bin/env bash
-# Runs a command inside a private X server, D-Bus session and accessibility bus.
+# Runs a command inside a private desktop: an X server (Xvfb), a D-Bus session, the
+# accessibility bus (enabled, so toolkits publish their widget trees) and a light window
+# manager (openbox, which keeps the EWMH client list and honours activation requests).
+# Everything started here is stopped again when the command ends; its exit status is kept.
+# QM_DESKTOP_VERBOSE=1 shows the helpers' own output.
 set -euo pipefail
+
 if [ -z "${QM_IN_DESKTOP:-}" ]; then
   export QM_IN_DESKTOP=1
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- "$0" "$@"
+  # xvfb-run -a can lose the race for a display number to a parallel run; the inner part
+  # leaves a marker, so a missing marker means the X server never came up: try again.
+  QM_DESKTOP_MARKER="$(mktemp -u "${TMPDIR:-/tmp}/qm-desktop.XXXXXX")"
+  export QM_DESKTOP_MARKER
+  for attempt in 1 2 3; do
+    status=0
+    xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- "$0" "$@" || status=$?
+    if [ -e "$QM_DESKTOP_MARKER" ]; then
+      rm -f "$QM_DESKTOP_MARKER"
+      exit "$status"
+    fi
+    echo "with-desktop: the X server did not start (attempt $attempt)" >&2
+    sleep $((attempt * 2))
+  done
+  exit 1
 fi
-# Accessibility bus for AT-SPI clients and servers started below.
-if [ -x /usr/libexec/at-spi-bus-launcher ]; then
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-  sleep 0.5
+[ -n "${QM_DESKTOP_MARKER:-}" ] && : >"$QM_DESKTOP_MARKER"
+
+log=/dev/null
+[ -n "${QM_DESKTOP_VERBOSE:-}" ] && log=/dev/stderr
+children=()
+
+cleanup() {
+  local pid
+  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${children[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() { echo "with-desktop: $*" >&2; exit 1; }
+
+# wait_for <tries of 0.1 s> <command...>
+wait_for() {
+  local tries=$1; shift
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# Asks without D-Bus activation, which would start a second launcher racing ours.
+a11y_bus_owned() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus | grep -q true
+}
+a11y_address() {
+  dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    | grep -q "unix:"
+}
+
+# Accessibility bus: start it ourselves (rather than by D-Bus activation) so it is up before
+# the first client asks, then switch accessibility on for every toolkit that checks.
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || fail "at-spi-bus-launcher not found (install at-spi2-core)"
+"$launcher" --launch-immediately >"$log" 2>&1 &
+children+=($!)
+wait_for 100 a11y_bus_owned && wait_for 50 a11y_address || fail "the accessibility bus (org.a11y.Bus) did not come up"
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \
+  >/dev/null || fail "cannot enable accessibility on org.a11y.Bus"
+
+# Window manager: EWMH (_NET_CLIENT_LIST, _NET_WM_PID, _NET_ACTIVE_WINDOW) needs one.
+if command -v openbox >/dev/null 2>&1; then
+  openbox --sm-disable >"$log" 2>&1 &
+  children+=($!)
+  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+    || fail "openbox did not take over the screen"
+else
+  echo "with-desktop: openbox not installed; window activation tests will be skipped" >&2
 fi
+
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-"$@"
+export QT_ACCESSIBILITY=1
+export GTK_MODULES="${GTK_MODULES:-gail:atk-bridge}"
+unset NO_AT_BRIDGE
+
+# Not exec: the traps must outlive the command to stop the helpers.
+status=0
+"$@" || status=$?
+exit "$status"

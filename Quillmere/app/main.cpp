@@ -1,13 +1,83 @@
+// The process entry: the run, the one model, the application window.
+#include "ai/AIRequestActivity.h"
+#include "app/AppModel.h"
+#include "app/ui/FirstRunGuide.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/QuillmereApp.h"
+#include "app/ui/RootContentView.h"
+#include "platform/AppRuntime.h"
+#include "platform/Clock.h"
+#include "platform/NotificationHub.h"
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <csignal>
+
+namespace {
+
+// Korean needs a CJK face; the first installed one becomes the interface font.
+void useKoreanFont(QApplication& app) {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& name : {QStringLiteral("Noto Sans CJK KR"), QStringLiteral("NanumBarunGothic"), QStringLiteral("NanumGothic")}) {
+        if (!families.contains(name)) continue;
+        QFont f = app.font();
+        f.setFamilies({name});
+        app.setFont(f);
+        return;
+    }
+}
+
+// Files handed in by the desktop (the .desktop entry passes them as arguments).
+QList<QUrl> fileArguments(const QStringList& arguments) {
+    QList<QUrl> urls;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a.startsWith(QLatin1String("--"))) continue;
+        const QUrl url = QUrl::fromUserInput(a, QDir::currentPath(), QUrl::AssumeLocalFile);
+        if (url.isValid()) urls << url;
+    }
+    return urls;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("퀼미어"));
-    window.resize(1120, 800);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QApplication::setApplicationDisplayName(QStringLiteral("퀼미어"));
+    QApplication::setDesktopFileName(QStringLiteral("kr.quillmere.Quillmere"));
+    useKoreanFont(app);
+
+    qm::AppRuntime& runtime = qm::AppRuntime::shared();
+    qm::AppServices services;
+    services.defaults = &runtime.defaults();
+    services.supportDirectory = runtime.supportDirectory();
+    qm::AppModel model(services.completed());
+    const auto clock = qm::makeSystemClock();
+
+    qm::WindowContext context;
+    context.model = &model;
+    context.runtime = &runtime;
+    context.hub = &qm::NotificationHub::instance();
+    context.aiActivity = &qm::AIRequestActivity::shared();
+    context.clock = clock.get();
+
+    qm::QuillmereApp quillmere(context);
+    // Test-only: open on a section, or on a page of the guide, for screenshots.
+    const QString shot = qEnvironmentVariable("QUILLMERE_SCREENSHOT_SECTION");
+    if (!shot.isEmpty()) {
+        quillmere.mainWindow()->show();
+        if (shot.startsWith(QLatin1String("guide:"))) {
+            quillmere.setShowFirstRunGuide(true);
+            quillmere.guide()->setStep(shot.mid(6).toInt());
+        } else if (auto section = qm::mainSectionFromRawValue(shot)) {
+            quillmere.mainWindow()->root()->setSection(*section);
+        }
+    } else {
+        quillmere.show();
+    }
+    quillmere.openFiles(fileArguments(QApplication::arguments()));
     return app.exec();
 }

@@ -29,7 +29,7 @@ const Row& row(BibleQuickBookCategory c) {
 
 QString rawValue(BibleQuickBookCategory c) { return QString::fromUtf8(row(c).raw); }
 QString displayName(BibleQuickBookCategory c) { return QString::fromUtf8(row(c).label); }
-QString detail(BibleQuickBookCategory c) { return QString::fromUtf8(row(c).detail); }
+QString categoryDetail(BibleQuickBookCategory c) { return QString::fromUtf8(row(c).detail); }
 BibleTestament testament(BibleQuickBookCategory c) { return row(c).testament; }
 
 bool containsOrder(BibleQuickBookCategory c, int64_t order) {

@@ -26,7 +26,7 @@ template <> struct EnumCases<BibleQuickBookCategory> {
 
 QString rawValue(BibleQuickBookCategory c);
 QString displayName(BibleQuickBookCategory c);   // newHistory shows "역사서" like oldHistory
-QString detail(BibleQuickBookCategory c);
+QString categoryDetail(BibleQuickBookCategory c);
 BibleTestament testament(BibleQuickBookCategory c);
 bool containsOrder(BibleQuickBookCategory c, int64_t order);
 // First category of the testament in case order (preselected when the testament changes).

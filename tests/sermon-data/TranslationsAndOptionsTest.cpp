@@ -82,7 +82,7 @@ TEST(BibleQuickBookCategory, LabelsRangesAndFirstOfTestament) {
     EXPECT_EQ(fromRawValue<BibleQuickBookCategory>("역사서"), BibleQuickBookCategory::oldHistory);
     EXPECT_EQ(fromRawValue<BibleQuickBookCategory>("신약 역사서"), BibleQuickBookCategory::newHistory);
     EXPECT_EQ(displayName(BibleQuickBookCategory::newHistory), "역사서");
-    EXPECT_EQ(detail(BibleQuickBookCategory::law), "창·출·레·민·신");
+    EXPECT_EQ(categoryDetail(BibleQuickBookCategory::law), "창·출·레·민·신");
     EXPECT_EQ(firstCategory(BibleTestament::apocrypha), BibleQuickBookCategory::apocrypha);
     EXPECT_EQ(firstCategory(BibleTestament::newTestament), BibleQuickBookCategory::gospels);
     EXPECT_EQ(firstCategory(BibleTestament::oldTestament), BibleQuickBookCategory::law);

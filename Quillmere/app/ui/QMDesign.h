@@ -1,0 +1,37 @@
+#pragma once
+// The application's small design system: four colours taken from the system palette at
+// the moment they are used (so they follow light and dark appearance), the text styles
+// in points, and the symbol images.
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPalette>
+#include <QString>
+
+class QWidget;
+class QLabel;
+
+namespace qm::QMDesign {
+
+QColor accent(const QPalette& p);
+QColor canvas(const QPalette& p);
+QColor surface(const QPalette& p);
+QColor separator(const QPalette& p);  // the separator colour
+QColor border(const QPalette& p);     // the separator at 45 % opacity
+QColor secondary(const QPalette& p);  // secondary text and symbols
+QColor withAlpha(QColor c, double alpha);
+
+enum class TextStyle { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption, caption2 };
+// The style's font in the application's family; weight from QFont::Weight.
+QFont font(TextStyle style, int weight = QFont::Normal);
+QFont systemFont(double points, int weight = QFont::Normal);
+
+// A system symbol by its name, drawn in `color`. Unknown names give an empty icon.
+QIcon symbol(const QString& name, const QColor& color);
+// A label that shows a symbol at `size` in the given colour; hidden from accessibility.
+QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget* parent = nullptr);
+
+// Marks a widget with its accessibility identifier and its Korean accessible name.
+void identify(QWidget* w, const QString& identifier, const QString& accessibleName);
+
+}  // namespace qm::QMDesign

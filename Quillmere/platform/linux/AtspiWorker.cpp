@@ -1,0 +1,110 @@
+#include "platform/linux/AtspiWorker.h"
+#include <atspi/atspi.h>
+#include <vector>
+
+namespace qm {
+
+namespace {
+// Worker thread only: the applications met so far and the connection each was last seen on.
+struct KnownApplication {
+    AtspiApplication* app;
+    DBusConnection* homed;
+};
+std::vector<KnownApplication>& knownApplications() {
+    static std::vector<KnownApplication> apps;
+    return apps;
+}
+}
+
+void AtspiWorker::noteApplicationOf(void* accessible) {
+    AtspiApplication* app = ATSPI_OBJECT(accessible)->app;
+    if (!app) return;
+    for (const KnownApplication& known : knownApplications())
+        if (known.app == app) return;
+    knownApplications().push_back({static_cast<AtspiApplication*>(g_object_ref(app)), nullptr});
+}
+
+// libatspi attaches a direct connection to an application (GTK and LibreOffice offer one) to
+// GLib's default context, which the Qt main thread iterates. Move each to the worker's own.
+void AtspiWorker::rehomeDirectConnections(void* context) {
+    DBusConnection* shared = atspi_get_a11y_bus();
+    for (KnownApplication& known : knownApplications()) {
+        DBusConnection* bus = known.app->bus;
+        if (!bus || bus == shared || bus == known.homed) continue;
+        atspi_dbus_connection_setup_with_g_main(bus, static_cast<GMainContext*>(context));
+        known.homed = bus;
+    }
+}
+
+std::shared_ptr<AtspiWorker> AtspiWorker::shared() {
+    // Never destroyed: libatspi cannot be re-initialised, and handles may be released late.
+    static auto* worker = new std::shared_ptr<AtspiWorker>(new AtspiWorker);
+    return *worker;
+}
+
+AtspiWorker::AtspiWorker() { m_thread = std::thread([this] { run(); }); }
+
+AtspiWorker::~AtspiWorker() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_cv.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+bool AtspiWorker::isConnected() {
+    std::unique_lock lock(m_mutex);
+    m_cv.wait(lock, [this] { return m_started; });
+    return m_connected;
+}
+
+void AtspiWorker::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(task));
+    }
+    m_cv.notify_all();
+}
+
+void AtspiWorker::run() {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    const bool connected = atspi_init() <= 1;  // 1: already initialised
+    if (connected) {
+        // atspi_init attaches the bus to GLib's default context, which the Qt main loop
+        // iterates; move it to this thread's own context straight away.
+        atspi_set_main_context(context);
+        atspi_set_timeout(kCallTimeoutMs, 0);
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_started = true;
+        m_connected = connected;
+    }
+    m_cv.notify_all();
+
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(m_mutex);
+            m_cv.wait_for(lock, std::chrono::milliseconds(50),
+                          [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping) break;
+            if (!m_queue.empty()) {
+                task = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+        }
+        if (task) {
+            task();
+            rehomeDirectConnections(context);
+        }
+        // Deferred bus messages (applications coming and going) are handled here.
+        while (g_main_context_iteration(context, FALSE)) {
+        }
+    }
+    g_main_context_pop_thread_default(context);
+}
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+// Editor that takes rich paste the way a word processor does: HTML first (keeps paragraph
+// and character formatting), then plain text; anything else is refused.
+class RichPasteEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source->hasHtml() || source->hasText();
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        QTextCursor cursor = textCursor();
+        if (source->hasHtml())
+            cursor.insertFragment(QTextDocumentFragment::fromHtml(source->html(), document()));
+        else if (source->hasText())
+            cursor.insertText(source->text());
+        else
+            return;
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    }
+};

@@ -1,0 +1,114 @@
+#include "TestHostWindow.h"
+#include "RichPasteEdit.h"
+#include <QComboBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+constexpr int kMinSpacing = 50;
+constexpr int kMaxSpacing = 500;
+
+QToolButton* addButton(QToolBar* bar, const QString& text) {
+    auto* button = new QToolButton(bar);
+    button->setText(text);
+    button->setAccessibleName(text);
+    button->setFocusPolicy(Qt::NoFocus);  // clicking must not take the focus from the editor
+    bar->addWidget(button);
+    return button;
+}
+}
+
+TestHostWindow::TestHostWindow(int defaultLineSpacing, QWidget* parent)
+    : QMainWindow(parent), m_defaultLineSpacing(defaultLineSpacing) {
+    setWindowTitle(QStringLiteral("테스트 문서"));
+    resize(900, 600);
+
+    auto* bar = addToolBar(QStringLiteral("서식"));
+    bar->setObjectName("toolbar");
+    bar->setAccessibleName(QStringLiteral("서식"));
+    bar->setMovable(false);
+    QToolButton* paste = addButton(bar, QStringLiteral("붙이기"));
+    QToolButton* copy = addButton(bar, QStringLiteral("복사하기"));
+    bar->addSeparator();
+
+    m_spacingField = new QLineEdit(bar);
+    m_spacingField->setObjectName("lineSpacing");
+    m_spacingField->setAccessibleName(QStringLiteral("줄 간격"));
+    m_spacingField->setValidator(new QIntValidator(kMinSpacing, kMaxSpacing, m_spacingField));
+    m_spacingField->setFixedWidth(60);
+    bar->addWidget(m_spacingField);
+    bar->addWidget(new QLabel(QStringLiteral("%"), bar));
+
+    m_spacingPresets = new QComboBox(bar);
+    m_spacingPresets->setAccessibleName(QStringLiteral("줄 간격 목록"));
+    for (int p : {100, 130, 160, 180, 200}) m_spacingPresets->addItem(QString::number(p), p);
+    bar->addWidget(m_spacingPresets);
+
+    m_spacingStepper = new QSpinBox(bar);
+    m_spacingStepper->setAccessibleName(QStringLiteral("줄 간격 조절"));
+    m_spacingStepper->setRange(kMinSpacing, kMaxSpacing);
+    m_spacingStepper->setSingleStep(10);
+    bar->addWidget(m_spacingStepper);
+
+    m_editor = new RichPasteEdit(this);
+    m_editor->setObjectName("editor");
+    m_editor->setAccessibleName(QStringLiteral("본문"));
+    m_editor->setAcceptRichText(true);
+    setCentralWidget(m_editor);
+    applyLineSpacing(m_defaultLineSpacing);
+
+    connect(paste, &QToolButton::clicked, m_editor, &QTextEdit::paste);
+    connect(copy, &QToolButton::clicked, m_editor, &QTextEdit::copy);
+    connect(m_editor, &QTextEdit::copyAvailable, copy, &QToolButton::setEnabled);
+    copy->setEnabled(false);
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TestHostWindow::showCurrentLineSpacing);
+    connect(m_spacingField, &QLineEdit::editingFinished, this,
+            [this] { applyLineSpacing(m_spacingField->text().toInt()); });
+    connect(m_spacingPresets, &QComboBox::activated, this,
+            [this](int i) { applyLineSpacing(m_spacingPresets->itemData(i).toInt()); });
+    connect(m_spacingStepper, &QSpinBox::valueChanged, this, &TestHostWindow::applyLineSpacing);
+    showCurrentLineSpacing();
+    m_editor->setFocus();
+}
+
+QString TestHostWindow::documentHtml() const { return m_editor->document()->toHtml(); }
+
+void TestHostWindow::setInitialText(const QString& text, int from, int to) {
+    m_editor->setPlainText(text);
+    QTextCursor all(m_editor->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLineHeight(m_defaultLineSpacing, QTextBlockFormat::ProportionalHeight);
+    all.mergeBlockFormat(format);
+    QTextCursor cursor(m_editor->document());
+    const int end = m_editor->document()->characterCount() - 1;
+    cursor.setPosition(qBound(0, from, end));
+    cursor.setPosition(qBound(0, to, end), QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(cursor);
+}
+
+void TestHostWindow::showCurrentLineSpacing() {
+    const QTextBlockFormat format = m_editor->textCursor().blockFormat();
+    const int percent = format.lineHeightType() == QTextBlockFormat::ProportionalHeight
+                            ? qRound(format.lineHeight())
+                            : 100;
+    const QSignalBlocker b1(m_spacingField), b2(m_spacingPresets), b3(m_spacingStepper);
+    m_spacingField->setText(QString::number(percent));
+    m_spacingStepper->setValue(percent);
+    m_spacingPresets->setCurrentIndex(m_spacingPresets->findData(percent));
+}
+
+void TestHostWindow::applyLineSpacing(int percent) {
+    if (percent < kMinSpacing || percent > kMaxSpacing) return;
+    QTextBlockFormat format;
+    format.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.mergeBlockFormat(format);
+    showCurrentLineSpacing();
+}

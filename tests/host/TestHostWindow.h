@@ -1,0 +1,33 @@
+#pragma once
+#include <QMainWindow>
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+class RichPasteEdit;
+
+// The test host's document window: a toolbar with "붙이기" / "복사하기" and a line-spacing
+// field ("줄 간격", a "%" label, a preset pop-up and a stepper), above one rich editor.
+// The field shows the proportional line height of the paragraph at the cursor.
+class TestHostWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TestHostWindow(int defaultLineSpacing, QWidget* parent = nullptr);
+
+    RichPasteEdit* editor() const { return m_editor; }
+    // Whole document as HTML (paragraph and character formats included).
+    QString documentHtml() const;
+    // Replaces the text and selects [from, to) in document positions (UTF-16 code units).
+    void setInitialText(const QString& text, int from, int to);
+
+private:
+    void showCurrentLineSpacing();
+    void applyLineSpacing(int percent);
+
+    RichPasteEdit* m_editor = nullptr;
+    QLineEdit* m_spacingField = nullptr;
+    QComboBox* m_spacingPresets = nullptr;
+    QSpinBox* m_spacingStepper = nullptr;
+    int m_defaultLineSpacing = 160;
+};

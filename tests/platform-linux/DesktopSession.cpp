@@ -1,0 +1,131 @@
+#include "DesktopSession.h"
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QThread>
+#include <X11/Xlib.h>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace qm::test {
+
+bool desktopRequested() {
+    return !qEnvironmentVariableIsEmpty("QM_IN_DESKTOP") || qEnvironmentVariable("QM_DESKTOP_TESTS") == "1";
+}
+
+bool xServerAnswers() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    XCloseDisplay(d);
+    return true;
+}
+
+QString desktopUnavailableReason() {
+    if (!desktopRequested())
+        return "no desktop session: run through scripts/with-desktop.sh (or QM_DESKTOP_TESTS=1 on X11)";
+    if (QGuiApplication::platformName() != "xcb") return "no X display ($DISPLAY does not answer)";
+    if (!AtspiWorker::shared()->isConnected()) return "no accessibility bus (org.a11y.Bus)";
+    return {};
+}
+
+DesktopLock::DesktopLock() {
+    QString display = qEnvironmentVariable("DISPLAY");
+    display.replace('/', '_');
+    const QByteArray path = QStringLiteral("/tmp/quillmere-desktop-%1-%2.lock").arg(getuid()).arg(display).toLocal8Bit();
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+}
+
+DesktopLock::~DesktopLock() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    QDeadlineTimer deadline(timeout);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+TestHost::~TestHost() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+std::optional<QString> TestHost::start(const Options& options) {
+    QStringList args{"--quit-after", "300", "--dump", m_dir.filePath("document.html"), "--line-spacing",
+                     QString::number(options.lineSpacing)};
+    if (!options.text.isEmpty())
+        args << "--text" << options.text << "--select"
+             << QStringLiteral("%1:%2").arg(options.selectFrom).arg(options.selectTo);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.start(QStringLiteral(QM_TEST_HOST), args);
+    if (!m_process.waitForStarted(10000)) return "the test host did not start: " + m_process.errorString();
+
+    const int hostPid = pid();
+    // Wait until the host is registered and its editor is published.
+    const bool found = pumpUntil(
+        [&] {
+            auto app = atspiCall([hostPid](const Deadline&) { return atspi::applicationForPid(hostPid); });
+            if (!app || !*app) return false;
+            m_application = *app;
+            m_editor = find("AXTextArea");
+            return bool(m_editor);
+        },
+        30s);
+    if (!found) return QStringLiteral("the test host (pid %1) did not appear on the accessibility bus").arg(hostPid);
+    return std::nullopt;
+}
+
+atspi::WalkResult TestHost::tree() const {
+    AtspiElement app = m_application;
+    return atspiCall([app](const Deadline& d) { return atspi::walk(app, 12, 400, d); }, 20s)
+        .value_or(atspi::WalkResult{});
+}
+
+AtspiElement TestHost::find(const QString& axRole, const QString& name) const {
+    for (const atspi::ElementInfo& e : tree().elements)
+        if (e.ax.role == axRole && (name.isEmpty() || e.name == name)) return e.element;
+    return {};
+}
+
+std::optional<QString> TestHost::dumpHtml() {
+    const QString path = m_dir.filePath("document.html");
+    QFile::remove(path);
+    ::kill(m_process.processId(), SIGUSR1);
+    // The host writes a temporary file and renames it, so the file appears complete.
+    if (!pumpUntil([&] { return QFileInfo::exists(path); }, 10s)) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+std::optional<QString> TestHost::waitForEditorText(const std::function<bool(const QString&)>& accept,
+                                                   std::chrono::milliseconds timeout) {
+    std::optional<QString> last;
+    AtspiElement editor = m_editor;
+    pumpUntil(
+        [&] {
+            last = atspiCall([editor](const Deadline&) { return atspi::text(editor); }).value_or(std::nullopt);
+            return last && accept(*last);
+        },
+        timeout);
+    return last;
+}
+
+}

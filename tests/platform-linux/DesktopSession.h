@@ -1,0 +1,94 @@
+#pragma once
+// Shared pieces of the desktop round trips: whether a desktop is there, a lock so that test
+// processes running in parallel never share focus and clipboard, AT-SPI calls that keep the
+// Qt event loop turning (the host reads our clipboard while we wait), and the test host.
+#include "platform/linux/AtspiClient.h"
+#include "platform/linux/AtspiWorker.h"
+#include <QCoreApplication>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <optional>
+#include <thread>
+
+namespace qm::test {
+
+using namespace std::chrono_literals;
+
+// Set by scripts/with-desktop.sh; QM_DESKTOP_TESTS=1 allows a real X11 session.
+bool desktopRequested();
+bool xServerAnswers();
+// Why the desktop tests cannot run here; empty when they can.
+QString desktopUnavailableReason();
+
+// Holds an exclusive lock per X display for its lifetime.
+class DesktopLock {
+public:
+    DesktopLock();
+    ~DesktopLock();
+    DesktopLock(const DesktopLock&) = delete;
+    DesktopLock& operator=(const DesktopLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Turns the event loop until `done` holds or `timeout` passes; returns `done()`.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+// Runs `job` on the accessibility worker while the event loop keeps turning.
+template <class F>
+auto atspiCall(F job, std::chrono::milliseconds budget = 5s) {
+    auto future = std::async(std::launch::async, [job = std::move(job), budget]() mutable {
+        return AtspiWorker::shared()->call(std::move(job), budget);
+    });
+    while (future.wait_for(0ms) != std::future_status::ready) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(2ms);
+    }
+    return future.get();
+}
+
+struct TestHostOptions {
+    QString text;        // initial plain text
+    int selectFrom = 0;  // initial selection, UTF-16 positions
+    int selectTo = 0;
+    int lineSpacing = 160;
+};
+
+// One running quillmere_test_host, found on the accessibility bus.
+class TestHost {
+public:
+    using Options = TestHostOptions;
+    TestHost() = default;
+    ~TestHost();
+
+    // Starts the host and waits until its editor and toolbar are published; on failure
+    // returns the reason.
+    std::optional<QString> start(const Options& options = Options());
+    int pid() const { return static_cast<int>(m_process.processId()); }
+
+    // The host's tree as published over AT-SPI (depth 12, 400 elements).
+    atspi::WalkResult tree() const;
+    // The first element of the tree with this role (and name, when given).
+    AtspiElement find(const QString& axRole, const QString& name = {}) const;
+    AtspiElement application() const { return m_application; }
+    AtspiElement editor() const { return m_editor; }
+
+    // The document as HTML, written by the host on request (SIGUSR1).
+    std::optional<QString> dumpHtml();
+    // The editor's text over AT-SPI once it satisfies `accept`, or the last text read.
+    std::optional<QString> waitForEditorText(const std::function<bool(const QString&)>& accept,
+                                             std::chrono::milliseconds timeout = 15s);
+
+private:
+    QProcess m_process;
+    QTemporaryDir m_dir;
+    AtspiElement m_application;
+    AtspiElement m_editor;
+};
+
+}
