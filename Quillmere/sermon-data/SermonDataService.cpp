@@ -1,4 +1,5 @@
 #include "SermonDataService.h"
+#include "BibleContentQualityIndex.h"
 #include "SermonResourceFile.h"
 #include <set>
 
@@ -78,10 +79,12 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
     if (!path) throw SermonLookupError(notFoundMessage(name));
 
     BibleLibrary library;
+    QByteArray source;   // the exact bytes the check files are verified against
     try {
         const auto bytes = readSermonResourceFile(*path);
         if (!bytes) throw SermonLookupError(unreadableMessage(name));
-        library = decodeBibleLibrary(*bytes);
+        source = *bytes;
+        library = decodeBibleLibrary(source);
     } catch (const SermonLookupError&) {
         throw;
     } catch (...) {
@@ -91,8 +94,19 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
         throw SermonLookupError(name + QStringLiteral(".json의 번역본 이름이 ‘") + rawValue(translation) +
                                 QStringLiteral("’과 일치하지 않습니다."));
     validateBibleLibrary(library);
-    // The merged-range and content-quality indexes are attached here once they exist.
-    return std::make_shared<const BibleIndex>(makeBibleIndex(std::move(library), nullptr, nullptr));
+    // The quality catalogue never fails a load; merged-range evidence that is present
+    // but does not fit fails it.
+    auto quality = BibleContentQualityIndex::loadIfValid(m_bundle, name, source, library);
+    std::shared_ptr<const BibleMergedRangeIndex> merged;
+    if (translation == BibleTranslation::revisedKorean) {
+        BibleMergedRangeDigests digests;
+        {
+            std::lock_guard lock(m_cacheLock);
+            digests = m_mergedRangeDigests;
+        }
+        merged = BibleMergedRangeIndex::loadIfPresent(m_bundle, source, library, digests);
+    }
+    return std::make_shared<const BibleIndex>(makeBibleIndex(std::move(library), std::move(merged), std::move(quality)));
 }
 
 void SermonDataService::validateBibleLibrary(const BibleLibrary& library) {
@@ -168,6 +182,11 @@ std::optional<SermonDataService::BiblePreparation> SermonDataService::biblePrepa
     return BiblePreparation{it->second.error};
 }
 
+void SermonDataService::setMergedRangeDigests(BibleMergedRangeDigests digests) {
+    std::lock_guard lock(m_cacheLock);
+    m_mergedRangeDigests = std::move(digests);
+}
+
 void SermonDataService::invalidateVantorPackResources() {
     std::lock_guard lock(m_cacheLock);
     ++m_cacheGeneration;
@@ -195,6 +214,11 @@ std::vector<BibleQuickBook> SermonDataService::bibleQuickBooks(BibleTranslation 
             // Every number up to the last verse can be picked, not only those present.
             std::vector<int64_t> list;
             for (int64_t v = 1; v <= last; ++v) list.push_back(v);
+            // Verses restored from merged records can run past the last key.
+            if (const auto& merged = index->mergedRanges)
+                if (auto recovered = merged->lastRecoveredVerse(book.name, chapter.number))
+                    for (int64_t v = last + 1; v <= *recovered; ++v)
+                        if (merged->target({book.name, chapter.number, v})) list.push_back(v);
             if (!list.empty()) quick.versesByChapter[chapter.number] = std::move(list);
         }
         if (hasSeparateApocryphaSection(translation) && quick.order > 65) quick.testament = BibleTestament::apocrypha;

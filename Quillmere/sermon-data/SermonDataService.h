@@ -6,11 +6,14 @@
 // cacheLock guards only the cached results and the generation; loading runs outside it.
 // The first stored result wins, and a load that began before a data-pack change is
 // discarded and repeated, so no slot ever holds data of a pack that is gone.
+#include "BibleDisplayOptions.h"
 #include "BibleLibrary.h"
+#include "BibleMergedRangeIndex.h"
 #include "BibleQuickBook.h"
 #include "BibleTranslation.h"
 #include "HymnLibrary.h"
 #include "PackResourceLookup.h"
+#include "RenderedBibleText.h"
 #include "ResponsiveReadingLibrary.h"
 #include "SermonLookupError.h"
 #include "SermonMaterialKind.h"
@@ -72,6 +75,23 @@ public:
 
     std::vector<BibleQuickBook> bibleQuickBooks(BibleTranslation translation);
 
+    // One typed reference ("요 3:16", "창세기 11장 1-2절", "시 23") as passage text.
+    RenderedBibleText renderedBibleText(const QString& reference, BibleTranslation translation,
+                                        BibleReferenceDisplayStyle referenceStyle, bool includesTranslationName,
+                                        BibleBodyLayout bodyLayout, bool includesVerseNumbersInContinuousText,
+                                        BibleContinuousVerseNumberStyle continuousVerseNumberStyle);
+    // The church calendar's readings under one "[성서일과]" heading; full reference style.
+    RenderedBibleText renderedBibleText(const std::vector<BibleStructuredRange>& ranges, BibleTranslation translation,
+                                        bool includesTranslationName, BibleBodyLayout bodyLayout,
+                                        bool includesVerseNumbersInContinuousText,
+                                        BibleContinuousVerseNumberStyle continuousVerseNumberStyle);
+    // The verses' text only, one line per verse, without heading or numbers.
+    QString bibleVerseText(const QString& reference, BibleTranslation translation);
+
+    // Digests the merged-range evidence must match (the built-in ones unless replaced,
+    // which tests do before the first load).
+    void setMergedRangeDigests(BibleMergedRangeDigests digests);
+
     // Responsive readings and hymns.
     QString responsiveReadingText(const QString& input);
     std::vector<ResponsiveReadingOption> responsiveReadingOptions();
@@ -125,6 +145,7 @@ private:
     std::map<BibleTranslation, Outcome<BibleIndex>> m_bibleIndexCache;
     std::optional<Outcome<ReadingMap>> m_responsiveReadings;
     std::optional<Outcome<HymnMap>> m_hymns;
+    BibleMergedRangeDigests m_mergedRangeDigests = BibleMergedRangeDigests::builtIn();   // under m_cacheLock
 };
 
 }  // namespace qm
