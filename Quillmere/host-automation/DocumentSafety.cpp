@@ -1,5 +1,7 @@
 #include "host-automation/DocumentSafety.h"
 
+#include <set>
+
 namespace qm::DocumentSafety {
 
 std::optional<text::Utf16Range> verifiedRange(const QString& expected, std::optional<text::Utf16Range> preferred,
@@ -20,5 +22,24 @@ std::optional<text::Utf16Range> verifiedRange(const QString& expected, std::opti
     return r;
 }
 
-}  // namespace qm::DocumentSafety
+const char* caseName(ActivationFailure failure)
+{
+    switch (failure) {
+    case ActivationFailure::targetUnavailable: return "targetUnavailable";
+    case ActivationFailure::requestDenied: return "requestDenied";
+    case ActivationFailure::timedOut: return "timedOut";
+    }
+    return "";
+}
 
+ProcessSelection selectScrivelProcess(const std::vector<int64_t>& pids)
+{
+    std::set<int64_t> distinct;
+    for (int64_t pid : pids)
+        if (pid > 0) distinct.insert(pid);
+    if (distinct.empty()) return {ProcessSelection::Kind::none, 0};
+    if (distinct.size() > 1) return {ProcessSelection::Kind::ambiguous, 0};
+    return {ProcessSelection::Kind::selected, *distinct.begin()};
+}
+
+}  // namespace qm::DocumentSafety

@@ -3,6 +3,7 @@
 namespace qm {
 
 std::vector<RunningApp> FakeRunningApps::applications() const {
+    ++applicationQueries;
     auto out = apps;
     for (auto& app : out) app.isActive = frontmost && app.pid == *frontmost;
     return out;

@@ -1,8 +1,39 @@
 #include "platform/Pasteboard.h"
 
+#include <algorithm>
 #include <set>
 
 namespace qm {
+
+PasteboardItem::PasteboardItem(std::initializer_list<value_type> entries) {
+    for (const auto& [type, bytes] : entries) (*this)[type] = bytes;
+}
+
+QByteArray& PasteboardItem::operator[](const QString& type) {
+    for (auto& entry : m_entries)
+        if (entry.first == type) return entry.second;
+    m_entries.emplace_back(type, QByteArray());
+    return m_entries.back().second;
+}
+
+PasteboardItem::const_iterator PasteboardItem::find(const QString& type) const {
+    return std::find_if(m_entries.begin(), m_entries.end(), [&](const value_type& e) { return e.first == type; });
+}
+
+QStringList PasteboardItem::types() const {
+    QStringList out;
+    for (const auto& entry : m_entries) out << entry.first;
+    return out;
+}
+
+bool PasteboardItem::operator==(const PasteboardItem& other) const {
+    if (size() != other.size()) return false;
+    for (const auto& [type, bytes] : m_entries) {
+        const auto it = other.find(type);
+        if (it == other.end() || it->second != bytes) return false;
+    }
+    return true;
+}
 
 QStringList Pasteboard::types() const {
     QStringList out;

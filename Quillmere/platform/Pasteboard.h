@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,8 +18,33 @@ class QClipboard;
 
 namespace qm {
 
-// One item: every type it offers with its bytes, in type order.
-using PasteboardItem = std::map<QString, QByteArray>;
+// One item: every type it offers with its bytes. Types keep the order in which they were
+// set, which is the order a writer offers them and readers take as its preference; each
+// type appears once. Equality ignores the order.
+class PasteboardItem {
+public:
+    using value_type = std::pair<QString, QByteArray>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    PasteboardItem() = default;
+    // A type given twice keeps its first place and the last bytes.
+    PasteboardItem(std::initializer_list<value_type> entries);
+
+    // Appends a type not yet present.
+    QByteArray& operator[](const QString& type);
+    const_iterator find(const QString& type) const;
+    bool contains(const QString& type) const { return find(type) != end(); }
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    QStringList types() const;
+
+    bool operator==(const PasteboardItem& other) const;
+
+private:
+    std::vector<value_type> m_entries;
+};
 
 namespace pasteboard_types {
 inline const QString plainText = QStringLiteral("public.utf8-plain-text");

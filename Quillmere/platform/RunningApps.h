@@ -53,6 +53,7 @@ public:
     std::vector<int64_t> activationRequests;
     std::function<void(int64_t pid)> onActivate;
     mutable int frontmostChecks = 0;
+    mutable int applicationQueries = 0;
 
 private:
     mutable std::optional<std::pair<int64_t, int>> m_pending;   // pid, checks left

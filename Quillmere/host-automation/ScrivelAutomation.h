@@ -1,0 +1,204 @@
+#pragma once
+// The spine of every host operation: one operation at a time, cancellation by generation,
+// finding and activating the one host process, and reading and re-checking where a paste
+// would land; plus pasteboard custody and the paste key.
+//
+// Lives on the main thread. Accessibility reads run through `offload` (off the main thread
+// in the application) and each call is bounded by the profile's time-out, so a host that
+// stops answering never freezes the interface and the status bar's cancel stays usable.
+// Every wait goes through the injected Sleeper.
+#include "foundation/Async.h"
+#include "host-automation/AutomationError.h"
+#include "host-automation/CancellationGenerations.h"
+#include "host-automation/DocumentSafety.h"
+#include "host-automation/DocumentTextRange.h"
+#include "host-automation/NativeScrivelAXElementAccess.h"
+#include "host-automation/PasteboardSnapshot.h"
+#include "host-automation/ScrivelAXEditorSelector.h"
+#include "host-automation/ScrivelHostProfile.h"
+#include "host-automation/ScrivelInsertionError.h"
+#include "host-automation/ScrivelInstalledClipboard.h"
+#include "host-automation/TimeBoundedAccessibility.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/KeyEvents.h"
+#include "platform/Pasteboard.h"
+#include "platform/RunningApps.h"
+#include <QLoggingCategory>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <variant>
+
+namespace qm {
+
+Q_DECLARE_LOGGING_CATEGORY(lcScrivelActivation)
+
+// Runs a blocking host read and resumes the caller on its own thread.
+using HostReadOffload = std::function<Task<void>(std::function<void()>)>;
+// The application's offload: the global thread pool.
+HostReadOffload threadPoolOffload();
+
+struct ScrivelAutomationServices {
+    Accessibility& accessibility;
+    AccessibilityTrust& trust;
+    RunningApps& apps;
+    Pasteboard& pasteboard;
+    KeyEvents& keys;
+    Sleeper& sleeper;
+    std::function<bool()> isIsolated;
+    HostReadOffload offload = threadPoolOffload();
+};
+
+class ScrivelAutomation {
+public:
+    // The running host process chosen for one operation.
+    struct Target {
+        int64_t pid = 0;
+        RunningApp app;
+    };
+
+    // What was read from the host for one purpose.
+    struct InsertionContext {
+        AxElement window;
+        AxElement focusedElement;
+        std::optional<DocumentTextRange> selectionRange;
+        std::optional<QString> document;
+        std::optional<QString> selectedText;
+        std::optional<ScrivelAXSelectionChannel> selectionChannel;
+        bool isEditable = false;
+        ScrivelAXEditorPurpose purpose = ScrivelAXEditorPurpose::editableInsertion;
+        std::optional<QString> windowTitle;
+        std::optional<QString> documentURL;
+        std::optional<AxElement> nativePasteButton;
+        std::optional<AxElement> nativeCopyButton;
+    };
+
+    // The identity of the host's document window, taken before activation.
+    struct DocumentWindowAnchor {
+        AxElement window;
+        std::optional<QString> title;
+        std::optional<QString> documentURL;
+    };
+
+    // Holds the one-operation gate; releases it when destroyed, on every exit.
+    class Operation {
+    public:
+        Operation(Operation&& other) noexcept : m_owner(std::exchange(other.m_owner, nullptr)) {}
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+        Operation& operator=(Operation&&) = delete;
+        ~Operation();
+
+    private:
+        friend class ScrivelAutomation;
+        explicit Operation(ScrivelAutomation* owner) : m_owner(owner) {}
+        ScrivelAutomation* m_owner;
+    };
+
+    // The fixed holds around the paste key.
+    static constexpr std::chrono::milliseconds kHoldBeforePaste{100};
+    static constexpr std::chrono::milliseconds kActivationWait{50};
+    static constexpr int kActivationAttempts = 20;
+
+    explicit ScrivelAutomation(ScrivelAutomationServices services, ScrivelHostProfile profile = {});
+    ScrivelAutomation(const ScrivelAutomation&) = delete;
+    ScrivelAutomation& operator=(const ScrivelAutomation&) = delete;
+
+    // --- the gate and cancellation ---
+    // Fails with operationInProgress while another operation runs (nothing changes), or
+    // with OperationCancelled when the task is already cancelled (the gate is let go).
+    Operation beginOperation(CancellationToken task = {});
+    void cancelCurrentOperation();
+    bool isOperationRunning() const { return m_operationRunning; }
+    const CancellationGenerations& generations() const { return m_generations; }
+    // Throws OperationCancelled when the task's token is cancelled or a cancel arrived.
+    void checkCancellation() const;
+    // A cancellation-checked sleep.
+    Task<void> pause(std::chrono::milliseconds duration);
+
+    // --- the host process ---
+    bool isScrivel(const RunningApp& app) const;
+    std::optional<Target> scrivelTarget() const;
+    bool isUniqueLiveScrivelTarget(const Target& target) const;
+    // The preamble: refuses an isolated run and an untrusted program with accessibility
+    // (asking with the system prompt), and no single host with noScrivel.
+    Target trustedScrivelTarget();
+    // Brings the host to the front: at most 20 checks 50 ms apart.
+    Task<void> activate(Target target);
+
+    // --- the insertion point (accessibility reads run through the offload) ---
+    Task<std::optional<InsertionContext>> insertionContext(int64_t pid, ScrivelAXEditorPurpose purpose);
+    Task<DocumentWindowAnchor> documentWindowAnchor(int64_t pid);
+    Task<InsertionContext> activatedPastePoint(Target target);
+    Task<bool> contextMatches(InsertionContext context, int64_t pid);
+    Task<void> validateInsertion(InsertionContext context, Target target);
+    Task<InsertionContext> requiredInsertionContext(Target target);
+
+    // Blocking forms, for work that already runs off the main thread.
+    std::optional<InsertionContext> readInsertionContext(int64_t pid, ScrivelAXEditorPurpose purpose);
+    std::optional<DocumentWindowAnchor> readDocumentWindowAnchor(int64_t pid);
+    bool sameDocument(const InsertionContext& a, const InsertionContext& b);
+    bool sameAnchor(const DocumentWindowAnchor& a, const DocumentWindowAnchor& b);
+    bool readContextMatches(const InsertionContext& context, int64_t pid);
+
+    // --- pasteboard custody and the paste key ---
+    // Key down and key up with the same flags, to the host while it is the unique
+    // frontmost host; insertionPositionChanged otherwise, accessibility when a key fails.
+    void postKey(uint16_t keyCode, uint64_t flags, const Target& target);
+    // The 100 ms hold, the last checks, and V with Command.
+    Task<void> dispatchImmediatePaste(InsertionContext context, Target target, int64_t ownedClipboardRevision);
+    // A fixed hold: nothing cuts it short, cancellation included.
+    Task<void> postDispatchHold(std::chrono::milliseconds duration);
+    // Puts stored items on the pasteboard under custody (clipboardFailed when they cannot
+    // be written; the user's items are back at once if nobody wrote meanwhile).
+    ScrivelInstalledClipboard installStoredItems(const std::vector<StoredPasteboardItem>& items);
+    // Restores the user's snapshot only while the pasteboard is still at our revision.
+    void restoreIfOwned(const PasteboardSnapshot& user, int64_t ownedRevision);
+
+    // What a paste under custody raises where it differs between operations.
+    using Failure = std::variant<AutomationError, ScrivelInsertionError>;
+    struct PasteFailures {
+        Failure writeRefused;        // the pasteboard refused the program's items
+        Failure changedBeforePaste;  // someone wrote after the program, before the dispatch
+    };
+    // Snapshot, write (the user's items back at once if refused), validate, dispatch, the
+    // hold after the key, and the user's items back while the pasteboard is still ours.
+    Task<void> pasteInCustody(InsertionContext context, Target target, std::vector<PasteboardItem> items,
+                              PasteFailures failures, std::chrono::milliseconds holdAfterPaste);
+    [[noreturn]] static void raise(const Failure& failure);
+
+    // --- for the operations built on the spine ---
+    const ScrivelHostProfile& profile() const { return m_profile; }
+    Accessibility& accessibility() { return m_accessibility; }
+    const NativeScrivelAXElementAccess& elementAccess() const { return m_access; }
+    Pasteboard& pasteboard() { return m_services.pasteboard; }
+    Sleeper& sleeper() { return m_services.sleeper; }
+    // Runs a blocking read through the offload and hands back its result.
+    template <class F> auto offRead(F read) -> Task<std::invoke_result_t<F&>>;
+
+private:
+    void endOperation();
+    bool isFrontmost(const Target& target) const;
+    [[noreturn]] void stopActivation(DocumentSafety::ActivationFailure reason, const Target& target);
+    bool requestActivation(const Target& target);
+
+    ScrivelAutomationServices m_services;
+    ScrivelHostProfile m_profile;
+    TimeBoundedAccessibility m_accessibility;
+    NativeScrivelAXElementAccess m_access{m_accessibility};
+
+    bool m_operationRunning = false;
+    CancellationGenerations m_generations;
+    CancellationToken m_task;
+};
+
+template <class F> auto ScrivelAutomation::offRead(F read) -> Task<std::invoke_result_t<F&>>
+{
+    using R = std::invoke_result_t<F&>;
+    auto result = std::make_shared<std::optional<R>>();
+    std::function<void()> work = [result, read = std::move(read)]() mutable { result->emplace(read()); };
+    co_await m_services.offload(std::move(work));
+    co_return std::move(**result);
+}
+
+}  // namespace qm

@@ -1,0 +1,79 @@
+// A host that stops answering must not freeze the program: every accessibility call is
+// bounded, one that runs out counts as missing, and the main thread keeps serving the
+// status bar's cancel while host reads run elsewhere.
+#include "FakeHost.h"
+#include "host-automation/TimeBoundedAccessibility.h"
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace qm {
+namespace {
+
+using namespace test;
+
+TEST(TimeBoundedAccessibility, ACallThatRunsOutIsMissingAndLaterCallsDoNotQueueBehindIt)
+{
+    MemoryAccessibility tree;
+    const auto node = tree.add(ax::role::Window);
+    tree.set(node, ax::attr::Title, AxValue::string("설교 원고"));
+    AnsweringAccessibility host(tree);
+    TimeBoundedAccessibility bounded(host, 20ms);
+
+    EXPECT_EQ(bounded.stringAttribute(tree.element(node), ax::attr::Title).optional(), QStringLiteral("설교 원고"));
+    EXPECT_EQ(bounded.expiredCalls(), 0);
+
+    host.stopAnswering();
+    EXPECT_TRUE(bounded.stringAttribute(tree.element(node), ax::attr::Title).isMissing());
+    EXPECT_FALSE(bounded.setAttribute(tree.element(node), ax::attr::Title, AxValue::string("x")));
+    EXPECT_EQ(bounded.expiredCalls(), 2);
+    EXPECT_EQ(tree.readCount(node, ax::attr::Title), 1);   // the stuck read has not reached the tree
+
+    // Once the host answers again and the stuck call has come back, calls go through again.
+    host.answerAgain();
+    std::optional<QString> title;
+    for (int attempt = 0; attempt < 200 && !title; ++attempt) {
+        title = bounded.stringAttribute(tree.element(node), ax::attr::Title).optional();
+        if (!title) std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(title, QStringLiteral("설교 원고"));
+    EXPECT_TRUE(tree.writes().empty());
+}
+
+TEST(HostStopsAnswering, TheOperationEndsAndTheStatusBarCancelStaysUsable)
+{
+    FakeHost host;
+    host.readsOnThreadPool = true;
+    host.profile.accessibilityCallTimeout = 30ms;
+    host.hostComesForwardAfterWaits(0);
+    auto& automation = host.automation();
+    host.stopAnswering();
+
+    // The status bar's cancel, handled by the main thread's event loop while the host hangs.
+    bool cancelSeenDuringOperation = false;
+    QTimer::singleShot(0, [&] {
+        cancelSeenDuringOperation = automation.isOperationRunning();
+        automation.cancelCurrentOperation();
+    });
+    // The window cannot be read: missing, so there is no insertion point.
+    EXPECT_EQ(outcomeOf(pastePlainText(automation, "본문")), "rangeUnavailable");
+    EXPECT_TRUE(cancelSeenDuringOperation);
+    EXPECT_TRUE(host.keys.events.empty());
+    EXPECT_EQ(host.pasteboardText(), QStringLiteral("사용자가 복사한 글"));
+    EXPECT_FALSE(automation.isOperationRunning());
+}
+
+TEST(HostStopsAnswering, AHangDuringValidationStopsThePasteBeforeTheKey)
+{
+    FakeHost host;
+    host.readsOnThreadPool = true;
+    host.profile.accessibilityCallTimeout = 30ms;
+    host.hostComesForwardAfterWaits(0);
+    host.duringWait(100ms, 1, [&] { host.stopAnswering(); });
+    EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "본문")), "insertionPositionChanged");
+    EXPECT_TRUE(host.keys.events.empty());
+    EXPECT_EQ(host.pasteboardText(), QStringLiteral("사용자가 복사한 글"));
+}
+
+}  // namespace
+}  // namespace qm
