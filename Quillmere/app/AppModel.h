@@ -8,6 +8,7 @@
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
 #include "sermon-assistant/SermonAssistantModel.h"
+#include "sermon-assistant/SermonMaterialActions.h"
 #include "templates/SessionDiagnosticLog.h"
 #include <memory>
 
@@ -207,12 +208,28 @@ public:
     bool isCorwellQuotationReady() const override { return false; }
     bool writeToClipboard(const QString& text, const std::vector<StoredPasteboardItem>& items) override;
 
+    // The sermon assistant's actions, for the screens (the quick pickers through sermonActions()).
+    SermonMaterialActions& sermonActions() { return *m_sermonActions; }
+    Task<void> beginInitialSermonDataLoad();
+    void cancelInitialSermonDataLoad();
+    void selectBibleTranslation(BibleTranslation translation);
+    void dismissSermonPreview();
+    bool isSermonMaterialReady(SermonMaterialKind kind) const;
+    void previewSermonMaterial(SermonMaterialKind kind);
+    Task<void> insertSermonMaterial(SermonMaterialKind kind);
+    void copySermonPreview();
+    QString sermonPreviewDisplayText() const;
+    Task<void> insertHymnImage();
+    void copyHymnImagePreview();
+
 private:
     void start();
     void writeSetting(const char* key, const PlistValue& value);
+    SermonAssistantServices sermonAssistantServices() const;
 
     AppServices m_services;
     std::unique_ptr<SessionDiagnosticLog> m_diagnosticLog;
+    std::unique_ptr<SermonMaterialActions> m_sermonActions;
 };
 
 }  // namespace qm

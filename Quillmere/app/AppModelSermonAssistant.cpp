@@ -1,6 +1,10 @@
 // What the sermon assistant asks of the model beyond its published fields.
 #include "app/AppModel.h"
 
+#include "foundation/Files.h"
+#include "host-automation/HymnImagePasteboardPayload.h"
+#include "sermon-data/SermonDataService.h"
+
 #include <algorithm>
 
 namespace qm {
@@ -42,5 +46,38 @@ bool AppModel::writeToClipboard(const QString& text, const std::vector<StoredPas
     const auto& writer = m_services.templateClipboardWriter;
     return writer.writeValue && writer.writeValue(text, items).copied;
 }
+
+SermonAssistantServices AppModel::sermonAssistantServices() const {
+    SermonAssistantServices s;
+    s.dataService = m_services.sermonDataService;
+    s.creationError = QStringLiteral("설교 자료를 준비하지 못했습니다.");
+    s.host = m_services.sermonHostWriter.get();
+    s.hymnImagePasteboardItem = [](const QString& path) {
+        using PayloadError = HymnImagePasteboardPayload::PayloadError;
+        try {
+            const HymnImagePasteboardPayload payload(path, HymnImagePasteboardPayload::kDisplayWidth);
+            std::map<QString, QByteArray> data;
+            for (const auto& [type, bytes] : payload.makePasteboardItem()) data.emplace(type, bytes);
+            return StoredPasteboardItem(std::move(data));
+        } catch (const PayloadError& e) {
+            throw SermonLookupError(e.message());
+        } catch (const files::FileError&) {
+            throw SermonLookupError(PayloadError(PayloadError::Kind::unreadableImage).message());
+        }
+    };
+    return s;
+}
+
+Task<void> AppModel::beginInitialSermonDataLoad() { return m_sermonActions->beginInitialSermonDataLoad(); }
+void AppModel::cancelInitialSermonDataLoad() { m_sermonActions->cancelInitialSermonDataLoad(); }
+void AppModel::selectBibleTranslation(BibleTranslation translation) { m_sermonActions->selectBibleTranslation(translation); }
+void AppModel::dismissSermonPreview() { m_sermonActions->dismissSermonPreview(); }
+bool AppModel::isSermonMaterialReady(SermonMaterialKind kind) const { return m_sermonActions->isSermonMaterialReady(kind); }
+void AppModel::previewSermonMaterial(SermonMaterialKind kind) { m_sermonActions->previewSermonMaterial(kind); }
+Task<void> AppModel::insertSermonMaterial(SermonMaterialKind kind) { return m_sermonActions->insertSermonMaterial(kind); }
+void AppModel::copySermonPreview() { m_sermonActions->copySermonPreview(); }
+QString AppModel::sermonPreviewDisplayText() const { return m_sermonActions->sermonPreviewDisplayText(); }
+Task<void> AppModel::insertHymnImage() { return m_sermonActions->insertHymnImage(); }
+void AppModel::copyHymnImagePreview() { m_sermonActions->copyHymnImagePreview(); }
 
 }  // namespace qm

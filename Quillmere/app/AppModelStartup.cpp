@@ -23,6 +23,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services.completed())) {
     Q_ASSERT(m_services.defaults);   // the run's store is the one service nobody can guess
     start();
+    m_sermonActions = std::make_unique<SermonMaterialActions>(*this, sermonAssistantServices());
 }
 
 void AppModel::start() {

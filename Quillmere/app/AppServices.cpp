@@ -1,5 +1,9 @@
 #include "app/AppServices.h"
 
+#include "host-automation/ScrivelAutomation.h"
+#include "sermon-assistant/ScrivelSermonHostWriter.h"
+#include "sermon-data/SermonDataService.h"
+
 #include <QDir>
 
 namespace qm {
@@ -15,6 +19,9 @@ AppServices& AppServices::completed() {
     if (!fontCatalog) fontCatalog = std::make_shared<ScrivelFontCatalog>();
     if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory);
     if (!proposalHistoryStore) proposalHistoryStore = std::make_shared<AIProposalHistoryStore>(supportDirectory);
+    if (!sermonDataService) sermonDataService = SermonDataService::shared();
+    if (!sermonHostWriter && scrivelAutomation)
+        sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(*scrivelAutomation);
     if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
     return *this;
 }

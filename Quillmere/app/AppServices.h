@@ -6,6 +6,7 @@
 #include "host-automation/TemplateClipboardWriter.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/UserDefaults.h"
+#include "sermon-assistant/SermonHostWriter.h"
 #include "sermon-data/VantorPackStore.h"
 #include "templates/TemplateLibraryStore.h"
 #include <QDateTime>
@@ -13,6 +14,9 @@
 #include <memory>
 
 namespace qm {
+
+class ScrivelAutomation;
+class SermonDataService;
 
 struct AppServices {
     UserDefaults* defaults = nullptr;   // the run's store (normal or preview domain)
@@ -25,10 +29,16 @@ struct AppServices {
     std::shared_ptr<TemplateLibraryStore> templateLibraryStore;
     std::shared_ptr<AIProposalHistoryStore> proposalHistoryStore;
     std::function<QDateTime()> now;   // the diagnostic log's clock
+    // The sermon data the sermon assistant reads.
+    std::shared_ptr<SermonDataService> sermonDataService;
+    // The host operations; the sermon assistant pastes through sermonHostWriter, which is
+    // made over scrivelAutomation when not given. Neither: insertion reports it cannot reach the host.
+    std::shared_ptr<ScrivelAutomation> scrivelAutomation;
+    std::shared_ptr<SermonHostWriter> sermonHostWriter;
 
     // Fills every service not yet set with its standard form over defaults and
-    // supportDirectory (no pack, empty font catalogue, never trusted, system clock);
-    // the clipboard writer is left as given.
+    // supportDirectory (no pack, empty font catalogue, never trusted, system clock, the
+    // process-wide sermon data); the clipboard writer and the host are left as given.
     AppServices& completed();
 };
 
