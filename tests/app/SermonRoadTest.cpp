@@ -146,24 +146,29 @@ TEST(SermonRoad, HostWriterPastesScoreImagesAndNamesUnreadableFiles) {
     const QString jpeg = dir.path() + QStringLiteral("/008.jpg");
     ASSERT_TRUE(image.save(jpeg, "JPEG"));
 
-    InsertionWorld desk;
-    ScrivelSermonHostWriter writer(desk.automation());
-    const ScrivelWriteResult result = waitFor(writer.applyImage(jpeg));
-    EXPECT_EQ(result.state, ScrivelWriteState::sentUnconfirmed);
-    EXPECT_TRUE(desk.pasteKeyPosted());
-    ASSERT_EQ(desk.atPasteKey.size(), 1u);
-    EXPECT_TRUE(desk.atPasteKey[0].contains(QStringLiteral("public.tiff")));
-    EXPECT_EQ(desk.host.pasteboard.items(), desk.userItems());
-
-    InsertionWorld other;
-    ScrivelSermonHostWriter refusing(other.automation());
-    try {
-        waitFor(refusing.applyImage(dir.path() + QStringLiteral("/missing.jpg")));
-        ADD_FAILURE() << "a missing file was pasted";
-    } catch (const SermonLookupError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("찬송가 악보 이미지를 읽을 수 없습니다."));
+    // One scripted host at a time: each installs the process's log handler.
+    {
+        InsertionWorld desk;
+        ScrivelSermonHostWriter writer(desk.automation());
+        const ScrivelWriteResult result = waitFor(writer.applyImage(jpeg));
+        EXPECT_EQ(result.state, ScrivelWriteState::sentUnconfirmed);
+        EXPECT_TRUE(desk.pasteKeyPosted());
+        ASSERT_EQ(desk.atPasteKey.size(), 1u);
+        EXPECT_TRUE(desk.atPasteKey[0].contains(QStringLiteral("public.tiff")));
+        EXPECT_EQ(desk.host.pasteboard.items(), desk.userItems());
     }
-    EXPECT_EQ(other.host.pasteboard.items(), other.userItems());
+    {
+        InsertionWorld desk;
+        ScrivelSermonHostWriter writer(desk.automation());
+        try {
+            waitFor(writer.applyImage(dir.path() + QStringLiteral("/missing.jpg")));
+            ADD_FAILURE() << "a missing file was pasted";
+        } catch (const SermonLookupError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("찬송가 악보 이미지를 읽을 수 없습니다."));
+        }
+        EXPECT_FALSE(desk.pasteKeyPosted());
+        EXPECT_EQ(desk.host.pasteboard.items(), desk.userItems());
+    }
 }
 
 }  // namespace
