@@ -5,6 +5,7 @@
 #include "app/ui/FirstRunGuide.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/QuillmereApp.h"
+#include "app/ui/QuitOnSignal.h"
 #include "app/ui/RootContentView.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("퀼미어"));
     QApplication::setDesktopFileName(QStringLiteral("kr.quillmere.Quillmere"));
     useKoreanFont(app);
+    qm::quitApplicationOnTerminationSignals();
 
     qm::AppRuntime& runtime = qm::AppRuntime::shared();
     qm::AppServices services;
