@@ -37,6 +37,14 @@ void printHost(int pid) {
             const AtspiElement window = atspi::activeWindow(app);
             if (!window) return QStringList{QStringLiteral("no active window over AT-SPI")};
             const auto focus = atspi::focusedElement(window, 12, 400, deadline);
+            // The focused element's own subtree first: an office document's paragraphs sit
+            // below hundreds of menu and toolbar elements.
+            if (focus) {
+                for (const auto& e : atspi::walk(focus, 3, 200, deadline).elements)
+                    if (atspi::hasTextInterface(e.element))
+                        if (auto t = atspi::text(e.element); t && !t->isEmpty())
+                            out << QStringLiteral("focused %1 \"%2\" text=\"%3\"").arg(e.ax.role, e.name, *t);
+            }
             const atspi::WalkResult tree = atspi::walk(window, 12, 400, deadline);
             for (const auto& e : tree.elements) {
                 QString line = QString(e.depth * 2, u' ') + e.ax.role +
