@@ -1,6 +1,7 @@
 // The process entry: the run, the one model, the application window.
 #include "ai/AIRequestActivity.h"
 #include "app/AppModel.h"
+#include "app/HostAutomationSetup.h"
 #include "app/ui/FirstRunGuide.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/QuillmereApp.h"
@@ -56,6 +57,13 @@ int main(int argc, char** argv) {
     qm::AppServices services;
     services.defaults = &runtime.defaults();
     services.supportDirectory = runtime.supportDirectory();
+    // The host word processor from configuration; LibreOffice Writer unless told otherwise.
+    const qm::ScrivelHostProfileChoice hostChoice = qm::ScrivelHostProfileConfig::load();
+    if (!hostChoice.problem.isEmpty())
+        qWarning("Host profile: %s; using %s", qPrintable(hostChoice.problem), qPrintable(hostChoice.profile.name));
+    auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
+    services.accessibilityTrust = host.trust;
+    services.hostAutomation = host.automation;
     qm::AppModel model(services.completed());
     const auto clock = qm::makeSystemClock();
 
