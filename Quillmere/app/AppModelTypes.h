@@ -17,6 +17,7 @@
 #include "editing-engine/EditingToolLayout.h"
 #include "editing-engine/NumericDateFormat.h"
 #include "foundation/Text.h"
+#include "sermon-assistant/ClosedVerseRange.h"
 #include "sermon-data/BibleContentQualityNotice.h"
 #include "sermon-data/BibleDisplayOptions.h"
 #include "sermon-data/BibleQuickBook.h"
@@ -35,12 +36,6 @@
 #include <vector>
 
 namespace qm {
-
-struct ClosedVerseRange {
-    int64_t lower = 0;
-    int64_t upper = 0;
-    bool operator==(const ClosedVerseRange&) const = default;
-};
 
 using OptionalUuid = std::optional<QUuid>;
 using UuidSet = std::set<QUuid>;

@@ -1,4 +1,4 @@
-#include "app/SermonLoadingState.h"
+#include "sermon-assistant/SermonLoadingState.h"
 
 namespace qm {
 
