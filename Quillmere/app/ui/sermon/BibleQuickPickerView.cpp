@@ -28,7 +28,7 @@ namespace {
 
 QLabel* rowLabel(const QString& text) {
     auto* l = new QMLabel(text, TextStyle::caption, QMLabel::Tone::primary);
-    l->setFont(font(TextStyle::caption, QFont::DemiBold));
+    l->setFont(QMDesign::font(TextStyle::caption, QFont::DemiBold));
     l->setFixedWidth(34);
     return l;
 }
@@ -67,7 +67,7 @@ BibleQuickPickerView::BibleQuickPickerView(AppModel& model, std::shared_ptr<Serm
     auto* header = new QHBoxLayout;
     auto* icon = symbolLabel(QStringLiteral("rectangle.grid.3x2"), 14, palette().color(QPalette::WindowText));
     auto* title = new QMLabel(QStringLiteral("버튼으로 구절 선택"), TextStyle::subheadline);
-    title->setFont(font(TextStyle::subheadline, QFont::DemiBold));
+    title->setFont(QMDesign::font(TextStyle::subheadline, QFont::DemiBold));
     header->addWidget(icon);
     header->addWidget(title);
     header->addStretch(1);

@@ -17,7 +17,7 @@ PreparationEditingFolderGroup::PreparationEditingFolderGroup(const std::vector<E
     v->setContentsMargins(0, 10, 0, 0);
     v->setSpacing(5);
     auto* caption = new QMLabel(QStringLiteral("수정도구"), TextStyle::subheadline, QMLabel::Tone::secondary);
-    caption->setFont(font(TextStyle::subheadline, QFont::DemiBold));
+    caption->setFont(QMDesign::font(TextStyle::subheadline, QFont::DemiBold));
     caption->setContentsMargins(10, 0, 10, 0);
     caption->setAccessibleName(QStringLiteral("수정도구"));
     v->addWidget(caption);

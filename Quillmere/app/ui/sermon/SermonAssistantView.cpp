@@ -69,7 +69,7 @@ public:
         setCheckable(true);
         setFlat(true);
         setCursor(Qt::PointingHandCursor);
-        setFont(font(TextStyle::body));
+        setFont(QMDesign::font(TextStyle::body));
         setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:10px;border:none;border-radius:7px;}"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }

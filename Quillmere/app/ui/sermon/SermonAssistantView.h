@@ -83,7 +83,7 @@ private:
     QPushButton* m_search = nullptr;
     QComboBox* m_translation = nullptr;
     SermonTemplatePicker* m_template = nullptr;
-    QLabel* m_rights = nullptr;
+    QWidget* m_rights = nullptr;
     QLabel* m_sourceNote = nullptr;
     BibleQuickPickerView* m_biblePicker = nullptr;
 };

@@ -14,7 +14,7 @@ QuickChoiceButton::QuickChoiceButton(const QString& label, const std::optional<Q
     : QAbstractButton(parent), m_label(label), m_subtitle(subtitle), m_fixedWidth(fixedWidth), m_style(style) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setFont(font(style.twoLines || style.leadingText ? (style.twoLines ? TextStyle::caption : TextStyle::callout)
+    setFont(QMDesign::font(style.twoLines || style.leadingText ? (style.twoLines ? TextStyle::caption : TextStyle::callout)
                                                      : TextStyle::callout,
                  QFont::Medium));
     setAccessibleName(subtitle ? label + QStringLiteral(", ") + *subtitle : label);

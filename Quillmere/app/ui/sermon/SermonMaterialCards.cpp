@@ -31,7 +31,7 @@ const char* const kRevisedKoreanClassicTermsURL = "https://www.bskorea.or.kr";
 
 QLabel* caption(const QString& text) {
     auto* l = new QMLabel(text, TextStyle::subheadline);
-    l->setFont(font(TextStyle::subheadline, QFont::DemiBold));
+    l->setFont(QMDesign::font(TextStyle::subheadline, QFont::DemiBold));
     return l;
 }
 
@@ -68,7 +68,7 @@ const std::optional<QUuid>& templateID(const AppModel& m, SermonMaterialKind kin
 QLabel* badge(const QString& text) {
     auto* l = new QLabel(text);
     l->setTextFormat(Qt::PlainText);
-    l->setFont(font(TextStyle::caption2, QFont::DemiBold));
+    l->setFont(QMDesign::font(TextStyle::caption2, QFont::DemiBold));
     l->setStyleSheet(QStringLiteral("QLabel{color:#1a6fd6;background:rgba(26,111,214,31);border-radius:9px;padding:3px 8px;}"));
     return l;
 }
@@ -135,7 +135,7 @@ void SermonAssistantView::refreshInputArea() {
 QWidget* SermonAssistantView::makeBibleCard() {
     auto* box = new QMGroupBox(QStringLiteral("성경구절 입력"));
     box->setObjectName(QStringLiteral("sermon.input.bible"));
-    box->label()->setFont(font(TextStyle::headline, QFont::DemiBold));
+    box->label()->setFont(QMDesign::font(TextStyle::headline, QFont::DemiBold));
     auto* v = box->contentLayout();
     v->setSpacing(10);
 
@@ -174,7 +174,7 @@ QWidget* SermonAssistantView::makeBibleCard() {
                               TextStyle::caption, QMLabel::Tone::secondary));
     auto* link = new QPushButton(QStringLiteral("이용 안내"));
     link->setFlat(true);
-    link->setFont(font(TextStyle::caption));
+    link->setFont(QMDesign::font(TextStyle::caption));
     link->setAccessibleName(QStringLiteral("개역한글 이용 안내"));
     connect(link, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(kRevisedKoreanClassicTermsURL))); });
     rh->addWidget(link);
@@ -216,7 +216,7 @@ QWidget* SermonAssistantView::makeBibleCard() {
 QWidget* SermonAssistantView::makeReadingCard() {
     auto* box = new QMGroupBox(QStringLiteral("교독문 입력"));
     box->setObjectName(QStringLiteral("sermon.input.responsiveReading"));
-    box->label()->setFont(font(TextStyle::headline, QFont::DemiBold));
+    box->label()->setFont(QMDesign::font(TextStyle::headline, QFont::DemiBold));
     auto* v = box->contentLayout();
     v->setSpacing(10);
     v->addWidget(new QMLabel(QStringLiteral("인도자는 ●, 회중은 ○, 다같이는 ◑ 표시를 붙여 입력합니다."), TextStyle::callout,
@@ -259,7 +259,7 @@ QWidget* SermonAssistantView::makeReadingCard() {
 QWidget* SermonAssistantView::makeHymnCard() {
     auto* box = new QMGroupBox(QStringLiteral("찬송가 입력"));
     box->setObjectName(QStringLiteral("sermon.input.hymn"));
-    box->label()->setFont(font(TextStyle::headline, QFont::DemiBold));
+    box->label()->setFont(QMDesign::font(TextStyle::headline, QFont::DemiBold));
     auto* v = box->contentLayout();
     v->setSpacing(10);
     auto* row = new QHBoxLayout;
@@ -339,7 +339,7 @@ QWidget* SermonAssistantView::makeTextPreviewCard() {
     title->setSpacing(8);
     title->addWidget(symbolLabel(QStringLiteral("doc.text.magnifyingglass"), 16, palette().color(QPalette::WindowText)));
     auto* t = new QMLabel(QStringLiteral("미리보기"), TextStyle::headline);
-    t->setFont(font(TextStyle::headline, QFont::DemiBold));
+    t->setFont(QMDesign::font(TextStyle::headline, QFont::DemiBold));
     title->addWidget(t);
     const bool bible = m_model.sermonPreviewKind() == SermonMaterialKind::bible;
     if (bible) title->addWidget(badge(rawValue(m_model.bibleTranslation())));
@@ -352,11 +352,11 @@ QWidget* SermonAssistantView::makeTextPreviewCard() {
     text->setReadOnly(true);
     text->setPlainText(m_model.sermonPreviewText());
     text->setAccessibleName(m_model.sermonPreviewText());
-    text->setFont(font(TextStyle::body));
+    text->setFont(QMDesign::font(TextStyle::body));
     const bool rtl = bible && m_model.bibleTranslation() == BibleTranslation::hebrew &&
                      m_model.hebrewPreviewAlignment() == HebrewPreviewAlignment::right;
     if (bible && m_model.bibleTranslation() == BibleTranslation::hebrew && !m_model.hebrewBiblePreviewFontName().isEmpty())
-        text->setFont(QFont(m_model.hebrewBiblePreviewFontName(), font(TextStyle::body).pointSize() + 4));
+        text->setFont(QFont(m_model.hebrewBiblePreviewFontName(), QMDesign::font(TextStyle::body).pointSize() + 4));
     if (rtl) {
         QTextOption option = text->document()->defaultTextOption();
         option.setAlignment(Qt::AlignRight);
@@ -384,7 +384,7 @@ QWidget* SermonAssistantView::makeTextPreviewCard() {
             auto* l = new QLabel(n.message());
             l->setTextFormat(Qt::PlainText);
             l->setWordWrap(true);
-            l->setFont(font(TextStyle::caption, QFont::DemiBold));
+            l->setFont(QMDesign::font(TextStyle::caption, QFont::DemiBold));
             const char* colour = n.state == BibleContentQualityState::missingMaterial ? "#d70015"
                                  : n.state == BibleContentQualityState::checking   ? "#c35a00"
                                                                                    : "#6e6e73";
@@ -421,7 +421,7 @@ QWidget* SermonAssistantView::makeHymnPreviewCard() {
     title->setSpacing(8);
     title->addWidget(symbolLabel(QStringLiteral("rectangle.split.2x1"), 16, palette().color(QPalette::WindowText)));
     auto* t = new QMLabel(QStringLiteral("찬송가 미리보기"), TextStyle::headline);
-    t->setFont(font(TextStyle::headline, QFont::DemiBold));
+    t->setFont(QMDesign::font(TextStyle::headline, QFont::DemiBold));
     title->addWidget(t);
     const auto& image = m_model.hymnImagePreview();
     if (image) {
@@ -447,7 +447,7 @@ QWidget* SermonAssistantView::makeHymnPreviewCard() {
     text->setReadOnly(true);
     text->setPlainText(m_model.sermonPreviewText());
     text->setFixedHeight(340);
-    text->setFont(font(TextStyle::body));
+    text->setFont(QMDesign::font(TextStyle::body));
     lyrics->contentLayout()->addWidget(text);
     auto* lrow = new QHBoxLayout;
     lrow->addWidget(new QMLabel(QStringLiteral("찬송가 가사"), TextStyle::caption, QMLabel::Tone::secondary));
