@@ -1,4 +1,7 @@
 // The process entry: the run, the one model, the application window.
+#include "app/ui/sermon/AppModelSermonBridge.h"
+#include "app/ui/sermon/SermonAssistantView.h"
+#include "sermon-assistant/SermonQuickPick.h"
 #include "ai/AIRequestActivity.h"
 #include "app/AppModel.h"
 #include "app/ui/FirstRunGuide.h"
@@ -63,6 +66,16 @@ int main(int argc, char** argv) {
     context.hub = &qm::NotificationHub::instance();
     context.aiActivity = &qm::AIRequestActivity::shared();
     context.clock = clock.get();
+
+    // The sermon-materials screen; its preview and insert actions plug in as they land.
+    auto sermonBridge = std::make_shared<qm::AppModelSermonBridge>(model);
+    context.actions.makeSectionScreen = [&model, sermonBridge](qm::MainSection section, QWidget* parent) -> QWidget* {
+        if (section != qm::MainSection::sermon) return nullptr;
+        qm::SermonScreenActions actions;
+        actions.quickPick = std::make_shared<qm::SermonQuickPick>(*sermonBridge, nullptr,
+                                                                  [](qm::SermonMaterialKind, std::optional<QUuid>) {});
+        return new qm::SermonAssistantView(model, std::move(actions), false, parent);
+    };
 
     qm::QuillmereApp quillmere(context);
     // Test-only: open on a section, or on a page of the guide, for screenshots.
