@@ -6,6 +6,15 @@
 
 #include <QStringList>
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace qm {
+inline void PrintTo(const SermonLoadingState& s, std::ostream* os) {
+    *os << (s.statusMessage() ? s.statusMessage()->toStdString() : std::string("(no message)"));
+}
+}  // namespace qm
 
 namespace qm::test {
 
