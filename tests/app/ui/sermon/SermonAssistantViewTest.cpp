@@ -127,11 +127,13 @@ TEST(SermonAssistantView, ReturnInTheFieldPreviewsWithAFreshRenderIDEachTime) {
 
 TEST(SermonAssistantView, PsalmsListsAllChaptersAndPsalm119AllVerses) {
     ScreenWorld s;
+    s.tap("sermon.bibleQuick.category.시가서");   // the law books are listed at first
     s.tap("sermon.bibleQuick.book.시편");
     EXPECT_EQ(s.visibleButtons("sermon.bibleQuick.chapter."), 150);
     s.tap("sermon.bibleQuick.chapter.119");
     EXPECT_EQ(s.visibleButtons("sermon.bibleQuick.verse."), 176);
     auto* chapter = s.find<QuickChoiceButton>("sermon.bibleQuick.chapter.119");
+    ASSERT_NE(chapter, nullptr);
     EXPECT_EQ(chapter->property("accessibleValue").toString(), QStringLiteral("선택됨"));
     EXPECT_EQ(s.find<QuickChoiceButton>("sermon.bibleQuick.chapter.1")->property("accessibleValue").toString(),
               QStringLiteral("선택 안 됨"));
