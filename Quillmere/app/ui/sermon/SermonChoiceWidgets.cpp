@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <cmath>
 
 namespace qm {
 
@@ -44,7 +45,8 @@ void QuickChoiceButton::setSelected(bool selected) {
 QSize QuickChoiceButton::sizeHint() const {
     const QFontMetrics fm(font());
     const int pad = m_style.twoLines ? 8 : 12;
-    int w = fm.horizontalAdvance(m_label) + 2 * pad;
+    // Fractional advance, rounded up: an integer advance can fall short and elide "10장".
+    int w = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_label))) + 1 + 2 * pad;
     int h = fm.height() + 8;
     if (m_subtitle) h += QFontMetrics(systemFont(9)).height() + 1;
     w = std::max(w, 42);
@@ -97,8 +99,9 @@ void QuickChoiceButton::paintEvent(QPaintEvent*) {
     const int maxLines = (m_style.twoLines && !m_subtitle) ? 2 : 1;
     QFont f = font();
     // Shrink to 82 % before cutting.
-    if (maxLines == 1 && fm.horizontalAdvance(m_label) > area.width()) {
-        const double ratio = std::max(0.82, double(area.width()) / fm.horizontalAdvance(m_label));
+    const qreal advance = QFontMetricsF(font()).horizontalAdvance(m_label);
+    if (maxLines == 1 && advance > area.width()) {
+        const double ratio = std::max(0.82, double(area.width()) / advance);
         f.setPointSizeF(f.pointSizeF() * ratio);
         p.setFont(f);
     }
