@@ -201,6 +201,9 @@ SermonAssistantView::SermonAssistantView(AppModel& model, SermonScreenActions ac
     watch(&AppModel::corwellSeparateTabChanged);
     watch(&AppModel::editingToolLayoutChanged);
     watch(&AppModel::preparationEditingFolderIDsChanged);
+    watch(&AppModel::selectedResponsiveReadingQuickRangeStartChanged);
+    watch(&AppModel::selectedHymnCategoryStartChanged);
+    watch(&AppModel::selectedHymnTopicStartChanged);
     watch(&AppModel::bibleQuickBooksChanged);
     watch(&AppModel::selectedBibleQuickTestamentChanged);
     watch(&AppModel::selectedBibleQuickCategoryChanged);

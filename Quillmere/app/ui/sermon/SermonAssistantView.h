@@ -18,6 +18,8 @@ namespace qm {
 
 class AppModel;
 class BibleQuickPickerView;
+class HymnQuickPickerView;
+class ResponsiveReadingQuickPickerView;
 class QMSectionHeading;
 class SermonTemplatePicker;
 
@@ -86,6 +88,8 @@ private:
     QWidget* m_rights = nullptr;
     QLabel* m_sourceNote = nullptr;
     BibleQuickPickerView* m_biblePicker = nullptr;
+    ResponsiveReadingQuickPickerView* m_readingPicker = nullptr;
+    HymnQuickPickerView* m_hymnPicker = nullptr;
 };
 
 }  // namespace qm

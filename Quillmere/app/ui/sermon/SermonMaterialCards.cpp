@@ -4,6 +4,7 @@
 #include "app/ui/QMGroupBox.h"
 #include "app/ui/QMLabel.h"
 #include "app/ui/sermon/BibleQuickPickerView.h"
+#include "app/ui/sermon/MaterialQuickPickerViews.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "app/ui/sermon/SermonTemplatePicker.h"
 #include <QComboBox>
@@ -73,6 +74,13 @@ QLabel* badge(const QString& text) {
     return l;
 }
 
+// The pickers start a measured preview through the screen's timing hook.
+PreviewMeasurement measurementHook(const SermonScreenActions& actions, SermonMaterialKind kind) {
+    return [&actions, kind](const QString&, const QUuid& id) {
+        if (actions.beginPreviewMeasurement) actions.beginPreviewMeasurement(kind, id);
+    };
+}
+
 }  // namespace
 
 void SermonAssistantView::rebuildInputArea() {
@@ -86,6 +94,8 @@ void SermonAssistantView::rebuildInputArea() {
     m_template = nullptr;
     m_rights = m_sourceNote = nullptr;
     m_biblePicker = nullptr;
+    m_readingPicker = nullptr;
+    m_hymnPicker = nullptr;
     m_inputKind = m_model.sermonMaterialKind();
     m_inputPackState = m_model.hasVantorPack();
     switch (*m_inputKind) {
@@ -130,6 +140,8 @@ void SermonAssistantView::refreshInputArea() {
         m_sourceNote->setText(note.value_or(QString()));
     }
     if (m_biblePicker) m_biblePicker->refresh();
+    if (m_readingPicker) m_readingPicker->refresh();
+    if (m_hymnPicker) m_hymnPicker->refresh();
 }
 
 QWidget* SermonAssistantView::makeBibleCard() {
@@ -253,6 +265,11 @@ QWidget* SermonAssistantView::makeReadingCard() {
     });
     input->addWidget(m_insert);
     v->addLayout(input);
+    if (m_actions.quickPick) {
+        m_readingPicker = new ResponsiveReadingQuickPickerView(m_model, m_actions.quickPick, measurementHook(m_actions, SermonMaterialKind::responsiveReading));
+        m_readingPicker->setObjectName(QStringLiteral("sermon.readingQuickPicker"));
+        v->addWidget(m_readingPicker);
+    }
     return box;
 }
 
@@ -288,6 +305,11 @@ QWidget* SermonAssistantView::makeHymnCard() {
     connect(m_search, &QPushButton::clicked, this, [this] { runPreview(SermonMaterialKind::hymn); });
     input->addWidget(m_search);
     v->addLayout(input);
+    if (m_actions.quickPick) {
+        m_hymnPicker = new HymnQuickPickerView(m_model, m_actions.quickPick, measurementHook(m_actions, SermonMaterialKind::hymn));
+        m_hymnPicker->setObjectName(QStringLiteral("sermon.hymnQuickPicker"));
+        v->addWidget(m_hymnPicker);
+    }
     return box;
 }
 
