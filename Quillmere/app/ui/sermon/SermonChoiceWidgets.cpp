@@ -132,14 +132,26 @@ void AdaptiveGrid::clear() {
         w->deleteLater();
     }
     m_items.clear();
-    updateGeometry();
+    scheduleLayout();
 }
 
 void AdaptiveGrid::add(QWidget* w) {
     w->setParent(this);
     m_items.append(w);
     w->show();
+    scheduleLayout();
+}
+
+// New cells are placed once per batch of additions, also when the grid keeps its size
+// (no resize event would place them then).
+void AdaptiveGrid::scheduleLayout() {
     updateGeometry();
+    if (m_layoutPending) return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_layoutPending = false;
+        layoutFor(width(), true);
+    }, Qt::QueuedConnection);
 }
 
 int AdaptiveGrid::layoutFor(int width, bool apply) {

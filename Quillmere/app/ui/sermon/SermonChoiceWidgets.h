@@ -59,7 +59,9 @@ protected:
 
 private:
     int layoutFor(int width, bool apply);
+    void scheduleLayout();
     int m_min, m_max, m_spacing;
+    bool m_layoutPending = false;
     QList<QWidget*> m_items;
 };
 

@@ -3,6 +3,7 @@
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "app/ui/sermon/SermonChoiceWidgets.h"
 #include "sermon-assistant/SermonQuickPick.h"
+#include "sermon-data/SermonDataService.h"
 
 #include "../../AppModelWorld.h"
 #include <QAbstractButton>
@@ -157,4 +158,69 @@ TEST(BibleQuickBookLayout, WidthsAndHeights) {
     EXPECT_EQ(bibleQuickBookButtonWidth(600, 5), 114);
     EXPECT_EQ(bibleQuickBookAreaHeight(0), 44);
     EXPECT_EQ(bibleQuickBookAreaHeight(3), 130);
+}
+
+// The reading and hymn grids over the built-in data.
+TEST(SermonAssistantView, ReadingAndHymnNumberTapsFillTheFieldAndPreviewWithTheMeasuredID) {
+    test::AppModelWorld world;
+    auto model = world.start();
+    AppModelSermonBridge bridge(*model);
+    auto service = SermonDataService::shared();
+    ASSERT_TRUE(service->prepareInitialData({BibleTranslation::revisedKoreanClassic}, [] { return false; }).isEmpty());
+    std::vector<std::pair<SermonMaterialKind, std::optional<QUuid>>> previews;
+    std::vector<std::pair<SermonMaterialKind, QUuid>> measured;
+    SermonScreenActions actions;
+    actions.quickPick = std::make_shared<SermonQuickPick>(
+        bridge, service, [&](SermonMaterialKind k, std::optional<QUuid> id) { previews.push_back({k, id}); });
+    actions.beginPreviewMeasurement = [&](SermonMaterialKind k, QUuid id) { measured.push_back({k, id}); };
+    model->setSermonMaterialKind(SermonMaterialKind::responsiveReading);
+    SermonAssistantView view(*model, actions);
+    view.resize(1100, 900);
+    view.show();
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    const auto tap = [&](const QString& name) {
+        auto* b = view.findChild<QAbstractButton*>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        b->click();
+        settle();
+    };
+    settle();
+    tap("sermon.readingQuick.range.31");
+    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.readingQuick.number.5"), nullptr);   // other range
+    tap("sermon.readingQuick.number.32");
+    EXPECT_EQ(model->responsiveReadingInput(), QStringLiteral("교독문 32번"));
+    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.readingQuick.number.32")->property("accessibleValue").toString(),
+              QStringLiteral("선택됨"));
+    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.readingQuick.number.33")->property("accessibleValue").toString(),
+              QStringLiteral("선택 안 됨"));
+    ASSERT_EQ(previews.size(), 1u);
+    ASSERT_EQ(measured.size(), 1u);
+    EXPECT_EQ(previews[0].first, SermonMaterialKind::responsiveReading);
+    EXPECT_EQ(previews[0].second, measured[0].second);
+
+    tap("sermon.material.hymn");
+    const auto categories = actions.quickPick->hymnCategories();
+    ASSERT_GE(categories.size(), 2u);
+    const auto& second = categories[1];
+    tap("sermon.hymnQuick.category." + QString::number(second.start));
+    ASSERT_FALSE(second.topics.empty());
+    // Choosing a category selects its first topic; the hymn grid lists that topic only.
+    const auto first = second.topics.front();
+    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.hymnQuick.topic." + QString::number(first.start))->isSelected(), true);
+    for (auto* b : view.findChildren<QuickChoiceButton*>())
+        if (b->objectName().startsWith(QStringLiteral("sermon.hymnQuick.number.")) && !b->isHidden()) {
+            const int64_t n = b->property("number").toLongLong();
+            EXPECT_TRUE(n >= first.start && n <= first.end) << n;
+        }
+    tap("sermon.hymnQuick.number." + QString::number(first.start));
+    EXPECT_EQ(model->hymnInput(), QStringLiteral("찬송가 %1장").arg(first.start));
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[1].first, SermonMaterialKind::hymn);
+    EXPECT_EQ(previews[1].second, measured[1].second);
+    // Hymn buttons carry no value when not selected.
+    for (auto* b : view.findChildren<QuickChoiceButton*>())
+        if (b->objectName().startsWith(QStringLiteral("sermon.hymnQuick.number.")) && !b->isSelected())
+            EXPECT_TRUE(b->property("accessibleValue").toString().isEmpty());
 }
