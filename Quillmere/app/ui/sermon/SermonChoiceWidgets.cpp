@@ -1,6 +1,7 @@
 #include "app/ui/sermon/SermonChoiceWidgets.h"
 
 #include "app/ui/QMDesign.h"
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -10,9 +11,45 @@ namespace qm {
 
 using namespace QMDesign;
 
+namespace {
+
+// Screen readers read the selection state as the button's value, and press it like any
+// push button.
+class QuickChoiceAccessible : public QAccessibleWidget {
+public:
+    explicit QuickChoiceAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return widget()->property("accessibleValue").toString();
+        if (t == QAccessible::Name && !widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        if (t == QAccessible::Help) return widget()->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.checkable = true;
+        st.checked = static_cast<QuickChoiceButton*>(widget())->isSelected();
+        return st;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) static_cast<QuickChoiceButton*>(widget())->click();
+        else QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* quickChoiceAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("qm::QuickChoiceButton") && object && object->isWidgetType())
+        return new QuickChoiceAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 QuickChoiceButton::QuickChoiceButton(const QString& label, const std::optional<QString>& subtitle,
                                      std::optional<int> fixedWidth, Style style, QWidget* parent)
     : QAbstractButton(parent), m_label(label), m_subtitle(subtitle), m_fixedWidth(fixedWidth), m_style(style) {
+    static const bool factoryInstalled = (QAccessible::installFactory(quickChoiceAccessibleFactory), true);
+    Q_UNUSED(factoryInstalled);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFont(QMDesign::font(style.twoLines || style.leadingText ? (style.twoLines ? TextStyle::caption : TextStyle::callout)
@@ -39,7 +76,11 @@ void QuickChoiceButton::setSelected(bool selected) {
         value = selected ? QStringLiteral("선택됨") : QStringLiteral("선택 안 됨");
     setProperty("accessibleValue", value);
     setAccessibleDescription(value);
-    if (changed) update();
+    if (changed) {
+        update();
+        QAccessibleValueChangeEvent event(this, value);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QSize QuickChoiceButton::sizeHint() const {

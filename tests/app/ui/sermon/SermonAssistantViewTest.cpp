@@ -7,6 +7,7 @@
 
 #include "../../AppModelWorld.h"
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -138,6 +139,17 @@ TEST(SermonAssistantView, PsalmsListsAllChaptersAndPsalm119AllVerses) {
     EXPECT_EQ(chapter->property("accessibleValue").toString(), QStringLiteral("선택됨"));
     EXPECT_EQ(s.find<QuickChoiceButton>("sermon.bibleQuick.chapter.1")->property("accessibleValue").toString(),
               QStringLiteral("선택 안 됨"));
+    // The same values reach assistive technology, and its press action taps the button.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(chapter);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("선택됨"));
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    QAccessibleInterface* other = QAccessible::queryAccessibleInterface(s.find<QuickChoiceButton>("sermon.bibleQuick.chapter.2"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->text(QAccessible::Value), QStringLiteral("선택 안 됨"));
+    other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    s.settle();
+    EXPECT_EQ(other->text(QAccessible::Value), QStringLiteral("선택됨"));
     // A second chapter hides the verse row; the chapter buttons stay the same widgets.
     s.tap("sermon.bibleQuick.chapter.120");
     EXPECT_EQ(s.find<QuickChoiceButton>("sermon.bibleQuick.chapter.119"), chapter);
