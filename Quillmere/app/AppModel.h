@@ -7,6 +7,7 @@
 #include "app/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
+#include "sermon-assistant/SermonAssistantModel.h"
 #include "templates/SessionDiagnosticLog.h"
 #include <memory>
 
@@ -14,7 +15,7 @@ namespace qm {
 
 class CancellationToken;   // the handle a running task is cancelled through
 
-class AppModel : public QObject {
+class AppModel : public QObject, public SermonAssistantModel {
     Q_OBJECT
 
     // Core status
@@ -193,6 +194,18 @@ public:
     QUuid corwellSearchGeneration;
 
     static QString templateLibraryUnreadableMessage();
+
+    // The sermon assistant's view of the model (its published fields above match it).
+    void setOperationCancelled(bool cancelled) override { operationCancelled = cancelled; }
+    void clearActiveAIRequest() override { activeAIRequest.reset(); }
+    std::optional<SermonTemplateFormat> sermonTemplateFormat(SermonMaterialKind kind) const override;
+    std::optional<TextFont> configuredScrivelSermonFont() const override;
+    SermonDefaultStyleLayout sermonDefaultStyleLayout() const override;
+    std::optional<QString> scwFontName(const QString& familyName) const override;
+    void refreshHeaderBibleVerseTranslation() override {}
+    QString corwellQuotationText() const override { return {}; }
+    bool isCorwellQuotationReady() const override { return false; }
+    bool writeToClipboard(const QString& text, const std::vector<StoredPasteboardItem>& items) override;
 
 private:
     void start();

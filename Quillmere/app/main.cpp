@@ -6,9 +6,11 @@
 #include "sermon-data/SermonDataService.h"
 #include "ai/AIRequestActivity.h"
 #include "app/AppModel.h"
+#include "app/HostAutomationSetup.h"
 #include "app/ui/FirstRunGuide.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/QuillmereApp.h"
+#include "app/ui/QuitOnSignal.h"
 #include "app/ui/RootContentView.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
@@ -54,11 +56,19 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("퀼미어"));
     QApplication::setDesktopFileName(QStringLiteral("kr.quillmere.Quillmere"));
     useKoreanFont(app);
+    qm::quitApplicationOnTerminationSignals();
 
     qm::AppRuntime& runtime = qm::AppRuntime::shared();
     qm::AppServices services;
     services.defaults = &runtime.defaults();
     services.supportDirectory = runtime.supportDirectory();
+    // The host word processor from configuration; LibreOffice Writer unless told otherwise.
+    const qm::ScrivelHostProfileChoice hostChoice = qm::ScrivelHostProfileConfig::load();
+    if (!hostChoice.problem.isEmpty())
+        qWarning("Host profile: %s; using %s", qPrintable(hostChoice.problem), qPrintable(hostChoice.profile.name));
+    auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
+    services.accessibilityTrust = host.trust;
+    services.hostAutomation = host.automation;
     qm::AppModel model(services.completed());
     const auto clock = qm::makeSystemClock();
 

@@ -1,17 +1,227 @@
 #include "host-automation/ScrivelFontCatalog.h"
 
-namespace qm {
+#include "foundation/Text.h"
+#include "host-automation/LocalizedStandardOrder.h"
 
-bool ScrivelFontCatalog::contains(const QString& familyName) const {
-    for (const auto& o : m_options)
-        if (o.familyName == familyName) return true;
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QStandardPaths>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace qm {
+namespace {
+
+constexpr qint64 kDesktopEntryCap = 64 * 1024;
+
+// Names compare under canonical equivalence (precomposed and decomposed Hangul alike).
+struct CanonicalLess {
+    bool operator()(const QString& a, const QString& b) const { return text::nfc(a) < text::nfc(b); }
+};
+
+struct FaceNames {
+    QString family;
+    QString postScript;
+    QString localizedFamily;   // empty when the font has no name in the wanted languages
+};
+
+bool languageMatches(const QString& fontLanguage, const QStringList& wanted) {
+    for (const auto& lang : wanted)
+        if (fontLanguage.compare(lang, Qt::CaseInsensitive) == 0 ||
+            fontLanguage.startsWith(lang + '-', Qt::CaseInsensitive))
+            return true;
     return false;
 }
 
+QString fcString(FcPattern* pattern, const char* object, int index) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, index, &value) != FcResultMatch || !value) return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+// Every face of the file as fontconfig reads it with FreeType.
+std::vector<FaceNames> facesOf(const QString& path, const QStringList& languages) {
+    std::vector<FaceNames> out;
+    FcFontSet* set = FcFontSetCreate();
+    if (!set) return out;
+    int count = 0;
+    const QByteArray file = QFile::encodeName(path);
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(file.constData()), static_cast<unsigned>(-1), nullptr,
+                       &count, set);
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        FaceNames face{fcString(p, FC_FAMILY, 0), fcString(p, FC_POSTSCRIPT_NAME, 0), {}};
+        // The family names come with their languages, index for index.
+        for (int n = 0;; ++n) {
+            const QString name = fcString(p, FC_FAMILY, n);
+            if (name.isEmpty()) break;
+            if (languageMatches(fcString(p, FC_FAMILYLANG, n), languages)) {
+                face.localizedFamily = name;
+                break;
+            }
+        }
+        out.push_back(std::move(face));
+    }
+    FcFontSetDestroy(set);
+    return out;
+}
+
+std::optional<QString> desktopEntryPath(const QString& entryId) {
+    if (entryId.isEmpty()) return std::nullopt;
+    for (const auto& dir : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        QFile file(dir + '/' + entryId + QStringLiteral(".desktop"));
+        if (!file.exists() || file.size() > kDesktopEntryCap || !file.open(QIODevice::ReadOnly)) continue;
+        bool inEntry = false;
+        for (const auto& raw : QString::fromUtf8(file.read(kDesktopEntryCap)).split('\n')) {
+            const QString line = raw.trimmed();
+            if (line.startsWith('[')) inEntry = line == QStringLiteral("[Desktop Entry]");
+            else if (inEntry && line.startsWith(QStringLiteral("Path=")))
+                return line.mid(5).trimmed();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> ScrivelFontCatalog::findSCWApplication(const ScrivelFontProfile& profile) {
+    if (auto path = desktopEntryPath(profile.desktopEntryId); path && !path->isEmpty() && QFileInfo(*path).isDir())
+        return QDir(*path).absolutePath();
+    if (!profile.installPath.isEmpty() && QFileInfo::exists(profile.installPath))
+        return QDir(profile.installPath).absolutePath();
+    return std::nullopt;
+}
+
+QStringList ScrivelFontCatalog::fontFiles(const QString& folder) {
+    static const QStringList extensions = {"ttf", "otf", "ttc", "dfont"};
+    QStringList files;
+    // Without QDir::Hidden, hidden files and hidden folders are both left out.
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isFile() && extensions.contains(info.suffix().toLower())) files << path;
+    }
+    std::stable_sort(files.begin(), files.end(), localizedStandardLess);
+    return files;
+}
+
+QString ScrivelFontCatalog::displayName(const QString& familyName, const ScrivelFontProfile& profile) {
+    for (const auto& [family, shown] : profile.displayNames)
+        if (text::canonicallyEqual(family, familyName)) return shown;
+    return familyName;
+}
+
+int ScrivelFontCatalog::regularScore(const QString& postScriptName, const QString& familyName) {
+    const QString name = postScriptName.toLower();
+    int score = 0;
+    for (const char* word : {"bold", "italic", "oblique", "black", "light", "medium", "semibold"})
+        if (name.contains(QLatin1String(word))) {
+            score = 10;
+            break;
+        }
+    for (const char* end : {"-b", "-l", "-m"})
+        if (name.endsWith(QLatin1String(end))) {
+            score += 3;
+            break;
+        }
+    QString compact = familyName;
+    compact.remove(' ');
+    if (text::canonicallyEqual(name, compact.toLower())) score -= 2;
+    if (name.contains(QLatin1String("regular"))) score -= 1;
+    return score;
+}
+
+QString ScrivelFontCatalog::preferredRegularName(const QStringList& postScriptNames, const QString& familyName) {
+    if (postScriptNames.isEmpty()) return familyName;
+    QStringList names = postScriptNames;
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const int sa = regularScore(a, familyName), sb = regularScore(b, familyName);
+        return sa != sb ? sa < sb : localizedStandardLess(a, b);
+    });
+    return names.front();
+}
+
+int ScrivelFontCatalog::sortPriority(const QString& familyName, const ScrivelFontProfile& profile) {
+    const QString name = text::nfc(familyName);
+    auto startsWithAny = [&](const QStringList& prefixes) {
+        return std::any_of(prefixes.begin(), prefixes.end(),
+                           [&](const QString& p) { return !p.isEmpty() && name.startsWith(text::nfc(p)); });
+    };
+    if (!profile.serifFamily.isEmpty() && name == text::nfc(profile.serifFamily)) return 0;
+    if (!profile.sansSerifFamily.isEmpty() && name == text::nfc(profile.sansSerifFamily)) return 1;
+    if (startsWithAny({profile.seriesPrefix})) return 2;
+    if (startsWithAny(profile.makerPrefixes)) return 3;
+    if (startsWithAny({profile.fourthPrefix})) return 4;
+    if (startsWithAny({QStringLiteral("휴먼"), QStringLiteral("HM")})) return 5;
+    if (startsWithAny({QStringLiteral("HY"), QStringLiteral("Yj "), QStringLiteral("YJ ")})) return 6;
+    return 10;
+}
+
+ScrivelFontCatalog ScrivelFontCatalog::scan(const ScrivelFontProfile& profile) {
+    ScrivelFontCatalog catalog({}, profile);
+    catalog.m_applicationPath = findSCWApplication(profile);
+    if (!catalog.m_applicationPath) return catalog;
+
+    std::map<QString, QStringList, CanonicalLess> faces;       // family → PostScript names
+    std::map<QString, QString, CanonicalLess> localizedNames;  // family → localised name
+    std::vector<QString> familyOrder;
+    for (const auto& file : fontFiles(QDir(*catalog.m_applicationPath).filePath(profile.fontFolder))) {
+        for (const auto& face : facesOf(file, profile.localizedNameLanguages)) {
+            if (face.family.isEmpty() || face.postScript.isEmpty()) continue;
+            auto [it, added] = faces.try_emplace(face.family);
+            if (added) familyOrder.push_back(face.family);
+            if (!std::any_of(it->second.begin(), it->second.end(),
+                             [&](const QString& n) { return text::canonicallyEqual(n, face.postScript); }))
+                it->second << face.postScript;
+            if (!face.localizedFamily.isEmpty()) localizedNames[face.family] = face.localizedFamily;
+        }
+        QFontDatabase::addApplicationFont(file);   // an error (already registered) changes nothing
+    }
+
+    for (const auto& family : familyOrder) {
+        const auto localized = localizedNames.find(family);
+        catalog.m_options.push_back({family,
+                             localized != localizedNames.end() ? localized->second : displayName(family, profile),
+                             preferredRegularName(faces[family], family)});
+    }
+    auto& options = catalog.m_options;
+    std::stable_sort(options.begin(), options.end(), [&](const ScrivelFontOption& a, const ScrivelFontOption& b) {
+        const int pa = sortPriority(a.familyName, profile), pb = sortPriority(b.familyName, profile);
+        return pa != pb ? pa < pb : localizedStandardLess(a.displayName, b.displayName);
+    });
+    return catalog;
+}
+
+std::shared_ptr<const ScrivelFontCatalog> ScrivelFontCatalog::shared() {
+    static const std::shared_ptr<const ScrivelFontCatalog> catalog =
+        std::make_shared<const ScrivelFontCatalog>(scan(ScrivelFontProfile::linuxHost()));
+    return catalog;
+}
+
+const ScrivelFontOption* ScrivelFontCatalog::option(const QString& familyName) const {
+    for (const auto& o : m_options)
+        if (text::canonicallyEqual(o.familyName, familyName)) return &o;
+    return nullptr;
+}
+
+bool ScrivelFontCatalog::contains(const QString& familyName) const { return option(familyName) != nullptr; }
+
+std::optional<QString> ScrivelFontCatalog::scwFontName(const QString& familyName) const {
+    if (const auto* o = option(familyName)) return o->displayName;
+    return std::nullopt;
+}
+
 std::optional<QString> ScrivelFontCatalog::preferredDefaultFamilyName() const {
-    static const char* const preferred[] = {"HCR Batang", "함초롬바탕", "HCR Dotum", "함초롬돋움"};
-    for (const char* name : preferred)
-        if (contains(QString::fromUtf8(name))) return QString::fromUtf8(name);
+    for (const auto& candidate : m_profile.preferredDefaultFamilies)
+        if (const auto* o = option(candidate)) return o->familyName;
     if (m_options.empty()) return std::nullopt;
     return m_options.front().familyName;
 }

@@ -127,6 +127,22 @@ int64_t MemoryPasteboard::changeCount() const {
 
 std::vector<PasteboardItem> MemoryPasteboard::items() const {
     touch(Access::Items);
+    if (unreadableTypes.isEmpty()) return m_items;
+    std::vector<PasteboardItem> out;
+    for (const auto& item : m_items) {
+        PasteboardItem readable;
+        for (const auto& [type, bytes] : item)
+            if (!unreadableTypes.contains(type)) readable[type] = bytes;
+        out.push_back(std::move(readable));
+    }
+    return out;
+}
+
+std::optional<std::vector<PasteboardItem>> MemoryPasteboard::completeItems() const {
+    touch(Access::Items);
+    for (const auto& item : m_items)
+        for (const auto& type : unreadableTypes)
+            if (item.contains(type)) return std::nullopt;
     return m_items;
 }
 

@@ -53,6 +53,8 @@ inline const QString html = QStringLiteral("public.html");
 inline const QString tiff = QStringLiteral("public.tiff");
 inline const QString jpeg = QStringLiteral("public.jpeg");
 inline const QString png = QStringLiteral("public.png");
+inline const QString rtfd = QStringLiteral("com.apple.rtfd");
+inline const QString flatRtfd = QStringLiteral("com.apple.flat-rtfd");
 }  // namespace pasteboard_types
 
 class Pasteboard {
@@ -62,6 +64,9 @@ public:
     virtual int64_t changeCount() const = 0;
     // Every item with every type that gives data; empty when the pasteboard is empty.
     virtual std::vector<PasteboardItem> items() const = 0;
+    // Every item with every type it offers; nullopt when an offered type gives no data,
+    // so the content could not be put back in full. By default items() is taken as complete.
+    virtual std::optional<std::vector<PasteboardItem>> completeItems() const { return items(); }
     // Removes all content; returns the change count after clearing.
     virtual int64_t clearContents() = 0;
     // Writes the items as one write (after clearContents()); nullopt when refused as a
@@ -98,6 +103,7 @@ public:
 
     int64_t changeCount() const override;
     std::vector<PasteboardItem> items() const override;
+    std::optional<std::vector<PasteboardItem>> completeItems() const override;
     int64_t clearContents() override;
     std::optional<int64_t> writeItems(const std::vector<PasteboardItem>& items) override;
 
@@ -105,6 +111,8 @@ public:
     void externalWrite(std::vector<PasteboardItem> items);
     // Types the pasteboard refuses to take (a write containing one fails as a whole).
     QStringList refusedTypes;
+    // Types that are offered but give no data when read (items() leaves them out).
+    QStringList unreadableTypes;
     std::function<void(Access)> onAccess;
     // Every successful write of the program, in order.
     std::vector<std::vector<PasteboardItem>> writes;

@@ -33,6 +33,23 @@ public:
         return {item};
     }
 
+    // Meta targets (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS) are not content and are
+    // never asked for. Another owner's offered type that converts to nothing is unreadable;
+    // our own content is always complete.
+    std::optional<std::vector<PasteboardItem>> completeItems() const override {
+        const QMimeData* data = m_clipboard ? m_clipboard->mimeData() : nullptr;
+        if (!data) return std::vector<PasteboardItem>{};
+        const bool own = m_clipboard->ownsClipboard() || (m_written && data == m_written.data());
+        PasteboardItem item;
+        for (const auto& [type, mime] : pasteboard_mime::typesForFormats(data->formats())) {
+            QByteArray bytes = data->data(mime);
+            if (bytes.isNull() && !own) return std::nullopt;
+            item[type] = bytes;
+        }
+        if (item.empty()) return std::vector<PasteboardItem>{};
+        return std::vector<PasteboardItem>{item};
+    }
+
     int64_t clearContents() override {
         if (m_clipboard) {
             Writing w(m_writing);
@@ -54,6 +71,7 @@ public:
         {
             Writing w(m_writing);
             m_clipboard->setMimeData(data);   // the clipboard takes ownership
+            m_written = data;
         }
         return ++m_changeCount;
     }
@@ -66,6 +84,7 @@ private:
     };
 
     QPointer<QClipboard> m_clipboard;
+    QPointer<QMimeData> m_written;   // our last write, while the clipboard still holds it
     QMetaObject::Connection m_connection;
     int64_t m_changeCount = 0;
     bool m_writing = false;
