@@ -7,6 +7,7 @@
 #include "ai/AIRequestActivity.h"
 #include "app/AppModel.h"
 #include "app/HostAutomationSetup.h"
+#include "app/ScrivelSermonHostWriter.h"
 #include "app/ui/FirstRunGuide.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/QuillmereApp.h"
@@ -79,10 +80,12 @@ int main(int argc, char** argv) {
     context.aiActivity = &qm::AIRequestActivity::shared();
     context.clock = clock.get();
 
-    // The sermon-materials screen over the sermon assistant's actions. Insertion into the
-    // host waits for the host writer; until then it reports that the host is unavailable.
+    // The sermon-materials screen over the sermon assistant's actions.
     auto sermonBridge = std::make_shared<qm::AppModelSermonBridge>(model);
+    const auto sermonHost =
+        host.automation ? std::make_shared<qm::ScrivelSermonHostWriter>(host.automation) : nullptr;
     qm::SermonAssistantServices sermonServices;
+    sermonServices.host = sermonHost.get();
     try {
         sermonServices.dataService = qm::SermonDataService::shared();
     } catch (const std::exception& e) {
