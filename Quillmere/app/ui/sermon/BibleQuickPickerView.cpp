@@ -139,6 +139,9 @@ BibleQuickPickerView::ScrollRow BibleQuickPickerView::makeScrollRow(const QStrin
     r.buttons->setSpacing(6);
     r.buttons->addStretch(1);
     r.scroll->setWidget(inner);
+    // The row sits on the card: no band of window colour behind the buttons.
+    r.scroll->viewport()->setAutoFillBackground(false);
+    inner->setAutoFillBackground(false);
     h->addWidget(r.scroll, 1);
     return r;
 }
