@@ -1,5 +1,4 @@
 // The process entry: the run, the one model, the application window.
-#include "app/ui/sermon/AppModelSermonBridge.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "sermon-assistant/SermonMaterialActions.h"
 #include "sermon-assistant/SermonQuickPick.h"
@@ -81,7 +80,6 @@ int main(int argc, char** argv) {
     context.clock = clock.get();
 
     // The sermon-materials screen over the sermon assistant's actions.
-    auto sermonBridge = std::make_shared<qm::AppModelSermonBridge>(model);
     const auto sermonHost =
         host.automation ? std::make_shared<qm::ScrivelSermonHostWriter>(host.automation) : nullptr;
     qm::SermonAssistantServices sermonServices;
@@ -91,7 +89,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         sermonServices.creationError = QString::fromUtf8(e.what());
     }
-    auto sermonActions = std::make_shared<qm::SermonMaterialActions>(*sermonBridge, std::move(sermonServices));
+    auto sermonActions = std::make_shared<qm::SermonMaterialActions>(model, std::move(sermonServices));
     const auto startSermonLoad = [sermonActions] {
         // Not awaited: a newer load or a cancellation supersedes this one by its render id.
         [](std::shared_ptr<qm::SermonMaterialActions> a) -> QCoro::Task<> {

@@ -1,4 +1,3 @@
-#include "app/ui/sermon/AppModelSermonBridge.h"
 #include "app/ui/sermon/BibleQuickPickerView.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "app/ui/sermon/SermonChoiceWidgets.h"
@@ -30,7 +29,6 @@ BibleQuickBook book(const QString& name, const QString& shortName, BibleTestamen
 struct ScreenWorld {
     test::AppModelWorld world;
     std::unique_ptr<AppModel> model = world.start();
-    AppModelSermonBridge bridge{*model};
     std::vector<std::pair<SermonMaterialKind, std::optional<QUuid>>> previews;
     std::vector<SermonMaterialKind> inserts;
     std::unique_ptr<SermonAssistantView> view;
@@ -43,7 +41,7 @@ struct ScreenWorld {
         model->setBibleQuickBooks({book("시편", "Ps", BibleTestament::oldTestament, 18, psalms),
                                    book("요한복음", "John", BibleTestament::newTestament, 42, john)});
         SermonScreenActions actions;
-        actions.quickPick = std::make_shared<SermonQuickPick>(bridge, nullptr, [](SermonMaterialKind, std::optional<QUuid>) {});
+        actions.quickPick = std::make_shared<SermonQuickPick>(*model, nullptr, [](SermonMaterialKind, std::optional<QUuid>) {});
         actions.previewSermonMaterial = [this](SermonMaterialKind k, std::optional<QUuid> id) {
             previews.push_back({k, id});
             model->setSermonPreviewKind(k);
@@ -176,14 +174,13 @@ TEST(BibleQuickBookLayout, WidthsAndHeights) {
 TEST(SermonAssistantView, ReadingAndHymnNumberTapsFillTheFieldAndPreviewWithTheMeasuredID) {
     test::AppModelWorld world;
     auto model = world.start();
-    AppModelSermonBridge bridge(*model);
     auto service = SermonDataService::shared();
     ASSERT_TRUE(service->prepareInitialData({BibleTranslation::revisedKoreanClassic}, [] { return false; }).isEmpty());
     std::vector<std::pair<SermonMaterialKind, std::optional<QUuid>>> previews;
     std::vector<std::pair<SermonMaterialKind, QUuid>> measured;
     SermonScreenActions actions;
     actions.quickPick = std::make_shared<SermonQuickPick>(
-        bridge, service, [&](SermonMaterialKind k, std::optional<QUuid> id) { previews.push_back({k, id}); });
+        *model, service, [&](SermonMaterialKind k, std::optional<QUuid> id) { previews.push_back({k, id}); });
     actions.beginPreviewMeasurement = [&](SermonMaterialKind k, QUuid id) { measured.push_back({k, id}); };
     model->setSermonMaterialKind(SermonMaterialKind::responsiveReading);
     SermonAssistantView view(*model, actions);
