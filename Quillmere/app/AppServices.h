@@ -2,6 +2,7 @@
 // Everything the application model reaches outside itself, built once at start-up by
 // the application entry (or by a test, with exactly the world it needs).
 #include "ai-proposals/AIProposalHistoryStore.h"
+#include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelFontCatalog.h"
 #include "host-automation/TemplateClipboardWriter.h"
 #include "platform/AccessibilityTrust.h"
@@ -23,6 +24,8 @@ struct AppServices {
     QString supportDirectory;           // the run's support folder
     // Asked once at start-up, without prompting.
     std::shared_ptr<AccessibilityTrust> accessibilityTrust;
+    // The host operations over the desktop's real services; absent in tests that drive none.
+    std::shared_ptr<ScrivelAutomation> hostAutomation;
     std::shared_ptr<VantorPackStore> vantorPackStore;
     TemplateClipboardWriter templateClipboardWriter;
     std::shared_ptr<const ScrivelFontCatalog> fontCatalog;

@@ -1,6 +1,12 @@
 // The process entry: the run, the one model, the application window.
+#include "app/ui/sermon/SermonAssistantView.h"
+#include "sermon-assistant/SermonMaterialActions.h"
+#include "sermon-assistant/SermonQuickPick.h"
+#include "sermon-data/SermonDataService.h"
 #include "ai/AIRequestActivity.h"
 #include "app/AppModel.h"
+#include "app/HostAutomationSetup.h"
+#include "app/ScrivelSermonHostWriter.h"
 #include "app/ui/FirstRunGuide.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/QuillmereApp.h"
@@ -56,6 +62,13 @@ int main(int argc, char** argv) {
     qm::AppServices services;
     services.defaults = &runtime.defaults();
     services.supportDirectory = runtime.supportDirectory();
+    // The host word processor from configuration; LibreOffice Writer unless told otherwise.
+    const qm::ScrivelHostProfileChoice hostChoice = qm::ScrivelHostProfileConfig::load();
+    if (!hostChoice.problem.isEmpty())
+        qWarning("Host profile: %s; using %s", qPrintable(hostChoice.problem), qPrintable(hostChoice.profile.name));
+    auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
+    services.accessibilityTrust = host.trust;
+    services.hostAutomation = host.automation;
     qm::AppModel model(services.completed());
     const auto clock = qm::makeSystemClock();
 
@@ -65,6 +78,63 @@ int main(int argc, char** argv) {
     context.hub = &qm::NotificationHub::instance();
     context.aiActivity = &qm::AIRequestActivity::shared();
     context.clock = clock.get();
+
+    // The sermon-materials screen over the sermon assistant's actions.
+    const auto sermonHost =
+        host.automation ? std::make_shared<qm::ScrivelSermonHostWriter>(host.automation) : nullptr;
+    qm::SermonAssistantServices sermonServices;
+    sermonServices.host = sermonHost.get();
+    try {
+        sermonServices.dataService = qm::SermonDataService::shared();
+    } catch (const std::exception& e) {
+        sermonServices.creationError = QString::fromUtf8(e.what());
+    }
+    auto sermonActions = std::make_shared<qm::SermonMaterialActions>(model, std::move(sermonServices));
+    const auto startSermonLoad = [sermonActions] {
+        // Not awaited: a newer load or a cancellation supersedes this one by its render id.
+        [](std::shared_ptr<qm::SermonMaterialActions> a) -> QCoro::Task<> {
+            co_await a->beginInitialSermonDataLoad();
+        }(sermonActions);
+    };
+    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad](qm::MainSection section,
+                                                                                 QWidget* parent) -> QWidget* {
+        if (section != qm::MainSection::sermon) return nullptr;
+        qm::SermonScreenActions actions;
+        actions.quickPick = std::shared_ptr<qm::SermonQuickPick>(sermonActions, &sermonActions->quickPick());
+        actions.previewSermonMaterial = [sermonActions](qm::SermonMaterialKind kind, std::optional<QUuid> id) {
+            sermonActions->previewSermonMaterial(kind, id);
+        };
+        actions.insertSermonMaterial = [sermonActions](qm::SermonMaterialKind kind) {
+            [](std::shared_ptr<qm::SermonMaterialActions> a, qm::SermonMaterialKind k) -> QCoro::Task<> {
+                co_await a->insertSermonMaterial(k);
+            }(sermonActions, kind);
+        };
+        actions.isSermonMaterialReady = [sermonActions](qm::SermonMaterialKind kind) {
+            return sermonActions->isSermonMaterialReady(kind);
+        };
+        actions.copySermonPreview = [sermonActions] { sermonActions->copySermonPreview(); };
+        actions.copyHymnImagePreview = [sermonActions] { sermonActions->copyHymnImagePreview(); };
+        actions.insertHymnImage = [sermonActions] {
+            [](std::shared_ptr<qm::SermonMaterialActions> a) -> QCoro::Task<> { co_await a->insertHymnImage(); }(
+                sermonActions);
+        };
+        actions.dismissSermonPreview = [sermonActions] { sermonActions->dismissSermonPreview(); };
+        actions.selectBibleTranslation = [sermonActions](qm::BibleTranslation t) {
+            sermonActions->selectBibleTranslation(t);
+        };
+        actions.selectSermonTemplate = [&model](std::optional<QUuid> id, qm::SermonMaterialKind kind) {
+            switch (kind) {
+            case qm::SermonMaterialKind::bible: model.setBibleSermonTemplateID(id); break;
+            case qm::SermonMaterialKind::responsiveReading: model.setResponsiveReadingSermonTemplateID(id); break;
+            case qm::SermonMaterialKind::hymn: model.setHymnSermonTemplateID(id); break;
+            case qm::SermonMaterialKind::corwell: model.setCorwellSermonTemplateID(id); break;
+            }
+        };
+        actions.beginInitialSermonDataLoad = startSermonLoad;
+        actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };
+        return new qm::SermonAssistantView(model, std::move(actions), false, parent);
+    };
+    startSermonLoad();
 
     qm::QuillmereApp quillmere(context);
     // Test-only: open on a section, or on a page of the guide, for screenshots.

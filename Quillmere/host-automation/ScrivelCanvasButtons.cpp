@@ -70,19 +70,50 @@ std::optional<std::vector<AxElement>> nativeCanvasWindowChildren(const ScrivelCa
     return windowChildren;
 }
 
-std::optional<AxElement> canvasToolbarButton(const ScrivelCanvasPasteAccess& access, const AxElement& focusedElement,
-                                             const AxElement& focusedWindow, const QString& name, bool requiresEnabled)
+std::optional<std::vector<AxElement>> windowToolbarButtons(const ScrivelCanvasPasteAccess& access,
+                                                           const AxElement& focusedElement,
+                                                           const AxElement& focusedWindow)
 {
-    auto windowChildren = nativeCanvasWindowChildren(access, focusedElement, focusedWindow);
+    if (!hasRole(access, focusedWindow, ax::role::Window)) return std::nullopt;
+    if (access.subrole(focusedWindow) != ax::subrole::StandardWindow) return std::nullopt;
+    if (!hasRole(access, focusedElement, ax::role::TextArea)) return std::nullopt;
+    if (access.enabled(focusedElement) == false) return std::nullopt;
+    std::vector<AxElement> buttons;
+    for (const auto& c : access.children(focusedWindow).value_or(std::vector<AxElement>{})) {
+        auto role = access.role(c);
+        if (role == ax::role::Sheet) return std::nullopt;
+        if (role != ax::role::Toolbar) continue;
+        for (const auto& b : access.children(c).value_or(std::vector<AxElement>{})) buttons.push_back(b);
+    }
+    return buttons;
+}
+
+std::optional<AxElement> canvasToolbarButton(const ScrivelCanvasPasteAccess& access, const AxElement& focusedElement,
+                                             const AxElement& focusedWindow, const QString& name, bool requiresEnabled,
+                                             ScrivelCanvasLayout layout)
+{
+    if (layout == ScrivelCanvasLayout::none) return std::nullopt;
+    const bool inToolbar = layout == ScrivelCanvasLayout::windowToolbar;
+    auto windowChildren = inToolbar ? windowToolbarButtons(access, focusedElement, focusedWindow)
+                                    : nativeCanvasWindowChildren(access, focusedElement, focusedWindow);
     if (!windowChildren) return std::nullopt;
 
     const QString wanted = text::nfc(name);
     const QString withHint = wanted + u'(';
     std::optional<AxElement> found;
     for (const auto& x : *windowChildren) {
-        // Directly in the window: a button inside a toolbar group is not the host's own.
+        // Directly in the window (or in its toolbar, for that layout): a button inside a
+        // group is not the host's own.
         auto parent = access.parent(x);
-        if (!parent || !access.isSameElement(*parent, focusedWindow)) continue;
+        if (!parent) continue;
+        if (inToolbar) {
+            auto grandparent = access.parent(*parent);
+            if (!hasRole(access, *parent, ax::role::Toolbar) || !grandparent
+                || !access.isSameElement(*grandparent, focusedWindow))
+                continue;
+        } else if (!access.isSameElement(*parent, focusedWindow)) {
+            continue;
+        }
         if (!hasRole(access, x, ax::role::Button)) continue;
         if (requiresEnabled && access.enabled(x) != true) continue;
         const QString label =

@@ -6,10 +6,25 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <optional>
 
 namespace qm {
 
+// Where the host's own "붙이기" and "복사하기" buttons sit relative to the focused document.
+enum class ScrivelCanvasLayout {
+    // Buttons directly in a standard window; the focus on the document's scroll area.
+    documentWindow,
+    // Linux toolkits: the focus on the text area itself, the buttons in a toolbar that sits
+    // directly in the window.
+    windowToolbar,
+    // The host has no such buttons: pastes go only through the editor and the paste key.
+    none,
+};
+
 struct ScrivelHostProfile {
+    // The configuration name of the profile ("scrivel", "libreoffice-writer", "test-host").
+    QString name = QStringLiteral("scrivel");
+
     // Compared in lower case with RunningApp::identifier (the desktop file id).
     QString bundleIdentifier = QStringLiteral("com.orvaneoffice.scw");
     // The identifier family of the maker's word processors; such an application is the
@@ -27,6 +42,15 @@ struct ScrivelHostProfile {
 
     // The host's own XHTML clipboard type.
     QString xhtmlPasteboardType = QStringLiteral("com.orvaneoffice.scw.xhtmlclip.1");
+    // The clipboard types the host reads a styled paste from, best first.
+    QStringList pasteboardTypes{QStringLiteral("public.rtf"), QStringLiteral("public.html"),
+                                QStringLiteral("public.utf8-plain-text")};
+    // Where the host keeps fonts of its own besides the system's (empty: none).
+    QString fontFolder;
+    ScrivelCanvasLayout canvasLayout = ScrivelCanvasLayout::documentWindow;
+    // Whether the process name and window class alone identify the host (X11 desktops,
+    // where no application identifier exists).
+    bool recognisesByProcess = false;
 
     // Every accessibility call gets at most this long; one that runs out counts as missing,
     // so a host that stops answering cannot hold the program.
@@ -37,8 +61,16 @@ struct ScrivelHostProfile {
 
     // Whether one running application is the host: a positive identifier that is not
     // ownPid, an identifier that is the host's or has the maker's prefix together with one
-    // of the names, and not terminated.
+    // of the names, and not terminated. With recognisesByProcess (on X11 the identifier is
+    // only the process name) a process named processName (as the kernel shortens it, 15 bytes) whose
+    // window class is windowClass (any case; any class when empty) is the host as well.
     bool recognises(const RunningApp& app, int64_t ownPid) const;
+
+    // The profiles this program knows by name.
+    static ScrivelHostProfile scrivel() { return {}; }
+    static ScrivelHostProfile libreOfficeWriter();
+    static ScrivelHostProfile testHost();
+    static std::optional<ScrivelHostProfile> named(const QString& name);
 };
 
 }  // namespace qm

@@ -26,13 +26,13 @@ std::optional<ScrivelAutomation::InsertionContext> ScrivelAutomation::readInsert
     switch (purpose) {
     case ScrivelAXEditorPurpose::currentCursorPaste: {
         // The button is recorded even when disabled; the dispatch decides.
-        auto button = ScrivelCanvasPasteSelector(m_access).button(*focused, *window, false);
+        auto button = ScrivelCanvasPasteSelector(m_access, m_profile.canvasLayout).button(*focused, *window, false);
         if (!button) return std::nullopt;
         context.nativePasteButton = *button;
         break;
     }
     case ScrivelAXEditorPurpose::currentSelectionCopy: {
-        auto button = ScrivelCanvasCopySelector(m_access).button(*focused, *window);
+        auto button = ScrivelCanvasCopySelector(m_access, m_profile.canvasLayout).button(*focused, *window);
         if (!button) return std::nullopt;
         context.nativeCopyButton = *button;
         break;

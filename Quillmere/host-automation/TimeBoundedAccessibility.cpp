@@ -16,6 +16,7 @@ struct TimeBoundedAccessibility::Worker {
     uint64_t started = 0;        // calls handed to the thread
     uint64_t completed = 0;      // calls that returned
     bool stop = false;
+    bool running = false;        // the thread has taken the current job
     int expired = 0;
 
     void loop()
@@ -23,11 +24,14 @@ struct TimeBoundedAccessibility::Worker {
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stop || (job && completed < started); });
-            if (completed >= started && stop) return;
+            // Once the owner is gone, a job nobody waits for must not reach the host again.
+            if (stop) return;
             auto current = job;
+            running = true;
             lock.unlock();
             current();
             lock.lock();
+            running = false;
             ++completed;
             job = nullptr;
             finished.notify_all();
@@ -68,7 +72,15 @@ bool TimeBoundedAccessibility::run(const std::function<void()>& job)
     m_worker->job = job;
     m_worker->wake.notify_all();
     const bool done = m_worker->finished.wait_for(lock, m_timeout, [&] { return m_worker->completed >= ticket; });
-    if (!done) ++m_worker->expired;
+    if (!done) {
+        ++m_worker->expired;
+        if (!m_worker->running) {
+            // The thread never got to it (a busy machine): withdraw the call, so it neither runs
+            // later nor leaves the host marked as stuck.
+            m_worker->job = nullptr;
+            m_worker->completed = ticket;
+        }
+    }
     return done;
 }
 

@@ -53,6 +53,8 @@ inline const QString html = QStringLiteral("public.html");
 inline const QString tiff = QStringLiteral("public.tiff");
 inline const QString jpeg = QStringLiteral("public.jpeg");
 inline const QString png = QStringLiteral("public.png");
+inline const QString rtfd = QStringLiteral("com.apple.rtfd");
+inline const QString flatRtfd = QStringLiteral("com.apple.flat-rtfd");
 }  // namespace pasteboard_types
 
 class Pasteboard {

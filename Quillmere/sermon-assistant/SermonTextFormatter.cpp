@@ -149,7 +149,7 @@ AttributedText templateStyledText(const QString& text, const QString& templateNa
                                   const std::vector<StoredPasteboardItem>& templateItems) {
     const QByteArray* rtf = nullptr;
     for (const StoredPasteboardItem& item : templateItems) {
-        auto it = item.dataByType.find(pasteboard_type::rtf);
+        auto it = item.dataByType.find(pasteboard_types::rtf);
         if (it != item.dataByType.end()) {
             rtf = &it->second;
             break;

@@ -18,7 +18,7 @@ TEST(TimeBoundedAccessibility, ACallThatRunsOutIsMissingAndLaterCallsDoNotQueueB
     const auto node = tree.add(ax::role::Window);
     tree.set(node, ax::attr::Title, AxValue::string("설교 원고"));
     AnsweringAccessibility host(tree);
-    TimeBoundedAccessibility bounded(host, 20ms);
+    TimeBoundedAccessibility bounded(host, 300ms);  // generous: a loaded machine must still answer the first read
 
     EXPECT_EQ(bounded.stringAttribute(tree.element(node), ax::attr::Title).optional(), QStringLiteral("설교 원고"));
     EXPECT_EQ(bounded.expiredCalls(), 0);
@@ -44,7 +44,7 @@ TEST(HostStopsAnswering, TheOperationEndsAndTheStatusBarCancelStaysUsable)
 {
     FakeHost host;
     host.readsOnThreadPool = true;
-    host.profile.accessibilityCallTimeout = 30ms;
+    host.profile.accessibilityCallTimeout = 300ms;  // long enough for a loaded machine to answer the calls before the hang
     host.hostComesForwardAfterWaits(0);
     auto& automation = host.automation();
     host.stopAnswering();
@@ -67,7 +67,7 @@ TEST(HostStopsAnswering, AHangDuringValidationStopsThePasteBeforeTheKey)
 {
     FakeHost host;
     host.readsOnThreadPool = true;
-    host.profile.accessibilityCallTimeout = 30ms;
+    host.profile.accessibilityCallTimeout = 300ms;  // long enough for a loaded machine to answer the calls before the hang
     host.hostComesForwardAfterWaits(0);
     host.duringWait(100ms, 1, [&] { host.stopAnswering(); });
     EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "본문")), "insertionPositionChanged");

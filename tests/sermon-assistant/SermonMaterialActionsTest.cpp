@@ -157,7 +157,7 @@ TEST(SermonMaterialActions, TemplatePathNamesTheTemplateAndLeavesHostFontAndSpac
     w.load();
     w.model.lineSpacingMode = SermonLineSpacingMode::document;
     w.model.templates[SermonMaterialKind::bible] = {
-        "주일 설교", {StoredPasteboardItem({{pasteboard_type::rtf,
+        "주일 설교", {StoredPasteboardItem({{pasteboard_types::rtf,
                                               "{\\rtf1\\ansi{\\fonttbl\\f0 Times;}\\pard\\li400\\f0\\fs30 T\\par}"}})}};
     w.model.m_bibleReferenceInput = "요 3:16";
     w.insert(SermonMaterialKind::bible);

@@ -20,7 +20,7 @@ SermonDefaultStyleLayout layout(double leading, double gap, SermonLineSpacingMod
 }
 
 StoredPasteboardItem rtfItem(const QByteArray& rtf) {
-    return StoredPasteboardItem({{pasteboard_type::rtf, rtf}});
+    return StoredPasteboardItem({{pasteboard_types::rtf, rtf}});
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ TEST(SermonTextFormatter, TemplateParagraphsApplyInOrderAndTheLastRepeats) {
 TEST(SermonTextFormatter, TemplateWithoutUsableFormattingFailsWithItsName) {
     struct Row { std::vector<StoredPasteboardItem> items; QString message; };
     const Row rows[] = {
-        {{StoredPasteboardItem({{pasteboard_type::string, "x"}})}, "‘설교’ 템플릿에서 적용할 글자·문단 서식을 찾지 못했습니다."},
+        {{StoredPasteboardItem({{pasteboard_types::plainText, "x"}})}, "‘설교’ 템플릿에서 적용할 글자·문단 서식을 찾지 못했습니다."},
         {{}, "‘설교’ 템플릿에서 적용할 글자·문단 서식을 찾지 못했습니다."},
         {{rtfItem("{\\rtf1\\ansi}")}, "‘설교’ 템플릿의 서식이 비어 있습니다."},
     };

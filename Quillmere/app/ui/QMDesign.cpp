@@ -77,6 +77,11 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("books.vertical"), QStringLiteral("folder-documents-symbolic")},
         {QStringLiteral("quote.bubble"), QStringLiteral("user-available-symbolic")},
         {QStringLiteral("sparkles"), QStringLiteral("starred-symbolic")},
+        {QStringLiteral("rectangle.grid.3x2"), QStringLiteral("view-grid-symbolic")},
+        {QStringLiteral("rectangle.split.2x1"), QStringLiteral("view-dual-symbolic")},
+        {QStringLiteral("xmark.circle"), QStringLiteral("window-close-symbolic")},
+        {QStringLiteral("text.cursor"), QStringLiteral("insert-text-symbolic")},
+        {QStringLiteral("photo.badge.arrow.down"), QStringLiteral("insert-image-symbolic")},
     };
     return map;
 }

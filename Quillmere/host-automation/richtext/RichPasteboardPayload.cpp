@@ -33,7 +33,7 @@ std::optional<QString> strictDecode(const QByteArray& bytes, QStringConverter::E
 }
 
 std::optional<QString> plainString(const PasteboardItemData& item) {
-    auto it = item.find(pasteboard_type::string);
+    auto it = item.find(pasteboard_types::plainText);
     if (it == item.end()) return std::nullopt;
     if (auto s = strictDecode(*it, QStringConverter::Utf8)) return s;
     // UTF-16 with a byte-order mark (big-endian without one), then little-endian.
@@ -74,11 +74,11 @@ std::optional<AttributedText> RichPasteboardPayload::decode(const PasteboardItem
         if (!first) first = t;
         return plain && richtext::hasEquivalentCharacters(t->string(), *plain);
     };
-    if (auto it = item.find(pasteboard_type::rtf); it != item.end()) {
+    if (auto it = item.find(pasteboard_types::rtf); it != item.end()) {
         auto t = RtfReader::read(*it);
         if (consider(t)) return t;
     }
-    if (auto it = item.find(pasteboard_type::html); it != item.end()) {
+    if (auto it = item.find(pasteboard_types::html); it != item.end()) {
         auto t = HtmlTextReader::read(*it);
         if (consider(t)) return t;
     }
@@ -128,17 +128,17 @@ std::vector<PasteboardItemData> RichPasteboardPayload::encodedItems(const Attrib
             if (run.attributes->attachment) attachment = true;
 
     PasteboardItemData item;
-    item.insert(pasteboard_type::string, text.string().toUtf8());
+    item.insert(pasteboard_types::plainText, text.string().toUtf8());
     // There is no RTFD writer here: content that would need one cannot be carried safely.
-    if (attachment || hints.count(pasteboard_type::rtfd) || hints.count(pasteboard_type::flatRtfd))
+    if (attachment || hints.count(pasteboard_types::rtfd) || hints.count(pasteboard_types::flatRtfd))
         throw EncodeError(EncodeError::Kind::richRepresentationUnavailable);
-    if (hints.count(pasteboard_type::html)) {
+    if (hints.count(pasteboard_types::html)) {
         QByteArray html = HtmlTextReader::htmlData(text);
-        if (!html.isEmpty()) item.insert(pasteboard_type::html, html);
+        if (!html.isEmpty()) item.insert(pasteboard_types::html, html);
     }
-    if (!(attachment && !hints.count(pasteboard_type::rtf))) {
+    if (!(attachment && !hints.count(pasteboard_types::rtf))) {
         QByteArray rtf = RtfWriter::rtfData(text);
-        if (!rtf.isEmpty()) item.insert(pasteboard_type::rtf, rtf);
+        if (!rtf.isEmpty()) item.insert(pasteboard_types::rtf, rtf);
     }
     return {item};
 }

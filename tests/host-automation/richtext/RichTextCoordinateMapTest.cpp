@@ -96,12 +96,12 @@ TEST(RichTextCoordinateMap, AttachmentAndTable) {
 }
 
 TEST(RichTextCoordinateMap, MapsADecodedPayload) {
-    namespace pt = pasteboard_type;
+    namespace pt = pasteboard_types;
     PasteboardItemData first;
-    first.insert(pt::string, "a\r\nb");
+    first.insert(pt::plainText, "a\r\nb");
     first.insert(pt::rtf, "{\\rtf1 {\\b a}\\par b}");
     PasteboardItemData second;
-    second.insert(pt::string, "\xea\xb0\x80");  // 가
+    second.insert(pt::plainText, "\xea\xb0\x80");  // 가
     RichPasteboardPayload payload{{first, second}};
     const QString captured = QStringLiteral("a\r\nb가");
     RichTextCoordinateMap map(captured, payload.decodedSelection(captured));

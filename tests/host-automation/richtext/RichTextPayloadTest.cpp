@@ -9,7 +9,7 @@ namespace qm {
 namespace {
 
 using Kind = RichPasteboardPayload::DecodeError::Kind;
-namespace pt = pasteboard_type;
+namespace pt = pasteboard_types;
 
 QByteArray rtfOf(const char* body) { return QByteArray("{\\rtf1\\ansi\\ansicpg949 ") + body + "}"; }
 
@@ -37,17 +37,17 @@ TEST(RichTextPayload, DecodingOrderAndAgreementWithThePlainString) {
         bool attributed;
     };
     const Row rows[] = {
-        {"rtf agrees up to CR LF", item({{pt::string, "a\r\nb"}, {pt::rtf, rtfOf("{\\b a\\par b}")}}),
+        {"rtf agrees up to CR LF", item({{pt::plainText, "a\r\nb"}, {pt::rtf, rtfOf("{\\b a\\par b}")}}),
          QStringLiteral("a\nb"), true},
         {"rtf differs, html agrees",
-         item({{pt::string, "ab"}, {pt::rtf, rtfOf("ax")}, {pt::html, "<p><b>ab</b></p>"}}), QStringLiteral("ab"),
+         item({{pt::plainText, "ab"}, {pt::rtf, rtfOf("ax")}, {pt::html, "<p><b>ab</b></p>"}}), QStringLiteral("ab"),
          true},
-        {"neither agrees", item({{pt::string, "ab"}, {pt::rtf, rtfOf("ax")}, {pt::html, "<p>ay</p>"}}), std::nullopt,
+        {"neither agrees", item({{pt::plainText, "ab"}, {pt::rtf, rtfOf("ax")}, {pt::html, "<p>ay</p>"}}), std::nullopt,
          false},
-        {"host private types and a string", item({{pt::string, "ab"}, {pt::hostPrivatePrefix + "doc", "x"}}),
+        {"host private types and a string", item({{pt::plainText, "ab"}, {pasteboard_type::hostPrivatePrefix + "doc", "x"}}),
          std::nullopt, false},
-        {"only a string", item({{pt::string, "ab"}}), QStringLiteral("ab"), false},
-        {"utf-16 string", item({{pt::string, QByteArray("\xff\xfe" "a\0b\0", 6)}}), QStringLiteral("ab"), false},
+        {"only a string", item({{pt::plainText, "ab"}}), QStringLiteral("ab"), false},
+        {"utf-16 string", item({{pt::plainText, QByteArray("\xff\xfe" "a\0b\0", 6)}}), QStringLiteral("ab"), false},
         {"no string: first readable rendition",
          item({{pt::html, "<p>html</p>"}, {pt::rtf, rtfOf("rtf")}, {pt::rtfd, "x"}}), QStringLiteral("rtf"), true},
         {"no string, rtf unreadable", item({{pt::html, "<p>html</p>"}, {pt::rtf, "garbage"}}), QStringLiteral("html"),
@@ -65,14 +65,14 @@ TEST(RichTextPayload, DecodingOrderAndAgreementWithThePlainString) {
 }
 
 TEST(RichTextPayload, SelectionJoinsItemsAndReportsTheFailingItem) {
-    RichPasteboardPayload p{{item({{pt::string, "ab"}}), item({{pt::string, "cd"}, {pt::rtf, rtfOf("cd")}})}};
+    RichPasteboardPayload p{{item({{pt::plainText, "ab"}}), item({{pt::plainText, "cd"}, {pt::rtf, rtfOf("cd")}})}};
     auto d = p.decodedSelection(QStringLiteral("abcd"));
     EXPECT_EQ(d.attributedText.string(), QStringLiteral("abcd"));
     EXPECT_EQ(d.itemBoundaries, (std::set<qsizetype>{2}));
     EXPECT_EQ(d.itemRanges, (std::vector<TextRange>{{0, 2}, {2, 2}}));
     EXPECT_EQ(decodeFailure(p, QStringLiteral("abce")), Kind::capturedTextMismatch);
 
-    RichPasteboardPayload bad{{item({{pt::string, "ab"}}), item({{pt::string, "ab"}, {pt::rtf, rtfOf("xy")}})}};
+    RichPasteboardPayload bad{{item({{pt::plainText, "ab"}}), item({{pt::plainText, "ab"}, {pt::rtf, rtfOf("xy")}})}};
     QString message;
     EXPECT_EQ(decodeFailure(bad, QStringLiteral("abab"), &message), Kind::unsupportedItem);
     EXPECT_EQ(message, QStringLiteral("원본 클립보드의 2번째 항목을 해석하지 못해 편집을 중단했습니다."));
@@ -83,7 +83,7 @@ TEST(RichTextPayload, SelectionJoinsItemsAndReportsTheFailingItem) {
 }
 
 TEST(RichTextPayload, ExactTextIgnoresOnlyLineEndsAndComposition) {
-    RichPasteboardPayload p{{item({{pt::string, "가\r\nb"}})}};
+    RichPasteboardPayload p{{item({{pt::plainText, "가\r\nb"}})}};
     EXPECT_NO_THROW(p.validateExactText(QStringLiteral("가\nb")));
     EXPECT_NO_THROW(p.validateExactText(QStringLiteral("\u1100\u1161\rb")));
     try {
@@ -103,11 +103,11 @@ TEST(RichTextPayload, EncodingCarriesSafeRenditionsAndRefusesWhatNeedsRtfd) {
 
     auto plainOnly = RichPasteboardPayload::encodedItems(text, {});
     ASSERT_EQ(plainOnly.size(), 1u);
-    EXPECT_EQ(plainOnly[0].keys(), (QStringList{pt::rtf, pt::string}));  // sorted
+    EXPECT_EQ(plainOnly[0].keys(), (QStringList{pt::rtf, pt::plainText}));  // sorted
 
     auto withHtml = RichPasteboardPayload::encodedItems(text, {item({{pt::rtf, ""}, {pt::html, ""}, {"x.private", ""}})});
-    EXPECT_EQ(withHtml[0].keys(), (QStringList{pt::html, pt::rtf, pt::string}));
-    EXPECT_EQ(withHtml[0][pt::string], QByteArray("굵게 ab"));
+    EXPECT_EQ(withHtml[0].keys(), (QStringList{pt::html, pt::rtf, pt::plainText}));
+    EXPECT_EQ(withHtml[0][pt::plainText], QByteArray("굵게 ab"));
     // What was encoded decodes back to the same characters, font and size.
     auto back = RichPasteboardPayload::decode(withHtml[0]);
     ASSERT_TRUE(back);

@@ -1,0 +1,207 @@
+#include "app/ui/sermon/MaterialQuickPickerViews.h"
+
+#include "app/AppModel.h"
+#include "app/ui/QMDesign.h"
+#include "app/ui/QMLabel.h"
+#include "app/ui/sermon/SermonChoiceWidgets.h"
+#include "sermon-assistant/SermonQuickPick.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm {
+
+using namespace QMDesign;
+
+namespace {
+
+QVBoxLayout* pickerFrame(QWidget* self, const QString& title) {
+    auto* v = new QVBoxLayout(self);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(9);
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    v->addWidget(line);
+    auto* header = new QHBoxLayout;
+    header->addWidget(symbolLabel(QStringLiteral("rectangle.grid.3x2"), 14, self->palette().color(QPalette::WindowText)));
+    auto* label = new QMLabel(title, TextStyle::subheadline);
+    label->setFont(QMDesign::font(TextStyle::subheadline, QFont::DemiBold));
+    header->addWidget(label);
+    header->addStretch(1);
+    v->addLayout(header);
+    return v;
+}
+
+QString span(int64_t start, int64_t end, const char* unit) {
+    const QString u = QString::fromUtf8(unit);
+    return QString::number(start) + u + QStringLiteral(" ~ ") + QString::number(end) + u;
+}
+
+// Selection of every button of a grid by its "number" property.
+template <class Selected> void markGrid(AdaptiveGrid* grid, Selected selected) {
+    for (QWidget* w : grid->items())
+        if (auto* b = qobject_cast<QuickChoiceButton*>(w)) b->setSelected(selected(b->property("number").toLongLong()));
+}
+
+QuickChoiceButton* numberButton(const QString& label, const QString& help, bool valueWhenUnselected) {
+    QuickChoiceButton::Style style;
+    style.leadingText = true;
+    style.minHeight = 34;
+    style.valueWhenUnselected = valueWhenUnselected;
+    auto* b = new QuickChoiceButton(label, std::nullopt, std::nullopt, style);
+    b->setToolTip(help);
+    return b;
+}
+
+}  // namespace
+
+ResponsiveReadingQuickPickerView::ResponsiveReadingQuickPickerView(AppModel& model, std::shared_ptr<SermonQuickPick> pick,
+                                                                   PreviewMeasurement measure, QWidget* parent)
+    : QWidget(parent), m_model(model), m_pick(std::move(pick)), m_measure(std::move(measure)) {
+    auto* v = pickerFrame(this, QStringLiteral("버튼으로 교독문 선택"));
+    m_ranges = new AdaptiveGrid(122, 150, 7);
+    m_numbers = new AdaptiveGrid(180, 260, 7);
+    v->addWidget(m_ranges);
+    v->addWidget(m_numbers);
+    refresh();
+}
+
+void ResponsiveReadingQuickPickerView::refresh() {
+    const auto starts = m_pick->responsiveReadingQuickRangeStarts();
+    QString key;
+    for (int64_t s : starts) key += QString::number(s) + QLatin1Char('-') + QString::number(m_pick->responsiveReadingQuickRangeEnd(s)) + QLatin1Char(',');
+    if (key != m_rangeKey) {
+        m_rangeKey = key;
+        m_ranges->clear();
+        for (int64_t s : starts) {
+            auto* b = new QuickChoiceButton(span(s, m_pick->responsiveReadingQuickRangeEnd(s), "번"), std::nullopt,
+                                            std::nullopt, {});
+            b->setObjectName(QStringLiteral("sermon.readingQuick.range.") + QString::number(s));
+            b->setProperty("number", qlonglong(s));
+            connect(b, &QAbstractButton::clicked, this, [this, s] { m_model.setSelectedResponsiveReadingQuickRangeStart(s); });
+            m_ranges->add(b);
+        }
+    }
+    const int64_t selectedStart = m_model.selectedResponsiveReadingQuickRangeStart();
+    markGrid(m_ranges, [&](int64_t s) { return s == selectedStart; });
+
+    const auto options = m_pick->visibleResponsiveReadingQuickOptions();
+    key.clear();
+    for (const auto& o : options) key += QString::number(o.number) + QLatin1Char(':') + o.title + QLatin1Char('\n');
+    if (key != m_numberKey) {
+        m_numberKey = key;
+        m_numbers->clear();
+        for (const auto& o : options) {
+            const QString n = QString::number(o.number);
+            auto* b = numberButton(QStringLiteral("[") + n + QStringLiteral("번] : ") + o.title,
+                                   QStringLiteral("교독문 ") + n + QStringLiteral("번 ") + o.title + QStringLiteral(" 미리보기"),
+                                   true);
+            b->setObjectName(QStringLiteral("sermon.readingQuick.number.") + n);
+            b->setProperty("number", qlonglong(o.number));
+            const int64_t number = o.number;
+            connect(b, &QAbstractButton::clicked, this, [this, number] {
+                const QUuid id = QUuid::createUuid();
+                if (m_measure) m_measure(QStringLiteral("responsiveReadingPreview"), id);
+                m_pick->selectResponsiveReadingQuickNumber(number, id);
+            });
+            m_numbers->add(b);
+        }
+    }
+    markGrid(m_numbers, [&](int64_t n) { return m_pick->isResponsiveReadingQuickNumberSelected(n); });
+}
+
+HymnQuickPickerView::HymnQuickPickerView(AppModel& model, std::shared_ptr<SermonQuickPick> pick, PreviewMeasurement measure,
+                                         QWidget* parent)
+    : QWidget(parent), m_model(model), m_pick(std::move(pick)), m_measure(std::move(measure)) {
+    auto* v = pickerFrame(this, QStringLiteral("분류와 곡명으로 찬송가 선택"));
+    m_categories = new AdaptiveGrid(108, 150, 7);
+    m_topics = new AdaptiveGrid(112, 170, 7);
+    m_numbers = new AdaptiveGrid(180, 260, 7);
+    v->addWidget(m_categories);
+    v->addWidget(m_topics);
+    v->addWidget(m_numbers);
+    refresh();
+}
+
+void HymnQuickPickerView::refresh() {
+    const auto categories = m_pick->hymnCategories();
+    QString key;
+    for (const auto& c : categories) key += c.title + QString::number(c.start) + QLatin1Char(',');
+    if (key != m_categoryKey) {
+        m_categoryKey = key;
+        m_categories->clear();
+        for (const auto& c : categories) {
+            QuickChoiceButton::Style style;
+            style.twoLines = true;
+            style.minHeight = 42;
+            style.valueWhenUnselected = false;
+            auto* b = new QuickChoiceButton(c.title, span(c.start, c.end, "장"), std::nullopt, style);
+            b->setFont(QMDesign::font(TextStyle::callout, QFont::DemiBold));
+            b->setMinimumHeight(42);
+            b->setObjectName(QStringLiteral("sermon.hymnQuick.category.") + QString::number(c.start));
+            b->setToolTip(c.title + QLatin1Char(' ') + QString::number(c.start) + QStringLiteral("장부터 ") +
+                          QString::number(c.end) + QStringLiteral("장"));
+            b->setProperty("number", qlonglong(c.start));
+            const HymnCategoryDefinition category = c;
+            connect(b, &QAbstractButton::clicked, this, [this, category] { m_pick->selectHymnCategory(category); });
+            m_categories->add(b);
+        }
+    }
+    const auto selectedCategory = m_pick->selectedHymnCategory();
+    markGrid(m_categories, [&](int64_t s) { return selectedCategory && selectedCategory->start == s; });
+
+    const std::vector<HymnTopic> topics = selectedCategory ? selectedCategory->topics : std::vector<HymnTopic>{};
+    key.clear();
+    for (const auto& t : topics) key += t.title + QString::number(t.start) + QLatin1Char(',');
+    if (key != m_topicKey) {
+        m_topicKey = key;
+        m_topics->clear();
+        for (const auto& t : topics) {
+            QuickChoiceButton::Style style;
+            style.twoLines = true;
+            style.minHeight = 38;
+            style.fill = 0.09;
+            style.selectedFill = 0.85;
+            style.carriesValue = false;
+            auto* b = new QuickChoiceButton(t.title, span(t.start, t.end, "장"), std::nullopt, style);
+            b->setObjectName(QStringLiteral("sermon.hymnQuick.topic.") + QString::number(t.start));
+            b->setToolTip(t.title + QLatin1Char(' ') + QString::number(t.start) + QStringLiteral("장부터 ") +
+                          QString::number(t.end) + QStringLiteral("장"));
+            b->setProperty("number", qlonglong(t.start));
+            const int64_t start = t.start;
+            connect(b, &QAbstractButton::clicked, this, [this, start] { m_model.setSelectedHymnTopicStart(start); });
+            m_topics->add(b);
+        }
+    }
+    m_topics->setVisible(!topics.empty());
+    const auto selectedTopic = m_pick->selectedHymnTopic();
+    markGrid(m_topics, [&](int64_t s) { return selectedTopic && selectedTopic->start == s; });
+
+    const auto options = m_pick->visibleHymnQuickOptions();
+    key.clear();
+    for (const auto& o : options) key += QString::number(o.number) + QLatin1Char(':') + o.title + QLatin1Char('\n');
+    if (key != m_numberKey) {
+        m_numberKey = key;
+        m_numbers->clear();
+        for (const auto& o : options) {
+            const QString n = QString::number(o.number);
+            auto* b = numberButton(QStringLiteral("[") + n + QStringLiteral("장] : ") + o.title,
+                                   QStringLiteral("찬송가 ") + n + QStringLiteral("장 ") + o.title +
+                                       QStringLiteral(" 가사와 사진 미리보기"),
+                                   false);
+            b->setObjectName(QStringLiteral("sermon.hymnQuick.number.") + n);
+            b->setProperty("number", qlonglong(o.number));
+            const int64_t number = o.number;
+            connect(b, &QAbstractButton::clicked, this, [this, number] {
+                const QUuid id = QUuid::createUuid();
+                if (m_measure) m_measure(QStringLiteral("hymnPreview"), id);
+                m_pick->selectHymnQuickNumber(number, id);
+            });
+            m_numbers->add(b);
+        }
+    }
+    markGrid(m_numbers, [&](int64_t n) { return m_pick->isHymnQuickNumberSelected(n); });
+}
+
+}  // namespace qm

@@ -1,0 +1,68 @@
+#pragma once
+// The pickers' shared pieces: the selection chip button and a grid whose column count
+// adapts to its width (cells between a minimum and a maximum width).
+#include <QAbstractButton>
+#include <QWidget>
+#include <optional>
+
+namespace qm {
+
+class QuickChoiceButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Style {
+        bool twoLines = false;          // caption text, up to two lines without a subtitle
+        bool leadingText = false;       // number buttons: text at the leading edge
+        int minHeight = 30;
+        double fill = 0.12;             // opacity of the unselected chip
+        double selectedFill = 1.0;
+        bool valueWhenUnselected = true;   // "선택 안 됨" (some buttons carry no value then)
+        bool carriesValue = true;
+    };
+    QuickChoiceButton(const QString& label, const std::optional<QString>& subtitle, std::optional<int> fixedWidth,
+                      Style style, QWidget* parent = nullptr);
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    QString label() const { return m_label; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return m_style.leadingText; }
+    int heightForWidth(int w) const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString m_label;
+    std::optional<QString> m_subtitle;
+    std::optional<int> m_fixedWidth;
+    Style m_style;
+    bool m_selected = false;
+};
+
+// Children are placed row by row in as many columns of at least `minCell` as fit;
+// a cell never grows beyond `maxCell`.
+class AdaptiveGrid : public QWidget {
+    Q_OBJECT
+public:
+    AdaptiveGrid(int minCell, int maxCell, int spacing, QWidget* parent = nullptr);
+    void clear();
+    void add(QWidget* w);
+    QList<QWidget*> items() const { return m_items; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    int layoutFor(int width, bool apply);
+    void scheduleLayout();
+    int m_min, m_max, m_spacing;
+    bool m_layoutPending = false;
+    QList<QWidget*> m_items;
+};
+
+}  // namespace qm

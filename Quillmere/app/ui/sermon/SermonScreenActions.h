@@ -1,0 +1,34 @@
+#pragma once
+// What the sermon-materials screen calls besides the model's published state: the
+// quick-pick model and the model's sermon actions. An action left empty does nothing
+// (and a button that needs it stays disabled), so the screen can be built before every
+// action exists.
+#include "sermon-data/BibleTranslation.h"
+#include "sermon-data/SermonMaterialKind.h"
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+class SermonQuickPick;
+
+struct SermonScreenActions {
+    std::shared_ptr<SermonQuickPick> quickPick;
+    std::function<void(SermonMaterialKind, std::optional<QUuid>)> previewSermonMaterial;
+    std::function<void(SermonMaterialKind)> insertSermonMaterial;   // starts its own task
+    std::function<bool(SermonMaterialKind)> isSermonMaterialReady;
+    std::function<void()> copySermonPreview;
+    std::function<void()> copyHymnImagePreview;
+    std::function<void()> insertHymnImage;                        // starts its own task
+    std::function<void()> dismissSermonPreview;
+    std::function<void(BibleTranslation)> selectBibleTranslation;
+    std::function<void(std::optional<QUuid>, SermonMaterialKind)> selectSermonTemplate;
+    std::function<void()> beginInitialSermonDataLoad;
+    std::function<void()> cancelInitialSermonDataLoad;
+    // Timing hook: a measurement of a preview starts with this render id.
+    std::function<void(SermonMaterialKind, QUuid)> beginPreviewMeasurement;
+};
+
+}  // namespace qm

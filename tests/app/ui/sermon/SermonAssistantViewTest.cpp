@@ -1,0 +1,235 @@
+#include "app/ui/sermon/BibleQuickPickerView.h"
+#include "app/ui/sermon/SermonAssistantView.h"
+#include "app/ui/sermon/SermonChoiceWidgets.h"
+#include "sermon-assistant/SermonQuickPick.h"
+#include "sermon-data/SermonDataService.h"
+
+#include "../../AppModelWorld.h"
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace qm;
+
+namespace {
+
+BibleQuickBook book(const QString& name, const QString& shortName, BibleTestament t, int64_t order,
+                    std::map<int64_t, int> chapters) {
+    BibleQuickBook b{name, shortName, t, {}, order};
+    for (auto [c, verses] : chapters)
+        for (int v = 1; v <= verses; ++v) b.versesByChapter[c].push_back(v);
+    return b;
+}
+
+struct ScreenWorld {
+    test::AppModelWorld world;
+    std::unique_ptr<AppModel> model = world.start();
+    std::vector<std::pair<SermonMaterialKind, std::optional<QUuid>>> previews;
+    std::vector<SermonMaterialKind> inserts;
+    std::unique_ptr<SermonAssistantView> view;
+
+    ScreenWorld() {
+        std::map<int64_t, int> psalms;
+        for (int c = 1; c <= 150; ++c) psalms[c] = c == 119 ? 176 : 10;
+        std::map<int64_t, int> john;
+        for (int c = 1; c <= 21; ++c) john[c] = c == 3 ? 36 : 20;
+        model->setBibleQuickBooks({book("시편", "Ps", BibleTestament::oldTestament, 18, psalms),
+                                   book("요한복음", "John", BibleTestament::newTestament, 42, john)});
+        SermonScreenActions actions;
+        actions.quickPick = std::make_shared<SermonQuickPick>(*model, nullptr, [](SermonMaterialKind, std::optional<QUuid>) {});
+        actions.previewSermonMaterial = [this](SermonMaterialKind k, std::optional<QUuid> id) {
+            previews.push_back({k, id});
+            model->setSermonPreviewKind(k);
+            model->setSermonPreviewText(QStringLiteral("16 하나님이 세상을 이처럼 사랑하사 (%1)").arg(model->bibleReferenceInput()));
+            model->setSermonPreviewScrollRequest(id.value_or(QUuid()));
+        };
+        actions.insertSermonMaterial = [this](SermonMaterialKind k) { inserts.push_back(k); };
+        actions.isSermonMaterialReady = [this](SermonMaterialKind) { return model->sermonLoadingState().is<SermonLoadingState::Ready>(); };
+        actions.dismissSermonPreview = [this] { model->setSermonPreviewText({}); };
+        view = std::make_unique<SermonAssistantView>(*model, actions);
+        view->resize(1100, 900);
+        view->show();
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    template <class T = QWidget> T* find(const QString& name) {
+        auto* w = view->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    void tap(const QString& name) {
+        auto* b = find<QAbstractButton>(name);
+        ASSERT_NE(b, nullptr);
+        b->click();
+        settle();
+    }
+    int visibleButtons(const QString& prefix) {
+        int n = 0;
+        for (auto* b : view->findChildren<QuickChoiceButton*>())
+            if (b->objectName().startsWith(prefix) && !b->isHidden()) ++n;
+        return n;
+    }
+};
+
+void chooseJohn(ScreenWorld& s) {
+    s.tap("sermon.bibleQuick.testament.1");
+    s.tap("sermon.bibleQuick.book.요한복음");
+    s.tap("sermon.bibleQuick.chapter.3");
+    s.tap("sermon.bibleQuick.verse.16");
+    s.tap("sermon.bibleQuick.verse.18");
+}
+
+}  // namespace
+
+TEST(SermonAssistantView, TappingJohnThreeSixteenToEighteenFillsTheFieldPreviewsAndInserts) {
+    ScreenWorld s;
+    chooseJohn(s);
+    EXPECT_EQ(s.find<QLineEdit>("sermon.bible.reference")->text(), QStringLiteral("요한복음 3장 16절 ~ 18절"));
+    auto* insert = s.find<QPushButton>("sermon.bible.insert");
+    EXPECT_FALSE(insert->isEnabled());   // data not loaded yet
+    s.tap("sermon.bible.preview");
+    ASSERT_EQ(s.previews.size(), 1u);
+    auto* text = s.find<QPlainTextEdit>("sermon.preview.text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("요한복음 3장 16절 ~ 18절")));
+    s.model->setSermonLoadingState(SermonLoadingState::ready());
+    s.settle();
+    EXPECT_TRUE(insert->isEnabled());
+    insert->click();
+    ASSERT_EQ(s.inserts.size(), 1u);
+    EXPECT_EQ(s.inserts[0], SermonMaterialKind::bible);
+}
+
+TEST(SermonAssistantView, EnglishTranslationWritesTheShortReference) {
+    ScreenWorld s;
+    s.model->setBibleTranslation(BibleTranslation::niv);
+    s.settle();
+    chooseJohn(s);
+    EXPECT_EQ(s.find<QLineEdit>("sermon.bible.reference")->text(), QStringLiteral("John 3:16-18"));
+}
+
+TEST(SermonAssistantView, ReturnInTheFieldPreviewsWithAFreshRenderIDEachTime) {
+    ScreenWorld s;
+    auto* field = s.find<QLineEdit>("sermon.bible.reference");
+    field->setText(QStringLiteral("요3:16"));
+    Q_EMIT field->returnPressed();
+    Q_EMIT field->returnPressed();
+    ASSERT_EQ(s.previews.size(), 2u);
+    EXPECT_NE(s.previews[0].second, s.previews[1].second);
+}
+
+TEST(SermonAssistantView, PsalmsListsAllChaptersAndPsalm119AllVerses) {
+    ScreenWorld s;
+    s.tap("sermon.bibleQuick.category.시가서");   // the law books are listed at first
+    s.tap("sermon.bibleQuick.book.시편");
+    EXPECT_EQ(s.visibleButtons("sermon.bibleQuick.chapter."), 150);
+    s.tap("sermon.bibleQuick.chapter.119");
+    EXPECT_EQ(s.visibleButtons("sermon.bibleQuick.verse."), 176);
+    auto* chapter = s.find<QuickChoiceButton>("sermon.bibleQuick.chapter.119");
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->property("accessibleValue").toString(), QStringLiteral("선택됨"));
+    EXPECT_EQ(s.find<QuickChoiceButton>("sermon.bibleQuick.chapter.1")->property("accessibleValue").toString(),
+              QStringLiteral("선택 안 됨"));
+    // The same values reach assistive technology, and its press action taps the button.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(chapter);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("선택됨"));
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    QAccessibleInterface* other = QAccessible::queryAccessibleInterface(s.find<QuickChoiceButton>("sermon.bibleQuick.chapter.2"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->text(QAccessible::Value), QStringLiteral("선택 안 됨"));
+    other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    s.settle();
+    EXPECT_EQ(other->text(QAccessible::Value), QStringLiteral("선택됨"));
+    // A second chapter hides the verse row; the chapter buttons stay the same widgets.
+    s.tap("sermon.bibleQuick.chapter.120");
+    EXPECT_EQ(s.find<QuickChoiceButton>("sermon.bibleQuick.chapter.119"), chapter);
+    EXPECT_FALSE(s.view->findChild<QuickChoiceButton*>("sermon.bibleQuick.verse.1")->isVisibleTo(s.view.get()));
+}
+
+TEST(SermonAssistantView, TabsFollowTheMaterialKind) {
+    ScreenWorld s;
+    s.tap("sermon.material.hymn");
+    EXPECT_EQ(s.model->sermonMaterialKind(), SermonMaterialKind::hymn);
+    EXPECT_NE(s.view->findChild<QWidget*>("sermon.input.hymn"), nullptr);
+    EXPECT_EQ(s.view->findChild<QWidget*>("sermon.material.corwell"), nullptr);   // no data pack
+}
+
+TEST(BibleQuickBookLayout, WidthsAndHeights) {
+    EXPECT_EQ(bibleQuickBookButtonWidth(600, 2), 124);
+    EXPECT_EQ(bibleQuickBookButtonWidth(600, 20), 42);
+    EXPECT_EQ(bibleQuickBookButtonWidth(600, 5), 114);
+    EXPECT_EQ(bibleQuickBookAreaHeight(0), 44);
+    EXPECT_EQ(bibleQuickBookAreaHeight(3), 130);
+}
+
+// The reading and hymn grids over the built-in data.
+TEST(SermonAssistantView, ReadingAndHymnNumberTapsFillTheFieldAndPreviewWithTheMeasuredID) {
+    test::AppModelWorld world;
+    auto model = world.start();
+    auto service = SermonDataService::shared();
+    ASSERT_TRUE(service->prepareInitialData({BibleTranslation::revisedKoreanClassic}, [] { return false; }).isEmpty());
+    std::vector<std::pair<SermonMaterialKind, std::optional<QUuid>>> previews;
+    std::vector<std::pair<SermonMaterialKind, QUuid>> measured;
+    SermonScreenActions actions;
+    actions.quickPick = std::make_shared<SermonQuickPick>(
+        *model, service, [&](SermonMaterialKind k, std::optional<QUuid> id) { previews.push_back({k, id}); });
+    actions.beginPreviewMeasurement = [&](SermonMaterialKind k, QUuid id) { measured.push_back({k, id}); };
+    model->setSermonMaterialKind(SermonMaterialKind::responsiveReading);
+    SermonAssistantView view(*model, actions);
+    view.resize(1100, 900);
+    view.show();
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    const auto tap = [&](const QString& name) {
+        auto* b = view.findChild<QAbstractButton*>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        b->click();
+        settle();
+    };
+    settle();
+    tap("sermon.readingQuick.range.31");
+    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.readingQuick.number.5"), nullptr);   // other range
+    tap("sermon.readingQuick.number.32");
+    EXPECT_EQ(model->responsiveReadingInput(), QStringLiteral("교독문 32번"));
+    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.readingQuick.number.32")->property("accessibleValue").toString(),
+              QStringLiteral("선택됨"));
+    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.readingQuick.number.33")->property("accessibleValue").toString(),
+              QStringLiteral("선택 안 됨"));
+    ASSERT_EQ(previews.size(), 1u);
+    ASSERT_EQ(measured.size(), 1u);
+    EXPECT_EQ(previews[0].first, SermonMaterialKind::responsiveReading);
+    EXPECT_EQ(previews[0].second, measured[0].second);
+
+    tap("sermon.material.hymn");
+    const auto categories = actions.quickPick->hymnCategories();
+    ASSERT_GE(categories.size(), 2u);
+    const auto& second = categories[1];
+    tap("sermon.hymnQuick.category." + QString::number(second.start));
+    ASSERT_FALSE(second.topics.empty());
+    // Choosing a category selects its first topic; the hymn grid lists that topic only.
+    const auto first = second.topics.front();
+    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.hymnQuick.topic." + QString::number(first.start))->isSelected(), true);
+    for (auto* b : view.findChildren<QuickChoiceButton*>())
+        if (b->objectName().startsWith(QStringLiteral("sermon.hymnQuick.number.")) && !b->isHidden()) {
+            const int64_t n = b->property("number").toLongLong();
+            EXPECT_TRUE(n >= first.start && n <= first.end) << n;
+        }
+    tap("sermon.hymnQuick.number." + QString::number(first.start));
+    EXPECT_EQ(model->hymnInput(), QStringLiteral("찬송가 %1장").arg(first.start));
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[1].first, SermonMaterialKind::hymn);
+    EXPECT_EQ(previews[1].second, measured[1].second);
+    // Hymn buttons carry no value when not selected.
+    for (auto* b : view.findChildren<QuickChoiceButton*>())
+        if (b->objectName().startsWith(QStringLiteral("sermon.hymnQuick.number.")) && !b->isSelected())
+            EXPECT_TRUE(b->property("accessibleValue").toString().isEmpty());
+}

@@ -1,0 +1,167 @@
+// Which running process is the host under each profile, how configuration picks the profile,
+// and where the toolbar layout finds the host's own buttons.
+#include "HostTree.h"
+#include "host-automation/ScrivelCanvasButtons.h"
+#include "host-automation/ScrivelHostProfileConfig.h"
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace qm {
+namespace {
+
+RunningApp process(const char* comm, const char* windowClass, int64_t pid = 40)
+{
+    RunningApp app;
+    app.pid = pid;
+    app.processName = QString::fromUtf8(comm);
+    app.identifier = app.processName;
+    app.windowClass = QString::fromUtf8(windowClass);
+    app.localizedName = QStringLiteral("제목 없음 1 - LibreOffice Writer");
+    return app;
+}
+
+TEST(HostProfile, RecognisesTheConfiguredProcessOnX11)
+{
+    struct Row {
+        const char* name;
+        ScrivelHostProfile profile;
+        RunningApp app;
+        bool recognised;
+    } rows[] = {
+        {"writer window of the office process", ScrivelHostProfile::libreOfficeWriter(),
+         process("soffice.bin", "libreoffice-writer"), true},
+        {"window class in another case", ScrivelHostProfile::libreOfficeWriter(),
+         process("soffice.bin", "LibreOffice-Writer"), true},
+        {"office process showing a spreadsheet", ScrivelHostProfile::libreOfficeWriter(),
+         process("soffice.bin", "libreoffice-calc"), false},
+        {"another process with a writer class", ScrivelHostProfile::libreOfficeWriter(),
+         process("soffice", "libreoffice-writer"), false},
+        {"our own process", ScrivelHostProfile::libreOfficeWriter(), process("soffice.bin", "libreoffice-writer", 1),
+         false},
+        {"test host, name as the kernel shortens it", ScrivelHostProfile::testHost(),
+         process("quillmere_test_", "QuillmereTestHost"), true},
+        {"a process whose name merely starts alike", ScrivelHostProfile::testHost(), process("quillmere_tes", ""),
+         false},
+        {"the scrivel profile ignores the office", ScrivelHostProfile::scrivel(),
+         process("soffice.bin", "libreoffice-writer"), false},
+    };
+    for (auto& row : rows) {
+        EXPECT_EQ(row.profile.recognises(row.app, 1), row.recognised) << row.name;
+        row.app.isTerminated = true;
+        EXPECT_FALSE(row.profile.recognises(row.app, 1)) << row.name << " (terminated)";
+    }
+}
+
+TEST(HostProfileConfig, ChoosesFromEnvironmentThenFile)
+{
+    using C = ScrivelHostProfileConfig;
+    struct Row {
+        const char* name;
+        std::optional<QString> environment;
+        std::optional<QByteArray> file;
+        const char* profile;
+        bool problem;
+    } rows[] = {
+        {"nothing configured", {}, {}, "libreoffice-writer", false},
+        {"environment names the test host", QStringLiteral("test-host"), {}, "test-host", false},
+        {"environment wins over the file", QStringLiteral("scrivel"), QByteArray(R"({"profile":"test-host"})"),
+         "scrivel", false},
+        {"unknown name in the environment", QStringLiteral("wordpad"), {}, "libreoffice-writer", true},
+        {"empty environment value reads the file", QStringLiteral(""), QByteArray(R"({"profile":"test-host"})"),
+         "test-host", false},
+        {"file without a profile keeps the default", {}, QByteArray(R"({"windowClass":"x"})"), "libreoffice-writer",
+         false},
+        {"file is not JSON", {}, QByteArray("profile=test-host"), "libreoffice-writer", true},
+        {"profile of the wrong type", {}, QByteArray(R"({"profile":3})"), "libreoffice-writer", true},
+        {"unknown profile in the file", {}, QByteArray(R"({"profile":"wordpad"})"), "libreoffice-writer", true},
+        {"time-out not whole", {}, QByteArray(R"({"callTimeoutMilliseconds":2.5})"), "libreoffice-writer", true},
+        {"time-out a string", {}, QByteArray(R"({"callTimeoutMilliseconds":"2000"})"), "libreoffice-writer", true},
+    };
+    for (const auto& row : rows) {
+        const auto choice = C::choose(row.environment, row.file);
+        EXPECT_EQ(choice.profile.name, QString::fromUtf8(row.profile)) << row.name;
+        EXPECT_EQ(!choice.problem.isEmpty(), row.problem) << row.name << ": " << choice.problem.toStdString();
+    }
+
+    // A problem never leaves half an override behind.
+    const auto bad = C::choose({}, QByteArray(R"({"processName":"evil","windowClass":7})"));
+    EXPECT_EQ(bad.profile.processName, QStringLiteral("soffice.bin"));
+
+    const auto overridden = C::choose({}, QByteArray(R"({"profile":"libreoffice-writer","processName":"soffice",
+        "windowClass":"libreoffice","accessibilityApplicationName":"LibreOffice","callTimeoutMilliseconds":2000})"));
+    EXPECT_TRUE(overridden.problem.isEmpty());
+    EXPECT_EQ(overridden.profile.processName, QStringLiteral("soffice"));
+    EXPECT_EQ(overridden.profile.windowClass, QStringLiteral("libreoffice"));
+    EXPECT_EQ(overridden.profile.accessibilityApplicationName, QStringLiteral("LibreOffice"));
+    EXPECT_EQ(overridden.profile.accessibilityCallTimeout, std::chrono::milliseconds(2000));
+    EXPECT_EQ(overridden.profile.canvasLayout, ScrivelCanvasLayout::none);
+}
+
+using test::HostTree;
+using Id = HostTree::Id;
+
+// A Qt main window: the editor focused, the buttons in the window's toolbar.
+struct ToolbarHost {
+    HostTree t;
+    Id window, toolbar, editor, paste, copy;
+    ToolbarHost()
+    {
+        window = t.window();
+        toolbar = t.add(ax::role::Toolbar, window);
+        paste = t.add(ax::role::Button, toolbar);
+        t.label(paste, QStringLiteral("붙이기"));
+        copy = t.add(ax::role::Button, toolbar);
+        t.label(copy, QStringLiteral("복사하기"));
+        const Id central = t.add(ax::role::Group, window);
+        editor = t.add(ax::role::TextArea, central);
+    }
+    std::optional<AxElement> button(ScrivelCanvasLayout layout)
+    {
+        return ScrivelCanvasPasteSelector(t.access, layout).button(t.el(editor), t.el(window), false);
+    }
+};
+
+TEST(HostProfile, WindowToolbarLayoutFindsTheButtonsInTheToolbar)
+{
+    struct Row {
+        const char* name;
+        std::function<void(ToolbarHost&)> change;
+        bool found;
+    } rows[] = {
+        {"button in the window's toolbar", [](ToolbarHost&) {}, true},
+        {"focus not on a text area",
+         [](ToolbarHost& h) { h.t.ax.set(h.editor, ax::attr::Role, AxValue::string(ax::role::ScrollArea)); }, false},
+        {"editor disabled", [](ToolbarHost& h) { h.t.ax.set(h.editor, ax::attr::Enabled, AxValue::boolean(false)); },
+         false},
+        {"sheet over the window", [](ToolbarHost& h) { h.t.add(ax::role::Sheet, h.window); }, false},
+        {"second toolbar with another paste button",
+         [](ToolbarHost& h) {
+             const Id second = h.t.add(ax::role::Toolbar, h.window);
+             h.t.label(h.t.add(ax::role::Button, second), QStringLiteral("붙이기"));
+         },
+         false},
+        {"paste button in a group inside the toolbar",
+         [](ToolbarHost& h) {
+             const Id group = h.t.add(ax::role::Group, h.toolbar);
+             h.t.label(h.t.add(ax::role::Button, group), QStringLiteral("붙이기(V)"));
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        ToolbarHost h;
+        row.change(h);
+        const auto found = h.button(ScrivelCanvasLayout::windowToolbar);
+        EXPECT_EQ(found.has_value(), row.found) << row.name;
+        if (found && row.found) {
+            EXPECT_TRUE(h.t.access.isSameElement(*found, h.t.el(h.paste))) << row.name;
+        }
+    }
+
+    // The same tree under the other layouts: no host buttons.
+    ToolbarHost h;
+    EXPECT_FALSE(h.button(ScrivelCanvasLayout::documentWindow));
+    EXPECT_FALSE(h.button(ScrivelCanvasLayout::none));
+}
+
+}  // namespace
+}  // namespace qm
