@@ -1,7 +1,7 @@
 #include "app/AppServices.h"
 
 #include "host-automation/ScrivelAutomation.h"
-#include "sermon-assistant/ScrivelSermonHostWriter.h"
+#include "app/ScrivelSermonHostWriter.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <QDir>
@@ -20,8 +20,7 @@ AppServices& AppServices::completed() {
     if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory);
     if (!proposalHistoryStore) proposalHistoryStore = std::make_shared<AIProposalHistoryStore>(supportDirectory);
     if (!sermonDataService) sermonDataService = SermonDataService::shared();
-    if (!sermonHostWriter && scrivelAutomation)
-        sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(*scrivelAutomation);
+    if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
     if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
     return *this;
 }

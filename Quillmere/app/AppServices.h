@@ -34,9 +34,8 @@ struct AppServices {
     std::function<QDateTime()> now;   // the diagnostic log's clock
     // The sermon data the sermon assistant reads.
     std::shared_ptr<SermonDataService> sermonDataService;
-    // The host operations; the sermon assistant pastes through sermonHostWriter, which is
-    // made over scrivelAutomation when not given. Neither: insertion reports it cannot reach the host.
-    std::shared_ptr<ScrivelAutomation> scrivelAutomation;
+    // The sermon assistant pastes through this; made over hostAutomation when not given.
+    // Neither: insertion reports it cannot reach the host.
     std::shared_ptr<SermonHostWriter> sermonHostWriter;
 
     // Fills every service not yet set with its standard form over defaults and

@@ -1,6 +1,7 @@
 #pragma once
 // The sermon assistant's host operations over the desktop's host automation: styled text
-// and hymn score pictures pasted at the host's insertion point.
+// and hymn score pictures pasted at the host's insertion point. Every failure leaves as an
+// exception whose text is the user's message, the cancellation included.
 #include "host-automation/ScrivelAutomation.h"
 #include "sermon-assistant/SermonHostWriter.h"
 #include <memory>
@@ -13,6 +14,9 @@ public:
     Task<ScrivelWriteResult> applyStyledText(AttributedText text, std::optional<QString> scwFontName,
                                              bool followsDocumentLineSpacing) override;
     Task<ScrivelWriteResult> applyImage(QString imagePath) override;
+
+    // The status text of an operation stopped by the status bar's cancel.
+    static QString cancelledMessage();
 
 private:
     std::shared_ptr<ScrivelAutomation> m_automation;

@@ -4,7 +4,7 @@
 #include "InsertionWorld.h"
 #include "host-automation/richtext/RtfReader.h"
 #include "host-automation/richtext/ScrivelRichTextWriter.h"
-#include "sermon-assistant/ScrivelSermonHostWriter.h"
+#include "app/ScrivelSermonHostWriter.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <QImage>
@@ -34,7 +34,7 @@ struct RoadWorld {
             ResourceBundle(QStringLiteral("built"), {QStringLiteral(QM_RESOURCES_BUILD_DIR)}),
             std::make_shared<NoPackResources>());
         // Not owned: the desk outlives the model.
-        services.scrivelAutomation = std::shared_ptr<ScrivelAutomation>(std::shared_ptr<void>(), &desk.automation());
+        services.hostAutomation = std::shared_ptr<ScrivelAutomation>(std::shared_ptr<void>(), &desk.automation());
         model = std::make_unique<AppModel>(std::move(services));
         model->setSermonDefaultFontName(kFont);
         model->setSermonDefaultLineSpacingMode(SermonLineSpacingMode::custom);
@@ -149,7 +149,7 @@ TEST(SermonRoad, HostWriterPastesScoreImagesAndNamesUnreadableFiles) {
     // One scripted host at a time: each installs the process's log handler.
     {
         InsertionWorld desk;
-        ScrivelSermonHostWriter writer(desk.automation());
+        ScrivelSermonHostWriter writer(std::shared_ptr<ScrivelAutomation>(std::shared_ptr<void>(), &desk.automation()));
         const ScrivelWriteResult result = waitFor(writer.applyImage(jpeg));
         EXPECT_EQ(result.state, ScrivelWriteState::sentUnconfirmed);
         EXPECT_TRUE(desk.pasteKeyPosted());
@@ -159,7 +159,7 @@ TEST(SermonRoad, HostWriterPastesScoreImagesAndNamesUnreadableFiles) {
     }
     {
         InsertionWorld desk;
-        ScrivelSermonHostWriter writer(desk.automation());
+        ScrivelSermonHostWriter writer(std::shared_ptr<ScrivelAutomation>(std::shared_ptr<void>(), &desk.automation()));
         try {
             waitFor(writer.applyImage(dir.path() + QStringLiteral("/missing.jpg")));
             ADD_FAILURE() << "a missing file was pasted";
