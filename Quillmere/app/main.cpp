@@ -6,7 +6,6 @@
 #include "ai/AIRequestActivity.h"
 #include "app/AppModel.h"
 #include "app/HostAutomationSetup.h"
-#include "app/ScrivelSermonHostWriter.h"
 #include "app/ui/FirstRunGuide.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/QuillmereApp.h"
@@ -79,17 +78,9 @@ int main(int argc, char** argv) {
     context.aiActivity = &qm::AIRequestActivity::shared();
     context.clock = clock.get();
 
-    // The sermon-materials screen over the sermon assistant's actions.
-    const auto sermonHost =
-        host.automation ? std::make_shared<qm::ScrivelSermonHostWriter>(host.automation) : nullptr;
-    qm::SermonAssistantServices sermonServices;
-    sermonServices.host = sermonHost.get();
-    try {
-        sermonServices.dataService = qm::SermonDataService::shared();
-    } catch (const std::exception& e) {
-        sermonServices.creationError = QString::fromUtf8(e.what());
-    }
-    auto sermonActions = std::make_shared<qm::SermonMaterialActions>(model, std::move(sermonServices));
+    // The sermon-materials screen over the model's own sermon actions (the model outlives the
+    // window, so the screen holds them without owning them).
+    const std::shared_ptr<qm::SermonMaterialActions> sermonActions(std::shared_ptr<void>{}, &model.sermonActions());
     const auto startSermonLoad = [sermonActions] {
         // Not awaited: a newer load or a cancellation supersedes this one by its render id.
         [](std::shared_ptr<qm::SermonMaterialActions> a) -> QCoro::Task<> {
