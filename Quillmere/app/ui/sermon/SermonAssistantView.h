@@ -4,6 +4,7 @@
 // shows comes from the shared model; every control calls a model action.
 #include "app/ui/sermon/SermonScreenActions.h"
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -11,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class QHBoxLayout;
 class QProgressBar;
 class QComboBox;
 
@@ -48,6 +50,9 @@ private:
     QWidget* makeBibleCard();
     QWidget* makeReadingCard();
     QWidget* makeHymnCard();
+    void addMaterialField(QHBoxLayout* row, SermonMaterialKind kind, const QString& objectName, const QString& placeholder,
+                          const QString& accessibleName, std::function<void(const QString&)> onEdited);
+    void addPreviewAndInsertButtons(QHBoxLayout* row, SermonMaterialKind kind, const QString& idPrefix);
     QWidget* makeTextPreviewCard();
     QWidget* makeHymnPreviewCard();
     QWidget* makeCloseButton();

@@ -198,23 +198,9 @@ QWidget* SermonAssistantView::makeBibleCard() {
 
     auto* input = new QHBoxLayout;
     input->setSpacing(10);
-    m_field = new QLineEdit;
-    m_field->setObjectName(QStringLiteral("sermon.bible.reference"));
-    m_field->setPlaceholderText(QStringLiteral("요한복음 3장 16절 ~ 17절 또는 요3:16-17"));
-    m_field->setAccessibleName(QStringLiteral("성경구절"));
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.setBibleReferenceInput(t); });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { runPreview(SermonMaterialKind::bible); });
-    input->addWidget(m_field, 1);
-    auto* preview = iconButton(QStringLiteral("미리보기"), QStringLiteral("magnifyingglass"), false,
-                               QStringLiteral("sermon.bible.preview"));
-    connect(preview, &QPushButton::clicked, this, [this] { runPreview(SermonMaterialKind::bible); });
-    input->addWidget(preview);
-    m_insert = iconButton(QStringLiteral("스크리벨에 입력"), QStringLiteral("text.cursor"), true,
-                          QStringLiteral("sermon.bible.insert"));
-    connect(m_insert, &QPushButton::clicked, this, [this] {
-        if (m_actions.insertSermonMaterial) m_actions.insertSermonMaterial(SermonMaterialKind::bible);
-    });
-    input->addWidget(m_insert);
+    addMaterialField(input, SermonMaterialKind::bible, QStringLiteral("sermon.bible.reference"), QStringLiteral("요한복음 3장 16절 ~ 17절 또는 요3:16-17"),
+                     QStringLiteral("성경구절"), [this](const QString& t) { m_model.setBibleReferenceInput(t); });
+    addPreviewAndInsertButtons(input, SermonMaterialKind::bible, QStringLiteral("bible"));
     v->addLayout(input);
 
     if (m_actions.quickPick) {
@@ -223,6 +209,32 @@ QWidget* SermonAssistantView::makeBibleCard() {
         v->addWidget(m_biblePicker);
     }
     return box;
+}
+
+// The typed-input field of a material card: editing writes the model, return previews like the button.
+void SermonAssistantView::addMaterialField(QHBoxLayout* row, SermonMaterialKind kind, const QString& objectName,
+                                           const QString& placeholder, const QString& accessibleName,
+                                           std::function<void(const QString&)> onEdited) {
+    m_field = new QLineEdit;
+    m_field->setObjectName(objectName);
+    m_field->setPlaceholderText(placeholder);
+    m_field->setAccessibleName(accessibleName);
+    connect(m_field, &QLineEdit::textEdited, this, std::move(onEdited));
+    connect(m_field, &QLineEdit::returnPressed, this, [this, kind] { runPreview(kind); });
+    row->addWidget(m_field, 1);
+}
+
+void SermonAssistantView::addPreviewAndInsertButtons(QHBoxLayout* row, SermonMaterialKind kind, const QString& idPrefix) {
+    auto* preview = iconButton(QStringLiteral("미리보기"), QStringLiteral("magnifyingglass"), false,
+                               QStringLiteral("sermon.%1.preview").arg(idPrefix));
+    connect(preview, &QPushButton::clicked, this, [this, kind] { runPreview(kind); });
+    row->addWidget(preview);
+    m_insert = iconButton(QStringLiteral("스크리벨에 입력"), QStringLiteral("text.cursor"), true,
+                          QStringLiteral("sermon.%1.insert").arg(idPrefix));
+    connect(m_insert, &QPushButton::clicked, this, [this, kind] {
+        if (m_actions.insertSermonMaterial) m_actions.insertSermonMaterial(kind);
+    });
+    row->addWidget(m_insert);
 }
 
 QWidget* SermonAssistantView::makeReadingCard() {
@@ -247,23 +259,9 @@ QWidget* SermonAssistantView::makeReadingCard() {
     v->addLayout(row);
     auto* input = new QHBoxLayout;
     input->setSpacing(10);
-    m_field = new QLineEdit;
-    m_field->setObjectName(QStringLiteral("sermon.responsiveReading.input"));
-    m_field->setPlaceholderText(QStringLiteral("교독문 1번 또는 교독문1번"));
-    m_field->setAccessibleName(QStringLiteral("교독문"));
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.setResponsiveReadingInput(t); });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { runPreview(SermonMaterialKind::responsiveReading); });
-    input->addWidget(m_field, 1);
-    auto* preview = iconButton(QStringLiteral("미리보기"), QStringLiteral("magnifyingglass"), false,
-                               QStringLiteral("sermon.responsiveReading.preview"));
-    connect(preview, &QPushButton::clicked, this, [this] { runPreview(SermonMaterialKind::responsiveReading); });
-    input->addWidget(preview);
-    m_insert = iconButton(QStringLiteral("스크리벨에 입력"), QStringLiteral("text.cursor"), true,
-                          QStringLiteral("sermon.responsiveReading.insert"));
-    connect(m_insert, &QPushButton::clicked, this, [this] {
-        if (m_actions.insertSermonMaterial) m_actions.insertSermonMaterial(SermonMaterialKind::responsiveReading);
-    });
-    input->addWidget(m_insert);
+    addMaterialField(input, SermonMaterialKind::responsiveReading, QStringLiteral("sermon.responsiveReading.input"), QStringLiteral("교독문 1번 또는 교독문1번"),
+                     QStringLiteral("교독문"), [this](const QString& t) { m_model.setResponsiveReadingInput(t); });
+    addPreviewAndInsertButtons(input, SermonMaterialKind::responsiveReading, QStringLiteral("responsiveReading"));
     v->addLayout(input);
     if (m_actions.quickPick) {
         m_readingPicker = new ResponsiveReadingQuickPickerView(m_model, m_actions.quickPick, measurementHook(m_actions, SermonMaterialKind::responsiveReading));
@@ -294,13 +292,8 @@ QWidget* SermonAssistantView::makeHymnCard() {
     v->addLayout(row);
     auto* input = new QHBoxLayout;
     input->setSpacing(10);
-    m_field = new QLineEdit;
-    m_field->setObjectName(QStringLiteral("sermon.hymn.input"));
-    m_field->setPlaceholderText(QStringLiteral("찬송가 1장 또는 찬송가1장"));
-    m_field->setAccessibleName(QStringLiteral("찬송가"));
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.setHymnInput(t); });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { runPreview(SermonMaterialKind::hymn); });
-    input->addWidget(m_field, 1);
+    addMaterialField(input, SermonMaterialKind::hymn, QStringLiteral("sermon.hymn.input"), QStringLiteral("찬송가 1장 또는 찬송가1장"),
+                     QStringLiteral("찬송가"), [this](const QString& t) { m_model.setHymnInput(t); });
     m_search = iconButton(QStringLiteral("검색"), QStringLiteral("magnifyingglass"), true, QStringLiteral("sermon.hymn.search"));
     connect(m_search, &QPushButton::clicked, this, [this] { runPreview(SermonMaterialKind::hymn); });
     input->addWidget(m_search);
