@@ -57,8 +57,8 @@ QuickChoiceButton* numberButton(const QString& label, const QString& help, bool 
 }  // namespace
 
 ResponsiveReadingQuickPickerView::ResponsiveReadingQuickPickerView(AppModel& model, std::shared_ptr<SermonQuickPick> pick,
-                                                                   PreviewMeasurement measure, QWidget* parent)
-    : QWidget(parent), m_model(model), m_pick(std::move(pick)), m_measure(std::move(measure)) {
+                                                                   QuickNumberPreview preview, QWidget* parent)
+    : QWidget(parent), m_model(model), m_pick(std::move(pick)), m_preview(std::move(preview)) {
     auto* v = pickerFrame(this, QStringLiteral("버튼으로 교독문 선택"));
     m_ranges = new AdaptiveGrid(122, 150, 7);
     m_numbers = new AdaptiveGrid(180, 260, 7);
@@ -101,9 +101,8 @@ void ResponsiveReadingQuickPickerView::refresh() {
             b->setProperty("number", qlonglong(o.number));
             const int64_t number = o.number;
             connect(b, &QAbstractButton::clicked, this, [this, number] {
-                const QUuid id = QUuid::createUuid();
-                if (m_measure) m_measure(QStringLiteral("responsiveReadingPreview"), id);
-                m_pick->selectResponsiveReadingQuickNumber(number, id);
+                if (m_preview) m_preview(number);
+                else m_pick->selectResponsiveReadingQuickNumber(number, std::nullopt);
             });
             m_numbers->add(b);
         }
@@ -111,9 +110,9 @@ void ResponsiveReadingQuickPickerView::refresh() {
     markGrid(m_numbers, [&](int64_t n) { return m_pick->isResponsiveReadingQuickNumberSelected(n); });
 }
 
-HymnQuickPickerView::HymnQuickPickerView(AppModel& model, std::shared_ptr<SermonQuickPick> pick, PreviewMeasurement measure,
+HymnQuickPickerView::HymnQuickPickerView(AppModel& model, std::shared_ptr<SermonQuickPick> pick, QuickNumberPreview preview,
                                          QWidget* parent)
-    : QWidget(parent), m_model(model), m_pick(std::move(pick)), m_measure(std::move(measure)) {
+    : QWidget(parent), m_model(model), m_pick(std::move(pick)), m_preview(std::move(preview)) {
     auto* v = pickerFrame(this, QStringLiteral("분류와 곡명으로 찬송가 선택"));
     m_categories = new AdaptiveGrid(108, 150, 7);
     m_topics = new AdaptiveGrid(112, 170, 7);
@@ -194,9 +193,8 @@ void HymnQuickPickerView::refresh() {
             b->setProperty("number", qlonglong(o.number));
             const int64_t number = o.number;
             connect(b, &QAbstractButton::clicked, this, [this, number] {
-                const QUuid id = QUuid::createUuid();
-                if (m_measure) m_measure(QStringLiteral("hymnPreview"), id);
-                m_pick->selectHymnQuickNumber(number, id);
+                if (m_preview) m_preview(number);
+                else m_pick->selectHymnQuickNumber(number, std::nullopt);
             });
             m_numbers->add(b);
         }

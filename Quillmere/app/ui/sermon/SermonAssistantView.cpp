@@ -1,12 +1,15 @@
 #include "app/ui/sermon/SermonAssistantView.h"
 
 #include "app/AppModel.h"
+#include "app/ui/GUIPerformanceRenderProbe.h"
 #include "app/ui/QMDesign.h"
 #include "app/ui/QMEmptyState.h"
 #include "app/ui/QMLabel.h"
 #include "app/ui/QMSectionHeading.h"
 #include "app/ui/sermon/PreparationEditingFolderGroup.h"
 #include <QFrame>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -211,7 +214,26 @@ SermonAssistantView::SermonAssistantView(AppModel& model, SermonScreenActions ac
     watch(&AppModel::selectedBibleQuickChaptersChanged);
     watch(&AppModel::selectedBibleQuickVerseRangesChanged);
     watch(&AppModel::hebrewPreviewAlignmentChanged);
+    watch(&AppModel::hebrewPreviewVerseNumberPositionChanged);
+    watch(&AppModel::sermonPreviewBibleVerseNumberRangesChanged);
+    watch(&AppModel::sermonInitialLoadRenderRequestChanged);
     m_lastScrollRequest = m_model.sermonPreviewScrollRequest();
+
+    // Over the whole screen: reports the first drawing after the sermon data is ready.
+    m_loadProbe = new GUIPerformanceRenderProbe(this);
+    m_loadProbe->setObjectName(QStringLiteral("sermon.initialLoadProbe"));
+
+    // Any window of the application losing the keyboard, or the application going to the
+    // background, ends the timing session.
+    m_hadFocusWindow = QGuiApplication::focusWindow() != nullptr;
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        const bool resigned = m_hadFocusWindow;
+        m_hadFocusWindow = now != nullptr;
+        if (resigned) abortTimingForFocusLoss();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) abortTimingForFocusLoss();
+    });
     refresh();
 }
 
@@ -235,6 +257,8 @@ void SermonAssistantView::refresh() {
     m_scroll->setVisible(!folderOpen);
     m_folderPlaceholder->setVisible(folderOpen);
     refreshSidebar();
+    m_loadProbe->update(readyInitialLoadRenderID(), 0, std::nullopt, std::nullopt,
+                        [this](const QUuid& id, bool counted) { reportInitialLoadPass(id, counted); });
     m_heading->titleLabel()->setText(sermonMaterialTitle(m_model.sermonMaterialKind()));
     refreshPreview();
     refreshLoadingNotice();
@@ -322,9 +346,57 @@ void SermonAssistantView::scrollToPreview() {
 }
 
 void SermonAssistantView::runPreview(SermonMaterialKind kind) {
-    const QUuid id = QUuid::createUuid();
-    if (m_actions.beginPreviewMeasurement) m_actions.beginPreviewMeasurement(kind, id);
+    const QUuid id = beginUserEventMeasurement(kind);
     if (m_actions.previewSermonMaterial) m_actions.previewSermonMaterial(kind, id);
+}
+
+void SermonAssistantView::previewResponsiveReadingQuickNumberFromUserEvent(int64_t number) {
+    const QUuid id = beginUserEventMeasurement(SermonMaterialKind::responsiveReading);
+    if (m_actions.quickPick) m_actions.quickPick->selectResponsiveReadingQuickNumber(number, id);
+}
+
+void SermonAssistantView::previewHymnQuickNumberFromUserEvent(int64_t number) {
+    const QUuid id = beginUserEventMeasurement(SermonMaterialKind::hymn);
+    if (m_actions.quickPick) m_actions.quickPick->selectHymnQuickNumber(number, id);
+}
+
+// A new render id whose measurement starts at the input event being handled (the recorder
+// falls back to now when there is none).
+QUuid SermonAssistantView::beginUserEventMeasurement(SermonMaterialKind kind) {
+    const auto& timing = m_actions.timing;
+    const std::optional<std::uint64_t> time =
+        timing.currentUserEventUptimeNanoseconds ? timing.currentUserEventUptimeNanoseconds() : std::nullopt;
+    const QUuid id = QUuid::createUuid();
+    if (timing.begin) timing.begin(previewPerformanceKind(kind), id, GUIPerformanceStartBoundary::userEvent, time);
+    return id;
+}
+
+std::optional<QUuid> SermonAssistantView::readyInitialLoadRenderID() const {
+    if (!m_model.sermonLoadingState().is<SermonLoadingState::Ready>()) return std::nullopt;
+    return m_model.sermonInitialLoadRenderRequest();
+}
+
+// A probe's report: a pass drawn in front ends the measurement as rendered; otherwise the
+// timing session ends, since what follows would not be comparable.
+void SermonAssistantView::reportDisplayPass(const QUuid& renderID, bool counted) {
+    const auto& timing = m_actions.timing;
+    if (!counted) {
+        if (timing.abortSession) timing.abortSession(std::nullopt, GUIPerformanceOutcome::focusLost);
+    } else if (timing.foregroundIsValid && timing.foregroundIsValid()) {
+        if (timing.finish) timing.finish(renderID, GUIPerformanceOutcome::rendered);
+    } else if (timing.abortSession) {
+        timing.abortSession(renderID, GUIPerformanceOutcome::focusLost);
+    }
+}
+
+void SermonAssistantView::reportInitialLoadPass(const QUuid& renderID, bool counted) {
+    reportDisplayPass(renderID, counted);
+    // One report per load.
+    if (m_model.sermonInitialLoadRenderRequest() == renderID) m_model.setSermonInitialLoadRenderRequest(std::nullopt);
+}
+
+void SermonAssistantView::abortTimingForFocusLoss() {
+    if (m_actions.timing.abortSession) m_actions.timing.abortSession(std::nullopt, GUIPerformanceOutcome::focusLost);
 }
 
 }  // namespace qm

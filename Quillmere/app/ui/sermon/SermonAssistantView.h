@@ -3,7 +3,9 @@
 // the material column with heading, preview card, loading notice and input card. All it
 // shows comes from the shared model; every control calls a model action.
 #include "app/ui/sermon/SermonScreenActions.h"
+#include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -20,6 +22,7 @@ namespace qm {
 
 class AppModel;
 class BibleQuickPickerView;
+class GUIPerformanceRenderProbe;
 class HymnQuickPickerView;
 class ResponsiveReadingQuickPickerView;
 class QMSectionHeading;
@@ -38,6 +41,12 @@ public:
     std::optional<QUuid> selectedEditingFolderID() const { return m_selectedFolder; }
     QScrollArea* materialScroll() const { return m_scroll; }
 
+    // A quick-picker number tap: a preview timed from the tap's input event.
+    void previewResponsiveReadingQuickNumberFromUserEvent(int64_t number);
+    void previewHymnQuickNumberFromUserEvent(int64_t number);
+    // The sermon-data load's render id once the load is ready; none otherwise.
+    std::optional<QUuid> readyInitialLoadRenderID() const;
+
 private:
     void scheduleRefresh();
     void refreshSidebar();
@@ -47,6 +56,11 @@ private:
     void refreshInputArea();
     void scrollToPreview();
     void runPreview(SermonMaterialKind kind);
+    QUuid beginUserEventMeasurement(SermonMaterialKind kind);
+    void attachPreviewProbe(QWidget* card, const QString& shownText, const std::optional<QString>& imageIdentity);
+    void reportDisplayPass(const QUuid& renderID, bool counted);
+    void reportInitialLoadPass(const QUuid& renderID, bool counted);
+    void abortTimingForFocusLoss();
     QWidget* makeBibleCard();
     QWidget* makeReadingCard();
     QWidget* makeHymnCard();
@@ -83,6 +97,10 @@ private:
     std::optional<SermonMaterialKind> m_inputKind;
     bool m_inputPackState = false;
     QUuid m_lastScrollRequest;
+    GUIPerformanceRenderProbe* m_loadProbe = nullptr;
+    QPointer<GUIPerformanceRenderProbe> m_previewProbe;
+    std::optional<QUuid> m_reportedPreviewID;
+    bool m_hadFocusWindow = false;
 
     // Controls of the shown input card.
     QLineEdit* m_field = nullptr;

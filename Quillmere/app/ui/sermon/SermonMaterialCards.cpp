@@ -1,5 +1,7 @@
 // The input cards and the preview cards of the sermon-materials screen.
 #include "app/AppModel.h"
+#include "app/ui/GUIPerformanceHymnImageMarker.h"
+#include "app/ui/GUIPerformanceRenderProbe.h"
 #include "app/ui/QMDesign.h"
 #include "app/ui/QMGroupBox.h"
 #include "app/ui/QMLabel.h"
@@ -9,6 +11,8 @@
 #include "app/ui/sermon/SermonTemplatePicker.h"
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -74,12 +78,13 @@ QLabel* badge(const QString& text) {
     return l;
 }
 
-// The pickers start a measured preview through the screen's timing hook.
-PreviewMeasurement measurementHook(const SermonScreenActions& actions, SermonMaterialKind kind) {
-    return [&actions, kind](const QString&, const QUuid& id) {
-        if (actions.beginPreviewMeasurement) actions.beginPreviewMeasurement(kind, id);
-    };
+// The score image's identity for the timing probe: its path standardised as a file path.
+QString hymnImageIdentity(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
+
+// Long enough for the new preview's layout and scrolling to settle before it is looked for.
+constexpr int kPreviewProbeDelayMilliseconds = 260;
 
 }  // namespace
 
@@ -264,7 +269,8 @@ QWidget* SermonAssistantView::makeReadingCard() {
     addPreviewAndInsertButtons(input, SermonMaterialKind::responsiveReading, QStringLiteral("responsiveReading"));
     v->addLayout(input);
     if (m_actions.quickPick) {
-        m_readingPicker = new ResponsiveReadingQuickPickerView(m_model, m_actions.quickPick, measurementHook(m_actions, SermonMaterialKind::responsiveReading));
+        m_readingPicker = new ResponsiveReadingQuickPickerView(
+            m_model, m_actions.quickPick, [this](int64_t n) { previewResponsiveReadingQuickNumberFromUserEvent(n); });
         m_readingPicker->setObjectName(QStringLiteral("sermon.readingQuickPicker"));
         v->addWidget(m_readingPicker);
     }
@@ -299,7 +305,8 @@ QWidget* SermonAssistantView::makeHymnCard() {
     input->addWidget(m_search);
     v->addLayout(input);
     if (m_actions.quickPick) {
-        m_hymnPicker = new HymnQuickPickerView(m_model, m_actions.quickPick, measurementHook(m_actions, SermonMaterialKind::hymn));
+        m_hymnPicker = new HymnQuickPickerView(m_model, m_actions.quickPick,
+                                               [this](int64_t n) { previewHymnQuickNumberFromUserEvent(n); });
         m_hymnPicker->setObjectName(QStringLiteral("sermon.hymnQuickPicker"));
         v->addWidget(m_hymnPicker);
     }
@@ -313,13 +320,17 @@ void SermonAssistantView::refreshPreview() {
     enum { none, textCard, hymnCard } which = none;
     if (kind == SermonMaterialKind::hymn && previewKind == SermonMaterialKind::hymn && !text.isEmpty()) which = hymnCard;
     else if (kind != SermonMaterialKind::corwell && !text.isEmpty() && previewKind && *previewKind == kind) which = textCard;
+    // The text card shows the display form (a Hebrew passage laid out right to left).
+    const QString shown = which == textCard ? m_model.sermonPreviewDisplayText() : text;
     QString key = QString::number(which) + QLatin1Char('|') + m_model.sermonPreviewScrollRequest().toString() +
                   QString::number(m_model.isBusy()) + QString::number(m_model.sermonPreviewAllowsExport()) +
-                  QString::number(m_model.sermonPreviewBibleContentQualityNotices().size()) + text +
+                  QString::number(m_model.sermonPreviewBibleContentQualityNotices().size()) + shown +
                   QString::number(int(m_model.bibleTranslation())) + QString::number(int(m_model.hebrewPreviewAlignment())) +
                   (m_model.hymnImagePreview() ? m_model.hymnImagePreview()->path : QString());
     if (key == m_previewKey) return;
     m_previewKey = key;
+    // The discarded card's probe must not report on its own.
+    if (m_previewProbe) m_previewProbe->update(std::nullopt, 0, std::nullopt, std::nullopt, {});
     if (m_previewCard) {
         m_previewCard->hide();
         m_previewCard->deleteLater();
@@ -328,7 +339,28 @@ void SermonAssistantView::refreshPreview() {
     if (which == none) return;
     m_previewCard = which == hymnCard ? makeHymnPreviewCard() : makeTextPreviewCard();
     m_previewCard->setObjectName(QStringLiteral("sermon-preview-card"));
+    std::optional<QString> imageIdentity;
+    if (previewKind == SermonMaterialKind::hymn && m_model.hymnImagePreview())
+        imageIdentity = hymnImageIdentity(m_model.hymnImagePreview()->path);
+    attachPreviewProbe(m_previewCard, shown, imageIdentity);
     m_previewSlot->addWidget(m_previewCard);
+}
+
+// Behind the shown card: reports once per new preview render id when the preview's text
+// (and a hymn's score image) is on screen. A card rebuilt for an id already reported
+// watches nothing.
+void SermonAssistantView::attachPreviewProbe(QWidget* card, const QString& shownText,
+                                             const std::optional<QString>& imageIdentity) {
+    m_previewProbe = new GUIPerformanceRenderProbe(card);
+    m_previewProbe->setObjectName(QStringLiteral("sermon.previewProbe"));
+    const QUuid request = m_model.sermonPreviewScrollRequest();
+    std::optional<QUuid> renderID;
+    if (!request.isNull() && request != m_reportedPreviewID) renderID = request;
+    m_previewProbe->update(renderID, kPreviewProbeDelayMilliseconds, shownText, imageIdentity,
+                           [this](const QUuid& id, bool counted) {
+                               m_reportedPreviewID = id;
+                               reportDisplayPass(id, counted);
+                           });
 }
 
 QWidget* SermonAssistantView::makeCloseButton() {
@@ -365,7 +397,7 @@ QWidget* SermonAssistantView::makeTextPreviewCard() {
     auto* text = new QPlainTextEdit;
     text->setObjectName(QStringLiteral("sermon.preview.text"));
     text->setReadOnly(true);
-    text->setPlainText(m_model.sermonPreviewText());
+    text->setPlainText(m_model.sermonPreviewDisplayText());
     text->setAccessibleName(m_model.sermonPreviewText());
     text->setFont(QMDesign::font(TextStyle::body));
     const bool rtl = bible && m_model.bibleTranslation() == BibleTranslation::hebrew &&
@@ -495,6 +527,9 @@ QWidget* SermonAssistantView::makeHymnPreviewCard() {
         if (!img.isNull()) {
             area->setPixmap(QPixmap::fromImage(img.scaled(400, 316, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             area->setStyleSheet(QStringLiteral("QLabel{background:white;border-radius:8px;padding:12px;}"));
+            auto* marker = new GUIPerformanceHymnImageMarker(area);
+            marker->setObjectName(QStringLiteral("sermon.preview.imageMarker"));
+            marker->update(m_model.sermonPreviewScrollRequest(), hymnImageIdentity(image->path));
         } else {
             area->setTextFormat(Qt::PlainText);
             area->setText(QStringLiteral("사진을 불러올 수 없습니다."));

@@ -3,6 +3,7 @@
 // quick-pick model and the model's sermon actions. An action left empty does nothing
 // (and a button that needs it stays disabled), so the screen can be built before every
 // action exists.
+#include "app/ui/sermon/SermonScreenTiming.h"
 #include "sermon-data/BibleTranslation.h"
 #include "sermon-data/SermonMaterialKind.h"
 #include <QUuid>
@@ -27,8 +28,8 @@ struct SermonScreenActions {
     std::function<void(std::optional<QUuid>, SermonMaterialKind)> selectSermonTemplate;
     std::function<void()> beginInitialSermonDataLoad;
     std::function<void()> cancelInitialSermonDataLoad;
-    // Timing hook: a measurement of a preview starts with this render id.
-    std::function<void(SermonMaterialKind, QUuid)> beginPreviewMeasurement;
+    // Interface timing: previews begun at the user's event, probes' reports, focus loss.
+    SermonScreenTiming timing = SermonScreenTiming::sharedRecorder();
 };
 
 }  // namespace qm

@@ -177,11 +177,23 @@ TEST(SermonAssistantView, ReadingAndHymnNumberTapsFillTheFieldAndPreviewWithTheM
     auto service = SermonDataService::shared();
     ASSERT_TRUE(service->prepareInitialData({BibleTranslation::revisedKoreanClassic}, [] { return false; }).isEmpty());
     std::vector<std::pair<SermonMaterialKind, std::optional<QUuid>>> previews;
-    std::vector<std::pair<SermonMaterialKind, QUuid>> measured;
+    struct Begun {
+        GUIPerformanceKind kind;
+        QUuid id;
+        GUIPerformanceStartBoundary boundary;
+        std::optional<std::uint64_t> time;
+    };
+    std::vector<Begun> measured;
     SermonScreenActions actions;
     actions.quickPick = std::make_shared<SermonQuickPick>(
         *model, service, [&](SermonMaterialKind k, std::optional<QUuid> id) { previews.push_back({k, id}); });
-    actions.beginPreviewMeasurement = [&](SermonMaterialKind k, QUuid id) { measured.push_back({k, id}); };
+    // Every tap is timed from its input event.
+    std::uint64_t eventTime = 1000;
+    actions.timing.currentUserEventUptimeNanoseconds = [&] { return std::optional(++eventTime); };
+    actions.timing.begin = [&](GUIPerformanceKind k, const QUuid& id, GUIPerformanceStartBoundary b, std::optional<std::uint64_t> t) {
+        measured.push_back({k, id, b, t});
+        return true;
+    };
     model->setSermonMaterialKind(SermonMaterialKind::responsiveReading);
     SermonAssistantView view(*model, actions);
     view.resize(1100, 900);
@@ -207,7 +219,10 @@ TEST(SermonAssistantView, ReadingAndHymnNumberTapsFillTheFieldAndPreviewWithTheM
     ASSERT_EQ(previews.size(), 1u);
     ASSERT_EQ(measured.size(), 1u);
     EXPECT_EQ(previews[0].first, SermonMaterialKind::responsiveReading);
-    EXPECT_EQ(previews[0].second, measured[0].second);
+    EXPECT_EQ(measured[0].kind, GUIPerformanceKind::responsiveReadingPreview);
+    EXPECT_EQ(measured[0].boundary, GUIPerformanceStartBoundary::userEvent);
+    EXPECT_EQ(measured[0].time, std::optional<std::uint64_t>(1001));
+    EXPECT_EQ(previews[0].second, measured[0].id);
 
     tap("sermon.material.hymn");
     const auto categories = actions.quickPick->hymnCategories();
@@ -227,7 +242,11 @@ TEST(SermonAssistantView, ReadingAndHymnNumberTapsFillTheFieldAndPreviewWithTheM
     EXPECT_EQ(model->hymnInput(), QStringLiteral("찬송가 %1장").arg(first.start));
     ASSERT_EQ(previews.size(), 2u);
     EXPECT_EQ(previews[1].first, SermonMaterialKind::hymn);
-    EXPECT_EQ(previews[1].second, measured[1].second);
+    ASSERT_EQ(measured.size(), 2u);
+    EXPECT_EQ(measured[1].kind, GUIPerformanceKind::hymnPreview);
+    EXPECT_EQ(measured[1].boundary, GUIPerformanceStartBoundary::userEvent);
+    EXPECT_EQ(measured[1].time, std::optional<std::uint64_t>(1002));
+    EXPECT_EQ(previews[1].second, measured[1].id);
     // Hymn buttons carry no value when not selected.
     for (auto* b : view.findChildren<QuickChoiceButton*>())
         if (b->objectName().startsWith(QStringLiteral("sermon.hymnQuick.number.")) && !b->isSelected())
