@@ -1,15 +1,15 @@
 #include "app/ui/GUIPerformanceHymnImageMarker.h"
 #include "app/ui/GUIPerformanceRenderProbe.h"
 
+#include "EventWaits.h"
+
 #include <QAccessible>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -17,25 +17,9 @@ using namespace qm;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms = 2000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
-
-void pump(int ms) {
-    waitUntil([] { return false; }, ms);
-}
-
-bool activate(QWidget& w) {
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    return waitUntil([&] { return w.isActiveWindow(); });
-}
+using test::activate;
+using test::pump;
+using test::waitUntil;
 
 const QString kText = QStringLiteral("찬송가 1장\n만복의 근원 하나님");
 const QString kImage = QStringLiteral("/data/hymns/001.png");
@@ -310,7 +294,7 @@ TEST(GUIPerformanceRenderProbe, LosingKeyStatusDuringTheDelayReportsAtOnceAsNotC
 TEST(GUIPerformanceRenderProbe, ARequestMadeBeforeTheProbeIsInAWindowStartsWhenItIsShown) {
     ProbeWorld w;
     const QUuid id = QUuid::createUuid();
-    w.request(id);
+    w.request(id, 200);   // long enough for the new window to become the key window
     EXPECT_FALSE(w.probe->scheduledID());
     ASSERT_TRUE(w.showAndActivate());
     ASSERT_TRUE(w.reported());
@@ -329,9 +313,9 @@ TEST(GUIPerformanceRenderProbe, AProbeWhoseParentIsTheContentWidgetNeverReports)
         (new QLabel(kText, parent))->setGeometry(10, 10, 300, 60);
         auto* probe = new GUIPerformanceRenderProbe(parent);
         std::vector<Report> reports;
-        probe->update(QUuid::createUuid(), 0, kText, std::nullopt, [&](const QUuid& id, bool c) { reports.push_back({id, c}); });
         window.show();
         ASSERT_TRUE(activate(window));
+        probe->update(QUuid::createUuid(), 0, kText, std::nullopt, [&](const QUuid& id, bool c) { reports.push_back({id, c}); });
         pump(150);
         EXPECT_EQ(reports.empty(), inContent);
     }
