@@ -1,5 +1,6 @@
 // What the sermon assistant asks of the model beyond its published fields.
 #include "app/AppModel.h"
+#include "app/GUIPerformanceRecorder.h"
 
 #include "foundation/Files.h"
 #include "host-automation/HymnImagePasteboardPayload.h"
@@ -64,6 +65,13 @@ SermonAssistantServices AppModel::sermonAssistantServices() const {
         } catch (const files::FileError&) {
             throw SermonLookupError(PayloadError(PayloadError::Kind::unreadableImage).message());
         }
+    };
+    s.beginTiming = [](const QString& kind, const QUuid& renderID) {
+        if (const auto k = guiPerformanceKindFromRaw(kind))
+            GUIPerformanceRecorder::shared().begin(*k, renderID, GUIPerformanceStartBoundary::handlerEntry, std::nullopt);
+    };
+    s.finishTiming = [](const QUuid& renderID, const QString& outcome) {
+        if (const auto o = guiPerformanceOutcomeFromRaw(outcome)) GUIPerformanceRecorder::shared().finish(renderID, *o);
     };
     return s;
 }

@@ -5,6 +5,7 @@
 #include "sermon-data/SermonDataService.h"
 #include "ai/AIRequestActivity.h"
 #include "app/AppModel.h"
+#include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
 #include "app/ui/FirstRunGuide.h"
 #include "app/ui/MainWindow.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("kr.quillmere.Quillmere"));
     useKoreanFont(app);
     qm::quitApplicationOnTerminationSignals();
+    qm::GUIPerformanceRecorder::installUserEventClock();
 
     qm::AppRuntime& runtime = qm::AppRuntime::shared();
     qm::AppServices services;

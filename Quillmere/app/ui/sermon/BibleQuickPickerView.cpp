@@ -187,7 +187,10 @@ void BibleQuickPickerView::refreshCategories() {
         clearLayout(m_categoryButtons);
         for (auto c : categories) {
             QuickChoiceButton::Style style;
-            style.twoLines = true;   // caption size
+            style.twoLines = true;   // caption size, but one line that shrinks to 72 %
+            style.maxLines = 1;
+            style.minimumScale = 0.72;
+            style.padding = 4;
             style.minHeight = 30;
             auto* b = new QuickChoiceButton(displayName(c), std::nullopt, 72, style);
             b->setFixedHeight(30);

@@ -113,7 +113,7 @@ void QuickChoiceButton::paintEvent(QPaintEvent*) {
     p.fillPath(path, fillColour);
     if (hasFocus()) p.strokePath(path, QPen(withAlpha(acc, 0.6), 1.5));
     const QColor fg = m_selected ? QColor(Qt::white) : palette().color(QPalette::WindowText);
-    const int pad = m_style.twoLines || m_style.leadingText ? 8 : 12;
+    const int pad = m_style.padding >= 0 ? m_style.padding : m_style.twoLines || m_style.leadingText ? 8 : 12;
     QRect area = rect().adjusted(pad, 2, -pad, -2);
     p.setFont(font());
     p.setPen(fg);
@@ -137,12 +137,12 @@ void QuickChoiceButton::paintEvent(QPaintEvent*) {
     }
     const QFont subFont = systemFont(9);
     const int subH = m_subtitle ? QFontMetrics(subFont).height() + 1 : 0;
-    const int maxLines = (m_style.twoLines && !m_subtitle) ? 2 : 1;
+    const int maxLines = m_style.maxLines > 0 ? m_style.maxLines : (m_style.twoLines && !m_subtitle) ? 2 : 1;
     QFont f = font();
-    // Shrink to 82 % before cutting.
+    // Shrink before cutting.
     const qreal advance = QFontMetricsF(font()).horizontalAdvance(m_label);
     if (maxLines == 1 && advance > area.width()) {
-        const double ratio = std::max(0.82, double(area.width()) / advance);
+        const double ratio = std::max(m_style.minimumScale, double(area.width()) / advance);
         f.setPointSizeF(f.pointSizeF() * ratio);
         p.setFont(f);
     }

@@ -18,6 +18,9 @@ public:
         double selectedFill = 1.0;
         bool valueWhenUnselected = true;   // "선택 안 됨" (some buttons carry no value then)
         bool carriesValue = true;
+        int maxLines = 0;               // 0: two for caption text without a subtitle, else one
+        double minimumScale = 0.82;     // a one-line label shrinks this far before it is cut
+        int padding = -1;               // horizontal; -1: 8 for caption text, else 12
     };
     QuickChoiceButton(const QString& label, const std::optional<QString>& subtitle, std::optional<int> fixedWidth,
                       Style style, QWidget* parent = nullptr);
