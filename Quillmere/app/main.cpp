@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };
         return new qm::SermonAssistantView(model, std::move(actions), false, parent);
     };
-    startSermonLoad();
+    // The window begins the first load when it comes to the front.
+    context.actions.beginInitialSermonDataLoad = startSermonLoad;
 
     qm::QuillmereApp quillmere(context);
     // Test-only: open on a section, or on a page of the guide, for screenshots.

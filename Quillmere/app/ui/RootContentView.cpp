@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace qm {
 
@@ -170,7 +171,28 @@ void RootContentView::showEvent(QShowEvent* event) {
     refreshTrust();
     prepareSection(m_section);
     loadHeaderChurchCalendarIfNeeded();
-    if (m_context.actions.beginInitialSermonDataLoad) m_context.actions.beginInitialSermonDataLoad();
+    beginInitialLoadOnceInFront();
+}
+
+void RootContentView::beginInitialLoadOnceInFront() {
+    if (!m_context.actions.beginInitialSermonDataLoad) return;
+    // The window manager activates a new window a moment after it is mapped; the load (and
+    // its render timing, which needs the window in front) waits for that, or a second at most.
+    if (window()->isActiveWindow()) {
+        m_context.actions.beginInitialSermonDataLoad();
+        return;
+    }
+    auto activation = std::make_shared<QMetaObject::Connection>();
+    auto begin = [this, activation] {
+        if (!*activation) return;   // already begun
+        disconnect(*activation);
+        *activation = {};
+        m_context.actions.beginInitialSermonDataLoad();
+    };
+    *activation = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, begin](QWindow* focused) {
+        if (focused && focused == window()->windowHandle()) begin();
+    });
+    QTimer::singleShot(1000, this, begin);
 }
 
 void RootContentView::loadHeaderChurchCalendarIfNeeded() {

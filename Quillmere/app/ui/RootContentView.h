@@ -59,6 +59,7 @@ private:
     void loadHeaderChurchCalendarIfNeeded();
     void updatePreservedNotice();
     void refreshTrust();
+    void beginInitialLoadOnceInFront();
 
     WindowContext m_context;
     AppModel& m_model;

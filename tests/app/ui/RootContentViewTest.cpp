@@ -1,5 +1,6 @@
 // The main window's content: dropped packs, opened files, the settings request, the
 // calendar header, activation, the preserved-result notice and the section screens.
+#include "EventWaits.h"
 #include "WindowWorld.h"
 #include "app/ui/PreservedResultNotice.h"
 #include "app/ui/QMEmptyState.h"
@@ -114,13 +115,23 @@ TEST(RootContentView, AppearanceAndActivationRefreshTrustAndData) {
     world.models.trust->trusted = true;
     root.show();
     EXPECT_TRUE(world.model->isAccessibilityTrusted());
-    EXPECT_EQ(world.sermonLoads, 1);
     EXPECT_EQ(world.packRefreshes, 0);
 
     world.models.trust->trusted = false;
     root.handleActivation();
     EXPECT_FALSE(world.model->isAccessibilityTrusted());
     EXPECT_EQ(world.packRefreshes, 1);
+}
+
+// The first data load waits until the window is in front, so its render timing can count.
+TEST(RootContentView, FirstLoadBeginsOnceWhenTheWindowComesToTheFront) {
+    WindowWorld world;
+    RootContentView root(world.context(), QStringLiteral("템플릿"));
+    root.show();
+    ASSERT_TRUE(test::waitUntil([&] { return root.isActiveWindow(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return world.sermonLoads == 1; }));
+    test::pump(1200);   // the fallback does not begin a second load
+    EXPECT_EQ(world.sermonLoads, 1);
 }
 
 TEST(RootContentView, PreservedResultNoticeFollowsTheTitleAndCopyNeedsTextAndIdle) {
