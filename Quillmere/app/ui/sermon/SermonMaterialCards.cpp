@@ -54,7 +54,9 @@ std::optional<QString> sourceNote(BibleTranslation t) {
 }
 
 QPushButton* iconButton(const QString& text, const QString& icon, bool prominent, const QString& id) {
-    auto* b = new QPushButton(symbol(icon, prominent ? QColor(Qt::white) : QColor(Qt::black)), text);
+    // The default button is drawn in the button colour, not filled, so its icon takes the text colour.
+    auto* b = new QPushButton(text);
+    b->setIcon(symbol(icon, b->palette().color(QPalette::ButtonText)));
     identify(b, id, text);
     if (prominent) b->setDefault(true);
     return b;
