@@ -2,6 +2,20 @@
 # One static library per area folder; every .cpp/.h below the folder belongs to it.
 # Sets QM_AREA_SCOPE (PUBLIC, or INTERFACE while the area has headers only) for the caller.
 function(qm_area name)
+  _qm_library(qm_${name} ${PROJECT_SOURCE_DIR}/Quillmere ${ARGN})
+  set(QM_AREA_SCOPE ${QM_AREA_SCOPE} PARENT_SCOPE)
+endfunction()
+
+# qm_root_library([DEPS <targets>...] [EXCLUDE <files>...])
+# A library at the top of the tree (ZedazeZevevidoZar/, VantorSuiteUI/, ...): the target is named
+# after its folder and its headers are included as "<Folder>/<Header>.h".
+function(qm_root_library)
+  get_filename_component(_name ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  _qm_library(${_name} ${PROJECT_SOURCE_DIR} ${ARGN})
+  set(QM_AREA_SCOPE ${QM_AREA_SCOPE} PARENT_SCOPE)
+endfunction()
+
+function(_qm_library target include_root)
   cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -9,14 +23,14 @@ function(qm_area name)
     list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_x})
   endforeach()
   if(_src)
-    add_library(qm_${name} STATIC ${_src} ${_hdr})
+    add_library(${target} STATIC ${_src} ${_hdr})
     set(_scope PUBLIC)
   else()
-    add_library(qm_${name} INTERFACE)
+    add_library(${target} INTERFACE)
     set(_scope INTERFACE)
   endif()
-  target_include_directories(qm_${name} ${_scope} ${PROJECT_SOURCE_DIR}/Quillmere ${PROJECT_BINARY_DIR}/generated)
-  target_link_libraries(qm_${name} ${_scope} ${A_DEPS})
+  target_include_directories(${target} ${_scope} ${include_root} ${PROJECT_SOURCE_DIR}/Quillmere ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${target} ${_scope} ${A_DEPS})
   set(QM_AREA_SCOPE ${_scope} PARENT_SCOPE)
 endfunction()
 
