@@ -203,10 +203,15 @@ public:
     std::optional<TextFont> configuredScrivelSermonFont() const override;
     SermonDefaultStyleLayout sermonDefaultStyleLayout() const override;
     std::optional<QString> scwFontName(const QString& familyName) const override;
-    void refreshHeaderBibleVerseTranslation() override {}
+    void refreshHeaderBibleVerseTranslation() override;
     QString corwellQuotationText() const override { return {}; }
     bool isCorwellQuotationReady() const override { return false; }
     bool writeToClipboard(const QString& text, const std::vector<StoredPasteboardItem>& items) override;
+
+    // The header verse: the translation it is shown in (only 개역한글 without a pack) and its
+    // text reloaded in that translation, starting the sermon-data load when it is not there.
+    void selectHeaderBibleTranslation(BibleTranslation translation);
+    std::vector<BibleTranslation> headerBibleTranslationsOffered() const;
 
     // The sermon assistant's actions, for the screens (the quick pickers through sermonActions()).
     SermonMaterialActions& sermonActions() { return *m_sermonActions; }

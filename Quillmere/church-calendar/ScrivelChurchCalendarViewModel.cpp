@@ -32,6 +32,16 @@ void ScrivelChurchCalendarViewModel::setSnapshot(const std::optional<CCSnapshot>
     emit snapshotChanged();
 }
 
+void ScrivelChurchCalendarViewModel::setReadingResult(const std::optional<CCBibleLookupResult>& result) {
+    m_readingResult = result;
+    emit readingChanged();
+}
+
+void ScrivelChurchCalendarViewModel::setDetailedReadingResult(const std::optional<ReadingLookupResult>& result) {
+    m_detailedReadingResult = result;
+    emit readingChanged();
+}
+
 void ScrivelChurchCalendarViewModel::refresh(const QDateTime& at, BibleTranslation translation) {
     // The counter wraps rather than overflows.
     m_readingGeneration = int64_t(uint64_t(m_readingGeneration) + 1);

@@ -50,6 +50,8 @@ public:
     const ChurchCalendarPreferences& preferences() const { return m_preferences; }
     void setPreferences(const ChurchCalendarPreferences& preferences);
     void setSnapshot(const std::optional<CCSnapshot>& snapshot);
+    void setReadingResult(const std::optional<CCBibleLookupResult>& result);
+    void setDetailedReadingResult(const std::optional<ReadingLookupResult>& result);
 
     const CCCalendarEngine& engine() const { return m_engine; }
     const ChurchCalendarPreferencesStore& preferencesStore() const { return m_preferencesStore; }
