@@ -1,6 +1,7 @@
 // The header verse's stored text size: rounding, clamps, the flag, and the one-time move
 // from 13 to 15.
 #include "platform/testing/MemoryUserDefaults.h"
+#include "settings/HeaderBibleFontPreference.h"
 #include "settings/HeaderBibleTextSizePreference.h"
 #include <gtest/gtest.h>
 #include <limits>
@@ -30,4 +31,15 @@ TEST(HeaderBibleTextSizePreference, SaveAndLoad) {
     EXPECT_EQ(HeaderBibleTextSizePreference::load(*fresh), 15);
     EXPECT_EQ(fresh->boolValue(QStringLiteral("headerBibleTextSize.default15Migrated")), true);
     EXPECT_FALSE(fresh->contains(QStringLiteral("headerBibleTextSize")));
+}
+
+// Labels in people's order under Korean rules: Hangul before Latin, numbers by value, case not
+// deciding, equal labels as found.
+TEST(HeaderBibleFontPreference, LabelOrder) {
+    using F = HeaderBibleFontPreference::Family;
+    const std::vector<F> given{{"a10", "Font 10"}, {"b", QString::fromUtf8("나눔명조")}, {"a2", "Font 2"}, {"c", "font 3"},
+                               {"d1", "Same"}, {"d2", "Same"}, {"e", "apple"}};
+    std::vector<QString> names;
+    for (const F& f : HeaderBibleFontPreference::sortedByLabel(given)) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<QString>{"b", "e", "a2", "c", "a10", "d1", "d2"}));
 }

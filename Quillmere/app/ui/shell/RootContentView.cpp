@@ -206,9 +206,11 @@ void RootContentView::loadHeaderChurchCalendarIfNeeded() {
     }
     if (!model) return;
     m_calendarModel = std::move(model);
-    m_plainHeader->hide();
-    // The one section picker moves to the calendar band.
+    // The one section picker moves to the calendar band; the plain band is not needed again
+    // (its verse would otherwise stay in the accessibility tree, hidden).
     m_calendarHeader = new ScrivelCalendarHeaderLayout(m_context, *m_calendarModel, new HeaderIdentity, m_navigation, this);
+    delete m_plainHeader;
+    m_plainHeader = nullptr;
     m_headerSlot->addWidget(m_calendarHeader);
     const QDateTime now = m_context.clock ? m_context.clock->now() : QDateTime::currentDateTimeUtc();
     m_calendarModel->refresh(now, m_model.headerBibleTranslation());

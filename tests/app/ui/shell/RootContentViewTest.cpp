@@ -108,7 +108,7 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     loading.show();
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(loading.hasCalendarHeader());
-    EXPECT_FALSE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header"))->isVisible());
+    EXPECT_FALSE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header")));   // the plain band is gone
     // The calendar band shows the one section picker, and the model has its first snapshot.
     ASSERT_TRUE(loading.headerChurchCalendarModel());
     EXPECT_TRUE(loading.headerChurchCalendarModel()->snapshot());
