@@ -1,6 +1,6 @@
 // Dates in Seoul, on fixed days: a Wednesday, a Sunday, a Monday and a month's end.
 #include "EngineTestSupport.h"
-#include "platform/Clock.h"
+#include "platform/testing/FakeClock.h"
 
 namespace qm::test {
 namespace {

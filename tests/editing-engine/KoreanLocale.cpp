@@ -1,6 +1,5 @@
 // The engine's tests read numbers and dates as a Korean user in Seoul sees them: the
 // environment says so before anything reads it, and ICU is told so directly as well.
-#include "platform/Clock.h"
 #include <gtest/gtest.h>
 #include <QByteArray>
 #include <ctime>

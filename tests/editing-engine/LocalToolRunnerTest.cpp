@@ -3,7 +3,7 @@
 #include "EngineTestSupport.h"
 #include "editing-engine/LocalEditingToolActions.h"
 #include "foundation/Async.h"
-#include "platform/Clock.h"
+#include "platform/testing/FakeClock.h"
 #include "platform/Pasteboard.h"
 #include <variant>
 

@@ -6,6 +6,7 @@
 #include "app/HostAutomationSetup.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
+#include "platform/testing/MemoryUserDefaults.h"
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,7 @@
 // The usage record: what a mark stores, byte for byte; records read back cleaned; an
 // unreadable record never overwritten; a write failing at each step losing nothing.
 #include "templates/LibraryUsageStore.h"
+#include "platform/testing/MemoryUserDefaults.h"
 #include <gtest/gtest.h>
 
 namespace qm {
