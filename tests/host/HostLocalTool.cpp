@@ -87,6 +87,12 @@ int main(int argc, char** argv) {
         say(QStringLiteral("typed: ") + written.message);
     } catch (const std::exception& e) {
         say(QStringLiteral("typing failed: ") + QString::fromUtf8(e.what()));
+        // Where the selectors part ways with the host's tree.
+        say(QStringLiteral("window anchor: %1").arg(setup.automation->readDocumentWindowAnchor(target->pid) ? "found" : "none"));
+        for (auto purpose : {ScrivelAXEditorPurpose::editableInsertion, ScrivelAXEditorPurpose::readSelection}) {
+            const auto context = setup.automation->readInsertionContext(target->pid, purpose);
+            say(QStringLiteral("insertion context for purpose %1: %2").arg(int(purpose)).arg(context ? "found" : "none"));
+        }
         return 4;
     }
     pump(1000);
