@@ -18,7 +18,7 @@ void reportDuplicates(const std::vector<T>& records, IdOf idOf, Code code, const
     QSet<QString> seen;
     for (const auto& r : records) {
         const QString& raw = idOf(r);
-        const QString key = qm::text::nfc(raw);
+        const QString key = detail::isCertainlyNfc(raw) ? raw : qm::text::nfc(raw);
         if (seen.contains(key)) out.emplace_back(code, raw, QString::fromLatin1(message));
         else seen.insert(key);
     }

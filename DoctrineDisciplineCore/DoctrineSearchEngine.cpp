@@ -28,14 +28,16 @@ public:
 
     void searchText(const QString& stored, const Visit& visit) {
         if (full()) return;
-        const detail::NormalizedText normalized(stored);
-        const QString& text = normalized.text();
+        const detail::NormalizedText plain(stored, detail::NormalizedText::Map::without);
+        const QString& text = plain.text();
         if (text.isEmpty()) return;
         detail::CanonicalFinder finder(text);
+        std::optional<detail::NormalizedText> mapped;
         for (qsizetype p = 0;;) {
             const auto hit = finder.find(m_needleKey, p);
             if (!hit) return;
-            const auto range = normalized.originalRange(hit->first, hit->second);
+            if (!mapped) mapped.emplace(stored);
+            const auto range = mapped->originalRange(hit->first, hit->second);
             if (!range) return;
             m_results.push_back(result(stored, *range, visit));
             p = hit->first + std::max<qsizetype>(hit->second, 1);

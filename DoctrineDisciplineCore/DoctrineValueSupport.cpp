@@ -4,9 +4,24 @@
 
 namespace doctrine::detail {
 
-bool same(const QString& a, const QString& b) { return qm::text::canonicallyEqual(a, b); }
+bool isCertainlyNfc(QStringView s) {
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x300 && !(u >= 0xAC00 && u <= 0xD7A3) && !(u >= 0x4E00 && u <= 0x9FFF)) return false;
+    }
+    return true;
+}
 
-size_t hashText(const QString& s, size_t seed) { return qHash(qm::text::nfc(s), seed); }
+bool same(const QString& a, const QString& b) {
+    if (a == b) return true;
+    // Two texts already in canonical form are equivalent only when identical.
+    if (isCertainlyNfc(a) && isCertainlyNfc(b)) return false;
+    return qm::text::canonicallyEqual(a, b);
+}
+
+size_t hashText(const QString& s, size_t seed) {
+    return isCertainlyNfc(s) ? qHash(s, seed) : qHash(qm::text::nfc(s), seed);
+}
 
 std::vector<QString> decodeStrings(const JsonNode& node) {
     return decodeArray<QString>(node, [](const JsonNode& e) { return e.toString(); });

@@ -14,6 +14,9 @@ namespace doctrine::detail {
 
 bool same(const QString& a, const QString& b);
 size_t hashText(const QString& s, size_t seed);
+// True when every unit lies where NFC can change nothing (below U+0300, a precomposed
+// Hangul syllable or a CJK ideograph); such texts are their own canonical form.
+bool isCertainlyNfc(QStringView s);
 
 template <class T> bool same(const T& a, const T& b) { return a == b; }
 template <class T> bool same(const std::optional<T>& a, const std::optional<T>& b) {

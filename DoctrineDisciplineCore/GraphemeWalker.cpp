@@ -1,5 +1,6 @@
 #include "DoctrineDisciplineCore/GraphemeWalker.h"
 
+#include "DoctrineDisciplineCore/DoctrineValueSupport.h"
 #include "foundation/Text.h"
 
 #include <stdexcept>
@@ -27,14 +28,6 @@ SharedIterator& sharedIterator() {
         return s;
     }();
     return shared;
-}
-
-bool isNfcFastPath(QStringView text) {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x300 && !(u >= 0xAC00 && u <= 0xD7A3) && !(u >= 0x4E00 && u <= 0x9FFF)) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -85,7 +78,7 @@ bool GraphemeWalker::isBoundary(qsizetype pos) {
 }
 
 bool isNfcText(QStringView text) {
-    if (isNfcFastPath(text)) return true;
+    if (isCertainlyNfc(text)) return true;
     UErrorCode st = U_ZERO_ERROR;
     const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(st);
     if (U_FAILURE(st)) throw std::runtime_error("NFC normalizer unavailable");

@@ -14,6 +14,8 @@ namespace {
 
 bool isSearchWhitespace(char32_t c) {
     if (c < 0x80) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    if (c < 0x1680) return c == 0x85 || c == 0xA0;
+    if (c > 0x3000) return false;   // Hangul, CJK and the rest hold no separators
     return qm::text::isWhitespaceOrNewline(c);
 }
 
@@ -57,42 +59,58 @@ void appendLowerCluster(QStringView cluster, QString& out) {
 
 }  // namespace
 
-NormalizedText::NormalizedText(QStringView input) {
+NormalizedText::NormalizedText(QStringView input, Map map) {
     const qsizetype n = input.size();
-    m_text.reserve(n);
-    m_offsets.reserve(size_t(n));
-    m_lengths.reserve(size_t(n));
+    const bool mapped = map == Map::with;
+    // Most clusters give one unit; the buffer is written directly and grows only for the
+    // few lowercase forms longer than their cluster.
+    m_text.resize(n);
+    QChar* out = m_text.data();
+    qsizetype used = 0;
+    if (mapped) {
+        m_offsets.reserve(size_t(n));
+        m_lengths.reserve(size_t(n));
+    }
+    auto record = [&](qsizetype units, qsizetype o, qsizetype len) {
+        if (!mapped) return;
+        for (qsizetype i = 0; i < units; ++i) {
+            m_offsets.push_back(int32_t(o));
+            m_lengths.push_back(int32_t(len));
+        }
+    };
     GraphemeWalker walker(input);
     bool inWhitespace = false;
     for (qsizetype o = 0; o < n;) {
         const char16_t c = input[o].unicode();
-        qsizetype end;
-        if (GraphemeWalker::isSimpleUnit(c) && (o + 1 == n || GraphemeWalker::isSimpleUnit(input[o + 1].unicode())))
-            end = o + 1;
-        else
-            end = walker.next(o);
+        const bool single = GraphemeWalker::isSimpleUnit(c) && (o + 1 == n || GraphemeWalker::isSimpleUnit(input[o + 1].unicode()));
+        const qsizetype end = single ? o + 1 : walker.next(o);
         const QStringView cluster = input.mid(o, end - o);
-        const bool whitespace = end == o + 1 ? isSearchWhitespace(c) : isWhitespaceCluster(cluster);
+        const bool whitespace = single ? isSearchWhitespace(c) : isWhitespaceCluster(cluster);
         if (whitespace) {
             if (!inWhitespace) {
-                m_text.append(QChar(u' '));
-                m_offsets.push_back(int32_t(o));
-                m_lengths.push_back(int32_t(end - o));
-            } else {
+                out[used++] = QChar(u' ');
+                record(1, o, end - o);
+            } else if (mapped) {
                 m_lengths.back() = int32_t(end - m_offsets.back());
             }
+        } else if (single) {
+            out[used++] = QChar(lowerSimple(c));
+            record(1, o, 1);
         } else {
-            const qsizetype before = m_text.size();
-            if (end == o + 1 && GraphemeWalker::isSimpleUnit(c)) m_text.append(QChar(lowerSimple(c)));
-            else appendLowerCluster(cluster, m_text);
-            for (qsizetype i = before; i < m_text.size(); ++i) {
-                m_offsets.push_back(int32_t(o));
-                m_lengths.push_back(int32_t(end - o));
+            QString lower;
+            appendLowerCluster(cluster, lower);
+            if (used + lower.size() > m_text.size()) {
+                m_text.resize(used + lower.size() + (n - end));
+                out = m_text.data();
             }
+            std::copy(lower.cbegin(), lower.cend(), out + used);
+            used += lower.size();
+            record(lower.size(), o, end - o);
         }
         inWhitespace = whitespace;
         o = end;
     }
+    m_text.resize(used);
 }
 
 std::optional<TextOffsetRange> NormalizedText::originalRange(qsizetype location, qsizetype length) const {

@@ -15,7 +15,10 @@ namespace doctrine::detail {
 
 class NormalizedText {
 public:
-    explicit NormalizedText(QStringView input);
+    // Without the map only text() is filled: a search first looks for a hit in the text
+    // and builds the map only for texts that have one.
+    enum class Map { with, without };
+    explicit NormalizedText(QStringView input, Map map = Map::with);
 
     const QString& text() const { return m_text; }
     // Per unit of text(): where its source cluster (or whitespace run) starts in the input, and its length.

@@ -154,7 +154,7 @@ private:
                 if (w != r) members[w] = std::move(members[r]);
                 ++w;
             }
-        members.resize(w);
+        members.erase(members.begin() + qsizetype(w), members.end());   // resize would need a default-constructible pair (clang)
     }
 
     int hex4(const char* at) const {
