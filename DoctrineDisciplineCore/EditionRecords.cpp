@@ -128,8 +128,13 @@ OfficialSource OfficialSource::fromJson(const JsonNode& n) {
     QString title = n[QStringLiteral("title")].toString();
     const JsonNode urlNode = n[QStringLiteral("url")];
     QString url = urlNode.toString();
-    if (url.isEmpty() || !QUrl(url, QUrl::StrictMode).isValid())
-        urlNode.fail(QStringLiteral("\"%1\" is not a valid URL").arg(url));
+    // A corpus names the same publication in every position: parse each address once.
+    thread_local QString lastValid;
+    if (url != lastValid) {
+        if (url.isEmpty() || !QUrl(url, QUrl::StrictMode).isValid())
+            urlNode.fail(QStringLiteral("\"%1\" is not a valid URL").arg(url));
+        lastValid = url;
+    }
     return OfficialSource{std::move(title), std::move(url)};
 }
 

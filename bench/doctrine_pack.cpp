@@ -9,12 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+#include <QProcess>
+#include <cstring>
 
 using namespace doctrine;
 
@@ -39,41 +35,29 @@ int64_t packBytes() {
     return bytes;
 }
 
-// Peak resident memory of fn run once in a child process, in MB.
-double peakRssOf(const std::function<void()>& fn) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        try {
-            fn();
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    struct rusage ru {};
-    ::wait4(pid, &status, 0, &ru);
-    return double(ru.ru_maxrss) / 1024.0;
+// Peak resident memory of a program run to its end, in MB, measured by a small Python
+// parent (so the figure is the program's own, plus at most that parent's ~10 MB: a
+// child of this process would inherit its resident pages into the count).
+double peakRssOf(const QStringList& args) {
+    static const char* script =
+        "import resource, subprocess, sys\n"
+        "subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL)\n"
+        "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n";
+    QProcess p;
+    p.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) qFatal("cannot measure %s", qPrintable(args.join(u' ')));
+    return p.readAllStandardOutput().trimmed().toDouble() / 1024.0;
 }
 
-// Runs a program to its end; returns its peak resident memory in MB.
-double run(const QStringList& args) {
-    std::vector<QByteArray> bytes;
-    for (const QString& a : args) bytes.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (auto& b : bytes) argv.push_back(b.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) qFatal("cannot start %s", argv[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    struct rusage ru {};
-    ::wait4(pid, &status, 0, &ru);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) qFatal("%s failed", argv[0]);
-    return double(ru.ru_maxrss) / 1024.0;
+QString self() { return QFile::symLinkTarget(QStringLiteral("/proc/self/exe")); }
+
+// Runs a program to its end.
+void run(const QStringList& args) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(args.front(), args.mid(1));
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("%s failed", qPrintable(args.front()));
 }
 
 void report(benchmark::State& state, double peakMB) {
@@ -85,7 +69,7 @@ void report(benchmark::State& state, double peakMB) {
 void BM_ValidatePack(benchmark::State& state) {
     const DataPackValidator validator;
     for (auto _ : state) benchmark::DoNotOptimize(validator.validate(kPack));
-    report(state, peakRssOf([&] { validator.validate(kPack); }));
+    report(state, peakRssOf({self(), QStringLiteral("--probe=validate")}));
 }
 BENCHMARK(BM_ValidatePack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -99,7 +83,7 @@ void BM_InstallPack(benchmark::State& state) {
         qm::files::removeRecursively(root);
         state.ResumeTiming();
     }
-    report(state, peakRssOf([&] { DataPackStore(tmp.path() + "/measured", DataPackValidator()).installValidatedPack(kPack); }));
+    report(state, peakRssOf({self(), QStringLiteral("--probe=install"), tmp.path() + "/measured"}));
 }
 BENCHMARK(BM_InstallPack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -108,34 +92,48 @@ void BM_LoadActivePack(benchmark::State& state) {
     DataPackStore store(tmp.path(), DataPackValidator());
     store.installValidatedPack(kPack);
     for (auto _ : state) benchmark::DoNotOptimize(store.loadActiveValidatedPack());
-    report(state, peakRssOf([&] { store.loadActiveValidatedPack(); }));
+    report(state, peakRssOf({self(), QStringLiteral("--probe=load"), tmp.path()}));
 }
 BENCHMARK(BM_LoadActivePack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Peers: the same bytes digested by sha256sum, and copied by cp.
 void BM_Peer_Sha256sum(benchmark::State& state) {
     const QStringList args = QStringList{QStringLiteral("sha256sum")} + packFiles();
-    double peak = 0;
-    for (auto _ : state) peak = run(args);
-    report(state, peak);
+    for (auto _ : state) run(args);
+    report(state, peakRssOf(args));
 }
 BENCHMARK(BM_Peer_Sha256sum)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Peer_CpRecursive(benchmark::State& state) {
     QTemporaryDir tmp;
-    double peak = 0;
     int n = 0;
     for (auto _ : state) {
         const QString target = tmp.path() + "/copy" + QString::number(n++);
-        peak = run({QStringLiteral("cp"), QStringLiteral("-r"), kPack, target});
+        run({QStringLiteral("cp"), QStringLiteral("-r"), kPack, target});
         state.PauseTiming();
         qm::files::removeRecursively(target);
         state.ResumeTiming();
     }
-    report(state, peak);
+    report(state, peakRssOf({QStringLiteral("cp"), QStringLiteral("-r"), kPack, tmp.path() + "/measured"}));
 }
 BENCHMARK(BM_Peer_CpRecursive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// "--probe=<operation> [root]" runs one operation once, for its peak memory.
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strncmp(argv[1], "--probe=", 8) == 0) {
+        const std::string op = argv[1] + 8;
+        const QString root = argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+        if (op == "validate") DataPackValidator().validate(kPack);
+        else if (op == "install") DataPackStore(root, DataPackValidator()).installValidatedPack(kPack);
+        else if (op == "load") DataPackStore(root, DataPackValidator()).loadActiveValidatedPack();
+        else return 2;
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
