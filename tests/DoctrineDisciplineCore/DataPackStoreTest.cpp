@@ -6,6 +6,7 @@
 #include "foundation/Files.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
 #include <unistd.h>
@@ -85,6 +86,26 @@ TEST(DataPackStore, FirstAndSecondInstallKeepBothPacksAndTheOrderOfTheirPointer)
     EXPECT_EQ(readFile(root.pointer()), QByteArray(R"({"current":"2.0.0","previous":"1.0.0"})"));
     EXPECT_EQ(QDir(root.packs()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"1.0.0", "2.0.0"}));
     EXPECT_EQ(store->loadActiveValidatedPack().manifest.packVersion, q("2.0.0"));
+}
+
+TEST(DataPackStore, StagesInAFolderNamedByAFreshUpperCaseUUID) {
+    Root root;
+    QStringList staged;
+    auto store = std::make_shared<DataPackStore>(root.path(), DataPackValidator(),
+        [](const QByteArray& bytes, const QString& path) { qm::files::writeAtomically(path, bytes); },
+        [&](Step s, const QString& path) {
+            if (s == Step::createStagingFolder) staged << path;
+        });
+    store->installValidatedPack(generatedPack("1.0.0"));
+    store->installValidatedPack(generatedPack("2.0.0"));
+    ASSERT_EQ(staged.size(), 2);
+    const QRegularExpression form(QStringLiteral("^.staging-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    for (const QString& path : staged) {
+        EXPECT_EQ(QFileInfo(path).path(), root.packs());
+        EXPECT_TRUE(form.match(QFileInfo(path).fileName()).hasMatch()) << path.toStdString();
+    }
+    EXPECT_NE(staged[0], staged[1]);
+    EXPECT_TRUE(stagingFolders(root.packs()).isEmpty());
 }
 
 TEST(DataPackStore, RefusedSourcesLeaveTheRootUntouched) {
