@@ -130,11 +130,9 @@ OfficialSource OfficialSource::fromJson(const JsonNode& n) {
     QString url = urlNode.toString();
     // A corpus names the same publication in every position: parse each address once.
     thread_local QString lastValid;
-    if (url != lastValid) {
-        if (url.isEmpty() || !QUrl(url, QUrl::StrictMode).isValid())
-            urlNode.fail(QStringLiteral("\"%1\" is not a valid URL").arg(url));
-        lastValid = url;
-    }
+    if (url.isEmpty() || (url != lastValid && !QUrl(url, QUrl::StrictMode).isValid()))
+        urlNode.fail(QStringLiteral("\"%1\" is not a valid URL").arg(url));
+    lastValid = url;
     return OfficialSource{std::move(title), std::move(url)};
 }
 
