@@ -40,9 +40,11 @@ std::vector<Sentence> CorwellSentenceContext::sentences(const QString& s) {
         Sentence& cur = out[i];
         const qsizetype gap = cur.range.location - prev.range.end();
         const qsizetype close = cur.text.indexOf(u')');
+        // A reference holds a colon; the expression runs only on what may be one.
         if (!endsWithOpeningAfterTerminal(prev.text) || gap < 0 ||
-            !isWhiteSpaceOnly(s, prev.range.end(), cur.range.location) || close < 0 ||
-            !referenceExpression().matchesWhole(corwell::trimmed(cur.text.left(close))) || gap + close + 1 > 100) {
+            !isWhiteSpaceOnly(s, prev.range.end(), cur.range.location) || close < 0 || gap + close + 1 > 100 ||
+            !QStringView(cur.text).left(close).contains(u':') ||
+            !referenceExpression().matchesWhole(corwell::trimmed(cur.text.left(close)))) {
             ++i;
             continue;
         }

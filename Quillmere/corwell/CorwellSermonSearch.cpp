@@ -5,8 +5,6 @@
 #include "corwell/CorwellSermonService.h"
 #include "corwell/CorwellText.h"
 #include "foundation/Async.h"
-#include "foundation/Regex.h"
-#include <QStringMatcher>
 #include <algorithm>
 
 namespace qm {
@@ -30,8 +28,8 @@ QString titleText(const CorwellSermon& s) {
     return CorwellSermonService::normalized(parts.join(u' '));
 }
 
-bool containsAll(const QString& text, const std::vector<QStringMatcher>& tokens) {
-    return std::all_of(tokens.begin(), tokens.end(), [&](const QStringMatcher& m) { return m.indexIn(text) >= 0; });
+bool containsAll(const QString& text, const std::vector<corwell::SubstringFinder>& tokens) {
+    return std::all_of(tokens.begin(), tokens.end(), [&](const corwell::SubstringFinder& f) { return f.isIn(text); });
 }
 
 }  // namespace
@@ -47,9 +45,9 @@ std::vector<CorwellSearchResult> CorwellSermonService::search(const QString& que
     // token is tested first, so most pages are passed over after one scan.
     QStringList byLength = tokens;
     std::stable_sort(byLength.begin(), byLength.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    std::vector<QStringMatcher> matchers;
+    std::vector<corwell::SubstringFinder> matchers;
     for (const auto& t : byLength) matchers.emplace_back(t);
-    const QStringMatcher wholeMatcher(whole);
+    const corwell::SubstringFinder wholeMatcher(whole);
 
     std::vector<Hit> hits;
     for (const auto& s : m_library.sermons) {
@@ -63,7 +61,7 @@ std::vector<CorwellSearchResult> CorwellSermonService::search(const QString& que
         for (const auto& p : m_pagesBySermon.at(s.number)) {
             if (!containsAll(p.normalizedBody, matchers)) continue;
             // The whole query holds every token, so it can only occur where they all do.
-            const bool wholeFound = tokenCount == 1 || wholeMatcher.indexIn(p.normalizedBody) >= 0;
+            const bool wholeFound = tokenCount == 1 || wholeMatcher.isIn(p.normalizedBody);
             hits.push_back({&s, p.page, 20 * tokenCount + (wholeFound ? 400 : 0)});
         }
     }
@@ -95,11 +93,10 @@ std::vector<CorwellSearchResult> CorwellSermonService::search(const QString& que
 }
 
 QString CorwellSermonService::snippet(const QString& input, const QStringList& tokens) {
-    static const text::Regex whiteSpaceRun(QStringLiteral(R"(\s+)"));
-    const QString s = corwell::trimmed(whiteSpaceRun.replaceAll(input, QStringLiteral(" ")));
-    const auto characters = text::graphemeRanges(s);
-    const qsizetype count = qsizetype(characters.size());
-    if (count <= kSnippetLength) return s;
+    const QString s = corwell::collapsedWhiteSpace(input);
+    // Characters are counted only as far as the cut needs them: pages run to thousands.
+    corwell::GraphemeWalker characters(s);
+    if (!characters.hasMoreThan(kSnippetLength)) return s;
 
     const QString lowered = text::toLowerFull(text::nfc(s), "");
     qsizetype first = -1;
@@ -107,14 +104,17 @@ QString CorwellSermonService::snippet(const QString& input, const QStringList& t
         const qsizetype at = lowered.indexOf(token);
         if (at >= 0 && (first < 0 || at < first)) first = at;
     }
-    // The anchor counts characters of the lower-cased form and is applied to s as it is.
-    const qsizetype anchor = first < 0 ? 0 : std::min(text::graphemeCount(lowered.left(first)), count);
+    // The anchor counts characters of the lower-cased form and is applied to s as it is,
+    // no further than its end.
+    qsizetype anchor = first < 0 ? 0 : text::graphemeCount(lowered.left(first));
+    while (anchor > 0 && characters.boundary(anchor) < 0) --anchor;
     const qsizetype start = anchor > kSnippetLead ? anchor - kSnippetLead : 0;
-    const qsizetype end = std::min(start + kSnippetLength, count);
+    qsizetype end = start + kSnippetLength;
+    while (characters.boundary(end) < 0) --end;
     QString out;
     if (start > 0) out += u'…';
-    out += s.mid(characters[size_t(start)].location, characters[size_t(end - 1)].end() - characters[size_t(start)].location);
-    if (end < count) out += u'…';
+    out += s.mid(characters.boundary(start), characters.boundary(end) - characters.boundary(start));
+    if (characters.boundary(end) < s.size()) out += u'…';
     return out;
 }
 
