@@ -2,7 +2,7 @@
 #include "corwell/CorwellMeaningSearch.h"
 #include "corwell/CorwellSermonError.h"
 #include "corwell/CorwellSermonService.h"
-#include <QStringMatcher>
+#include "corwell/CorwellText.h"
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +27,7 @@ struct Scored {
 };
 
 // The sentences of one sermon that contain the term, ascending.
-std::vector<size_t> sentencesHolding(const CorwellMeaningSearch::IndexedSermon& s, const QStringMatcher& term) {
+std::vector<size_t> sentencesHolding(const CorwellMeaningSearch::IndexedSermon& s, const corwell::SubstringFinder& term) {
     std::vector<size_t> out;
     const auto& starts = s.foldedStarts;
     for (qsizetype at = term.indexIn(s.foldedText); at >= 0;) {
@@ -69,7 +69,7 @@ std::vector<CorwellMeaningSearch::Candidate> CorwellMeaningSearch::candidates(co
     std::sort(folded.begin(), folded.end());
     folded.erase(std::unique(folded.begin(), folded.end()), folded.end());
     if (folded.empty()) return {};
-    std::vector<QStringMatcher> matchers(folded.begin(), folded.end());
+    std::vector<corwell::SubstringFinder> matchers(folded.begin(), folded.end());
     const size_t termCount = folded.size();
 
     // holding[i][t]: the sentences of sermon i that contain term t.

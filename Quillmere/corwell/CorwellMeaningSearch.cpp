@@ -23,10 +23,6 @@ constexpr int kWordsPerPhrase = 6;
 const char16_t* const kStopWords[] = {u"없는", u"있는", u"대한", u"관한", u"위한", u"같은",
                                       u"통한", u"하는", u"되는", u"것을", u"것이"};
 
-void checkCancel(const CancellationToken& cancel) {
-    if (cancel.isCancelled()) throw CorwellCancelled();
-}
-
 // The reply as JSON text: trimmed, and the body of a fenced block.
 QByteArray replyJson(const QString& reply) {
     QString t = corwell::trimmed(reply);
@@ -160,25 +156,7 @@ const QString& CorwellMeaningSearch::rankingPrompt() {
 }
 
 QString CorwellMeaningSearch::fold(const QString& input) {
-    const QString lower = text::toLowerFull(text::nfc(input), "");
-    QString out;
-    out.reserve(lower.size());
-    const auto* u = reinterpret_cast<const UChar*>(lower.constData());
-    const int32_t n = int32_t(lower.size());
-    bool pendingSpace = false;
-    for (int32_t i = 0; i < n;) {
-        const int32_t start = i;
-        UChar32 c;
-        U16_NEXT(u, i, n, c);
-        if (text::isUnicodeWhitespace(char32_t(c))) {
-            pendingSpace = true;
-            continue;
-        }
-        if (pendingSpace && !out.isEmpty()) out += u' ';
-        pendingSpace = false;
-        out.append(lower.constData() + start, i - start);
-    }
-    return out;
+    return corwell::collapsedWhiteSpace(text::toLowerFull(text::nfc(input), ""));
 }
 
 QStringList CorwellMeaningSearch::decodeExpansion(const QString& reply) {
@@ -266,31 +244,6 @@ std::vector<CorwellSearchResult> CorwellMeaningSearch::resolve(const QString& re
         if (results.size() == kMaxResults) break;
     }
     return results;
-}
-
-Task<std::vector<CorwellSearchResult>> CorwellMeaningSearch::search(QString query,
-                                                                   std::shared_ptr<const CorwellSermonService> service,
-                                                                   Generate generate, CancellationToken cancel) {
-    const QString question = corwell::trimmed(query);
-    if (question.isEmpty()) throw CorwellSermonError::emptySearch();
-    if (text::graphemeCount(question) > kMaxQueryLength) throw Failure(Failure::Kind::queryTooLong);
-
-    checkCancel(cancel);
-    const QString expansion = co_await generate(question, expansionPrompt());
-    checkCancel(cancel);
-    const QStringList terms = retrievalTerms(question, decodeExpansion(expansion));
-    if (terms.isEmpty()) throw Failure(Failure::Kind::invalidResponse);
-
-    checkCancel(cancel);
-    // The scan shares the caller's token, so cancelling the search stops it between sermons.
-    auto scan = [service, terms, cancel] { return service->meaningCandidates(terms, kMaxCandidates, &cancel); };
-    const std::vector<Candidate> found = co_await runDetached(std::move(scan));
-    checkCancel(cancel);
-    if (found.empty()) co_return std::vector<CorwellSearchResult>{};
-
-    const QString ranking = co_await generate(promptJson(question, found), rankingPrompt());
-    checkCancel(cancel);
-    co_return resolve(ranking, found);
 }
 
 }  // namespace qm
