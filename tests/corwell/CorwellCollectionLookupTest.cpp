@@ -4,6 +4,7 @@
 #include "corwell/CorwellSermonError.h"
 #include "foundation/Async.h"
 #include "platform/ResourceBundle.h"
+#include "platform/testing/TemporaryResourceBundle.h"
 #include "sermon-data/PackResourceLookup.h"
 #include <QDir>
 #include <gtest/gtest.h>
