@@ -1,8 +1,7 @@
 #pragma once
-// The pickers' shared pieces: the selection chip button and a grid whose column count
-// adapts to its width (cells between a minimum and a maximum width).
+// The pickers' selection chip: a rounded button with a label (and an optional subtitle)
+// that shrinks its text before cutting it; screen readers read the selection as its value.
 #include <QAbstractButton>
-#include <QWidget>
 #include <optional>
 
 namespace qm {
@@ -41,31 +40,6 @@ private:
     std::optional<int> m_fixedWidth;
     Style m_style;
     bool m_selected = false;
-};
-
-// Children are placed row by row in as many columns of at least `minCell` as fit;
-// a cell never grows beyond `maxCell`.
-class AdaptiveGrid : public QWidget {
-    Q_OBJECT
-public:
-    AdaptiveGrid(int minCell, int maxCell, int spacing, QWidget* parent = nullptr);
-    void clear();
-    void add(QWidget* w);
-    QList<QWidget*> items() const { return m_items; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent*) override;
-
-private:
-    int layoutFor(int width, bool apply);
-    void scheduleLayout();
-    int m_min, m_max, m_spacing;
-    bool m_layoutPending = false;
-    QList<QWidget*> m_items;
 };
 
 }  // namespace qm
