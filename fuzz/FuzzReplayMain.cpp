@@ -1,37 +1,29 @@
-// Runs a libFuzzer target's entry point over every file of its seed corpus, so the normal
-// (gcc) build and CI replay the corpus without libFuzzer. Arguments: corpus folders or files.
+// Replays a libFuzzer seed corpus through a fuzz target with any compiler, so the seeds
+// run with the ordinary test suite: every file of every folder given is one input.
+#include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <cstdint>
 #include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
-    int files = 0;
+    int inputs = 0;
     for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        QStringList paths;
-        if (QFileInfo(arg).isDir()) {
-            QDirIterator it(arg, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) paths << it.next();
-        } else {
-            paths << arg;
-        }
-        paths.sort();
-        for (const auto& path : paths) {
-            QFile f(path);
+        QDirIterator it(QFile::decodeName(argv[i]), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
             if (!f.open(QIODevice::ReadOnly)) {
-                std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
                 return 1;
             }
             const QByteArray bytes = f.readAll();
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-            ++files;
+            ++inputs;
         }
     }
-    std::printf("replayed %d inputs\n", files);
-    return files > 0 ? 0 : 1;
+    std::printf("%d inputs replayed\n", inputs);
+    return inputs > 0 ? 0 : 1;
 }
