@@ -11,9 +11,35 @@ DoctrineCorpus::DoctrineCorpus() : m_data(std::make_shared<const Data>()) {}
 
 DoctrineCorpus::DoctrineCorpus(std::vector<Edition> editions, std::vector<Regulation> regulations,
                                std::vector<ContentUnit> units, std::vector<TableOfContentsEntry> tableOfContents,
-                               std::vector<EditionCrosswalk> crosswalks)
-    : m_data(std::make_shared<const Data>(Data{std::move(editions), std::move(regulations), std::move(units),
-                                               std::move(tableOfContents), std::move(crosswalks)})) {}
+                               std::vector<EditionCrosswalk> crosswalks) {
+    auto data = std::make_shared<Data>();
+    data->editions = std::move(editions);
+    data->regulations = std::move(regulations);
+    data->units = std::move(units);
+    data->tableOfContents = std::move(tableOfContents);
+    data->crosswalks = std::move(crosswalks);
+    m_data = std::move(data);
+}
+
+const DoctrineCorpus::Data& DoctrineCorpus::indexed() const {
+    std::call_once(m_data->indexOnce, [this] {
+        for (const auto& u : units()) m_data->unitsByEdition[u.editionID].push_back(&u);
+        for (const auto& r : regulations())
+            if (!m_data->regulationsByID.contains(r.id)) m_data->regulationsByID.insert(r.id, &r);
+    });
+    return *m_data;
+}
+
+const std::vector<const ContentUnit*>& DoctrineCorpus::unitsOfEdition(const EditionID& edition) const {
+    static const std::vector<const ContentUnit*> none;
+    const auto& index = indexed().unitsByEdition;
+    const auto it = index.constFind(edition);
+    return it == index.constEnd() ? none : *it;
+}
+
+const Regulation* DoctrineCorpus::firstRegulation(const RegulationID& id) const {
+    return indexed().regulationsByID.value(id);
+}
 
 const ContentUnit* DoctrineCorpus::unit(const ContentUnitID& id) const {
     for (const auto& u : units())

@@ -11,7 +11,9 @@
 #include "DoctrineDisciplineCore/TableOfContentsEntry.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -37,6 +39,12 @@ public:
     // IDs without a unit are skipped.
     std::optional<DoctrineComparisonResult> comparison(const CrosswalkID& id) const;
 
+    // The units of one edition in corpus order. Built on first use and kept with the shared
+    // arrays, so a search visits its edition without walking every other one.
+    const std::vector<const ContentUnit*>& unitsOfEdition(const EditionID& edition) const;
+    // The first regulation with the ID, from the same index.
+    const Regulation* firstRegulation(const RegulationID& id) const;
+
     bool operator==(const DoctrineCorpus& o) const;
 
     // All five keys are required; unknown keys are ignored; no integrity checks.
@@ -53,7 +61,11 @@ private:
         std::vector<ContentUnit> units;
         std::vector<TableOfContentsEntry> tableOfContents;
         std::vector<EditionCrosswalk> crosswalks;
+        mutable std::once_flag indexOnce;
+        mutable QHash<EditionID, std::vector<const ContentUnit*>> unitsByEdition;
+        mutable QHash<RegulationID, const Regulation*> regulationsByID;
     };
+    const Data& indexed() const;
     std::shared_ptr<const Data> m_data;
 };
 

@@ -106,15 +106,11 @@ std::vector<SearchResult> DoctrineSearchEngine::search(const QString& query, con
     if (needle.isEmpty()) return results;
     const QString needleKey = detail::clusterwiseNfc(needle);
 
-    // The first regulation of each ID names the units that refer to it.
-    QHash<RegulationID, const Regulation*> regulations;
-    for (const auto& r : m_corpus.regulations())
-        if (!regulations.contains(r.id)) regulations.insert(r.id, &r);
-
     Search s(needleKey, limit, results);
-    for (const auto& unit : m_corpus.units()) {
-        if (!(unit.editionID == editionID)) continue;
-        if (const Regulation* r = regulations.value(unit.regulationID)) {
+    for (const ContentUnit* u : m_corpus.unitsOfEdition(editionID)) {
+        const ContentUnit& unit = *u;
+        // The first regulation of the ID names the unit's regulation.
+        if (const Regulation* r = m_corpus.firstRegulation(unit.regulationID)) {
             s.searchText(r->displayName, Visit{unit, SearchMatchKind::regulationTitle});
             if (s.full()) return results;
         }
