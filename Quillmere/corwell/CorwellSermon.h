@@ -1,14 +1,29 @@
 #pragma once
-// One sermon of the Corwell collection, as far as the model holds it.
+// One sermon of the Corwell collection as its file holds it.
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace qm {
 
+struct CorwellSermonPage {
+    int64_t page = 0;   // printed page within the volume
+    QString text;
+    bool operator==(const CorwellSermonPage&) const = default;
+};
+
 struct CorwellSermon {
-    int number = 0;
+    int64_t number = 0;
+    int64_t volume = 0;
+    int64_t startPage = 0;
+    int64_t endPage = 0;
     QString koreanTitle;
-    QString englishTitle;
-    QString readingText;
+    std::optional<QString> englishTitle;
+    std::optional<QString> scripture;
+    std::vector<CorwellSermonPage> pages;
+    std::optional<QString> scriptureText;
+    std::optional<QString> introduction;
+    std::optional<QString> readingText;
     bool operator==(const CorwellSermon&) const = default;
 };
 

@@ -1,16 +1,24 @@
 #pragma once
-// The loaded Corwell collection; filled in by the Corwell corpus.
-#include "corwell/CorwellSermon.h"
+// The loaded Corwell collection. Building one validates the collection first.
+#include "corwell/CorwellSermonLibrary.h"
 #include <vector>
 
 namespace qm {
 
 class CorwellSermonService {
 public:
-    explicit CorwellSermonService(std::vector<CorwellSermon> sermons) : m_sermons(std::move(sermons)) {}
-    const std::vector<CorwellSermon>& sermons() const { return m_sermons; }
+    // Throws CorwellSermonError::invalidResource when validate() refuses the collection.
+    explicit CorwellSermonService(CorwellSermonLibrary library);
+
+    const CorwellSermonLibrary& library() const { return m_library; }
+    const std::vector<CorwellSermon>& sermons() const { return m_library.sermons; }
+
+    // The collection checks, in order; the first failure throws invalidResource with its
+    // detail text. Looks at neither the digests nor the optional texts.
+    static void validate(const CorwellSermonLibrary& library);
+
 private:
-    std::vector<CorwellSermon> m_sermons;
+    CorwellSermonLibrary m_library;
 };
 
 }  // namespace qm
