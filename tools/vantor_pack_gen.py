@@ -8,6 +8,9 @@ sermon collection that passes the collection checks) with visibly placeholder co
   vantor_pack_gen.py small --out FILE [--xml] [--name NAME]
       every translation with its full versification and short placeholder verses,
       small score images (248 x 352): a pack to install and use in the application
+  vantor_pack_gen.py tiny --out FILE
+      one verse per book, a sermon collection of one page per sermon and 8 x 8 score
+      images: the smallest valid pack (about 200 kB), a seed for the fuzz targets
   vantor_pack_gen.py full --out FILE
       realistic sizes: verses padded to the length of real ones, a sermon collection of
       about the real size, full-page score images (1240 x 1752) padded to the byte size
@@ -89,9 +92,11 @@ def verse_text(name, chapter, verse, length, language):
     return text
 
 
-def bible_file(display, canon, language, text_length):
+def bible_file(display, canon, language, text_length, one_verse=False):
     books, total = [], 0
     for name, short, verse_counts in canon:
+        if one_verse:
+            verse_counts = [1]
         chapters, count = {}, 0
         for c, verses in enumerate(verse_counts, start=1):
             chapters[str(c)] = {str(v): verse_text(name, c, v, text_length, language) for v in range(1, verses + 1)}
@@ -109,7 +114,7 @@ def revised_korean():
     return source
 
 
-def sermon_collection(page_text_length):
+def sermon_collection(page_text_length, one_page=False):
     volume_pages = [383, 383, 383, 383, 383, 383, 382]   # 2,680 pages in all
     sermons = []
     by_volume = [[n for n in range(1, 151) if (n - 1) * 7 // 150 == v] for v in range(7)]
@@ -119,7 +124,7 @@ def sermon_collection(page_text_length):
             start = i * pages_per + 1
             end = volume_pages[v - 1] if i == len(numbers) - 1 else start + pages_per - 1
             pages = []
-            for p in range(start, end + 1):
+            for p in range(start, start + 1 if one_page else end + 1):
                 text = f"코웰 설교 {n}편 {p}쪽 본문 자리입니다."
                 while len(text) < page_text_length:
                     text += " 설교 본문 자리입니다."
@@ -191,6 +196,8 @@ class ScorePages:
         self.rows = {}
 
     def levels(self, number):
+        if self.w < 16 or self.h < 16:   # too small to draw on: a grey of the number's own
+            return [[(number * 37) % 200 + 30] * self.w for _ in range(self.h)]
         grid = [[250] * self.w for _ in range(self.h)]
         scale = max(1, self.w // 31)
         text = str(number)
@@ -240,13 +247,18 @@ class ScorePages:
 
 # --- the pack --------------------------------------------------------------------------
 
-def pack_files(full):
-    files = [("SermonData/Bible.json", revised_korean())]
+def pack_files(size):
+    full, tiny = size == "full", size == "tiny"
+    if tiny:
+        _, canon, _ = sermon_data_gen.TRANSLATIONS["개역개정"]
+        files = [("SermonData/Bible.json", bible_file("개역개정", canon, "ko", 0, True))]
+    else:
+        files = [("SermonData/Bible.json", revised_korean())]
     for resource, (display, canon, language) in PACK_TRANSLATIONS.items():
         length = (120 if language == "en" else 60) if full else 0
-        files.append((f"SermonData/{resource}.json", bible_file(display, canon, language, length)))
-    files.append(("SermonData/CorwellSermons.json", sermon_collection(1200 if full else 40)))
-    pages = ScorePages(155, 219) if full else ScorePages(31, 44)
+        files.append((f"SermonData/{resource}.json", bible_file(display, canon, language, length, tiny)))
+    files.append(("SermonData/CorwellSermons.json", sermon_collection(1200 if full else 40, tiny)))
+    pages = ScorePages(155, 219) if full else ScorePages(1, 1) if tiny else ScorePages(31, 44)
     images = []
     for n in range(1, HYMN_COUNT + 1):
         # Scanned pages vary in size; so do these (about 180 to 340 kB).
@@ -258,8 +270,8 @@ def pack_files(full):
     return files + images
 
 
-def write_pack(path, name, full, xml):
-    entries = [{"path": p, "sha256": hashlib.sha256(d).hexdigest(), "data": d} for p, d in pack_files(full)]
+def write_pack(path, name, size, xml):
+    entries = [{"path": p, "sha256": hashlib.sha256(d).hexdigest(), "data": d} for p, d in pack_files(size)]
     pack = {"format": PACK_TYPE_IDENTIFIER, "version": 1, "name": name, "files": entries}
     data = plistlib.dumps(pack, fmt=plistlib.FMT_XML if xml else plistlib.FMT_BINARY, sort_keys=False)
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
@@ -270,12 +282,12 @@ def write_pack(path, name, full, xml):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("size", choices=("small", "full"))
+    parser.add_argument("size", choices=("tiny", "small", "full"))
     parser.add_argument("--out", required=True)
     parser.add_argument("--name", default="퀼미어 합성 자료 팩")
     parser.add_argument("--xml", action="store_true", help="write the XML form instead of the binary one")
     args = parser.parse_args()
-    write_pack(args.out, args.name, args.size == "full", args.xml)
+    write_pack(args.out, args.name, args.size, args.xml)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,9 @@
 #include "app/ui/shell/QuillmereApp.h"
 #include "app/ui/shell/QuitOnSignal.h"
 #include "app/ui/shell/RootContentView.h"
+#include "corwell/CorwellPackCollectionCheck.h"
+#include "sermon-data/PackResourceLookup.h"
+#include "sermon-data/VantorPackStore.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
 #include "platform/NotificationHub.h"
@@ -70,6 +73,12 @@ int main(int argc, char** argv) {
     auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
     services.accessibilityTrust = host.trust;
     services.hostAutomation = host.automation;
+    // The installed data packs. The process-wide sermon data finds pack files through this
+    // store, so it is installed before that service is first made (by completed()).
+    const auto packs = std::make_shared<qm::VantorPackStore>(runtime.supportDirectory() + QStringLiteral("/VantorPacks"),
+                                                             qm::checkPackSermonCollection);
+    qm::setSharedPackResources(packs);
+    services.vantorPackStore = packs;
     qm::AppModel model(services.completed());
     const auto clock = qm::makeSystemClock();
 
@@ -116,12 +125,7 @@ int main(int argc, char** argv) {
             sermonActions->selectBibleTranslation(t);
         };
         actions.selectSermonTemplate = [&model](std::optional<QUuid> id, qm::SermonMaterialKind kind) {
-            switch (kind) {
-            case qm::SermonMaterialKind::bible: model.setBibleSermonTemplateID(id); break;
-            case qm::SermonMaterialKind::responsiveReading: model.setResponsiveReadingSermonTemplateID(id); break;
-            case qm::SermonMaterialKind::hymn: model.setHymnSermonTemplateID(id); break;
-            case qm::SermonMaterialKind::corwell: model.setCorwellSermonTemplateID(id); break;
-            }
+            model.selectSermonTemplate(id, kind);
         };
         actions.beginInitialSermonDataLoad = startSermonLoad;
         actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };
@@ -129,6 +133,18 @@ int main(int argc, char** argv) {
     };
     // The window begins the first load when it comes to the front.
     context.actions.beginInitialSermonDataLoad = startSermonLoad;
+    // Model actions the window calls without waiting for them (each runs to its end on the
+    // main thread): a pack opened or dropped, the re-read at every activation, the header
+    // verse's retry, the preserved AI result and the accessibility settings.
+    context.actions.importVantorPack = [&model](const QUrl& url) {
+        [](qm::AppModel& m, QUrl file) -> QCoro::Task<> { co_await m.importVantorPack(std::move(file)); }(model, url);
+    };
+    context.actions.refreshVantorPackFromDisk = [&model] {
+        [](qm::AppModel& m) -> QCoro::Task<> { co_await m.refreshVantorPackFromDisk(); }(model);
+    };
+    context.actions.refreshHeaderBibleVerseTranslation = [&model] { model.refreshHeaderBibleVerseTranslation(); };
+    context.actions.copyPendingAIResult = [&model] { model.copyPendingAIResult(); };
+    context.actions.openAccessibilitySettings = [&model] { model.openAccessibilitySettings(); };
 
     qm::QuillmereApp quillmere(context);
     // Test-only: open on a section, or on a page of the guide, for screenshots.

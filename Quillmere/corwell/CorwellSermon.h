@@ -1,16 +1,12 @@
 #pragma once
 // One sermon of the Corwell collection as its file holds it.
+#include "corwell/CorwellSermonPage.h"
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace qm {
-
-struct CorwellSermonPage {
-    int64_t page = 0;   // printed page within the volume
-    QString text;
-    bool operator==(const CorwellSermonPage&) const = default;
-};
 
 struct CorwellSermon {
     int64_t number = 0;

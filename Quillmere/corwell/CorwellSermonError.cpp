@@ -3,7 +3,7 @@
 namespace qm {
 
 CorwellSermonError::CorwellSermonError(Kind kind, QString detail)
-    : std::runtime_error("Corwell sermon collection error"), m_kind(kind), m_detail(std::move(detail)) {}
+    : m_kind(kind), m_detail(std::move(detail)), m_what(description().toStdString()) {}
 
 QString CorwellSermonError::description() const {
     switch (m_kind) {

@@ -11,7 +11,6 @@ public:
     explicit CorwellSermonService(CorwellSermonLibrary library);
 
     const CorwellSermonLibrary& library() const { return m_library; }
-    const std::vector<CorwellSermon>& sermons() const { return m_library.sermons; }
 
     // The collection checks, in order; the first failure throws invalidResource with its
     // detail text. Looks at neither the digests nor the optional texts.

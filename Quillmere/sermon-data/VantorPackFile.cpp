@@ -3,9 +3,6 @@
 #include "BibleLibrary.h"
 #include "JpegImageHeader.h"
 #include "VantorSuiteUI/VantorPackTypeIdentifier.h"
-#include "corwell/CorwellSermonError.h"
-#include "corwell/CorwellSermonLibrary.h"
-#include "corwell/CorwellSermonService.h"
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
 #include "foundation/Json.h"
@@ -125,14 +122,10 @@ void validateBible(const Entry& entry, const JsonValue& root, const BibleSpec& s
     if (integer(root.find(QStringLiteral("verseCount"))) != total) invalid(QStringLiteral("성경 전체 절 수가 맞지 않습니다."));
 }
 
-void validateSermonCollection(const Entry& entry, const JsonValue& root) {
-    try {
-        CorwellSermonService::validate(decodeCorwellSermonLibrary(entry.data));
-    } catch (const json::JsonDecodeError& e) {
-        throw VantorPackImportError::fromJsonDecodeError(entry.path, e);
-    } catch (const CorwellSermonError& e) {
-        throw VantorPackImportError::passedOn(e.description());
-    }
+void validateSermonCollection(const Entry& entry, const JsonValue& root, const SermonCollectionCheck& check) {
+    // Without the corpus's own checks nothing about the collection could be vouched for.
+    if (!check) throw VantorPackImportError::passedOn(entry.path + QStringLiteral(" 자료를 확인할 수 없습니다."));
+    check(entry.path, entry.data);
     const QString wrong = QStringLiteral("코웰 설교 150편의 구성이 맞지 않습니다.");
     const JsonValue* sermons = root.find(QStringLiteral("sermons"));
     if (integer(root.find(QStringLiteral("schemaVersion"))) != 1 || integer(root.find(QStringLiteral("sermonCount"))) != 150 ||
@@ -207,7 +200,7 @@ Pack decodePack(QByteArray bytes) {
     }
 }
 
-void validateContent(const Entry& entry) {
+void validateContent(const Entry& entry, const SermonCollectionCheck& checkSermonCollection) {
     if (entry.path.endsWith(QLatin1String(".jpg"))) {
         validateImage(entry);
         return;
@@ -221,7 +214,7 @@ void validateContent(const Entry& entry) {
     if (root.type() != JsonType::Object) invalid(QStringLiteral("자료 형식이 올바르지 않습니다."));
     const QString key = stem(entry.path);
     if (auto spec = bibleSpecs().find(key); spec != bibleSpecs().end()) validateBible(entry, root, spec->second);
-    else if (key == QLatin1String("CorwellSermons")) validateSermonCollection(entry, root);
+    else if (key == QLatin1String("CorwellSermons")) validateSermonCollection(entry, root, checkSermonCollection);
 }
 
 void validateImageManifest(const std::map<QString, const Entry*>& entries) {
@@ -261,7 +254,7 @@ void validateImageManifest(const std::map<QString, const Entry*>& entries) {
     }
 }
 
-int64_t validatePack(const Pack& pack) {
+int64_t validatePack(const Pack& pack, const SermonCollectionCheck& checkSermonCollection) {
     const QString header = QStringLiteral("반토르 팩의 버전이나 자료 구성이 맞지 않습니다.");
     if (pack.format != QLatin1String(kVantorPackTypeIdentifier) || pack.version != 1 || isBlank(pack.name) ||
         text::graphemeCount(pack.name) > kMaxNameCharacters || pack.fileCount != kFileCount ||
@@ -279,7 +272,7 @@ int64_t validatePack(const Pack& pack) {
             invalid(entry.path + QStringLiteral(" 자료가 손상되었습니다."));
         total += size;
         if (total > kMaxTotalEntryBytes) invalid(QStringLiteral("자료 용량이 너무 큽니다."));
-        validateContent(entry);
+        validateContent(entry, checkSermonCollection);
     }
     std::map<QString, const Entry*> byPath;
     for (const Entry& e : pack.files) byPath.emplace(e.path, &e);
@@ -287,7 +280,7 @@ int64_t validatePack(const Pack& pack) {
     return total;
 }
 
-ValidatedPack readValidatedPack(const QUrl& url) {
+ValidatedPack readValidatedPack(const QUrl& url, const SermonCollectionCheck& checkSermonCollection) {
     const QString wrongFile = QStringLiteral("파일 크기나 파일 형식을 확인해 주세요.");
     if (!url.isLocalFile()) invalid(wrongFile);
     const QString path = url.toLocalFile();
@@ -310,7 +303,7 @@ ValidatedPack readValidatedPack(const QUrl& url) {
     }
     ValidatedPack validated;
     validated.pack = decodePack(std::move(bytes));
-    validated.totalBytes = validatePack(validated.pack);
+    validated.totalBytes = validatePack(validated.pack, checkSermonCollection);
     return validated;
 }
 

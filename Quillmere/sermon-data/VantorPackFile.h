@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,24 +57,29 @@ const std::map<QString, BibleSpec>& bibleSpecs();
 // The 659 paths a pack carries, each exactly once.
 const std::set<QString>& allowedPaths();
 
+// The sermon collection's decoding and its checks belong to the Corwell corpus, which sits
+// above this area: the store is handed them (checkPackSermonCollection). Throws
+// VantorPackImportError.
+using SermonCollectionCheck = std::function<void(const QString& packPath, const QByteArray& utf8)>;
+
 // Step 3: the property list of the pack's shape; anything else is
 // invalid("올바른 반토르 팩 파일이 아닙니다.").
 Pack decodePack(QByteArray bytes);
 
 // One entry's content: a JPEG score image, or a JSON object with the Bible or sermon
 // collection checks its file name calls for. Throws VantorPackImportError.
-void validateContent(const Entry& entry);
+void validateContent(const Entry& entry, const SermonCollectionCheck& checkSermonCollection);
 // The hymn image manifest against the images it lists. Throws VantorPackImportError.
 void validateImageManifest(const std::map<QString, const Entry*>& entries);
 
 // Steps 4 to 6 on a decoded pack; answers the summed size of the entries' data.
-int64_t validatePack(const Pack& pack);
+int64_t validatePack(const Pack& pack, const SermonCollectionCheck& checkSermonCollection);
 
 struct ValidatedPack {
     Pack pack;
     int64_t totalBytes = 0;
 };
 // Steps 1 to 6: file checks before reading, reading, decoding and validation.
-ValidatedPack readValidatedPack(const QUrl& url);
+ValidatedPack readValidatedPack(const QUrl& url, const SermonCollectionCheck& checkSermonCollection);
 
 }  // namespace qm::vantorpack

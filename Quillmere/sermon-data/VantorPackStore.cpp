@@ -1,6 +1,5 @@
 #include "VantorPackStore.h"
 
-#include "VantorPackFile.h"
 #include "VantorSuiteUI/VantorBaseResourcePack.h"
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
@@ -127,8 +126,11 @@ void removeQuietly(const QString& path) {
 
 }  // namespace
 
-VantorPackStore::VantorPackStore(QString root, WriteObserver beforeWrite)
-    : m_root(QDir::cleanPath(root)), m_beforeWrite(std::move(beforeWrite)) {
+VantorPackStore::VantorPackStore(QString root, vantorpack::SermonCollectionCheck checkSermonCollection,
+                                 WriteObserver beforeWrite)
+    : m_root(QDir::cleanPath(root)),
+      m_checkSermonCollection(std::move(checkSermonCollection)),
+      m_beforeWrite(std::move(beforeWrite)) {
     m_inventory = readInstalledInventory();
 }
 
@@ -195,7 +197,7 @@ std::optional<VantorPackStore::InstalledSummary> VantorPackStore::reloadFromDisk
 
 VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
     std::lock_guard importGuard(m_importLock);
-    const vantorpack::ValidatedPack validated = vantorpack::readValidatedPack(url);
+    const vantorpack::ValidatedPack validated = vantorpack::readValidatedPack(url, m_checkSermonCollection);
     const vantorpack::Pack& pack = validated.pack;
 
     // The same pack again (by name and every byte) is answered with the installation that

@@ -15,6 +15,7 @@
 // importLock serialises import, removal and re-read; stateLock guards only the inventory
 // (import before state, never the other way round). Safe to use from any thread.
 #include "PackResourceLookup.h"
+#include "VantorPackFile.h"
 #include "VantorPackImportError.h"
 
 #include <QDateTime>
@@ -49,8 +50,9 @@ public:
     };
     using WriteObserver = std::function<void(const WriteStep&)>;
 
-    // Reads the active pack at once. Creating a store creates no folder.
-    explicit VantorPackStore(QString root, WriteObserver beforeWrite = {});
+    // Reads the active pack at once. Creating a store creates no folder. The sermon
+    // collection's checks come from the Corwell corpus (checkPackSermonCollection).
+    VantorPackStore(QString root, vantorpack::SermonCollectionCheck checkSermonCollection, WriteObserver beforeWrite = {});
     ~VantorPackStore() override;
 
     const QString& root() const { return m_root; }
@@ -87,6 +89,7 @@ private:
     void announce(WriteStep::Kind kind, const QString& path) const;
 
     QString m_root;
+    vantorpack::SermonCollectionCheck m_checkSermonCollection;
     WriteObserver m_beforeWrite;
     mutable std::mutex m_stateLock;
     std::mutex m_importLock;

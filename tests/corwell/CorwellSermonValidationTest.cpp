@@ -99,7 +99,7 @@ TEST(CorwellSermonValidation, DecodingIsStrictAboutTypesAndTakesNullAsAbsent) {
                               R"("englishTitle":null,"pages":[{"page":1,"text":"본문"}]})";
     const QByteArray head = R"({"schemaVersion":1,"title":"코웰 설교전집","sermonCount":150,"pageCount":2680,)"
                             R"("sourceVolumes":[{"volume":1,"pageCount":383,"sha256":"x"}],"sermons":[)";
-    const auto library = decodeCorwellSermonLibrary(head + sermon + "]}");
+    const auto library = CorwellSermonLibrary::decode(head + sermon + "]}");
     ASSERT_EQ(library.sermons.size(), 1u);
     EXPECT_EQ(library.sermons[0].englishTitle, std::nullopt);
     EXPECT_EQ(library.sermons[0].pages, (std::vector<CorwellSermonPage>{{1, "본문"}}));
@@ -110,7 +110,7 @@ TEST(CorwellSermonValidation, DecodingIsStrictAboutTypesAndTakesNullAsAbsent) {
     QByteArray textNumber = sermon;
     textNumber.replace(R"("number":1)", R"("number":"1")");
     for (const QByteArray& broken : {noPages, textNumber, QByteArray("{")})
-        EXPECT_THROW(decodeCorwellSermonLibrary(head + broken + "]}"), json::JsonDecodeError) << broken.toStdString();
+        EXPECT_THROW(CorwellSermonLibrary::decode(head + broken + "]}"), json::JsonDecodeError) << broken.toStdString();
 }
 
 }  // namespace

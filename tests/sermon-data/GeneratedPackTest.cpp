@@ -2,6 +2,7 @@
 // through the store finds its translations (the 개역개정 with the built-in check files),
 // its score images and its sermon collection.
 #include "SermonTestData.h"
+#include "VantorTestPack.h"
 #include "corwell/CorwellSermonLibrary.h"
 #include "corwell/CorwellSermonService.h"
 #include "sermon-data/SermonDataService.h"
@@ -17,7 +18,7 @@ namespace {
 
 TEST(GeneratedPack, InstallsAndItsMaterialsAreRead) {
     QTemporaryDir dir;
-    auto store = std::make_shared<VantorPackStore>(dir.path() + "/VantorPacks");
+    auto store = std::make_shared<test::TestPackStore>(dir.path() + "/VantorPacks");
     const auto summary = store->importPack(QUrl::fromLocalFile(QStringLiteral(QM_GENERATED_PACK)));
     EXPECT_EQ(summary.name, "퀼미어 합성 자료 팩");
     EXPECT_EQ(summary.fileCount, 659);
@@ -40,9 +41,9 @@ TEST(GeneratedPack, InstallsAndItsMaterialsAreRead) {
 
     QFile sermons(store->resourceURL("SermonData/CorwellSermons.json").value_or(QString()));
     ASSERT_TRUE(sermons.open(QIODevice::ReadOnly));
-    const CorwellSermonService corwell(decodeCorwellSermonLibrary(sermons.readAll()));
-    EXPECT_EQ(corwell.sermons().size(), 150u);
-    EXPECT_EQ(corwell.sermons().front().koreanTitle, "코웰 설교 1편 제목 자리");
+    const CorwellSermonService corwell(CorwellSermonLibrary::decode(sermons.readAll()));
+    EXPECT_EQ(corwell.library().sermons.size(), 150u);
+    EXPECT_EQ(corwell.library().sermons.front().koreanTitle, "코웰 설교 1편 제목 자리");
 }
 
 }  // namespace

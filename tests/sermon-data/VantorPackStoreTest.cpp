@@ -55,7 +55,7 @@ TEST_F(PackStoreTest, AnImportInstallsThePackAndItsFilesAreFound) {
     TestPack pack;
     pack.setData("HymnImages/010.jpg", test::jpegHeader(640, 480, 'x'));
     pack.rebuildManifest();
-    VantorPackStore store(root());
+    test::TestPackStore store(root());
     EXPECT_FALSE(store.installedSummary());
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     const auto summary = store.importPack(write(pack));
@@ -86,15 +86,15 @@ TEST_F(PackStoreTest, AnImportInstallsThePackAndItsFilesAreFound) {
     EXPECT_EQ(topLevel(), sorted({"active.plist", summary.id}));
 
     // A store made afterwards reads the same summary from disk, date included.
-    VantorPackStore again(root());
+    test::TestPackStore again(root());
     EXPECT_EQ(again.installedSummary(), summary);
 }
 
 TEST_F(PackStoreTest, TheSamePackAgainAnswersTheFirstSummaryAndWritesNothing) {
-    VantorPackStore store(root(), [](const Step& s) {
+    test::TestPackStore store(root(), [](const Step& s) {
         ADD_FAILURE() << "write step " << int(s.kind) << " " << s.path.toStdString();
     });
-    VantorPackStore installer(root());
+    test::TestPackStore installer(root());
     const auto first = installer.importPack(write(TestPack()));
     store.reloadFromDisk();
     const auto second = store.importPack(write(TestPack(), "again.quillmerepack"));
@@ -106,13 +106,13 @@ TEST_F(PackStoreTest, TheSamePackAgainAnswersTheFirstSummaryAndWritesNothing) {
     legacy.name = "퀼미어 팩 1";
     TestPack renamed;
     renamed.name = "반토르팩(개발용) 1.0";
-    VantorPackStore other(m_dir.path() + "/other");
+    test::TestPackStore other(m_dir.path() + "/other");
     const auto old = other.importPack(write(legacy, "legacy.quillmerepack"));
     EXPECT_EQ(other.importPack(write(renamed, "renamed.quillmerepack")), old);
 }
 
 TEST_F(PackStoreTest, APackDifferingInOneImageIsANewInstallationAndRemovalDeletesBoth) {
-    VantorPackStore store(root());
+    test::TestPackStore store(root());
     const auto first = store.importPack(write(TestPack()));
     TestPack changed;
     changed.setData("HymnImages/321.jpg", test::jpegHeader(800, 1100, 'z'));
@@ -164,7 +164,7 @@ plist::PlistValue baseResources(const QByteArray& krv = R"({"version":1,"transla
 TEST_F(PackStoreTest, BaseResourcesAreExtractedAndAlwaysInstallAnew) {
     TestPack pack;
     pack.baseResources = baseResources();
-    VantorPackStore store(root());
+    test::TestPackStore store(root());
     const auto first = store.importPack(write(pack));
     EXPECT_EQ(read(store.baseResourceURL("BibleKRV")), R"({"version":1,"translation":"개역한글"})");
     EXPECT_EQ(read(store.baseResourceURL("official-doctrine-2025")), R"({"kind":"other"})");
@@ -179,7 +179,7 @@ TEST_F(PackStoreTest, BaseResourcesAreExtractedAndAlwaysInstallAnew) {
 }
 
 TEST_F(PackStoreTest, BaseResourcesThatFailTheArchiveChecksLeaveThePreviousPackActive) {
-    VantorPackStore store(root());
+    test::TestPackStore store(root());
     const auto previous = store.importPack(write(TestPack()));
     TestPack pack;
     pack.baseResources = baseResources("[1]");   // a blob that is not a JSON object
@@ -192,7 +192,7 @@ TEST_F(PackStoreTest, BaseResourcesThatFailTheArchiveChecksLeaveThePreviousPackA
 
 TEST_F(PackStoreTest, AFileAtTheStoreFolderPath) {
     test::writeFile(root(), "not a folder");
-    VantorPackStore store(root());
+    test::TestPackStore store(root());
     const QString text = "자료 저장 폴더가 올바르지 않습니다.";
     EXPECT_EQ(refusal([&] { store.importPack(write(TestPack())); }), text);
     EXPECT_EQ(refusal([&] { store.removePack(); }), text);
@@ -200,7 +200,7 @@ TEST_F(PackStoreTest, AFileAtTheStoreFolderPath) {
 }
 
 TEST_F(PackStoreTest, NoStoreFolderAtAll) {
-    VantorPackStore store(root());
+    test::TestPackStore store(root());
     EXPECT_TRUE(store.removePack());
     EXPECT_FALSE(QFileInfo::exists(root()));
     // The first import creates the folder with its missing parents.
@@ -266,18 +266,18 @@ TEST_F(PackStoreTest, AnActivePackThatDoesNotHoldTogetherIsNotActive) {
     for (const Row& row : rows) {
         QTemporaryDir dir;
         const QString r = dir.path() + "/VantorPacks";
-        VantorPackStore store(r);
+        test::TestPackStore store(r);
         const auto summary = store.importPack(QUrl::fromLocalFile(TestPack().writeTo(dir.path())));
         ASSERT_EQ(store.reloadFromDisk(), summary) << row.what;
         row.spoil(r, summary);
         EXPECT_EQ(store.reloadFromDisk(), std::nullopt) << row.what;
         EXPECT_EQ(store.installedSummary(), std::nullopt) << row.what;
-        EXPECT_EQ(VantorPackStore(r).installedSummary(), std::nullopt) << row.what;
+        EXPECT_EQ(test::TestPackStore(r).installedSummary(), std::nullopt) << row.what;
     }
 }
 
 TEST_F(PackStoreTest, LookupsAnswerOnlyThePacksOwnPathsAndNeverFollowALink) {
-    VantorPackStore store(root());
+    test::TestPackStore store(root());
     const auto summary = store.importPack(write(TestPack()));
     const QString folder = root() + '/' + summary.id;
     for (const char* path : {"SermonData/BibleKRV.json", "../active.plist", "SermonData/../inventory.plist", "inventory.plist",
@@ -300,7 +300,7 @@ TEST_F(PackStoreTest, LookupsAnswerOnlyThePacksOwnPathsAndNeverFollowALink) {
 }
 
 TEST_F(PackStoreTest, RemovalLeavesStagingAndForeignFoldersAlone) {
-    VantorPackStore store(root());
+    test::TestPackStore store(root());
     const auto summary = store.importPack(write(TestPack()));
     // An interrupted import's staging folder, a folder named by a UUID whose inventory names
     // another id, a foreign folder and a file.
@@ -325,7 +325,7 @@ TEST_F(PackStoreTest, RemovalLeavesStagingAndForeignFoldersAlone) {
 
 TEST_F(PackStoreTest, APackFolderThatCannotBeDeleted) {
     bool failDeletion = false;
-    VantorPackStore store(root(), [&](const Step& s) {
+    test::TestPackStore store(root(), [&](const Step& s) {
         if (failDeletion && s.kind == Step::Kind::deleteFolder) throw files::FileError(EACCES, s.path, "test");
     });
     const auto summary = store.importPack(write(TestPack()));
@@ -337,7 +337,7 @@ TEST_F(PackStoreTest, APackFolderThatCannotBeDeleted) {
 }
 
 TEST_F(PackStoreTest, ActivePlistThatCannotBeDeletedKeepsThePack) {
-    VantorPackStore store(root(), [&](const Step& s) {
+    test::TestPackStore store(root(), [&](const Step& s) {
         if (s.kind == Step::Kind::deleteActive) throw files::FileError(EROFS, s.path, "test");
     });
     const auto summary = store.importPack(write(TestPack()));
@@ -364,7 +364,7 @@ TEST_F(PackStoreTest, FailedStepsAreReportedInKorean) {
     };
     for (const Row& row : rows) {
         QTemporaryDir dir;
-        VantorPackStore store(dir.path() + "/VantorPacks", [&](const Step& s) {
+        test::TestPackStore store(dir.path() + "/VantorPacks", [&](const Step& s) {
             if (s.kind == row.kind) throw files::FileError(row.error, s.path, "test");
         });
         EXPECT_EQ(refusal([&] { store.importPack(QUrl::fromLocalFile(TestPack().writeTo(dir.path()))); }), row.text);
@@ -377,7 +377,7 @@ TEST_F(PackStoreTest, FailedStepsAreReportedInKorean) {
 // installation that is not active; neither counts as the active pack.
 void expectPreviousPackIntact(const QString& root, const VantorPackStore::InstalledSummary& previous,
                               const TestPack& previousPack, bool interrupted) {
-    VantorPackStore store(root);
+    test::TestPackStore store(root);
     ASSERT_EQ(store.installedSummary(), previous);
     for (const char* path : {"SermonData/Bible.json", "SermonData/CorwellSermons.json", "HymnImagesManifest.json", "HymnImages/645.jpg"}) {
         QFile f(store.resourceURL(path).value_or(QString()));
@@ -394,7 +394,7 @@ void expectPreviousPackIntact(const QString& root, const VantorPackStore::Instal
 TEST_F(PackStoreTest, AnImportFailingAtEachWriteStepLeavesThePreviousPackIntact) {
     TestPack previousPack;
     previousPack.name = "이전 팩";
-    VantorPackStore first(root());
+    test::TestPackStore first(root());
     const auto previous = first.importPack(write(previousPack, "previous.quillmerepack"));
 
     TestPack next;
@@ -405,7 +405,7 @@ TEST_F(PackStoreTest, AnImportFailingAtEachWriteStepLeavesThePreviousPackIntact)
     std::vector<Step> steps;
     {
         QTemporaryDir scratch;
-        VantorPackStore counter(scratch.path() + "/VantorPacks", [&](const Step& s) { steps.push_back(s); });
+        test::TestPackStore counter(scratch.path() + "/VantorPacks", [&](const Step& s) { steps.push_back(s); });
         counter.importPack(nextUrl);
     }
     ASSERT_GT(steps.size(), 660u);
@@ -418,7 +418,7 @@ TEST_F(PackStoreTest, AnImportFailingAtEachWriteStepLeavesThePreviousPackIntact)
     ASSERT_EQ(steps.size(), 667u);
     for (const size_t at : failAt) {
         size_t seen = 0;
-        VantorPackStore store(root(), [&](const Step& s) {
+        test::TestPackStore store(root(), [&](const Step& s) {
             if (++seen == at) throw files::FileError(ENOSPC, s.path, "test");
         });
         ASSERT_TRUE(refusal([&] { store.importPack(nextUrl); })) << "step " << at;
@@ -431,7 +431,7 @@ TEST_F(PackStoreTest, AnImportFailingAtEachWriteStepLeavesThePreviousPackIntact)
 TEST_F(PackStoreTest, AnImportKilledAtAWriteStepLeavesThePreviousPackActive) {
     TestPack previousPack;
     previousPack.name = "이전 팩";
-    VantorPackStore first(root());
+    test::TestPackStore first(root());
     const auto previous = first.importPack(write(previousPack, "previous.quillmerepack"));
     TestPack next;
     const QUrl nextUrl = write(next, "next.quillmerepack");
@@ -442,7 +442,7 @@ TEST_F(PackStoreTest, AnImportKilledAtAWriteStepLeavesThePreviousPackActive) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             size_t seen = 0;
-            VantorPackStore store(root(), [&](const Step&) {
+            test::TestPackStore store(root(), [&](const Step&) {
                 if (++seen == stopAt) ::_exit(0);   // the process dies here, nothing cleaned up
             });
             try {
@@ -462,9 +462,9 @@ TEST_F(PackStoreTest, AnImportKilledAtAWriteStepLeavesThePreviousPackActive) {
     }
     // The last step (the atomic write of active.plist) completed in a run that was not
     // stopped: the new pack is active and whole.
-    VantorPackStore store(root());
+    test::TestPackStore store(root());
     const auto installed = store.importPack(nextUrl);
-    EXPECT_EQ(VantorPackStore(root()).installedSummary(), installed);
+    EXPECT_EQ(test::TestPackStore(root()).installedSummary(), installed);
 }
 
 }  // namespace

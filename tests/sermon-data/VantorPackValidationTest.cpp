@@ -25,7 +25,7 @@ struct Refusal {
 
 // Imports the pack file into a fresh store; answers the refusal, or none when it installed.
 std::optional<Refusal> importInto(const QString& root, const QUrl& url) {
-    VantorPackStore store(root);
+    test::TestPackStore store(root);
     try {
         store.importPack(url);
         return std::nullopt;
@@ -253,7 +253,7 @@ TEST(VantorPackValidation, TheUnchangedPackInstallsInBothPropertyListForms) {
     for (auto form : {plist::Format::Binary, plist::Format::Xml}) {
         TestPack pack;
         QTemporaryDir dir;
-        VantorPackStore store(dir.path() + "/VantorPacks");
+        test::TestPackStore store(dir.path() + "/VantorPacks");
         const auto summary =
             store.importPack(QUrl::fromLocalFile(pack.writeTo(dir.path(), "p.quillmerepack", form)));
         EXPECT_EQ(summary.name, "테스트 팩");
@@ -380,7 +380,7 @@ protected:
     }
     static std::optional<QString> refusal(const vantorpack::Pack& pack) {
         try {
-            vantorpack::validatePack(pack);
+            vantorpack::validatePack(pack, checkPackSermonCollection);
             return std::nullopt;
         } catch (const VantorPackImportError& e) {
             return e.description();

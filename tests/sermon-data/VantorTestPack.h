@@ -3,7 +3,9 @@
 // sermon collection, 645 header-only JPEGs and their manifest. A test changes what it
 // needs and writes the pack as a binary or XML property list. Digests are computed with
 // Qt's own hash, not with the code under test.
+#include "corwell/CorwellPackCollectionCheck.h"
 #include "foundation/Plist.h"
+#include "sermon-data/VantorPackStore.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,13 @@
 #include <vector>
 
 namespace qm::test {
+
+// The store as the application makes it: with the Corwell corpus's collection checks.
+class TestPackStore : public VantorPackStore {
+public:
+    explicit TestPackStore(const QString& root, WriteObserver beforeWrite = {})
+        : VantorPackStore(root, checkPackSermonCollection, std::move(beforeWrite)) {}
+};
 
 inline QString sha256Text(const QByteArray& data) {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());

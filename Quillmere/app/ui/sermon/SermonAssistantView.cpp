@@ -54,13 +54,6 @@ static QString kindCaseName(SermonMaterialKind kind) {
     return {};
 }
 
-std::vector<SermonMaterialKind> visibleSermonMaterialKinds(const AppModel& model) {
-    std::vector<SermonMaterialKind> kinds{SermonMaterialKind::bible, SermonMaterialKind::responsiveReading,
-                                          SermonMaterialKind::hymn};
-    if (model.hasVantorPack() && !model.corwellSeparateTab()) kinds.push_back(SermonMaterialKind::corwell);
-    return kinds;
-}
-
 namespace {
 
 // A sidebar row: the whole rounded rectangle takes the click; tinted when selected.
@@ -273,7 +266,7 @@ void SermonAssistantView::refresh() {
 
 void SermonAssistantView::refreshSidebar() {
     if (!m_sidebar) return;
-    const auto kinds = visibleSermonMaterialKinds(m_model);
+    const auto kinds = m_model.visibleSermonMaterialKinds();
     const auto folders = m_model.preparationEditingFolders();
     QString key;
     for (auto k : kinds) key += kindCaseName(k) + QLatin1Char(',');

@@ -29,7 +29,6 @@ class QMSectionHeading;
 class SermonTemplatePicker;
 
 QString sermonMaterialTitle(SermonMaterialKind kind);
-std::vector<SermonMaterialKind> visibleSermonMaterialKinds(const AppModel& model);
 
 class SermonAssistantView : public QWidget {
     Q_OBJECT

@@ -31,7 +31,7 @@ CorwellSermon decodeSermon(const JsonNode& node) {
 
 }  // namespace
 
-CorwellSermonLibrary decodeCorwellSermonLibrary(const QByteArray& utf8) {
+CorwellSermonLibrary CorwellSermonLibrary::decode(const QByteArray& utf8) {
     const json::JsonValue root = json::parse(utf8);
     const JsonNode node(root);
     CorwellSermonLibrary library;

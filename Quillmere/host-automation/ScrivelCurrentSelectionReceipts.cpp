@@ -1,0 +1,10 @@
+#include "host-automation/ScrivelCurrentSelectionReceipts.h"
+
+namespace qm {
+
+ScrivelCurrentSelectionReceipts& ScrivelCurrentSelectionReceipts::shared() {
+    static ScrivelCurrentSelectionReceipts table;
+    return table;
+}
+
+}  // namespace qm
