@@ -9,6 +9,7 @@
 #include "app/HostAutomationSetup.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
+#include "app/ui/shell/ModelWindowActions.h"
 #include "app/ui/shell/QuillmereApp.h"
 #include "app/ui/shell/QuitOnSignal.h"
 #include "app/ui/shell/RootContentView.h"
@@ -133,18 +134,9 @@ int main(int argc, char** argv) {
     };
     // The window begins the first load when it comes to the front.
     context.actions.beginInitialSermonDataLoad = startSermonLoad;
-    // Model actions the window calls without waiting for them (each runs to its end on the
-    // main thread): a pack opened or dropped, the re-read at every activation, the header
-    // verse's retry, the preserved AI result and the accessibility settings.
-    context.actions.importVantorPack = [&model](const QUrl& url) {
-        [](qm::AppModel& m, QUrl file) -> QCoro::Task<> { co_await m.importVantorPack(std::move(file)); }(model, url);
-    };
-    context.actions.refreshVantorPackFromDisk = [&model] {
-        [](qm::AppModel& m) -> QCoro::Task<> { co_await m.refreshVantorPackFromDisk(); }(model);
-    };
-    context.actions.refreshHeaderBibleVerseTranslation = [&model] { model.refreshHeaderBibleVerseTranslation(); };
-    context.actions.copyPendingAIResult = [&model] { model.copyPendingAIResult(); };
-    context.actions.openAccessibilitySettings = [&model] { model.openAccessibilitySettings(); };
+    // A pack opened or dropped, the re-read at activation, the header verse, the preserved AI
+    // result and the accessibility settings go to the model.
+    qm::connectModelWindowActions(context.actions, model);
 
     qm::QuillmereApp quillmere(context);
     // Test-only: open on a section, or on a page of the guide, for screenshots.
