@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QFontDatabase>
 
 namespace qm {
 
@@ -404,8 +405,17 @@ QWidget* SermonAssistantView::makeTextPreviewCard() {
     text->setFont(QMDesign::font(TextStyle::body));
     const bool rtl = bible && m_model.bibleTranslation() == BibleTranslation::hebrew &&
                      m_model.hebrewPreviewAlignment() == HebrewPreviewAlignment::right;
-    if (bible && m_model.bibleTranslation() == BibleTranslation::hebrew && !m_model.hebrewBiblePreviewFontName().isEmpty())
-        text->setFont(QFont(m_model.hebrewBiblePreviewFontName(), QMDesign::font(TextStyle::body).pointSize() + 4));
+    if (bible) {
+        // The chosen Hebrew or Greek family, when the system has it (the model falls back to
+        // the body font otherwise); Hebrew points are drawn a little larger.
+        const QFont preview = m_model.biblePreviewFont(m_model.bibleTranslation());
+        if (preview.families() != QFontDatabase::systemFont(QFontDatabase::GeneralFont).families()) {
+            QFont font = QMDesign::font(TextStyle::body);
+            font.setFamilies(preview.families());
+            if (m_model.bibleTranslation() == BibleTranslation::hebrew) font.setPointSize(font.pointSize() + 4);
+            text->setFont(font);
+        }
+    }
     if (rtl) {
         QTextOption option = text->document()->defaultTextOption();
         option.setAlignment(Qt::AlignRight);
