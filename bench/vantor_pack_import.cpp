@@ -3,7 +3,7 @@
 // next to the pack file's size (the floor: the file is read into memory once). The SHA-256
 // throughput over the same bytes is printed for comparison with `sha256sum` and `cp` of the
 // file (run beside it: hyperfine 'sha256sum <pack>' 'cp <pack> /tmp/x').
-#include "corwell/CorwellPackCollectionCheck.h"
+#include "app/CorwellPackCollectionCheck.h"
 #include "foundation/Ids.h"
 #include "sermon-data/VantorPackFile.h"
 #include "sermon-data/VantorPackStore.h"

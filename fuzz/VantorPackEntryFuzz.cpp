@@ -1,13 +1,24 @@
 // One entry of a data pack: the first byte picks the entry's path (a translation, the sermon
 // collection, the manifest or a score image), the rest is its content. Reaches the JSON,
 // Bible, sermon-collection and JPEG checks without a whole pack around them.
-#include "corwell/CorwellPackCollectionCheck.h"
+#include "corwell/CorwellSermonLibrary.h"
+#include "corwell/CorwellSermonService.h"
 #include "sermon-data/VantorPackFile.h"
 
 #include <QByteArray>
 #include <cstdint>
 #include <iterator>
 #include <map>
+
+// The collection's checks as the program hands them to the store (without the translation of
+// their errors into the import's texts, which is no reader of outside input).
+static void checkCollection(const QString&, const QByteArray& utf8) {
+    try {
+        qm::CorwellSermonService::validate(qm::CorwellSermonLibrary::decode(utf8));
+    } catch (const std::exception&) {
+        throw qm::VantorPackImportError::passedOn(QStringLiteral("collection"));
+    }
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -20,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     entry.path = paths[data[0] % std::size(paths)];
     entry.data = QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     try {
-        qm::vantorpack::validateContent(entry, qm::checkPackSermonCollection);
+        qm::vantorpack::validateContent(entry, checkCollection);
     } catch (const qm::VantorPackImportError&) {
     }
     if (entry.path == QLatin1String("HymnImagesManifest.json")) {

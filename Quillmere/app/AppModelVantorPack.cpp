@@ -3,10 +3,9 @@
 #include "app/AppModel.h"
 
 #include "corwell/CorwellSermonError.h"
-#include "corwell/CorwellSermonLibrary.h"
 #include "corwell/CorwellSermonService.h"
 #include "foundation/Async.h"
-#include "foundation/Files.h"
+#include "platform/ResourceBundle.h"
 #include "sermon-data/SermonDataService.h"
 #include "sermon-data/VantorPackStore.h"
 
@@ -18,9 +17,6 @@ namespace qm {
 namespace {
 
 const QString kUnexpected = QStringLiteral("예상하지 못한 오류가 발생했습니다.");
-
-// Collections are a few megabytes; a file far beyond that is not one.
-constexpr qint64 kMaxCollectionBytes = 256LL * 1024 * 1024;
 
 }  // namespace
 
@@ -190,20 +186,15 @@ Task<void> AppModel::prepareCorwellSermons() {
         auto load = std::make_shared<CorwellLoad>();
         load->token = std::make_shared<CancellationToken>();
         corwellLoadTask = load->token;
-        // The pack's copy of the collection, read, decoded and validated off the main thread.
-        load->result = QtConcurrent::run([store = m_services.vantorPackStore]() -> CorwellLoad::Outcome {
-            const auto path = store->resourceURL(QStringLiteral("SermonData/CorwellSermons.json"));
-            if (!path) return {nullptr, CorwellSermonError::missingResource().description()};
-            QByteArray bytes;
+        // The collection found, read, validated and indexed off the main thread: a copy in the
+        // application's resources first, else the pack's, through the store.
+        load->result = QtConcurrent::run([store = m_services.vantorPackStore, token = load->token]() -> CorwellLoad::Outcome {
             try {
-                bytes = files::readCapped(*path, kMaxCollectionBytes);
-            } catch (const files::FileError&) {
-                return {nullptr, CorwellSermonError::unreadableResource().description()};
-            }
-            try {
-                return {std::make_shared<CorwellSermonService>(CorwellSermonLibrary::decode(bytes)), {}};
+                return {std::make_shared<CorwellSermonService>(ResourceBundle::main(), store, token.get()), {}};
             } catch (const CorwellSermonError& e) {
                 return {nullptr, e.description()};
+            } catch (const CorwellCancelled&) {
+                return {nullptr, {}};
             } catch (...) {
                 return {nullptr, CorwellSermonError::unreadableResource().description()};
             }

@@ -2,7 +2,7 @@
 
 #include "host-automation/ScrivelAutomation.h"
 #include "app/ScrivelSermonHostWriter.h"
-#include "corwell/CorwellPackCollectionCheck.h"
+#include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <QDir>

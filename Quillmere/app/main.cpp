@@ -13,7 +13,7 @@
 #include "app/ui/shell/QuillmereApp.h"
 #include "app/ui/shell/QuitOnSignal.h"
 #include "app/ui/shell/RootContentView.h"
-#include "corwell/CorwellPackCollectionCheck.h"
+#include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/PackResourceLookup.h"
 #include "sermon-data/VantorPackStore.h"
 #include "platform/AppRuntime.h"

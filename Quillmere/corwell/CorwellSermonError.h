@@ -32,4 +32,10 @@ private:
     std::string m_what;
 };
 
+// Thrown where a corpus operation sees that its caller cancelled it.
+class CorwellCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "Corwell operation cancelled"; }
+};
+
 }  // namespace qm

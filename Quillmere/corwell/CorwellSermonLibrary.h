@@ -17,8 +17,8 @@ struct CorwellSermonLibrary {
     std::vector<CorwellSermon> sermons;
     bool operator==(const CorwellSermonLibrary&) const = default;
 
-    // Strict decoding of the collection file (UTF-8 JSON): a missing required key or a wrong
-    // type anywhere throws json::JsonDecodeError; unknown keys are ignored, null is absent.
+    // Strict decoding of the collection file (UTF-8 JSON); every sermon's fullText is
+    // derived. Throws json::JsonDecodeError with the key path of the first fault.
     static CorwellSermonLibrary decode(const QByteArray& utf8);
 };
 

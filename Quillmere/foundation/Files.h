@@ -43,9 +43,6 @@ FileStatus lstatStatus(const QString& path);
 // Creates one folder (not its parents) with exactly these permission bits. Throws FileError,
 // with EEXIST when anything is already there.
 void makeDirectory(const QString& path, int mode);
-// Renames within one file system, refusing to replace anything at `to` (EEXIST), also an
-// empty folder that a plain rename would silently take the place of. Throws FileError.
-void renameNoReplace(const QString& from, const QString& to);
 
 struct WriteOptions {
     int mode = 0644;          // permission bits of the new file
@@ -67,6 +64,9 @@ void makeDirectories(const QString& path, int mode = 0755);
 // when `to` exists. A partly written copy is removed.
 void copyFile(const QString& from, const QString& to);
 void removeRecursively(const QString& path);             // no error when missing
+// Renames in one step, never replacing: fails with FileError(EEXIST) when anything exists
+// at `to` (renameat2 with RENAME_NOREPLACE), so a folder that appeared meanwhile is kept.
+void renameNoReplace(const QString& from, const QString& to);
 
 // The error number itself when it is one that POSIX defines, else EIO.
 int posixErrorOrEIO(int errnoValue);

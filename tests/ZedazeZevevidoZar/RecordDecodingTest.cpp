@@ -53,7 +53,7 @@ QString decodeError(const QString& json) {
     return QStringLiteral("(decoded)");
 }
 
-QByteArray compact(const qm::json::JsonValue& v) {
+QByteArray compactRecord(const qm::json::JsonValue& v) {
     qm::json::WriteOptions o;
     o.sortKeys = false;
     return qm::json::write(v, o);
@@ -173,7 +173,7 @@ TEST(CalendarRecords, AbsentAndNullOptionalsAreAlikeAndNotWritten) {
     EXPECT_EQ(range, withoutKeys.days[0].bundles[0].readings[0].alternatives[0].ranges[0]);
     EXPECT_FALSE(range.startVerse);
     EXPECT_FALSE(range.endVerse);
-    EXPECT_EQ(compact(range.toJson()),
+    EXPECT_EQ(compactRecord(range.toJson()),
               q(u8R"({"bookID":"John","bookName":"요한복음","startChapter":1,"endChapter":1,"includesPartialVerse":true})")
                   .toUtf8());
 

@@ -62,8 +62,8 @@ void expectFails(const BadRow& row) {
     }
 }
 
-constexpr auto invalid = CCReferenceError::Case::invalidNotation;
-constexpr auto unknown = CCReferenceError::Case::unknownBook;
+constexpr auto kInvalid = CCReferenceError::Case::invalidNotation;
+constexpr auto kUnknown = CCReferenceError::Case::unknownBook;
 
 }  // namespace
 
@@ -148,39 +148,39 @@ TEST(ReferenceParser, BookNamesMatchUnderCanonicalEquivalenceAndKeepTheirSpellin
 
 TEST(ReferenceParser, RejectsWhatTheGrammarDoesNotAllow) {
     const BadRow rows[] = {
-        {u8"", invalid, u8""},
-        {u8"   ", invalid, u8"   "},
-        {u8"창세기", invalid, u8"창세기"},
-        {u8"창세기1:1", invalid, u8"창세기1:1"},
-        {u8"창세기 2:1-1:5", invalid, u8"창세기 2:1-1:5"},
-        {u8"창세기 1:5-3", invalid, u8"창세기 1:5-3"},
-        {u8"시편 3-1", invalid, u8"시편 3-1"},
-        {u8"시편 119:", invalid, u8"시편 119:"},
-        {u8"창세기 0:1", invalid, u8"창세기 0:1"},
-        {u8"창세기 1:0", invalid, u8"창세기 1:0"},
-        {u8"시편 0", invalid, u8"시편 0"},
-        {u8"창세기 1:1 - 5", invalid, u8"창세기 1:1 - 5"},
-        {u8"창세기 1:1\u20145", invalid, u8"창세기 1:1\u20145"},   // em dash
-        {u8"창세기 1:1\uFF0D5", invalid, u8"창세기 1:1\uFF0D5"},   // full-width hyphen
-        {u8"창세기 1:1A", invalid, u8"창세기 1:1A"},
-        {u8"마가복음 1:1d", invalid, u8"마가복음 1:1d"},
-        {u8"창세기 1:1; 2", invalid, u8"창세기 1:1; 2"},
-        {u8"창세기 1 :1", invalid, u8"창세기 1 :1"},
-        {u8"창세기 1\n:1", invalid, u8"창세기 1\n:1"},
-        {u8"이사야 9:1-7 (8", invalid, u8"이사야 9:1-7 (8"},
-        {u8"이사야 9:1-7 ((8))", invalid, u8"이사야 9:1-7 ((8))"},
-        {u8"이사야 9:1-7 8)", invalid, u8"이사야 9:1-7 8)"},
-        {u8"이사야 9:1-7 )8(", invalid, u8"이사야 9:1-7 )8("},
-        {u8"시편 (23)", invalid, u8"시편 (23)"},   // nothing but a parenthesised group
-        {u8"시편 1:, 2:", invalid, u8"시편 1:, 2:"},
+        {u8"", kInvalid, u8""},
+        {u8"   ", kInvalid, u8"   "},
+        {u8"창세기", kInvalid, u8"창세기"},
+        {u8"창세기1:1", kInvalid, u8"창세기1:1"},
+        {u8"창세기 2:1-1:5", kInvalid, u8"창세기 2:1-1:5"},
+        {u8"창세기 1:5-3", kInvalid, u8"창세기 1:5-3"},
+        {u8"시편 3-1", kInvalid, u8"시편 3-1"},
+        {u8"시편 119:", kInvalid, u8"시편 119:"},
+        {u8"창세기 0:1", kInvalid, u8"창세기 0:1"},
+        {u8"창세기 1:0", kInvalid, u8"창세기 1:0"},
+        {u8"시편 0", kInvalid, u8"시편 0"},
+        {u8"창세기 1:1 - 5", kInvalid, u8"창세기 1:1 - 5"},
+        {u8"창세기 1:1\u20145", kInvalid, u8"창세기 1:1\u20145"},   // em dash
+        {u8"창세기 1:1\uFF0D5", kInvalid, u8"창세기 1:1\uFF0D5"},   // full-width hyphen
+        {u8"창세기 1:1A", kInvalid, u8"창세기 1:1A"},
+        {u8"마가복음 1:1d", kInvalid, u8"마가복음 1:1d"},
+        {u8"창세기 1:1; 2", kInvalid, u8"창세기 1:1; 2"},
+        {u8"창세기 1 :1", kInvalid, u8"창세기 1 :1"},
+        {u8"창세기 1\n:1", kInvalid, u8"창세기 1\n:1"},
+        {u8"이사야 9:1-7 (8", kInvalid, u8"이사야 9:1-7 (8"},
+        {u8"이사야 9:1-7 ((8))", kInvalid, u8"이사야 9:1-7 ((8))"},
+        {u8"이사야 9:1-7 8)", kInvalid, u8"이사야 9:1-7 8)"},
+        {u8"이사야 9:1-7 )8(", kInvalid, u8"이사야 9:1-7 )8("},
+        {u8"시편 (23)", kInvalid, u8"시편 (23)"},   // nothing but a parenthesised group
+        {u8"시편 1:, 2:", kInvalid, u8"시편 1:, 2:"},
         // An error names the whole notation, also when a later alternative fails.
-        {u8"마태복음 5:1-12 혹은 5:1-10", invalid, u8"마태복음 5:1-12 혹은 5:1-10"},
-        {u8"마태복음 5:1-12 혹은 ", invalid, u8"마태복음 5:1-12 혹은 "},
-        {u8"요한1서 1:1", unknown, u8"요한1서"},
-        {u8"요한 1:1", unknown, u8"요한"},
+        {u8"마태복음 5:1-12 혹은 5:1-10", kInvalid, u8"마태복음 5:1-12 혹은 5:1-10"},
+        {u8"마태복음 5:1-12 혹은 ", kInvalid, u8"마태복음 5:1-12 혹은 "},
+        {u8"요한1서 1:1", kUnknown, u8"요한1서"},
+        {u8"요한 1:1", kUnknown, u8"요한"},
         // The book is the shortest text before white space and a digit.
-        {u8"마태복음 5:1 혹은 창  세기 1:1", unknown, u8"창  세기"},
-        {u8"  요한 1서 1:1", unknown, u8"요한"},
+        {u8"마태복음 5:1 혹은 창  세기 1:1", kUnknown, u8"창  세기"},
+        {u8"  요한 1서 1:1", kUnknown, u8"요한"},
     };
     for (const auto& row : rows) expectFails(row);
 }
@@ -188,21 +188,21 @@ TEST(ReferenceParser, RejectsWhatTheGrammarDoesNotAllow) {
 // A number that does not convert must never leave a range that silently differs from the text.
 TEST(ReferenceParser, NumbersThatDoNotConvertFailInEveryPosition) {
     const BadRow rows[] = {
-        {u8"창세기 \uFF11:1", invalid, u8"창세기 \uFF11:1"},                    // full-width start chapter
-        {u8"창세기 1:\uFF11", invalid, u8"창세기 1:\uFF11"},                    // start verse
-        {u8"창세기 1:1-\uFF12:5", invalid, u8"창세기 1:1-\uFF12:5"},            // end chapter
-        {u8"창세기 1:1-\uFF15", invalid, u8"창세기 1:1-\uFF15"},                // end verse
-        {u8"시편 \uFF12\uFF13", invalid, u8"시편 \uFF12\uFF13"},                // whole chapter
-        {u8"시편 1-\uFF13", invalid, u8"시편 1-\uFF13"},                        // last whole chapter
-        {u8"시편 \uFF11:, 1-8", invalid, u8"시편 \uFF11:, 1-8"},               // chapter prefix
-        {u8"창세기 1:\u0661", invalid, u8"창세기 1:\u0661"},                    // Arabic-Indic digit
-        {u8"창세기 1:1-\u0665", invalid, u8"창세기 1:1-\u0665"},
-        {u8"창세기 9223372036854775808:1", invalid, u8"창세기 9223372036854775808:1"},
-        {u8"창세기 1:9223372036854775808", invalid, u8"창세기 1:9223372036854775808"},
-        {u8"창세기 1:1-9223372036854775808:5", invalid, u8"창세기 1:1-9223372036854775808:5"},
-        {u8"창세기 1:1-9223372036854775808", invalid, u8"창세기 1:1-9223372036854775808"},
-        {u8"시편 1-99999999999999999999", invalid, u8"시편 1-99999999999999999999"},
-        {u8"시편 99999999999999999999:, 1", invalid, u8"시편 99999999999999999999:, 1"},
+        {u8"창세기 \uFF11:1", kInvalid, u8"창세기 \uFF11:1"},                    // full-width start chapter
+        {u8"창세기 1:\uFF11", kInvalid, u8"창세기 1:\uFF11"},                    // start verse
+        {u8"창세기 1:1-\uFF12:5", kInvalid, u8"창세기 1:1-\uFF12:5"},            // end chapter
+        {u8"창세기 1:1-\uFF15", kInvalid, u8"창세기 1:1-\uFF15"},                // end verse
+        {u8"시편 \uFF12\uFF13", kInvalid, u8"시편 \uFF12\uFF13"},                // whole chapter
+        {u8"시편 1-\uFF13", kInvalid, u8"시편 1-\uFF13"},                        // last whole chapter
+        {u8"시편 \uFF11:, 1-8", kInvalid, u8"시편 \uFF11:, 1-8"},               // chapter prefix
+        {u8"창세기 1:\u0661", kInvalid, u8"창세기 1:\u0661"},                    // Arabic-Indic digit
+        {u8"창세기 1:1-\u0665", kInvalid, u8"창세기 1:1-\u0665"},
+        {u8"창세기 9223372036854775808:1", kInvalid, u8"창세기 9223372036854775808:1"},
+        {u8"창세기 1:9223372036854775808", kInvalid, u8"창세기 1:9223372036854775808"},
+        {u8"창세기 1:1-9223372036854775808:5", kInvalid, u8"창세기 1:1-9223372036854775808:5"},
+        {u8"창세기 1:1-9223372036854775808", kInvalid, u8"창세기 1:1-9223372036854775808"},
+        {u8"시편 1-99999999999999999999", kInvalid, u8"시편 1-99999999999999999999"},
+        {u8"시편 99999999999999999999:, 1", kInvalid, u8"시편 99999999999999999999:, 1"},
     };
     for (const auto& row : rows) expectFails(row);
 }

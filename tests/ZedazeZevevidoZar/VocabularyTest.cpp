@@ -23,21 +23,21 @@ using qm::json::JsonDecodeError;
 
 namespace {
 
-template <class T> T decode(const char8_t* json) {
+template <class T> T vocabularyDecode(const char8_t* json) {
     const auto root = qm::json::parse(q(json).toUtf8());
     return T::fromJson(qm::json::JsonNode(root));
 }
 
-template <class T> QString decodeError(const char8_t* json) {
+template <class T> QString vocabularyError(const char8_t* json) {
     try {
-        decode<T>(json);
+        vocabularyDecode<T>(json);
     } catch (const JsonDecodeError& e) {
         return e.describe();
     }
     return QStringLiteral("(decoded)");
 }
 
-QByteArray compact(const qm::json::JsonValue& v) {
+QByteArray compactJson(const qm::json::JsonValue& v) {
     qm::json::WriteOptions o;
     o.sortKeys = false;
     return qm::json::write(v, o);
@@ -125,11 +125,11 @@ TEST(CalendarVocabulary, DateTextsAndOrder) {
 }
 
 TEST(CalendarVocabulary, DateJsonForm) {
-    EXPECT_EQ(compact(CCLocalDate(2026, 1, 4).toJson()), QByteArray(R"({"year":2026,"month":1,"day":4})"));
-    EXPECT_EQ(decode<CCLocalDate>(u8R"({"day":4,"extra":"x","month":1,"year":2026})"), CCLocalDate(2026, 1, 4));
-    EXPECT_EQ(decodeError<CCLocalDate>(u8R"({"year":2026,"month":1})"), QStringLiteral("day: missing key"));
-    EXPECT_EQ(decodeError<CCLocalDate>(u8R"("2026-01-04")"), QStringLiteral("expected object but found string"));
-    EXPECT_EQ(decodeError<CCLocalDate>(u8R"({"year":2026,"month":true,"day":4})"),
+    EXPECT_EQ(compactJson(CCLocalDate(2026, 1, 4).toJson()), QByteArray(R"({"year":2026,"month":1,"day":4})"));
+    EXPECT_EQ(vocabularyDecode<CCLocalDate>(u8R"({"day":4,"extra":"x","month":1,"year":2026})"), CCLocalDate(2026, 1, 4));
+    EXPECT_EQ(vocabularyError<CCLocalDate>(u8R"({"year":2026,"month":1})"), QStringLiteral("day: missing key"));
+    EXPECT_EQ(vocabularyError<CCLocalDate>(u8R"("2026-01-04")"), QStringLiteral("expected object but found string"));
+    EXPECT_EQ(vocabularyError<CCLocalDate>(u8R"({"year":2026,"month":true,"day":4})"),
               QStringLiteral("month: expected number but found boolean"));
 }
 
@@ -140,22 +140,22 @@ TEST(CalendarVocabulary, ObservanceNamesAndJson) {
     EXPECT_NE(CCObservance("x", "a", QStringLiteral("b")), CCObservance("x", "a"));
     // Composed and decomposed Hangul are the same name.
     EXPECT_EQ(CCObservance("easter", q(u8"부활주일").normalized(QString::NormalizationForm_D)), built);
-    EXPECT_EQ(decodeError<CCObservance>(u8R"({"id":"easter","name":"부활주일"})"),
+    EXPECT_EQ(vocabularyError<CCObservance>(u8R"({"id":"easter","name":"부활주일"})"),
               QStringLiteral("originalName: missing key"));
-    EXPECT_EQ(decode<CCObservance>(u8R"({"id":"e","name":"이름","originalName":"원래 이름","more":1})"),
+    EXPECT_EQ(vocabularyDecode<CCObservance>(u8R"({"id":"e","name":"이름","originalName":"원래 이름","more":1})"),
               CCObservance("e", q(u8"이름"), q(u8"원래 이름")));
-    EXPECT_EQ(compact(CCObservance("e", q(u8"이름"), q(u8"원문")).toJson()),
+    EXPECT_EQ(compactJson(CCObservance("e", q(u8"이름"), q(u8"원문")).toJson()),
               q(u8R"({"id":"e","name":"이름","originalName":"원문"})").toUtf8());
 }
 
 TEST(CalendarVocabulary, SettingsJsonFormAndDefaults) {
-    const auto read = decode<CCSettings>(
+    const auto read = vocabularyDecode<CCSettings>(
         u8R"({"isEnabled":true,"displayMode":"important","importantIDs":["easter","easter","laity"],)"
         u8R"("verseMode":"lectionary","readingKind":"epistle"})");
     EXPECT_EQ(read, CCSettings(true, CCDisplayMode::important, {"laity", "easter"}, CCVerseMode::lectionary,
                                CCReadingKind::epistle));
     EXPECT_EQ(read.importantIDs.size(), 2);
-    EXPECT_EQ(compact(read.toJson()),
+    EXPECT_EQ(compactJson(read.toJson()),
               QByteArray(R"({"isEnabled":true,"displayMode":"important","importantIDs":["easter","laity"],)"
                          R"("verseMode":"lectionary","readingKind":"epistle"})"));
     const struct {
@@ -173,7 +173,7 @@ TEST(CalendarVocabulary, SettingsJsonFormAndDefaults) {
         {u8R"({"isEnabled":true,"displayMode":"all","importantIDs":[],"verseMode":"existing","readingKind":null})",
          "readingKind: expected string but found null"},
     };
-    for (const auto& row : bad) EXPECT_EQ(decodeError<CCSettings>(row.json), QString::fromLatin1(row.error));
+    for (const auto& row : bad) EXPECT_EQ(vocabularyError<CCSettings>(row.json), QString::fromLatin1(row.error));
 
     CCSettings s(false, CCDisplayMode::all, {"mine", "easter"}, CCVerseMode::existing, CCReadingKind::psalm);
     s.restoreImportantDefaults();

@@ -3,7 +3,7 @@
 // sermon collection, 645 header-only JPEGs and their manifest. A test changes what it
 // needs and writes the pack as a binary or XML property list. Digests are computed with
 // Qt's own hash, not with the code under test.
-#include "corwell/CorwellPackCollectionCheck.h"
+#include "app/CorwellPackCollectionCheck.h"
 #include "foundation/Plist.h"
 #include "sermon-data/VantorPackStore.h"
 #include <QCryptographicHash>

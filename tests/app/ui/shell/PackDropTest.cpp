@@ -5,7 +5,7 @@
 #include "../WindowWorld.h"
 #include "app/ui/shell/ModelWindowActions.h"
 #include "app/ui/shell/RootContentView.h"
-#include "corwell/CorwellPackCollectionCheck.h"
+#include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/SermonDataService.h"
 #include <QDropEvent>
 #include <QMimeData>
