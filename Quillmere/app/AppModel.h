@@ -7,6 +7,9 @@
 #include "app/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
+#include "editing-engine/LocalEditingModel.h"
+#include "editing-engine/LocalEditingToolActions.h"
+#include "platform/Clock.h"
 #include "sermon-assistant/SermonAssistantModel.h"
 #include "sermon-assistant/SermonMaterialActions.h"
 #include "templates/SessionDiagnosticLog.h"
@@ -19,7 +22,7 @@ namespace qm {
 
 class CancellationToken;   // the handle a running task is cancelled through
 
-class AppModel : public QObject, public SermonAssistantModel {
+class AppModel : public QObject, public SermonAssistantModel, public LocalEditingModel {
     Q_OBJECT
 
     // Core status
@@ -257,9 +260,15 @@ public:
     void copyPendingAIResult();
     void dismissPendingAIResult();
 
+    // The local tools (the tool cards and the menu's duplicate-space cleanup run them here).
+    bool isOperationCancelled() const override { return operationCancelled; }
+    LocalEditingToolActions& localEditingActions() { return *m_localEditingActions; }
+    Task<void> runLocalEditingTool(LocalEditingTool tool);
+
 private:
     void clearVantorPackResourceState();
     void start();
+    LocalEditingServices localEditingServices();
     void writeSetting(const char* key, const PlistValue& value);
     SermonAssistantServices sermonAssistantServices() const;
 
@@ -269,6 +278,9 @@ private:
     std::optional<Task<void>> m_headerVerseLoad;   // the load a header refresh started
     struct CorwellLoad;
     std::shared_ptr<CorwellLoad> m_corwellLoad;      // the running collection load, joined by later calls
+
+    std::unique_ptr<Clock> m_toolClock;
+    std::unique_ptr<LocalEditingToolActions> m_localEditingActions;
 };
 
 }  // namespace qm

@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 
 #include "app/SettingsKeys.h"
-#include "host-automation/ScrivelCurrentSelectionReceipts.h"
+#include "editing-engine/LocalEditingHost.h"
 #include "platform/BuildInfo.h"
 #include "sermon-data/SermonDataService.h"
 
@@ -81,8 +81,10 @@ void AppModel::copyPendingAIResult() {
 
 void AppModel::dismissPendingAIResult() {
     if (isBusy()) return;
-    if (pendingAIProposal() && pendingAIProposal()->currentSelectionToken)
-        ScrivelCurrentSelectionReceipts::shared().remove(*pendingAIProposal()->currentSelectionToken);
+    // The reviewed host selection of the discarded result is forgotten (the host automation's
+    // receipt table).
+    if (pendingAIProposal() && pendingAIProposal()->currentSelectionToken && m_services.localEditingHost)
+        m_services.localEditingHost->removeCurrentSelectionReceipt(*pendingAIProposal()->currentSelectionToken);
     setPendingAIProposal(std::nullopt);
     setPendingAIText(QString());
     setPendingAITitle(QString());

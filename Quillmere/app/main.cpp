@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
     // A pack opened or dropped, the re-read at activation, the header verse, the preserved AI
     // result and the accessibility settings go to the model.
     qm::connectModelWindowActions(context.actions, model);
+    // The local tools run through the model (the menu's duplicate-space cleanup among them).
+    context.actions.localEditingToolRunner =
+        std::shared_ptr<qm::LocalEditingToolRunner>(std::shared_ptr<void>{}, &model.localEditingActions());
 
     qm::QuillmereApp quillmere(context);
     // Test-only: open on a section, or on a page of the guide, for screenshots.

@@ -2,7 +2,7 @@
 // the template per material kind, the material kinds on offer, the preparation folders, the
 // diagnostics text, the accessibility settings and the preserved AI result.
 #include "AppModelWorld.h"
-#include "host-automation/ScrivelCurrentSelectionReceipts.h"
+#include "editing-engine/LocalEditingHost.h"
 #include "platform/testing/FakeAccessibilitySettings.h"
 #include "platform/testing/FakeFontCatalog.h"
 #include "sermon-data/SermonDefaultStyleSnapshot.h"
@@ -269,8 +269,25 @@ TEST(AccessibilitySettingsAction, TheStatusOnlyWhenTheSettingsStarted) {
     EXPECT_EQ(w.accessibility->opened, 2);
 }
 
+// Records the receipts forgotten; nothing else is asked of it here.
+struct ReceiptHost : LocalEditingHost {
+    Task<CaptureResult> captureSelection() override { co_return CaptureResult{}; }
+    Task<ScrivelWriteResult> applyText(QString) override { co_return ScrivelWriteResult{}; }
+    Task<ScrivelWriteResult> applyToReviewedCurrentSelection(QUuid, QString, QString, std::vector<StoredPasteboardItem>, bool) override {
+        co_return ScrivelWriteResult{};
+    }
+    Task<ScrivelWriteResult> replaceTrackedText(QString, std::optional<DocumentTextRange>, QString, std::vector<StoredPasteboardItem>,
+                                                std::optional<QUuid>) override {
+        co_return ScrivelWriteResult{};
+    }
+    std::vector<StoredPasteboardItem> encodedItems(const QString&) override { return {}; }
+    void removeCurrentSelectionReceipt(const QUuid& token) override { removed.push_back(token); }
+    std::vector<QUuid> removed;
+};
+
 TEST(PreservedAIResult, CopyAndDismiss) {
     AppModelWorld app;
+    auto host = std::make_shared<ReceiptHost>();
     std::vector<QString> written;
     bool copies = true;
     AppServices services = app.services();
@@ -279,6 +296,7 @@ TEST(PreservedAIResult, CopyAndDismiss) {
         written.push_back(text);
         return TemplateClipboardWriter::Result{copies, true};
     };
+    services.localEditingHost = host;
     AppModel model(std::move(services));
     model.setStatus("이전");
     model.copyPendingAIResult();   // nothing preserved: nothing at all
@@ -297,7 +315,6 @@ TEST(PreservedAIResult, CopyAndDismiss) {
     EXPECT_EQ(model.pendingAIText(), "다듬은 문장");   // copying keeps it
 
     const QUuid token = QUuid::createUuid();
-    ScrivelCurrentSelectionReceipts::shared().insert(token, {});
     PendingAIProposal proposal;
     proposal.currentSelectionToken = token;
     model.setPendingAIProposal(proposal);
@@ -306,11 +323,11 @@ TEST(PreservedAIResult, CopyAndDismiss) {
     model.setIsBusy(true);
     model.dismissPendingAIResult();   // ignored while an operation runs
     EXPECT_TRUE(model.pendingAIProposal());
-    EXPECT_TRUE(ScrivelCurrentSelectionReceipts::shared().contains(token));
+    EXPECT_TRUE(host->removed.empty());
     model.setIsBusy(false);
     model.setStatus("그대로");
     model.dismissPendingAIResult();
-    EXPECT_FALSE(ScrivelCurrentSelectionReceipts::shared().contains(token));
+    EXPECT_EQ(host->removed, std::vector<QUuid>{token});
     EXPECT_EQ(model.pendingAIProposal(), std::nullopt);
     EXPECT_EQ(model.pendingAIText(), "");
     EXPECT_EQ(model.pendingAITitle(), "");
