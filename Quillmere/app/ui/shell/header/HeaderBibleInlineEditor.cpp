@@ -69,7 +69,7 @@ HeaderBibleInlineEditor::HeaderBibleInlineEditor(const QString& original, const 
     m_translation = new QComboBox(body);
     m_translation->setObjectName(QStringLiteral("scrivel.header.translation"));
     m_translation->setAccessibleName(QStringLiteral("성경 역본"));
-    for (BibleTranslation t : model.headerBibleTranslationsOffered()) m_translation->addItem(rawValue(t), int(t));
+    for (BibleTranslation t : model.offeredHeaderBibleTranslations()) m_translation->addItem(rawValue(t), int(t));
     m_translation->setCurrentIndex(m_translation->findData(int(model.headerBibleTranslation())));
     connect(m_translation, &QComboBox::activated, this, [this](int index) {
         m_model.selectHeaderBibleTranslation(BibleTranslation(m_translation->itemData(index).toInt()));
