@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -318,6 +320,7 @@ TEST(CalendarBibleLookup, LoadingStateChangesWhileLookupsRun) {
     std::mutex seenLock;
     std::set<std::string> seen;
     std::vector<std::thread> workers;
+    std::array<std::atomic_int, 4> done{};
     for (int t = 0; t < 4; ++t)
         workers.emplace_back([&, t] {
             const QString translation = t % 2 ? u(u8"개역한글") : u(u8"새번역");
@@ -326,11 +329,20 @@ TEST(CalendarBibleLookup, LoadingStateChangesWhileLookupsRun) {
                     CCBibleRequest(translation, {CCReadingRange("John", u(u8"요한복음"), 3, 16, 3, 17, false)})));
                 std::lock_guard lock(seenLock);
                 seen.insert(r);
+                ++done[t];
             }
         });
     const std::vector<SermonLoadingState> states{SermonLoadingState::loading(QUuid::createUuid(), 0.5), SermonLoadingState::idle(),
                                                  SermonLoadingState::ready({u(u8"새번역")}), SermonLoadingState::ready()};
-    for (int i = 0; i < 4000; ++i) mirror->set(states[i % states.size()]);
+    // The states keep changing until every worker has looked up a few times, however busy the
+    // machine is (a fixed number of changes can end before a worker has started).
+    const auto everyWorkerRan = [&] {
+        return std::all_of(done.begin(), done.end(), [](const std::atomic_int& n) { return n >= 20; });
+    };
+    for (int i = 0; i < 4000 || !everyWorkerRan(); ++i) {
+        mirror->set(states[i % states.size()]);
+        if (i >= 4000) std::this_thread::yield();
+    }
     stop = true;
     for (auto& t : workers) t.join();
     for (const std::string& r : seen) EXPECT_TRUE(allowed.count(r)) << r;
