@@ -4,6 +4,9 @@
 #include "app/ScrivelSermonHostWriter.h"
 #include "sermon-data/SermonDataService.h"
 
+#include "platform/AppRuntime.h"
+
+#include <QCoreApplication>
 #include <QDir>
 
 namespace qm {
@@ -18,6 +21,10 @@ AppServices& AppServices::completed() {
     if (!sermonDataService) sermonDataService = SermonDataService::shared();
     if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
     if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!isIsolated) {
+        const bool preview = QCoreApplication::arguments().contains(QLatin1String(AppRuntime::previewArgument));
+        isIsolated = [preview] { return preview; };
+    }
     return *this;
 }
 

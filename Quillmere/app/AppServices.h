@@ -16,6 +16,8 @@
 
 namespace qm {
 
+class AITextService;
+class KeychainStorage;
 class ScrivelAutomation;
 class SermonDataService;
 
@@ -37,10 +39,17 @@ struct AppServices {
     // The sermon assistant pastes through this; made over hostAutomation when not given.
     // Neither: insertion reports it cannot reach the host.
     std::shared_ptr<SermonHostWriter> sermonHostWriter;
+    // The AI request path: the one front end of every rewrite and the stored API key.
+    // Absent in tests that send none (a request then reads as having no key).
+    std::shared_ptr<AITextService> aiTextService;
+    std::shared_ptr<KeychainStorage> keychain;
+    // Whether this run is the isolated preview run; defaults to the process's arguments.
+    std::function<bool()> isIsolated;
 
     // Fills every service not yet set with its standard form over defaults and
     // supportDirectory (no pack, empty font catalogue, never trusted, system clock, the
-    // process-wide sermon data); the clipboard writer and the host are left as given.
+    // process-wide sermon data, isolation from the arguments); the clipboard writer, the
+    // host and the AI path are left as given.
     AppServices& completed();
 };
 
