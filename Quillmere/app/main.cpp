@@ -11,6 +11,7 @@
 #include "sermon-assistant/SermonQuickPick.h"
 #include "sermon-data/SermonDataService.h"
 #include "ai/AIRequestActivity.h"
+#include "ai/AISystemServices.h"
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
@@ -109,8 +110,16 @@ int main(int argc, char** argv) {
                                                              qm::checkPackSermonCollection);
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;
+    const std::shared_ptr<const qm::Clock> clock = qm::makeSystemClock();
+    // AI rewrites over the network and the API key in the desktop's secret store.
+    const auto isIsolated = [&runtime] { return runtime.isIsolated(); };
+    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock);
+    services.aiTextService = ai.textService;
+    services.keychain = ai.keychain;
+    services.isIsolated = isIsolated;
     qm::AppModel model(services.completed());
-    const std::unique_ptr<qm::Clock> clock = wallClock();
+    // The header's wall clock (its start can be moved for looking at the header on a chosen day).
+    const std::unique_ptr<qm::Clock> headerClock = wallClock();
     const auto systemEvents = qm::makeLinuxSystemEvents();
 
     qm::WindowContext context;
@@ -118,7 +127,7 @@ int main(int argc, char** argv) {
     context.runtime = &runtime;
     context.hub = &qm::NotificationHub::instance();
     context.aiActivity = &qm::AIRequestActivity::shared();
-    context.clock = clock.get();
+    context.clock = headerClock.get();
     context.systemEvents = systemEvents.get();
     context.actions.refreshHeaderBibleVerseTranslation = [&model] { model.refreshHeaderBibleVerseTranslation(); };
 
@@ -129,7 +138,7 @@ int main(int argc, char** argv) {
     const auto loadingState = std::make_shared<qm::SermonLoadingStateMirror>(model.sermonLoadingState());
     QObject::connect(&model, &qm::AppModel::sermonLoadingStateChanged, &model,
                      [&model, loadingState] { loadingState->set(model.sermonLoadingState()); });
-    const qm::Clock* wall = clock.get();
+    const qm::Clock* wall = headerClock.get();
     context.actions.makeChurchCalendarModel = [&runtime, loadCalendar, loadingState, wall] {
         auto provider = std::make_shared<qm::ScrivelZedazeZevevidoZarBibleProvider>([loadingState] { return loadingState->current(); });
         return std::make_unique<qm::ScrivelChurchCalendarViewModel>(
