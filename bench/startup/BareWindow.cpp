@@ -1,0 +1,16 @@
+// The floor for start-up and idle memory: a bare Qt main window with one label, the
+// application's minimum size and a Korean title and text (so a CJK face is loaded, as
+// any Korean window must), and nothing else.
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("퀼미어"));
+    window.setCentralWidget(new QLabel(QStringLiteral("예배 준비 도우미"), &window));
+    window.resize(960, 700);
+    window.show();
+    return app.exec();
+}
