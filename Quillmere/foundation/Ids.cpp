@@ -1,9 +1,11 @@
 #include "foundation/Ids.h"
 
-#include <QCryptographicHash>
 #include <QUuid>
 
+#include <openssl/evp.h>
+
 #include <cmath>
+#include <stdexcept>
 
 namespace qm {
 
@@ -27,11 +29,19 @@ int digits(const QString& s, qsizetype pos, int count) {
 }
 }  // namespace
 
-QByteArray sha256(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+QByteArray sha256(QByteArrayView bytes) {
+    // Fetched once: an implicit fetch on every call costs more than hashing a short text.
+    static EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    QByteArray out(32, Qt::Uninitialized);
+    unsigned int length = 0;
+    if (!md || !EVP_Digest(bytes.data(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(out.data()), &length,
+                           md, nullptr) ||
+        length != 32)
+        throw std::runtime_error("SHA-256 is not available");
+    return out;
 }
 
-QString sha256Hex(const QByteArray& bytes) { return QString::fromLatin1(sha256(bytes).toHex()); }
+QString sha256Hex(QByteArrayView bytes) { return QString::fromLatin1(sha256(bytes).toHex()); }
 
 QString newUuidString() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 

@@ -1,14 +1,17 @@
 #pragma once
 // Digests, identifiers and times.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <optional>
 
 namespace qm {
 
-QString sha256Hex(const QByteArray& bytes);        // lower-case hex
-QByteArray sha256(const QByteArray& bytes);
+// SHA-256 through OpenSSL, which uses the processor's SHA or vector instructions; the
+// one digest implementation of the program.
+QByteArray sha256(QByteArrayView bytes);
+QString sha256Hex(QByteArrayView bytes);   // lower-case hex
 
 // Upper-case, hyphenated, 36 characters.
 QString newUuidString();
