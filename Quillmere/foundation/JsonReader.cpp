@@ -379,7 +379,7 @@ void removeDuplicateKeys(std::vector<std::pair<QString, JsonValue>>& members) {
             if (w != r) members[w] = std::move(members[r]);
             ++w;
         }
-    members.resize(w);
+    members.erase(members.begin() + std::ptrdiff_t(w), members.end());
 }
 
 }  // namespace
