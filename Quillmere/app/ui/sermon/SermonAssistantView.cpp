@@ -1,11 +1,11 @@
 #include "app/ui/sermon/SermonAssistantView.h"
 
 #include "app/AppModel.h"
-#include "app/ui/GUIPerformanceRenderProbe.h"
-#include "app/ui/QMDesign.h"
-#include "app/ui/QMEmptyState.h"
-#include "app/ui/QMLabel.h"
-#include "app/ui/QMSectionHeading.h"
+#include "app/ui/shell/GUIPerformanceRenderProbe.h"
+#include "app/ui/components/QMDesign.h"
+#include "app/ui/components/QMEmptyState.h"
+#include "app/ui/components/QMLabel.h"
+#include "app/ui/components/QMSectionHeading.h"
 #include "app/ui/sermon/PreparationEditingFolderGroup.h"
 #include <QFrame>
 #include <QGuiApplication>

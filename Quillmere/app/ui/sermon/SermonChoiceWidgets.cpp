@@ -1,6 +1,6 @@
 #include "app/ui/sermon/SermonChoiceWidgets.h"
 
-#include "app/ui/QMDesign.h"
+#include "app/ui/components/QMDesign.h"
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
