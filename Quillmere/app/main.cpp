@@ -14,20 +14,19 @@
 #include "app/ui/shell/RootContentView.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
+#include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <csignal>
 
 namespace {
 
 // Korean needs a CJK face; the first installed one becomes the interface font.
 void useKoreanFont(QApplication& app) {
-    const QStringList families = QFontDatabase::families();
     for (const QString& name : {QStringLiteral("Noto Sans CJK KR"), QStringLiteral("NanumBarunGothic"), QStringLiteral("NanumGothic")}) {
-        if (!families.contains(name)) continue;
+        if (!qm::FontCatalog::isInstalled(name)) continue;
         QFont f = app.font();
         f.setFamilies({name});
         app.setFont(f);

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <fontconfig/fontconfig.h>
+
 namespace qm {
 namespace {
 
@@ -25,6 +27,25 @@ public:
 
 bool FontCatalog::hasFamily(const QString& family) const {
     return !family.isEmpty() && families().contains(family, Qt::CaseInsensitive);
+}
+
+bool FontCatalog::isInstalled(const QString& family) {
+    if (family.isEmpty()) return false;
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, properties);   // fontconfig compares without case
+    bool found = false;
+    for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
+        FcChar8* value = nullptr;
+        for (int n = 0; !found && FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &value) == FcResultMatch; ++n)
+            found = QString::fromUtf8(reinterpret_cast<const char*>(value)) == family;
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(pattern);
+    return found;
 }
 
 void FontCatalog::setPointSize(QFont& font, double points) {

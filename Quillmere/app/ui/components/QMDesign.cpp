@@ -1,5 +1,6 @@
 #include "app/ui/components/QMDesign.h"
 
+#include "app/ui/components/SymbolIconEngine.h"
 #include "platform/FontCatalog.h"
 #include <QApplication>
 #include <QHash>
@@ -91,22 +92,16 @@ const QHash<QString, QString>& symbolThemeNames() {
 QIcon symbol(const QString& name, const QColor& color) {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
-    const QIcon source = QIcon::fromTheme(symbolThemeNames().value(name));
-    if (source.isNull()) return {};
-    // Symbolic icons are drawn as masks and tinted, so they follow the palette.
-    QIcon tinted;
-    for (int size : {12, 14, 16, 20, 24, 32, 48}) {
-        for (qreal dpr : {1.0, 2.0}) {
-            QPixmap pm = source.pixmap(QSize(size, size), dpr);
-            if (pm.isNull()) continue;
-            QPainter painter(&pm);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.fillRect(pm.rect(), color);
-            painter.end();
-            tinted.addPixmap(pm);
-        }
+    const QString themeName = symbolThemeNames().value(name);
+    // The theme is searched once per symbol it has; drawing waits until a size is asked for.
+    static QHash<QString, QIcon> sources;
+    auto it = sources.find(themeName);
+    if (it == sources.end()) {
+        const QIcon source = QIcon::fromTheme(themeName);
+        if (source.isNull()) return {};
+        it = sources.insert(themeName, source);
     }
-    return tinted;
+    return QIcon(new SymbolIconEngine(*it, themeName, color));
 }
 
 QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget* parent) {
