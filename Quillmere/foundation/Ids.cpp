@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include <cmath>
+#include <dlfcn.h>
 #include <stdexcept>
 
 namespace qm {
@@ -29,13 +30,36 @@ int digits(const QString& s, qsizetype pos, int count) {
 }
 }  // namespace
 
+namespace {
+
+// libcrypto is opened at the first digest instead of being linked: loading it keeps about
+// a megabyte of its symbol tables resident from start-up, and most runs hash nothing.
+struct Crypto {
+    decltype(&EVP_Digest) digest = nullptr;
+    EVP_MD* sha256 = nullptr;   // fetched once: an implicit fetch per call costs more than a short text
+};
+
+const Crypto& crypto() {
+    static const Crypto loaded = [] {
+        Crypto c;
+        void* library = dlopen(QM_LIBCRYPTO_FILE, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return c;
+        const auto fetch = reinterpret_cast<decltype(&EVP_MD_fetch)>(dlsym(library, "EVP_MD_fetch"));
+        c.digest = reinterpret_cast<decltype(&EVP_Digest)>(dlsym(library, "EVP_Digest"));
+        if (fetch && c.digest) c.sha256 = fetch(nullptr, "SHA256", nullptr);
+        return c;
+    }();
+    return loaded;
+}
+
+}  // namespace
+
 QByteArray sha256(QByteArrayView bytes) {
-    // Fetched once: an implicit fetch on every call costs more than hashing a short text.
-    static EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    const Crypto& c = crypto();
     QByteArray out(32, Qt::Uninitialized);
     unsigned int length = 0;
-    if (!md || !EVP_Digest(bytes.data(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(out.data()), &length,
-                           md, nullptr) ||
+    if (!c.sha256 || !c.digest(bytes.data(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(out.data()),
+                               &length, c.sha256, nullptr) ||
         length != 32)
         throw std::runtime_error("SHA-256 is not available");
     return out;

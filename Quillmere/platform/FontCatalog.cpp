@@ -6,6 +6,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <future>
+
 namespace qm {
 namespace {
 
@@ -16,6 +18,12 @@ double logicalDpi() {
         if (dpi > 0) return dpi;
     }
     return 96.0;
+}
+
+// fontconfig's own configuration read, begun by prepareInBackground.
+std::shared_future<void>& preparation() {
+    static std::shared_future<void> ready;
+    return ready;
 }
 
 class SystemFontCatalog final : public FontCatalog {
@@ -29,7 +37,18 @@ bool FontCatalog::hasFamily(const QString& family) const {
     return !family.isEmpty() && families().contains(family, Qt::CaseInsensitive);
 }
 
+void FontCatalog::prepareInBackground() {
+    if (preparation().valid()) return;
+    try {
+        preparation() = std::async(std::launch::async, [] { FcInit(); }).share();
+    } catch (const std::system_error&) {
+        // No thread: fontconfig reads its configuration when first asked.
+    }
+}
+
 bool FontCatalog::isInstalled(const QString& family) {
+    // A second reader would not wait for the first but read everything again.
+    if (preparation().valid()) preparation().wait();
     if (family.isEmpty()) return false;
     const QByteArray name = family.toUtf8();
     FcPattern* pattern = FcPatternCreate();

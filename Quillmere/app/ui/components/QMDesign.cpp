@@ -104,9 +104,36 @@ QIcon symbol(const QString& name, const QColor& color) {
     return QIcon(new SymbolIconEngine(*it, themeName, color));
 }
 
+namespace {
+
+// Looks its symbol up and draws it when it is shown, for the screen it is shown on: a
+// label that stays hidden (a notice with nothing to tell) never does either.
+class SymbolLabel final : public QLabel {
+public:
+    SymbolLabel(QString name, QColor color, int size, QWidget* parent)
+        : QLabel(parent), m_name(std::move(name)), m_color(color), m_size(size) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        const qreal ratio = devicePixelRatioF();
+        if (ratio != m_drawnRatio) {
+            setPixmap(symbol(m_name, m_color).pixmap(QSize(m_size, m_size), ratio));
+            m_drawnRatio = ratio;
+        }
+        QLabel::showEvent(event);
+    }
+
+private:
+    QString m_name;
+    QColor m_color;
+    int m_size;
+    qreal m_drawnRatio = 0;
+};
+
+}  // namespace
+
 QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(symbol(name, color).pixmap(QSize(size, size), label->devicePixelRatioF()));
+    auto* label = new SymbolLabel(name, color, size, parent);
     label->setFixedSize(size, size);
     label->setAccessibleName(QString());
     label->setFocusPolicy(Qt::NoFocus);

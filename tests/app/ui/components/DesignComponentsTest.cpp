@@ -80,6 +80,19 @@ TEST_F(DesignSymbols, ImagesAreKeptPerNameColourSizeAndMode) {
     EXPECT_NE(expected, first.toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
+// A symbol label draws when it is shown, at its size for the screen's pixel ratio.
+TEST_F(DesignSymbols, LabelDrawsItsSymbolWhenShown) {
+    QWidget window;
+    QLabel* label = QMDesign::symbolLabel(QStringLiteral("info.circle"), 14, QColor(0x30, 0x60, 0x90), &window);
+    EXPECT_EQ(label->size(), QSize(14, 14));
+    EXPECT_TRUE(label->pixmap().isNull());
+    window.show();
+    const QPixmap pm = label->pixmap();
+    EXPECT_EQ(pm.size(), QSize(14, 14) * label->devicePixelRatioF());
+    expectTintedShape(pm, qRgb(0x30, 0x60, 0x90));
+    EXPECT_TRUE(label->accessibleName().isEmpty());
+}
+
 TEST(DesignComponents, SearchFieldClearButtonAppearsWithTextAndEmptiesIt) {
     QMSearchField field(QStringLiteral("템플릿 검색"));
     field.show();
