@@ -3,7 +3,8 @@
 #include "app/AppModel.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
-#include "app/ui/sermon/SermonChoiceWidgets.h"
+#include "app/ui/sermon/AdaptiveGrid.h"
+#include "app/ui/sermon/QuickChoiceButton.h"
 #include "sermon-assistant/SermonQuickPick.h"
 #include <QEvent>
 #include <QFrame>
