@@ -36,17 +36,33 @@ namespace {
 // a megabyte of its symbol tables resident from start-up, and most runs hash nothing.
 struct Crypto {
     decltype(&EVP_Digest) digest = nullptr;
+    decltype(&EVP_MD_CTX_new) newContext = nullptr;
+    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+    decltype(&EVP_DigestInit_ex) init = nullptr;
+    decltype(&EVP_DigestUpdate) update = nullptr;
+    decltype(&EVP_DigestFinal_ex) final = nullptr;
     EVP_MD* sha256 = nullptr;   // fetched once: an implicit fetch per call costs more than a short text
 };
+
+template <class F> void bind(void* library, F& function, const char* name) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+}
 
 const Crypto& crypto() {
     static const Crypto loaded = [] {
         Crypto c;
         void* library = dlopen(QM_LIBCRYPTO_FILE, RTLD_NOW | RTLD_LOCAL);
         if (!library) return c;
-        const auto fetch = reinterpret_cast<decltype(&EVP_MD_fetch)>(dlsym(library, "EVP_MD_fetch"));
-        c.digest = reinterpret_cast<decltype(&EVP_Digest)>(dlsym(library, "EVP_Digest"));
-        if (fetch && c.digest) c.sha256 = fetch(nullptr, "SHA256", nullptr);
+        decltype(&EVP_MD_fetch) fetch = nullptr;
+        bind(library, fetch, "EVP_MD_fetch");
+        bind(library, c.digest, "EVP_Digest");
+        bind(library, c.newContext, "EVP_MD_CTX_new");
+        bind(library, c.freeContext, "EVP_MD_CTX_free");
+        bind(library, c.init, "EVP_DigestInit_ex");
+        bind(library, c.update, "EVP_DigestUpdate");
+        bind(library, c.final, "EVP_DigestFinal_ex");
+        if (fetch && c.digest && c.newContext && c.freeContext && c.init && c.update && c.final)
+            c.sha256 = fetch(nullptr, "SHA256", nullptr);
         return c;
     }();
     return loaded;
@@ -66,6 +82,37 @@ QByteArray sha256(QByteArrayView bytes) {
 }
 
 QString sha256Hex(QByteArrayView bytes) { return QString::fromLatin1(sha256(bytes).toHex()); }
+
+Sha256::Sha256() : m_context(nullptr) {
+    const Crypto& c = crypto();
+    if (!c.sha256) throw std::runtime_error("SHA-256 is not available");
+    auto* context = c.newContext();
+    if (!context || !c.init(context, c.sha256, nullptr)) {
+        if (context) c.freeContext(context);
+        throw std::runtime_error("SHA-256 is not available");
+    }
+    m_context = context;
+}
+
+Sha256::~Sha256() { crypto().freeContext(static_cast<EVP_MD_CTX*>(m_context)); }
+
+void Sha256::addData(QByteArrayView bytes) {
+    if (!m_result.isEmpty()) throw std::logic_error("SHA-256: data added after the result");
+    if (!crypto().update(static_cast<EVP_MD_CTX*>(m_context), bytes.data(), size_t(bytes.size())))
+        throw std::runtime_error("SHA-256 update failed");
+}
+
+QByteArray Sha256::result() {
+    if (m_result.isEmpty()) {
+        QByteArray out(32, Qt::Uninitialized);
+        unsigned int length = 0;
+        if (!crypto().final(static_cast<EVP_MD_CTX*>(m_context), reinterpret_cast<unsigned char*>(out.data()), &length) ||
+            length != 32)
+            throw std::runtime_error("SHA-256 final failed");
+        m_result = out;
+    }
+    return m_result;
+}
 
 QString newUuidString() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 

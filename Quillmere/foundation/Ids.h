@@ -14,6 +14,21 @@ namespace qm {
 QByteArray sha256(QByteArrayView bytes);
 QString sha256Hex(QByteArrayView bytes);   // lower-case hex
 
+// The same digest over data that comes in pieces (a file read in blocks).
+class Sha256 {
+public:
+    Sha256();   // throws std::runtime_error like sha256()
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+    void addData(QByteArrayView bytes);
+    QByteArray result();   // the digest of everything added; nothing may be added after it
+
+private:
+    void* m_context;
+    QByteArray m_result;
+};
+
 // Upper-case, hyphenated, 36 characters.
 QString newUuidString();
 // Strict: exactly 8-4-4-4-12 hex digits, either case, no braces. Returns the canonical upper-case form.
