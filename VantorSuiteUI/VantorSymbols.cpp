@@ -1,8 +1,9 @@
 #include "VantorSuiteUI/VantorSymbols.h"
 
+#include "VantorSuiteUI/VantorSymbolIconEngine.h"
+
 #include <QHash>
 #include <QLabel>
-#include <QPainter>
 
 namespace VantorSymbols {
 
@@ -49,27 +50,48 @@ QString themeName(const QString& symbolName) { return symbolThemeNames().value(s
 QIcon symbol(const QString& name, const QColor& color) {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
-    const QIcon source = QIcon::fromTheme(themeName(name));
-    if (source.isNull()) return {};
-    // Symbolic icons are drawn as masks and tinted, so they follow the palette.
-    QIcon tinted;
-    for (int size : {12, 14, 16, 20, 24, 32, 48}) {
-        for (qreal dpr : {1.0, 2.0}) {
-            QPixmap pm = source.pixmap(QSize(size, size), dpr);
-            if (pm.isNull()) continue;
-            QPainter painter(&pm);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.fillRect(pm.rect(), color);
-            painter.end();
-            tinted.addPixmap(pm);
-        }
+    const QString theme = themeName(name);
+    // The theme is searched once per symbol it has; drawing waits until a size is asked for.
+    static QHash<QString, QIcon> sources;
+    auto it = sources.find(theme);
+    if (it == sources.end()) {
+        const QIcon source = QIcon::fromTheme(theme);
+        if (source.isNull()) return {};
+        it = sources.insert(theme, source);
     }
-    return tinted;
+    return QIcon(new VantorSymbolIconEngine(*it, theme, color));
 }
 
+namespace {
+
+// Looks its symbol up and draws it when it is shown, for the screen it is shown on: a
+// label that stays hidden (a notice with nothing to tell) never does either.
+class SymbolLabel final : public QLabel {
+public:
+    SymbolLabel(QString name, QColor color, int size, QWidget* parent)
+        : QLabel(parent), m_name(std::move(name)), m_color(color), m_size(size) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        const qreal ratio = devicePixelRatioF();
+        if (ratio != m_drawnRatio) {
+            setPixmap(symbol(m_name, m_color).pixmap(QSize(m_size, m_size), ratio));
+            m_drawnRatio = ratio;
+        }
+        QLabel::showEvent(event);
+    }
+
+private:
+    QString m_name;
+    QColor m_color;
+    int m_size;
+    qreal m_drawnRatio = 0;
+};
+
+}  // namespace
+
 QLabel* label(const QString& name, int size, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setPixmap(symbol(name, color).pixmap(QSize(size, size), l->devicePixelRatioF()));
+    auto* l = new SymbolLabel(name, color, size, parent);
     l->setFixedSize(size, size);
     l->setAccessibleName(QString());
     l->setFocusPolicy(Qt::NoFocus);

@@ -11,7 +11,7 @@ class QWidget;
 namespace VantorSymbols {
 // Unknown names give an empty icon.
 QIcon symbol(const QString& name, const QColor& color);
-// A label showing the symbol at `size`; hidden from accessibility.
+// A label showing the symbol at `size`, drawn when first shown; hidden from accessibility.
 QLabel* label(const QString& name, int size, const QColor& color, QWidget* parent = nullptr);
 // The theme icon name a symbol maps to (empty when unknown).
 QString themeName(const QString& symbolName);

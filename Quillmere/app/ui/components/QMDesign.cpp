@@ -55,12 +55,7 @@ QFont font(TextStyle style, int weight) {
 QIcon symbol(const QString& name, const QColor& color) { return VantorSymbols::symbol(name, color); }
 
 QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(symbol(name, color).pixmap(QSize(size, size), label->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    label->setAccessibleName(QString());
-    label->setFocusPolicy(Qt::NoFocus);
-    return label;
+    return VantorSymbols::label(name, size, color, parent);
 }
 
 void identify(QWidget* w, const QString& identifier, const QString& accessibleName) {
