@@ -1,4 +1,4 @@
-#include "VantorSuiteUI/VantorVantorSymbolIconEngine.h"
+#include "VantorSuiteUI/VantorSymbolIconEngine.h"
 
 #include <QApplication>
 #include <QPainter>
