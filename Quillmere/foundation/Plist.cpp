@@ -86,11 +86,14 @@ PlistValue fromNode(plist_t node, int depth) {
         return PlistValue(d);
     }
     case PLIST_STRING: {
-        char* s = nullptr;
-        plist_get_string_val(node, &s);
-        PlistValue v(QString::fromUtf8(s ? s : ""));
-        std::free(s);
-        return v;
+        // Up to the first NUL: a NUL inside a damaged file's string trips the library's
+        // copying accessor (an assertion, so the whole program would stop while reading its
+        // settings), and what the library keeps after the NUL is not the file's text.
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        if (!s) return PlistValue(QString());
+        const size_t capped = size_t(std::min<uint64_t>(length, uint64_t(std::numeric_limits<qsizetype>::max())));
+        return PlistValue(QString::fromUtf8(s, qsizetype(strnlen(s, capped))));
     }
     case PLIST_DATA: {
         char* d = nullptr;

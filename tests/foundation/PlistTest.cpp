@@ -171,6 +171,24 @@ TEST(Plist, MalformedInputIsAnError) {
     EXPECT_THROW(deserialize(good.left(good.size() - 5)), PlistError);
 }
 
+// A damaged file with a NUL inside a string is read up to the NUL (or refused, for a key),
+// never a reason for the library to stop the program.
+TEST(Plist, ANulInsideAStringEndsTheString) {
+    const QByteArray xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                         "<key>k</key><string>a\0b</string></dict></plist>", 112);
+    const QByteArray binary = QByteArray::fromHex(
+        "62706c6973743030d201020304516b61ac005361006263b0980000b2e4080d0f1216000000000000010100000000000000050000"
+        "000000000000000000000000001d");
+    EXPECT_EQ(deserialize(xml), PlistValue::dictionary({{"k", "a"}}));
+    EXPECT_EQ(deserialize(binary), PlistValue::dictionary({{"k", "a"}, {QString::fromUtf8("가"), QString::fromUtf8("나")}}));
+    // A key with a NUL cannot be read past the library at all: the list is refused.
+    for (const char* hex : {"62706c6973743030d2010203045161536b007851625176080d0f13150000000000000101000000000000000500"
+                            "000000000000000000000000000017",
+                            "62706c6973743030d1010262ac0000005176080b10000000000000010100000000000000030000000000000000"
+                            "0000000000000012"})
+        EXPECT_THROW(deserialize(QByteArray::fromHex(hex)), PlistError) << hex;
+}
+
 TEST(Plist, ValueEqualityComparesTypeAndContent) {
     EXPECT_EQ(PlistValue(1), PlistValue(int64_t(1)));
     EXPECT_EQ(PlistValue(qint64(-3)), PlistValue(-3));
