@@ -86,14 +86,13 @@ PlistValue fromNode(plist_t node, int depth) {
         return PlistValue(d);
     }
     case PLIST_STRING: {
-        // Up to the first NUL: a NUL inside a damaged file's string trips the library's
-        // copying accessor (an assertion, so the whole program would stop while reading its
-        // settings), and what the library keeps after the NUL is not the file's text.
+        // Read in place with its length: libplist's copying getter aborts the process on a
+        // string holding a NUL character.
         uint64_t length = 0;
         const char* s = plist_get_string_ptr(node, &length);
-        if (!s) return PlistValue(QString());
-        const size_t capped = size_t(std::min<uint64_t>(length, uint64_t(std::numeric_limits<qsizetype>::max())));
-        return PlistValue(QString::fromUtf8(s, qsizetype(strnlen(s, capped))));
+        if (!s) length = 0;
+        if (length > 0 && std::memchr(s, 0, length)) throw PlistError("NUL character in a string");
+        return PlistValue(QString::fromUtf8(s ? s : "", qsizetype(length)));
     }
     case PLIST_DATA: {
         char* d = nullptr;
@@ -222,6 +221,8 @@ PlistValue deserialize(const QByteArray& bytes) {
         plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &raw);
     } else {
         if (!detail::xmlNestingWithin(bytes, kMaximumDepth + 1)) throw PlistError("property list nested too deeply");
+        // XML has no NUL character; libplist would cut a key at one, or abort on a string.
+        if (bytes.contains('\0')) throw PlistError("NUL character in an XML property list");
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &raw);
     }
     if (!raw) throw PlistError("not a property list");

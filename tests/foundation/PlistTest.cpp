@@ -171,19 +171,28 @@ TEST(Plist, MalformedInputIsAnError) {
     EXPECT_THROW(deserialize(good.left(good.size() - 5)), PlistError);
 }
 
-// A damaged file with a NUL inside a string is read up to the NUL (or refused, for a key),
-// never a reason for the library to stop the program.
-TEST(Plist, ANulInsideAStringEndsTheString) {
-    const QByteArray xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                         "<key>k</key><string>a\0b</string></dict></plist>", 112);
-    const QByteArray binary = QByteArray::fromHex(
-        "62706c6973743030d201020304516b61ac005361006263b0980000b2e4080d0f1216000000000000010100000000000000050000"
-        "000000000000000000000000001d");
-    EXPECT_EQ(deserialize(xml), PlistValue::dictionary({{"k", "a"}}));
-    EXPECT_EQ(deserialize(binary), PlistValue::dictionary({{"k", "a"}, {QString::fromUtf8("가"), QString::fromUtf8("나")}}));
-    // A key with a NUL cannot be read past the library at all: the list is refused.
-    for (const char* hex : {"62706c6973743030d2010203045161536b007851625176080d0f13150000000000000101000000000000000500"
+// libplist aborts the process when asked for a string holding a NUL character (found by
+// fuzzing the data-pack reader); XML cannot hold one at all, so such a file is refused.
+TEST(Plist, ANulCharacterInAnXmlListIsRefusedNotFatal) {
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>";
+    const QByteArray rows[] = {
+        head + "ab</key><string>x" + QByteArray(1, '\0') + "y</string></dict></plist>",
+        head + "a" + QByteArray(1, '\0') + "b</key><string>xy</string></dict></plist>",
+    };
+    for (const QByteArray& bytes : rows) EXPECT_THROW(deserialize(bytes), PlistError);
+    EXPECT_EQ(deserialize(head + "ab</key><string>xy</string></dict></plist>"), PlistValue::dictionary({{"ab", "xy"}}));
+}
+
+// The same in binary lists: a string holding a NUL is refused, and so is a dictionary key
+// holding one, before the library sees the list (it aborts on reading such a key).
+TEST(Plist, ANulCharacterInABinaryListIsRefusedNotFatal) {
+    for (const char* hex : {// {"k": "a\0b", "가": "나\0다"}
+                            "62706c6973743030d201020304516b61ac005361006263b0980000b2e4080d0f1216000000000000010100"
+                            "000000000000050000000000000000000000000000001d",
+                            // {"k\0x": "v", "a": "b"}
+                            "62706c6973743030d2010203045161536b007851625176080d0f13150000000000000101000000000000000500"
                             "000000000000000000000000000017",
+                            // {"가\0": "v"}
                             "62706c6973743030d1010262ac0000005176080b10000000000000010100000000000000030000000000000000"
                             "0000000000000012"})
         EXPECT_THROW(deserialize(QByteArray::fromHex(hex)), PlistError) << hex;
