@@ -228,7 +228,9 @@ void AppModel::renameEditingTool(AIToolKind tool, const QString& name, const QSt
 
 void AppModel::restoreStandardEditingTools() {
     const EditingToolLayout layout = EditingToolLayout::standard();
-    setEditingToolLayout(layout);
+    // As in a delete, the layout is saved before the sermon screen's set is written, so an
+    // interrupted restore never hides folders that are still there.
+    storeEditingToolLayout(layout);
     // Only ids of the new folders stay shown on the sermon screen: none, as all are new.
     UuidSet shown;
     for (const QUuid& id : m_preparationEditingFolderIDs)
@@ -237,7 +239,6 @@ void AppModel::restoreStandardEditingTools() {
     setEditingToolNames({});
     setEditingToolDetails({});
     setSelectedEditingToolFolderID(layout.folders.front().id);
-    EditingToolStore(*m_services.defaults).saveLayout(layout);
     AIPreferencesStore store(*m_services.defaults);
     store.saveNames({});
     store.saveDetails({});

@@ -380,5 +380,38 @@ TEST(EditingToolCommands, ACommandCutShortAtAnyWriteLosesNothingTheUserHad) {
     }
 }
 
+TEST(EditingToolCommands, ARestoreCutShortAtAnyWriteHidesNoFolderThatIsStillThere) {
+    // A restore writes the layout, the sermon screen's set, the names and the descriptions.
+    // Whichever write is the first that never lands, the next start shows either the
+    // user's folders still on the sermon screen or the standard folders, and every custom
+    // name either kept or cleared with its description.
+    for (int letThrough = 0; letThrough <= 4; ++letThrough) {
+        SCOPED_TRACE(letThrough);
+        auto beneath = makeMemoryUserDefaults();
+        InterruptedUserDefaults defaults(*beneath);
+        QTemporaryDir support;
+        AppModelWorld world(defaults, support.path());
+        const auto m = world.start();
+        m->createEditingToolFolder(u("예배"));
+        const QUuid worship = m->editingToolLayout().folders.back().id;
+        m->setPreparationEditingFolderIDs({worship});
+        m->renameEditingTool(L::trimLines, u("다듬기"), u("앞뒤 공백"));
+
+        const int before = defaults.writesAttempted();
+        defaults.letThrough(letThrough);
+        m->restoreStandardEditingTools();
+        EXPECT_EQ(defaults.writesAttempted() - before, 4);
+        AppModelWorld nextWorld(*beneath, support.path());
+        const auto next = nextWorld.start();
+        const auto& folders = next->editingToolLayout().folders;
+        const bool kept = std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return f.id == worship; });
+        EXPECT_EQ(kept, letThrough == 0);
+        if (kept) EXPECT_EQ(next->preparationEditingFolderIDs(), (UuidSet{worship}));
+        EXPECT_EQ(next->editingName(L::trimLines), letThrough < 3 ? u("다듬기") : u("줄 앞뒤 공백 제거"));
+        EXPECT_EQ(next->editingDetail(L::trimLines),
+                  letThrough < 4 ? u("앞뒤 공백") : u("각 줄의 시작과 끝에 붙은 공백을 지웁니다."));
+    }
+}
+
 }  // namespace
 }  // namespace qm
