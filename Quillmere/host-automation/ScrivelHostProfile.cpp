@@ -70,8 +70,9 @@ ScrivelHostProfile ScrivelHostProfile::testHost()
     p.accessibilityApplicationName = QStringLiteral("QuillmereTestHost");
     p.xhtmlPasteboardType = QStringLiteral("application/xhtml+xml");
     p.pasteboardTypes = {QStringLiteral("public.html"), QStringLiteral("public.utf8-plain-text")};
-    // Like Writer, the line height is read from the text at the cursor.
-    p.lineSpacingSource = ScrivelLineSpacingSource::textAttributes;
+    // Qt's AT-SPI bridge passes on only a fixed list of text attributes, without the line
+    // height, so the test host shows it in its toolbar.
+    p.lineSpacingSource = ScrivelLineSpacingSource::toolbar;
     p.canvasLayout = ScrivelCanvasLayout::windowToolbar;
     p.recognisesByProcess = true;
     p.accessibilityCallTimeout = std::chrono::milliseconds(3000);
