@@ -4,7 +4,7 @@
 //   --text <text>         initial plain text; --select <from>:<to> selects in UTF-16 positions
 //   --line-spacing <n>    line spacing of new paragraphs in percent (default 160)
 //   --paragraphs <n>      initial text of n numbered paragraphs ("본문 1번째 문단입니다." …), with
-//   --caret-paragraph <k> the caret at the end of paragraph k (1-based)
+//   --caret-paragraph <k> the caret on an empty paragraph after paragraph k (1-based)
 //   --panel <n>           n buttons in a side panel published before the editor
 //   --quit-after <s>      quit after s seconds, so a forgotten host never lingers
 // The host also quits when the process that started it dies.
@@ -66,7 +66,11 @@ int main(int argc, char** argv) {
         for (int i = 1; i <= paragraphs; ++i) {
             lines << QStringLiteral("본문 %1번째 문단입니다.").arg(i);
             length += int(lines.back().size()) + (i > 1 ? 1 : 0);
-            if (i == caretParagraph) caret = length;
+            if (i == caretParagraph) {
+                lines << QString();   // where the user pressed Return
+                caret = length + 1;
+                length += 1;
+            }
         }
         window.setInitialText(lines.join(u'\n'), caret, caret);
     } else if (parser.isSet(textOpt)) {

@@ -8,6 +8,7 @@
 #include "DesktopSession.h"
 #include "WriterUnderTest.h"
 #include "platform/linux/X11RunningApps.h"
+#include "platform/linux/XTestKeyboard.h"
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -190,4 +191,72 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
     // The user's own paragraphs are as they were.
     EXPECT_EQ(paragraphs.front().attributes.value("family-name").toStdString(), "DejaVu Serif");
     EXPECT_EQ(paragraphs.back().attributes.value("family-name").toStdString(), "DejaVu Serif");
+}
+
+// The project's test host, made as hard as Writer: our window in front when a button is
+// pressed, 2,000 paragraphs with the cursor after the 1,500th, and the editor published after
+// a panel of 450 buttons, so that no search of 400 elements from the window would reach it.
+// Numbered verses need RTF's tab stops, which the test host does not read: the passage arrives
+// as plain text, the reading and the hymn as HTML with their formatting.
+TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    TestHost host;
+    TestHostOptions options;
+    options.paragraphs = 2000;
+    options.caretParagraph = 1500;
+    options.panelButtons = 450;
+    const auto hostError = host.start(options);
+    ASSERT_FALSE(hostError) << hostError->toStdString();
+
+    QGuiApplication::clipboard()->setText(kUsersClipboard);
+    AppUnderTest app;
+    const auto appError = app.start({QStringLiteral("QUILLMERE_HOST_PROFILE=test-host")});
+    ASSERT_FALSE(appError) << appError->toStdString();
+    openSermonScreen(app);
+
+    X11RunningApps desktop;
+    for (size_t i = 0; i < materials().size(); ++i) {
+        if (i > 0) {
+            // The user starts a new paragraph after the last insertion and comes back to us.
+            ASSERT_TRUE(pumpUntil([&] { return desktop.activate(host.pid()) && desktop.frontmostPid() == host.pid(); }, 20s));
+            auto keyboard = XTestKeyboard::open();
+            ASSERT_TRUE(keyboard && keyboard->postKey(XK_Return, {}));
+        }
+        ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+        insert(app, materials()[i]);
+        if (HasFatalFailure()) return;
+    }
+
+    const auto html = host.dumpHtml();
+    ASSERT_TRUE(html);
+    QTextDocument document;
+    document.setHtml(*html);
+    std::vector<QTextBlock> blocks;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) blocks.push_back(b);
+    QStringList expected;
+    for (int i = 1; i <= 1500; ++i) expected << QString::fromUtf8("본문 %1번째 문단입니다.").arg(i);
+    // In the HTML rendition a blank line holds a no-break space, so that it keeps its height.
+    for (const Material& m : materials())
+        for (const QString& line : m.lines) expected << (line.isEmpty() ? QString(QChar(0xA0)) : line);
+    for (int i = 1501; i <= 2000; ++i) expected << QString::fromUtf8("본문 %1번째 문단입니다.").arg(i);
+    QStringList texts;
+    for (const QTextBlock& b : blocks) texts << b.text();
+    ASSERT_EQ(texts.size(), expected.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) ASSERT_EQ(texts[i].toStdString(), expected[i].toStdString()) << "block " << i;
+
+    // The reading and the hymn in the sermon font and size, at the document's 160 %.
+    qsizetype at = 1500 + materials()[0].lines.size();
+    for (size_t i = 1; i < materials().size(); ++i) {
+        for (const QString& line : materials()[i].lines) {
+            const QTextBlock& b = blocks[size_t(at++)];
+            if (line.isEmpty()) continue;
+            SCOPED_TRACE(b.text().toStdString());
+            EXPECT_EQ(b.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight);
+            EXPECT_EQ(b.blockFormat().lineHeight(), 160.0);
+            const QTextCharFormat f = b.begin().fragment().charFormat();
+            EXPECT_EQ(f.fontFamilies().toStringList().value(0).toStdString(), kFont.toStdString());
+            EXPECT_EQ(f.fontPointSize(), 11.0);
+        }
+    }
 }
