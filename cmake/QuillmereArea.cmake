@@ -1,5 +1,7 @@
 # qm_area(<name> [DEPS <targets>...] [EXCLUDE <files>...])
-# One static library per area folder; every .cpp/.h below the folder belongs to it.
+# One static library per area folder; every .cpp/.h below the folder belongs to it, except
+# what lies in a subfolder with a CMakeLists.txt of its own (a library of its own, e.g.
+# platform/testing or app/ui).
 # Sets QM_AREA_SCOPE (PUBLIC, or INTERFACE while the area has headers only) for the caller.
 function(qm_area name)
   _qm_library(qm_${name} ${PROJECT_SOURCE_DIR}/Quillmere ${ARGN})
@@ -21,6 +23,12 @@ function(_qm_library target include_root)
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(_x ${A_EXCLUDE})
     list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_x})
+  endforeach()
+  file(GLOB_RECURSE _own CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(_cm ${_own})
+    get_filename_component(_sub ${_cm} DIRECTORY)
+    _qm_drop_below(_src ${_sub})
+    _qm_drop_below(_hdr ${_sub})
   endforeach()
   if(_src)
     add_library(${target} STATIC ${_src} ${_hdr})
@@ -57,4 +65,17 @@ function(qm_area_tests area)
     file(WRITE ${_props} "set_tests_properties(\${${_t}_TESTS} PROPERTIES LABELS \"${_labels}\")\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_props})
   endif()
+endfunction()
+
+# Removes from the list variable every path that lies below folder.
+function(_qm_drop_below var folder)
+  set(_kept)
+  string(LENGTH "${folder}/" _n)
+  foreach(_f ${${var}})
+    string(SUBSTRING "${_f}" 0 ${_n} _head)
+    if(NOT _head STREQUAL "${folder}/")
+      list(APPEND _kept ${_f})
+    endif()
+  endforeach()
+  set(${var} ${_kept} PARENT_SCOPE)
 endfunction()

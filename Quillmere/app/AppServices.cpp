@@ -9,11 +9,7 @@
 namespace qm {
 
 AppServices& AppServices::completed() {
-    if (!accessibilityTrust) {
-        auto untrusted = std::make_shared<FakeAccessibilityTrust>();
-        untrusted->trusted = false;
-        accessibilityTrust = untrusted;
-    }
+    if (!accessibilityTrust) accessibilityTrust = std::make_shared<UnavailableAccessibilityTrust>();
     if (!vantorPackStore)
         vantorPackStore = std::make_shared<VantorPackStore>(supportDirectory + QStringLiteral("/VantorPacks"));
     if (!fontCatalog) fontCatalog = std::make_shared<ScrivelFontCatalog>();

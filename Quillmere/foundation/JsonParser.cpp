@@ -154,7 +154,7 @@ private:
                 if (w != r) members[w] = std::move(members[r]);
                 ++w;
             }
-        members.resize(w);
+        members.erase(members.begin() + qsizetype(w), members.end());   // not resize: clang wants a default JsonValue
     }
 
     int hex4(const char* at) const {

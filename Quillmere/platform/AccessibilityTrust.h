@@ -1,6 +1,5 @@
 #pragma once
 // Whether this program may drive other applications through accessibility.
-#include <vector>
 
 namespace qm {
 
@@ -11,15 +10,10 @@ public:
     virtual bool isTrusted(bool prompt) = 0;
 };
 
-// Answers `trusted` and records the prompt flag of every question.
-class FakeAccessibilityTrust final : public AccessibilityTrust {
+// No accessibility connection at all: never trusted.
+class UnavailableAccessibilityTrust final : public AccessibilityTrust {
 public:
-    bool isTrusted(bool prompt) override {
-        prompts.push_back(prompt);
-        return trusted;
-    }
-    bool trusted = true;
-    std::vector<bool> prompts;
+    bool isTrusted(bool) override { return false; }
 };
 
 }  // namespace qm

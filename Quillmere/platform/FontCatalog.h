@@ -23,11 +23,4 @@ public:
 // QFontDatabase (fontconfig) families.
 std::unique_ptr<FontCatalog> makeSystemFontCatalog();
 
-class FakeFontCatalog final : public FontCatalog {
-public:
-    explicit FakeFontCatalog(QStringList names = {}) : names(std::move(names)) {}
-    QStringList families() const override { return names; }
-    QStringList names;
-};
-
 }  // namespace qm

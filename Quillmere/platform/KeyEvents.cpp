@@ -13,11 +13,4 @@ bool KeyEvents::press(int64_t pid, uint16_t keyCode, uint64_t flags) {
     return post({pid, keyCode, false, flags});
 }
 
-bool FakeKeyEvents::post(const KeyEvent& event) {
-    if (failPosting) return false;
-    events.push_back(event);
-    if (onPost) onPost(event);
-    return true;
-}
-
 }  // namespace qm

@@ -4,10 +4,8 @@
 // Key codes and flags use the host conventions the automation was written for;
 // the X11 backend translates them (Command maps to Control).
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <set>
-#include <vector>
 
 namespace qm {
 
@@ -57,25 +55,6 @@ public:
     bool anyKeyDown() const;   // any of key codes 0 ... 127
     // Key down then key up with the same flags, nothing in between; false if either fails.
     bool press(int64_t pid, uint16_t keyCode, uint64_t flags);
-};
-
-// Records every posted event; tests set held keys and counters, or act in onPost.
-class FakeKeyEvents final : public KeyEvents {
-public:
-    bool post(const KeyEvent& event) override;
-    bool isKeyDown(uint16_t keyCode) const override { return keysDown.count(keyCode) > 0; }
-    uint64_t modifierFlags() const override { return heldModifiers; }
-    InputCounters inputCounters() const override { return counters; }
-
-    // The user's own input: moves the counter of that event type.
-    void userInput(InputEventType type, uint32_t times = 1) { counters[size_t(type)] += times; }
-
-    std::vector<KeyEvent> events;
-    std::set<uint16_t> keysDown;
-    uint64_t heldModifiers = 0;
-    InputCounters counters{};
-    bool failPosting = false;
-    std::function<void(const KeyEvent&)> onPost;
 };
 
 }  // namespace qm

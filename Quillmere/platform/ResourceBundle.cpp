@@ -54,15 +54,4 @@ std::optional<QUrl> ResourceBundle::url(const QString& fileName, const QString& 
     return QUrl::fromLocalFile(*p);
 }
 
-TemporaryResourceBundle::TemporaryResourceBundle(const QString& identity)
-    : m_bundle(identity, {m_dir.path()}) {}
-
-QString TemporaryResourceBundle::write(const QString& relativePath, const QByteArray& bytes) {
-    const QString full = m_dir.path() + QLatin1Char('/') + relativePath;
-    QDir().mkpath(QFileInfo(full).path());
-    QFile f(full);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-    return full;
-}
-
 }  // namespace qm

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <optional>
 
@@ -31,20 +30,6 @@ public:
 private:
     QString m_identity;
     QStringList m_roots;
-};
-
-// A bundle over a fresh temporary folder, for tests.
-class TemporaryResourceBundle {
-public:
-    explicit TemporaryResourceBundle(const QString& identity = QStringLiteral("test"));
-    // Writes a file below the root (folders are created); returns its path.
-    QString write(const QString& relativePath, const QByteArray& bytes);
-    const ResourceBundle& bundle() const { return m_bundle; }
-    QString rootPath() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    ResourceBundle m_bundle;
 };
 
 }  // namespace qm

@@ -2,7 +2,6 @@
 // Opens web addresses, folders and system settings pages with the desktop's handler.
 #include <QUrl>
 #include <memory>
-#include <vector>
 
 namespace qm {
 
@@ -15,15 +14,5 @@ public:
 
 // QDesktopServices.
 std::unique_ptr<UrlOpener> makeDesktopUrlOpener();
-
-class FakeUrlOpener final : public UrlOpener {
-public:
-    bool open(const QUrl& url) override {
-        opened.push_back(url);
-        return accepts;
-    }
-    bool accepts = true;
-    std::vector<QUrl> opened;
-};
 
 }  // namespace qm

@@ -60,7 +60,5 @@ std::unique_ptr<UserDefaults> openFileUserDefaults(const QString& domainName);
 std::unique_ptr<UserDefaults> openFileUserDefaults(const QString& domainName, const QString& folder);
 // $XDG_CONFIG_HOME/Quillmere (~/.config/Quillmere when unset).
 QString defaultUserDefaultsFolder();
-// In-memory store for tests.
-std::unique_ptr<UserDefaults> makeMemoryUserDefaults(const QString& domainName = QStringLiteral("test"));
 
 }  // namespace qm

@@ -1,86 +1,63 @@
 #pragma once
-// The sermon assistant's model actions: the background data load and the translation
-// choice, looking material up for the preview, styling and inserting it into the host,
-// hymn score images, and copying. Main thread; the model owns one instance and calls it.
-#include "foundation/Async.h"
-#include "sermon-assistant/SermonAssistantModel.h"
-#include "sermon-assistant/SermonHostWriter.h"
+// The sermon assistant's model actions, one object per job: the data load and translation
+// choice, the lookup, the preview, insertion into the host, hymn score images. The model
+// owns one instance and calls it on the main thread; this class only holds the parts and
+// hands each call to the part that does it.
+#include "sermon-assistant/SermonActionContext.h"
+#include "sermon-assistant/SermonDataLoader.h"
+#include "sermon-assistant/SermonHymnImageActions.h"
+#include "sermon-assistant/SermonInsertionActions.h"
+#include "sermon-assistant/SermonMaterialLookup.h"
+#include "sermon-assistant/SermonPreviewActions.h"
 #include "sermon-assistant/SermonQuickPick.h"
-#include "sermon-data/RenderedBibleText.h"
-#include <QUuid>
-#include <functional>
-#include <memory>
 
 namespace qm {
-
-class SermonDataService;
-
-struct SermonAssistantServices {
-    // The shared sermon data; when it could not be made, creationError says why.
-    std::shared_ptr<SermonDataService> dataService;
-    QString creationError;
-    SermonHostWriter* host = nullptr;
-    // Interface timing (optional): begin(kind, renderID) and finish(renderID, outcome).
-    std::function<void(const QString& kind, const QUuid& renderID)> beginTiming;
-    std::function<void(const QUuid& renderID, const QString& outcome)> finishTiming;
-    // The pasteboard item of a copied score image; throws SermonLookupError.
-    std::function<StoredPasteboardItem(const QString& imagePath)> hymnImagePasteboardItem;
-};
 
 class SermonMaterialActions {
 public:
     SermonMaterialActions(SermonAssistantModel& model, SermonAssistantServices services);
-    ~SermonMaterialActions();
 
     SermonQuickPick& quickPick() { return m_quickPick; }
+    SermonDataLoader& loader() { return m_loader; }
+    const SermonMaterialLookup& lookup() const { return m_lookup; }
+    SermonPreviewActions& preview() { return m_preview; }
+    SermonInsertionActions& insertion() { return m_insertion; }
+    SermonHymnImageActions& hymnImages() { return m_hymnImages; }
 
     // --- loading and translation ---
-    Task<void> beginInitialSermonDataLoad();
-    void cancelInitialSermonDataLoad();
-    void selectBibleTranslation(BibleTranslation translation);
-    void dismissSermonPreview();
-    void refreshVisibleBiblePreviewAfterDisplaySettingChange();
-    std::vector<BibleTranslation> offeredTranslations() const;
-    // The translation's reload started by selectBibleTranslation (tests await it).
-    const std::optional<Task<void>>& pendingReload() const { return m_pendingReload; }
+    Task<void> beginInitialSermonDataLoad() { return m_loader.beginInitialSermonDataLoad(); }
+    void cancelInitialSermonDataLoad() { m_loader.cancelInitialSermonDataLoad(); }
+    void selectBibleTranslation(BibleTranslation translation) { m_loader.selectBibleTranslation(translation); }
+    std::vector<BibleTranslation> offeredTranslations() const { return m_loader.offeredTranslations(); }
+    const std::optional<Task<void>>& pendingReload() const { return m_loader.pendingReload(); }
 
-    // --- preview and insertion ---
-    bool isSermonMaterialReady(SermonMaterialKind kind) const;
-    void previewSermonMaterial(SermonMaterialKind kind, std::optional<QUuid> measurementRenderID = std::nullopt);
-    Task<void> insertSermonMaterial(SermonMaterialKind kind);
-    Task<void> insertStyledTextIntoScrivel(QString text, SermonMaterialKind kind, QString description,
-                                           std::vector<TextRange> continuousVerseNumberRanges);
-    void copySermonPreview();
-    QString sermonPreviewDisplayText() const;
-
-    RenderedBibleText sermonMaterial(SermonMaterialKind kind) const;   // throws
-    QString sermonMaterialName(SermonMaterialKind kind) const;
-    std::optional<double> bibleContinuousVerseNumberPointSize(SermonMaterialKind kind) const;
-    QString sermonInsertionRequestMessage(SermonMaterialKind kind, const QString& description,
-                                          const std::optional<SermonTemplateFormat>& format) const;
+    // --- preview, insertion and copying ---
+    bool isSermonMaterialReady(SermonMaterialKind kind) const { return m_lookup.isSermonMaterialReady(kind); }
+    void previewSermonMaterial(SermonMaterialKind kind, std::optional<QUuid> measurementRenderID = std::nullopt) {
+        m_preview.previewSermonMaterial(kind, measurementRenderID);
+    }
+    void dismissSermonPreview() { m_preview.dismissSermonPreview(); }
+    void refreshVisibleBiblePreviewAfterDisplaySettingChange() {
+        m_preview.refreshVisibleBiblePreviewAfterDisplaySettingChange();
+    }
+    QString sermonPreviewDisplayText() const { return m_preview.sermonPreviewDisplayText(); }
+    void copySermonPreview() { m_preview.copySermonPreview(); }
+    Task<void> insertSermonMaterial(SermonMaterialKind kind) { return m_insertion.insertSermonMaterial(kind); }
 
     // --- hymn score images ---
-    bool showHymnPreview(const QString& text, const QUuid& renderID);
-    void showHymnPreview(const QString& text, const std::optional<HymnImageResource>& resource, const QUuid& renderID);
-    HymnImageResource resolvedHymnImageResource() const;   // throws
-    Task<void> insertHymnImage();
-    Task<void> insertHymnImageResource(HymnImageResource resource);
-    void copyHymnImagePreview();
+    Task<void> insertHymnImage() { return m_hymnImages.insertHymnImage(); }
+    void copyHymnImagePreview() { m_hymnImages.copyHymnImagePreview(); }
 
-    // The user's message of any failure.
-    static QString errorText(const std::exception_ptr& error);
+    static QString errorText(const std::exception_ptr& error) { return SermonActionContext::errorText(error); }
 
 private:
-    SermonDataService& requireService() const;
-    void clearPreview();
-    void publishPreview(SermonMaterialKind kind, const RenderedBibleText& material);
-    void finishTiming(const QUuid& id, const QString& outcome);
-
-    SermonAssistantModel& m_model;
-    SermonAssistantServices m_services;
+    SermonActionContext m_context;
+    SermonMaterialLookup m_lookup{m_context};
+    SermonHymnImageActions m_hymnImages{m_context, m_lookup};
+    SermonPreviewActions m_preview{m_context, m_lookup, m_hymnImages};
+    SermonInsertionActions m_insertion{m_context, m_lookup, m_preview, m_hymnImages};
+    SermonDataLoader m_loader{m_context};
     SermonQuickPick m_quickPick;
-    std::shared_ptr<CancellationToken> m_loadingTask;
-    std::optional<Task<void>> m_pendingReload;
 };
 
 }  // namespace qm

@@ -2,6 +2,8 @@
 // A throw-away world for one application model: an in-memory (or given) defaults store,
 // a temporary support folder and services that the test chooses.
 #include "app/AppModel.h"
+#include "platform/testing/FakeAccessibilityTrust.h"
+#include "platform/testing/MemoryUserDefaults.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,6 +5,7 @@
 #include "host-automation/ScrivelFontCatalog.h"
 #include "templates/ImportConflictPolicy.h"
 #include "templates/SessionDiagnosticLog.h"
+#include "platform/testing/MemoryUserDefaults.h"
 #include <gtest/gtest.h>
 
 namespace qm {

@@ -1,5 +1,5 @@
 // The platform's typed reads and the in-memory element tree that host tests run on.
-#include "platform/MemoryAccessibility.h"
+#include "platform/testing/MemoryAccessibility.h"
 #include <gtest/gtest.h>
 
 namespace qm {

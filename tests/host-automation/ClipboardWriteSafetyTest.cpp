@@ -3,6 +3,7 @@
 #include "host-automation/ClipboardWriteSafety.h"
 #include "host-automation/TemplateClipboardWriter.h"
 #include "platform/Pasteboard.h"
+#include "platform/testing/MemoryPasteboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

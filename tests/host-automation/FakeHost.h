@@ -5,7 +5,11 @@
 // happens when ("the host comes forward after 3 waits", "the user copies during the 450 ms
 // hold") and read back what the program did (keys, activation requests, waits, log lines).
 #include "host-automation/ScrivelAutomation.h"
-#include "platform/MemoryAccessibility.h"
+#include "platform/testing/MemoryAccessibility.h"
+#include "platform/testing/FakeAccessibilityTrust.h"
+#include "platform/testing/FakeKeyEvents.h"
+#include "platform/testing/FakeRunningApps.h"
+#include "platform/testing/MemoryPasteboard.h"
 #include <QStringList>
 #include <chrono>
 #include <condition_variable>

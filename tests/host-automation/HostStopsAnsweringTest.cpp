@@ -3,6 +3,7 @@
 // status bar's cancel while host reads run elsewhere.
 #include "FakeHost.h"
 #include "host-automation/TimeBoundedAccessibility.h"
+#include "platform/testing/MemoryAccessibility.h"
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for host-like element trees over the in-memory accessibility double.
 #include "host-automation/NativeScrivelAXElementAccess.h"
-#include "platform/MemoryAccessibility.h"
+#include "platform/testing/MemoryAccessibility.h"
 
 namespace qm::test {
 

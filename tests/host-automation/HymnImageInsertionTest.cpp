@@ -5,6 +5,7 @@
 #include "host-automation/HymnImagePasteboardPayload.h"
 #include "host-automation/ScrivelImageInsertion.h"
 #include "host-automation/TiffImage.h"
+#include "platform/testing/MemoryAccessibility.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,6 +3,7 @@
 // can act when a given element attribute is read (the user clicks away while the program
 // reads the host) and read back the pasteboard as it was when the paste key went down.
 #include "FakeHost.h"
+#include "platform/testing/MemoryAccessibility.h"
 
 #include <functional>
 #include <memory>

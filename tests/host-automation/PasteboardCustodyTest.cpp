@@ -4,6 +4,7 @@
 #include "FakeHost.h"
 #include "host-automation/ScrivelStyledPasteboardItem.h"
 #include "host-automation/richtext/RtfWriter.h"
+#include "platform/testing/MemoryPasteboard.h"
 #include <gtest/gtest.h>
 
 namespace qm {

@@ -4,6 +4,7 @@
 #include "host-automation/ScrivelStyledTextInsertion.h"
 #include "host-automation/richtext/RtfReader.h"
 #include "host-automation/richtext/ScrivelRichTextWriter.h"
+#include "platform/testing/MemoryAccessibility.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "sermon-data/PackResourceLookup.h"
 #include "sermon-data/SermonDataService.h"
+#include "platform/testing/MemoryUserDefaults.h"
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>

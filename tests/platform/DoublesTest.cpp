@@ -5,6 +5,12 @@
 #include "platform/RunningApps.h"
 #include "platform/SecretStore.h"
 #include "platform/UrlOpener.h"
+#include "platform/testing/FakeAccessibilityTrust.h"
+#include "platform/testing/FakeClock.h"
+#include "platform/testing/FakeKeyEvents.h"
+#include "platform/testing/FakeRunningApps.h"
+#include "platform/testing/FakeUrlOpener.h"
+#include "platform/testing/MemorySecretStore.h"
 
 #include <gtest/gtest.h>
 

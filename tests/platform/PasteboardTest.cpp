@@ -1,4 +1,5 @@
 #include "platform/Pasteboard.h"
+#include "platform/testing/MemoryPasteboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,6 +2,8 @@
 #include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
 #include "platform/ResourceBundle.h"
+#include "platform/testing/FakeFontCatalog.h"
+#include "platform/testing/TemporaryResourceBundle.h"
 
 #include <QFontInfo>
 #include <QThread>

@@ -1,4 +1,5 @@
 #include "platform/UserDefaults.h"
+#include "platform/testing/MemoryUserDefaults.h"
 
 #include <QDir>
 #include <QFile>

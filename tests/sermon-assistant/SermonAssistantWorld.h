@@ -5,6 +5,7 @@
 #include "TestSermonModel.h"
 #include "sermon-assistant/SermonMaterialActions.h"
 #include "sermon-data/SermonDataService.h"
+#include "platform/testing/MemoryUserDefaults.h"
 
 #include <QCoroTimer>
 #include <QDir>

@@ -71,7 +71,7 @@ TEST(SermonMaterialActions, MultiLineInputJoinsPassagesAndShiftsTheirVerseNumber
     ASSERT_FALSE(second.verseNumberRanges.empty());
 
     w.model.m_bibleReferenceInput = "창 1:1-2\n\n   \r\n요 3:16-17";
-    const RenderedBibleText joined = w.actions->sermonMaterial(SermonMaterialKind::bible);
+    const RenderedBibleText joined = w.actions->lookup().sermonMaterial(SermonMaterialKind::bible);
     EXPECT_EQ(joined.text, first.text + "\n\n" + second.text);
     ASSERT_EQ(joined.verseNumberRanges.size(), first.verseNumberRanges.size() + second.verseNumberRanges.size());
     const TextRange shifted = joined.verseNumberRanges[first.verseNumberRanges.size()];
@@ -90,7 +90,7 @@ TEST(SermonMaterialActions, DuplicateNoticesOnceAndABlockingNoticeRefusesInserti
     SermonAssistantWorld w;
     w.load();
     w.model.m_bibleReferenceInput = "민 1:1-3\n민 1:2\n창 1:1";
-    const RenderedBibleText material = w.actions->sermonMaterial(SermonMaterialKind::bible);
+    const RenderedBibleText material = w.actions->lookup().sermonMaterial(SermonMaterialKind::bible);
     ASSERT_EQ(material.qualityNotices.size(), 1u);
     EXPECT_TRUE(material.qualityNotices[0].blocksExport);
 
@@ -217,7 +217,7 @@ TEST(SermonMaterialActions, ContinuousVerseNumbersTakeTheClampedSize) {
         const auto& ranges = w.model.m_sermonPreviewBibleVerseNumberRanges;
         ASSERT_FALSE(ranges.empty());
         EXPECT_EQ(w.lastPaste().text.attributesAt(ranges.back().location).font->pointSize, expected);
-        EXPECT_EQ(w.actions->bibleContinuousVerseNumberPointSize(SermonMaterialKind::hymn), std::nullopt);
+        EXPECT_EQ(w.actions->insertion().bibleContinuousVerseNumberPointSize(SermonMaterialKind::hymn), std::nullopt);
     }
 }
 
@@ -305,6 +305,6 @@ TEST(SermonMaterialActions, HymnImageInsertionAndCopy) {
     EXPECT_EQ(w.model.m_status, "찬송가 9장 사진 파일을 열지 못했습니다.");
     EXPECT_EQ(w.host.imageCalls.size(), 1u);
     w.host.script.push_back({ScrivelWriteResult{ScrivelWriteState::failed, "사진을 넣지 못했습니다."}, {}});
-    waitFor(w.actions->insertHymnImageResource(*w.model.m_hymnImagePreview));
+    waitFor(w.actions->hymnImages().insertHymnImageResource(*w.model.m_hymnImagePreview));
     EXPECT_EQ(w.model.m_status, "사진을 넣지 못했습니다.");
 }

@@ -2,6 +2,8 @@
 
 #include "TestSermonModel.h"
 #include "sermon-data/SermonDataService.h"
+#include "platform/testing/MemoryUserDefaults.h"
+#include "platform/testing/TemporaryResourceBundle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,10 +4,11 @@
 // record their calls.
 #include "../AppModelWorld.h"
 #include "ai/AIRequestActivity.h"
-#include "app/ui/WindowContext.h"
+#include "app/ui/shell/WindowContext.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
 #include "platform/NotificationHub.h"
+#include "platform/testing/FakeClock.h"
 #include <QApplication>
 #include <QProcessEnvironment>
 

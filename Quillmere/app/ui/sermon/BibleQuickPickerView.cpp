@@ -1,9 +1,10 @@
 #include "app/ui/sermon/BibleQuickPickerView.h"
 
 #include "app/AppModel.h"
-#include "app/ui/QMDesign.h"
-#include "app/ui/QMLabel.h"
-#include "app/ui/sermon/SermonChoiceWidgets.h"
+#include "app/ui/components/QMDesign.h"
+#include "app/ui/components/QMLabel.h"
+#include "app/ui/sermon/AdaptiveGrid.h"
+#include "app/ui/sermon/QuickChoiceButton.h"
 #include "sermon-assistant/SermonQuickPick.h"
 #include <QEvent>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "app/ui/sermon/PreparationEditingFolderGroup.h"
 
-#include "app/ui/QMDesign.h"
-#include "app/ui/QMLabel.h"
+#include "app/ui/components/QMDesign.h"
+#include "app/ui/components/QMLabel.h"
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -25,4 +25,12 @@ GUIPerformanceKind previewPerformanceKind(SermonMaterialKind kind) {
     return GUIPerformanceKind::biblePreview;
 }
 
+QUuid beginUserEventMeasurement(const SermonScreenTiming& timing, SermonMaterialKind kind) {
+    const std::optional<std::uint64_t> time =
+        timing.currentUserEventUptimeNanoseconds ? timing.currentUserEventUptimeNanoseconds() : std::nullopt;
+    const QUuid id = QUuid::createUuid();
+    if (timing.begin) timing.begin(previewPerformanceKind(kind), id, GUIPerformanceStartBoundary::userEvent, time);
+    return id;
+}
+
 }  // namespace qm

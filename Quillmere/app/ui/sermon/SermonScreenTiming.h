@@ -24,4 +24,8 @@ struct SermonScreenTiming {
 // The measurement kind of a preview of this material.
 GUIPerformanceKind previewPerformanceKind(SermonMaterialKind kind);
 
+// A new render id whose preview measurement starts at the input event being handled (the
+// recorder falls back to now when there is none).
+QUuid beginUserEventMeasurement(const SermonScreenTiming& timing, SermonMaterialKind kind);
+
 }  // namespace qm

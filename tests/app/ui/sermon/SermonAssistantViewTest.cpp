@@ -1,6 +1,6 @@
 #include "app/ui/sermon/BibleQuickPickerView.h"
 #include "app/ui/sermon/SermonAssistantView.h"
-#include "app/ui/sermon/SermonChoiceWidgets.h"
+#include "app/ui/sermon/QuickChoiceButton.h"
 #include "sermon-assistant/SermonQuickPick.h"
 #include "sermon-data/SermonDataService.h"
 

@@ -1,5 +1,5 @@
-#include "app/ui/GUIPerformanceHymnImageMarker.h"
-#include "app/ui/GUIPerformanceRenderProbe.h"
+#include "app/ui/shell/GUIPerformanceHymnImageMarker.h"
+#include "app/ui/shell/GUIPerformanceRenderProbe.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 
 #include "../../AppModelWorld.h"

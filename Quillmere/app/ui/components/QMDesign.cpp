@@ -1,0 +1,126 @@
+#include "app/ui/components/QMDesign.h"
+
+#include "platform/FontCatalog.h"
+#include <QApplication>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+
+namespace qm::QMDesign {
+
+QColor withAlpha(QColor c, double alpha) {
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+// The system blue: the palette's accent role when the theme gives a blue one, else the
+// highlight colour, which desktop themes keep in their accent.
+QColor accent(const QPalette& p) { return p.color(QPalette::Active, QPalette::Highlight); }
+QColor canvas(const QPalette& p) { return p.color(QPalette::Window); }
+QColor surface(const QPalette& p) { return p.color(QPalette::Base); }
+QColor separator(const QPalette& p) { return withAlpha(p.color(QPalette::WindowText), 0.25); }
+QColor border(const QPalette& p) {
+    const QColor sep = separator(p);
+    return withAlpha(sep, sep.alphaF() * 0.45);
+}
+QColor secondary(const QPalette& p) { return withAlpha(p.color(QPalette::WindowText), 0.55); }
+
+QFont systemFont(double points, int weight) {
+    QFont f = QApplication::font();
+    FontCatalog::setPointSize(f, points);
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
+QFont font(TextStyle style, int weight) {
+    double size = 13;
+    int w = weight;
+    switch (style) {
+    case TextStyle::largeTitle: size = 26; break;
+    case TextStyle::title: size = 22; break;
+    case TextStyle::title2: size = 17; break;
+    case TextStyle::title3: size = 15; break;
+    case TextStyle::headline: size = 13; if (w == QFont::Normal) w = QFont::DemiBold; break;
+    case TextStyle::body: size = 13; break;
+    case TextStyle::callout: size = 12; break;
+    case TextStyle::subheadline: size = 11; break;
+    case TextStyle::footnote: size = 10; break;
+    // Hangul at 10 pixels is hard to read; the captions stay one step larger.
+    case TextStyle::caption: size = 11; break;
+    case TextStyle::caption2: size = 10.5; break;
+    }
+    return systemFont(size, w);
+}
+
+namespace {
+
+// System symbol names mapped to the desktop's symbolic theme icons.
+const QHash<QString, QString>& symbolThemeNames() {
+    static const QHash<QString, QString> map{
+        {QStringLiteral("info.circle"), QStringLiteral("dialog-information-symbolic")},
+        {QStringLiteral("gearshape"), QStringLiteral("emblem-system-symbolic")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find-symbolic")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear-symbolic")},
+        {QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("edit-find-replace-symbolic")},
+        {QStringLiteral("hand.wave"), QStringLiteral("face-smile-symbolic")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("lock"), QStringLiteral("changes-prevent-symbolic")},
+        {QStringLiteral("doc.on.doc"), QStringLiteral("edit-copy-symbolic")},
+        {QStringLiteral("square.and.arrow.down"), QStringLiteral("document-save-symbolic")},
+        {QStringLiteral("externaldrive"), QStringLiteral("drive-harddisk-symbolic")},
+        {QStringLiteral("doc.text.fill"), QStringLiteral("x-office-document-symbolic")},
+        {QStringLiteral("book.closed"), QStringLiteral("accessories-dictionary-symbolic")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic")},
+        {QStringLiteral("square.stack"), QStringLiteral("view-list-symbolic")},
+        {QStringLiteral("wand.and.stars"), QStringLiteral("tools-check-spelling-symbolic")},
+        {QStringLiteral("book"), QStringLiteral("accessories-dictionary-symbolic")},
+        {QStringLiteral("books.vertical"), QStringLiteral("folder-documents-symbolic")},
+        {QStringLiteral("quote.bubble"), QStringLiteral("user-available-symbolic")},
+        {QStringLiteral("sparkles"), QStringLiteral("starred-symbolic")},
+        {QStringLiteral("rectangle.grid.3x2"), QStringLiteral("view-grid-symbolic")},
+        {QStringLiteral("rectangle.split.2x1"), QStringLiteral("view-dual-symbolic")},
+        {QStringLiteral("xmark.circle"), QStringLiteral("window-close-symbolic")},
+        {QStringLiteral("text.cursor"), QStringLiteral("insert-text-symbolic")},
+        {QStringLiteral("photo.badge.arrow.down"), QStringLiteral("insert-image-symbolic")},
+    };
+    return map;
+}
+
+}  // namespace
+
+QIcon symbol(const QString& name, const QColor& color) {
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const QIcon source = QIcon::fromTheme(symbolThemeNames().value(name));
+    if (source.isNull()) return {};
+    // Symbolic icons are drawn as masks and tinted, so they follow the palette.
+    QIcon tinted;
+    for (int size : {12, 14, 16, 20, 24, 32, 48}) {
+        for (qreal dpr : {1.0, 2.0}) {
+            QPixmap pm = source.pixmap(QSize(size, size), dpr);
+            if (pm.isNull()) continue;
+            QPainter painter(&pm);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(pm.rect(), color);
+            painter.end();
+            tinted.addPixmap(pm);
+        }
+    }
+    return tinted;
+}
+
+QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(symbol(name, color).pixmap(QSize(size, size), label->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    label->setAccessibleName(QString());
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+void identify(QWidget* w, const QString& identifier, const QString& accessibleName) {
+    w->setObjectName(identifier);
+    if (!accessibleName.isEmpty()) w->setAccessibleName(accessibleName);
+}
+
+}  // namespace qm::QMDesign

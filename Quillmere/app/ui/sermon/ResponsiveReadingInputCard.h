@@ -1,0 +1,20 @@
+#pragma once
+// The responsive-reading card: the marks to type, the template, the number field and the
+// number grid, whose taps preview timed from the tap.
+#include "app/ui/sermon/SermonInputCard.h"
+
+namespace qm {
+
+class ResponsiveReadingQuickPickerView;
+
+class ResponsiveReadingInputCard : public SermonInputCard {
+    Q_OBJECT
+public:
+    ResponsiveReadingInputCard(AppModel& model, const SermonScreenActions& actions);
+    void refresh() override;
+
+private:
+    ResponsiveReadingQuickPickerView* m_picker = nullptr;
+};
+
+}  // namespace qm

@@ -1,0 +1,55 @@
+#include "app/ui/sermon/SermonCardParts.h"
+
+#include "app/ui/components/QMDesign.h"
+#include "app/ui/components/QMLabel.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace qm::SermonCardParts {
+
+using namespace QMDesign;
+
+QLabel* caption(const QString& text) {
+    auto* l = new QMLabel(text, TextStyle::subheadline);
+    l->setFont(QMDesign::font(TextStyle::subheadline, QFont::DemiBold));
+    return l;
+}
+
+QPushButton* iconButton(const QString& text, const QString& icon, bool prominent, const QString& id) {
+    // The default button is drawn in the button colour, not filled, so its icon takes the text colour.
+    auto* b = new QPushButton(text);
+    b->setIcon(symbol(icon, b->palette().color(QPalette::ButtonText)));
+    identify(b, id, text);
+    if (prominent) b->setDefault(true);
+    return b;
+}
+
+QLabel* badge(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(QMDesign::font(TextStyle::caption2, QFont::DemiBold));
+    l->setStyleSheet(QStringLiteral("QLabel{color:#1a6fd6;background:rgba(26,111,214,31);border-radius:9px;padding:3px 8px;}"));
+    return l;
+}
+
+QToolButton* closeButton(const QPalette& palette, std::function<void()> onClose) {
+    auto* b = new QToolButton;
+    b->setObjectName(QStringLiteral("sermon.preview.close"));
+    b->setAutoRaise(true);
+    b->setIcon(symbol(QStringLiteral("xmark.circle.fill"), secondary(palette)));
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(QStringLiteral("미리보기 닫기"));
+    b->setAccessibleName(QStringLiteral("미리보기 닫기"));
+    QObject::connect(b, &QToolButton::clicked, b, [onClose = std::move(onClose)] {
+        if (onClose) onClose();
+    });
+    return b;
+}
+
+QString hymnImageIdentity(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace qm::SermonCardParts

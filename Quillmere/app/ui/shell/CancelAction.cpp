@@ -1,0 +1,16 @@
+#include "app/ui/shell/CancelAction.h"
+
+#include "app/AppModel.h"
+#include "host-automation/ScrivelCancellationGeneration.h"
+
+namespace qm {
+
+void cancelCurrentWork(AppModel& model) {
+    if (!model.isBusy()) return;
+    model.operationCancelled = true;
+    if (model.activeAIRequest) cancelToken(*model.activeAIRequest);
+    ScrivelCancellationGeneration::advance();
+    model.setStatus(QString::fromUtf8(cancellingStatusText));
+}
+
+}  // namespace qm

@@ -1,0 +1,65 @@
+#include "app/ui/shell/MainWindow.h"
+
+#include "app/AppModel.h"
+#include "app/ui/shell/RootContentView.h"
+#include "platform/NotificationHub.h"
+#include <QMenuBar>
+
+namespace qm {
+
+MainWindow::MainWindow(const WindowContext& context, const QString& initialSection, QWidget* parent)
+    : QMainWindow(parent), m_context(context) {
+    setObjectName(QStringLiteral("scrivel.mainWindow"));
+    setWindowTitle(QStringLiteral("퀼미어"));
+    m_root = new RootContentView(m_context, initialSection, this);
+    setCentralWidget(m_root);
+    resize(1120, 800);   // the ideal size; the content keeps at least 960 × 700
+
+    m_navigationMenu = menuBar()->addMenu(QStringLiteral("이동"));
+    m_navigationMenu->setObjectName(QStringLiteral("scrivel.menu.navigate"));
+    m_appMenu = menuBar()->addMenu(QStringLiteral("퀼미어"));
+    m_appMenu->setObjectName(QStringLiteral("scrivel.menu.app"));
+
+    m_guide = m_appMenu->addAction(QStringLiteral("처음 사용 안내"));
+    m_guide->setObjectName(QStringLiteral("scrivel.menu.firstRunGuide"));
+    connect(m_guide, &QAction::triggered, this, &MainWindow::firstRunGuideRequested);
+    m_appMenu->addSeparator();
+    m_collapseSpaces = m_appMenu->addAction(QStringLiteral("선택 영역 중복 공백 정리"));
+    m_collapseSpaces->setObjectName(QStringLiteral("scrivel.menu.collapseSpaces"));
+    m_collapseSpaces->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
+    m_collapseSpaces->setShortcutContext(Qt::ApplicationShortcut);
+    auto runner = m_context.actions.localEditingToolRunner;
+    m_collapseSpaces->setEnabled(bool(runner));
+    connect(m_collapseSpaces, &QAction::triggered, this, [runner] {
+        if (!runner) return;
+        // Not awaited: the model's busy guard refuses overlapping work.
+        [](std::shared_ptr<LocalEditingToolRunner> r) -> QCoro::Task<> {
+            co_await r->runLocalEditingTool(LocalEditingTool::collapseSpaces);
+        }(runner);
+    });
+
+    rebuildNavigationMenu();
+    connect(m_context.model, &AppModel::vantorPackSummaryChanged, this, &MainWindow::rebuildNavigationMenu);
+    connect(m_context.model, &AppModel::corwellSeparateTabChanged, this, &MainWindow::rebuildNavigationMenu);
+}
+
+void MainWindow::rebuildNavigationMenu() {
+    for (QAction* a : m_navigationMenu->actions()) {
+        m_navigationMenu->removeAction(a);
+        a->deleteLater();
+    }
+    const bool showsCorwell = m_context.model->hasVantorPack() && m_context.model->corwellSeparateTab();
+    const auto sections = visibleMainSections(showsCorwell);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const QString title = rawValue(sections[i]);
+        QAction* a = m_navigationMenu->addAction(title);
+        a->setObjectName(QStringLiteral("scrivel.menu.navigate.%1").arg(i + 1));
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(i))));
+        NotificationHub* hub = m_context.hub;
+        connect(a, &QAction::triggered, this, [hub, title] {
+            if (hub) hub->post(navigateMainSectionNotification, {{notificationObjectKey, title}});
+        });
+    }
+}
+
+}  // namespace qm

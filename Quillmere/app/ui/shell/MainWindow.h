@@ -1,0 +1,36 @@
+#pragma once
+// A main window: the root content with the "이동" and "퀼미어" menus. The "이동" items
+// follow the visible sections, so their Ctrl+digit shortcuts never skip a digit.
+#include "app/ui/shell/WindowContext.h"
+#include <QMainWindow>
+
+class QMenu;
+
+namespace qm {
+
+class RootContentView;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(const WindowContext& context, const QString& initialSection, QWidget* parent = nullptr);
+    RootContentView* root() const { return m_root; }
+    QMenu* navigationMenu() const { return m_navigationMenu; }
+    QMenu* appMenu() const { return m_appMenu; }
+    QAction* guideAction() const { return m_guide; }
+    QAction* collapseSpacesAction() const { return m_collapseSpaces; }
+
+signals:
+    void firstRunGuideRequested();
+
+private:
+    void rebuildNavigationMenu();
+    WindowContext m_context;
+    RootContentView* m_root;
+    QMenu* m_navigationMenu;
+    QMenu* m_appMenu;
+    QAction* m_guide;
+    QAction* m_collapseSpaces;
+};
+
+}  // namespace qm

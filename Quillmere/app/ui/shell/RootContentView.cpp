@@ -1,0 +1,251 @@
+#include "app/ui/shell/RootContentView.h"
+
+#include "app/AppModel.h"
+#include "app/ui/shell/AccessibilityCheck.h"
+#include "app/ui/shell/HeaderIdentity.h"
+#include "app/ui/shell/HeaderNavigation.h"
+#include "app/ui/shell/HeaderReadingView.h"
+#include "app/ui/shell/PreservedResultNotice.h"
+#include "app/ui/components/QMDesign.h"
+#include "app/ui/shell/SectionPlaceholder.h"
+#include "app/ui/shell/StatusBarView.h"
+#include "platform/AppRuntime.h"
+#include "platform/NotificationHub.h"
+#include <QApplication>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace qm {
+
+RootContentView::RootContentView(const WindowContext& context, const QString& initialSection, QWidget* parent)
+    : QWidget(parent),
+      m_context(context),
+      m_model(*context.model),
+      m_section(mainSectionFromRawValue(initialSection).value_or(MainSection::templates)),
+      m_corwellShown(showsCorwell()) {
+    setObjectName(QStringLiteral("scrivel.root"));
+    setAcceptDrops(true);
+    setMinimumSize(960, 700);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    // Header band without calendar: identity and section picker, then the day's verse.
+    m_headerSlot = new QVBoxLayout;
+    m_plainHeader = new QWidget(this);
+    m_plainHeader->setObjectName(QStringLiteral("scrivel.header"));
+    auto* header = new QVBoxLayout(m_plainHeader);
+    header->setContentsMargins(20, 12, 20, 6);
+    header->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(22);
+    top->addWidget(new HeaderIdentity(m_plainHeader));
+    top->addStretch(1);
+    m_navigation = new HeaderNavigation(m_plainHeader);
+    top->addWidget(m_navigation, 0, Qt::AlignVCenter);
+    header->addLayout(top);
+    header->addWidget(new HeaderReadingView(m_context, m_plainHeader));
+    m_headerSlot->addWidget(m_plainHeader);
+    stack->addLayout(m_headerSlot);
+    stack->addWidget(makeDivider(this));
+
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("scrivel.section"));
+    stack->addWidget(m_stack, 1);
+
+    m_notice = new PreservedResultNotice(m_context, this);
+    stack->addWidget(m_notice);
+    stack->addWidget(makeDivider(this));
+    m_statusBar = new StatusBarView(m_context, this);
+    stack->addWidget(m_statusBar);
+
+    m_navigation->setShowsCorwell(m_corwellShown);
+    m_navigation->setSection(m_section);
+    connect(m_navigation, &HeaderNavigation::sectionPicked, this, &RootContentView::setSection);
+    connect(m_statusBar, &StatusBarView::settingsRequested, this, &RootContentView::showSettings);
+    connect(m_notice, &PreservedResultNotice::reviewRequested, this, &RootContentView::showPreservedResult);
+    connect(&m_model, &AppModel::pendingAITitleChanged, this, &RootContentView::updatePreservedNotice);
+    connect(&m_model, &AppModel::vantorPackSummaryChanged, this, &RootContentView::corwellTabMaybeChanged);
+    connect(&m_model, &AppModel::corwellSeparateTabChanged, this, &RootContentView::corwellTabMaybeChanged);
+    connect(&m_model, &AppModel::requestsSettingsChanged, this, [this] {
+        if (!m_model.requestsSettings()) return;
+        showSettings();
+        m_model.setRequestsSettings(false);
+    });
+    if (m_context.hub)
+        m_context.hub->subscribe(navigateMainSectionNotification, this,
+                                 [this](const QVariantMap& payload) { handleNavigation(payload); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) handleActivation();
+    });
+    // Nothing is saved at quit: settings are written through. Only a preview run cleans up.
+    if (m_context.runtime) {
+        AppRuntime* runtime = m_context.runtime;
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [runtime] { runtime->cleanPreview(); });
+    }
+
+    updatePreservedNotice();
+    QWidget* first = m_context.actions.makeSectionScreen ? m_context.actions.makeSectionScreen(m_section, m_stack) : nullptr;
+    m_screens[m_section] = first ? first : makeSectionPlaceholder(m_section, m_stack);
+    m_stack->addWidget(m_screens[m_section]);
+}
+
+bool RootContentView::showsCorwell() const { return m_model.hasVantorPack() && m_model.corwellSeparateTab(); }
+
+QWidget* RootContentView::currentScreen() const { return m_stack->currentWidget(); }
+
+void RootContentView::setSection(MainSection section) {
+    if (section == m_section) {
+        m_navigation->setSection(section);
+        return;
+    }
+    m_section = section;
+    auto it = m_screens.find(section);
+    if (it == m_screens.end()) {
+        QWidget* w = m_context.actions.makeSectionScreen ? m_context.actions.makeSectionScreen(section, m_stack) : nullptr;
+        it = m_screens.emplace(section, w ? w : makeSectionPlaceholder(section, m_stack)).first;
+        m_stack->addWidget(it->second);
+    }
+    m_stack->setCurrentWidget(it->second);
+    m_navigation->setSection(section);
+    prepareSection(section);
+}
+
+void RootContentView::prepareSection(MainSection shown) {
+    const bool corwell = showsCorwell();
+    if (shown == MainSection::sermon) {
+        // The Corwell quotations have their own section; the sermon section returns to
+        // the last other material.
+        if (corwell && m_model.sermonMaterialKind() == SermonMaterialKind::corwell)
+            m_model.setSermonMaterialKind(m_model.lastPreparationMaterialKind);
+    } else if (shown == MainSection::corwell) {
+        if (corwell) m_model.setSermonMaterialKind(SermonMaterialKind::corwell);
+        else setSection(MainSection::sermon);
+    }
+}
+
+void RootContentView::corwellTabMaybeChanged() {
+    const bool shown = showsCorwell();
+    if (shown == m_corwellShown) return;   // reacts to changes only
+    m_corwellShown = shown;
+    m_navigation->setShowsCorwell(shown);
+    m_navigation->setSection(m_section);
+    if (shown) {
+        if (m_section == MainSection::sermon && m_model.sermonMaterialKind() == SermonMaterialKind::corwell)
+            setSection(MainSection::corwell);
+    } else if (m_section == MainSection::corwell) {
+        setSection(MainSection::sermon);
+    }
+}
+
+void RootContentView::handleNavigation(const QVariantMap& payload) {
+    const QVariant object = payload.value(notificationObjectKey);
+    if (object.typeId() != QMetaType::QString) return;
+    const auto section = mainSectionFromRawValue(object.toString());
+    if (!section) return;
+    if (*section == MainSection::corwell && !showsCorwell()) return;
+    setSection(*section);
+}
+
+void RootContentView::refreshTrust() {
+    m_model.setIsAccessibilityTrusted(currentAccessibilityTrust(m_model));
+}
+
+void RootContentView::handleActivation() {
+    refreshTrust();
+    if (m_context.actions.refreshVantorPackFromDisk) m_context.actions.refreshVantorPackFromDisk();
+}
+
+void RootContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;   // the content came on screen, not the window restored
+    refreshTrust();
+    prepareSection(m_section);
+    loadHeaderChurchCalendarIfNeeded();
+    beginInitialLoadOnceInFront();
+}
+
+void RootContentView::beginInitialLoadOnceInFront() {
+    if (!m_context.actions.beginInitialSermonDataLoad) return;
+    // The window manager activates a new window a moment after it is mapped; the load (and
+    // its render timing, which needs the window in front) waits for that, or a second at most.
+    if (window()->isActiveWindow()) {
+        m_context.actions.beginInitialSermonDataLoad();
+        return;
+    }
+    auto activation = std::make_shared<QMetaObject::Connection>();
+    auto begin = [this, activation] {
+        if (!*activation) return;   // already begun
+        disconnect(*activation);
+        *activation = {};
+        m_context.actions.beginInitialSermonDataLoad();
+    };
+    *activation = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, begin](QWindow* focused) {
+        if (focused && focused == window()->windowHandle()) begin();
+    });
+    QTimer::singleShot(1000, this, begin);
+}
+
+void RootContentView::loadHeaderChurchCalendarIfNeeded() {
+    if (m_calendarHeader || !m_context.actions.makeCalendarHeader) return;
+    QWidget* header = nullptr;
+    try {
+        header = m_context.actions.makeCalendarHeader(this);
+    } catch (...) {
+        header = nullptr;   // no calendar, no message: the plain header stays
+    }
+    if (!header) return;
+    m_calendarHeader = header;
+    m_plainHeader->hide();
+    m_headerSlot->addWidget(header);
+}
+
+void RootContentView::updatePreservedNotice() { m_notice->setVisible(!m_model.pendingAITitle().isEmpty()); }
+
+void RootContentView::showSettings() {
+    if (m_settingsSheet) return;
+    QWidget* content = m_context.actions.makeSettingsView ? m_context.actions.makeSettingsView(nullptr) : nullptr;
+    if (!content) content = makeScreenPlaceholder(QStringLiteral("설정"), QStringLiteral("gearshape"), nullptr);
+    m_settingsSheet = makeSheet(window(), content, QStringLiteral("설정"), QStringLiteral("scrivel.settings.sheet"));
+    m_settingsSheet->open();
+}
+
+void RootContentView::showPreservedResult() {
+    if (m_resultSheet) return;
+    QWidget* content = m_context.actions.makeAIResultComparison ? m_context.actions.makeAIResultComparison(nullptr) : nullptr;
+    if (!content)
+        content = makeScreenPlaceholder(QStringLiteral("AI 결과 보기"), QStringLiteral("doc.text.magnifyingglass"), nullptr);
+    m_resultSheet = makeSheet(window(), content, QStringLiteral("AI 결과 보기"), QStringLiteral("scrivel.aiResult.sheet"));
+    m_resultSheet->open();
+}
+
+bool RootContentView::acceptDroppedUrls(const QList<QUrl>& urls) {
+    if (urls.size() != 1) return false;
+    const QUrl url = urls.first();
+    if (QFileInfo(url.path()).suffix().toLower() != QLatin1String("quillmerepack")) return false;
+    auto import = m_context.actions.importVantorPack;
+    if (!import) return false;   // nothing here can take a pack yet
+    // Accepted at once; the import runs afterwards and reports in the status line.
+    QTimer::singleShot(0, this, [import, url] { import(url); });
+    return true;
+}
+
+void RootContentView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void RootContentView::dropEvent(QDropEvent* event) {
+    if (acceptDroppedUrls(event->mimeData()->urls())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+}  // namespace qm

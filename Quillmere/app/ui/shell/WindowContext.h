@@ -1,0 +1,49 @@
+#pragma once
+// What a main window is given: the shared model, the run, the notification hub, the AI
+// request clock, the uptime clock, and the actions of areas that plug into the window.
+// An action left empty is not available yet: its control is disabled or the call does
+// nothing; a screen factory left empty gives the section's empty state.
+#include "app/ui/shell/MainSection.h"
+#include "editing-engine/LocalEditingTool.h"
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace qm {
+
+class AppModel;
+class AppRuntime;
+class NotificationHub;
+class AIRequestActivity;
+class Clock;
+
+struct WindowActions {
+    std::function<void()> beginInitialSermonDataLoad;
+    std::function<void()> refreshVantorPackFromDisk;
+    std::function<void(const QUrl&)> importVantorPack;
+    std::function<void()> refreshHeaderBibleVerseTranslation;
+    std::function<void()> copyPendingAIResult;
+    std::function<void()> openAccessibilitySettings;
+    std::shared_ptr<LocalEditingToolRunner> localEditingToolRunner;
+
+    // The header band with the church calendar; throws or answers null when the
+    // calendar cannot be loaded.
+    std::function<QWidget*(QWidget* parent)> makeCalendarHeader;
+    // The screen of a section, the settings content and the AI result comparison.
+    std::function<QWidget*(MainSection, QWidget* parent)> makeSectionScreen;
+    std::function<QWidget*(QWidget* parent)> makeSettingsView;
+    std::function<QWidget*(QWidget* parent)> makeAIResultComparison;
+};
+
+struct WindowContext {
+    AppModel* model = nullptr;
+    AppRuntime* runtime = nullptr;
+    NotificationHub* hub = nullptr;
+    AIRequestActivity* aiActivity = nullptr;
+    const Clock* clock = nullptr;
+    WindowActions actions;
+};
+
+}  // namespace qm

@@ -1,0 +1,28 @@
+#include "sermon-assistant/SermonActionContext.h"
+
+#include "sermon-data/SermonLookupError.h"
+
+namespace qm {
+
+SermonDataService& SermonActionContext::requireService() const {
+    if (!services.dataService) throw SermonLookupError(services.creationError);
+    return *services.dataService;
+}
+
+void SermonActionContext::finishTiming(const QUuid& id, const QString& outcome) const {
+    if (services.finishTiming && !id.isNull()) services.finishTiming(id, outcome);
+}
+
+QString SermonActionContext::errorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SermonLookupError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+    }
+}
+
+}  // namespace qm

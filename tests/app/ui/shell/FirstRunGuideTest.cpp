@@ -1,0 +1,167 @@
+// The first-run guide: pages and buttons, its keys, the trust label, and what finishing
+// it does in the application (completion flag, settings afterwards).
+#include "../WindowWorld.h"
+#include "app/ui/shell/FirstRunGuide.h"
+#include "app/ui/shell/MainWindow.h"
+#include "app/ui/shell/QuillmereApp.h"
+#include "app/ui/shell/RootContentView.h"
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace qm {
+namespace {
+
+using test::WindowWorld;
+
+void press(QWidget* w, int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+}
+
+struct Guide {
+    explicit Guide(WindowWorld& world)
+        : dialog(world.context(), QuillmereApp::guideTitles(), [this](bool open) { finishes.push_back(open); }) {
+        dialog.show();
+    }
+    FirstRunGuide dialog;
+    std::vector<bool> finishes;
+};
+
+TEST(FirstRunGuide, PagesShowTheirCounterTitleAndButtons) {
+    WindowWorld world;
+    Guide g(world);
+    struct Row { int step; QString counter; QString title; bool previous, next, openSettings, start; };
+    const Row rows[] = {
+        {0, QStringLiteral("1 / 3"), QStringLiteral("스크리벨과 연결하기"), false, true, false, false},
+        {1, QStringLiteral("2 / 3"), QStringLiteral("복사본으로 시작하기"), true, true, false, false},
+        {2, QStringLiteral("3 / 3"), QStringLiteral("필요할 때 AI 연결하기"), true, false, true, true},
+    };
+    for (const Row& r : rows) {
+        g.dialog.setStep(r.step);
+        EXPECT_EQ(g.dialog.counter()->text(), r.counter);
+        EXPECT_EQ(g.dialog.findChild<QLabel*>(QStringLiteral("scrivel.firstRunGuide.title"))->text(), r.title);
+        EXPECT_EQ(g.dialog.previousButton()->isVisible(), r.previous) << r.step;
+        EXPECT_EQ(g.dialog.nextButton()->isVisible(), r.next) << r.step;
+        EXPECT_EQ(g.dialog.openSettingsButton()->isVisible(), r.openSettings) << r.step;
+        EXPECT_EQ(g.dialog.startButton()->isVisible(), r.start) << r.step;
+        EXPECT_EQ((r.start ? g.dialog.startButton() : g.dialog.nextButton())->isDefault(), true) << r.step;
+    }
+    EXPECT_TRUE(g.finishes.empty());
+}
+
+TEST(FirstRunGuide, ReturnAdvancesAndFinishesOnTheLastPage) {
+    WindowWorld world;
+    Guide g(world);
+    press(&g.dialog, Qt::Key_Return);
+    EXPECT_EQ(g.dialog.step(), 1);
+    press(&g.dialog, Qt::Key_Return);
+    EXPECT_EQ(g.dialog.step(), 2);
+    EXPECT_TRUE(g.finishes.empty());
+    press(&g.dialog, Qt::Key_Return);
+    EXPECT_EQ(g.finishes, std::vector<bool>{false});
+}
+
+TEST(FirstRunGuide, EscapeFinishesWithoutSettingsOnEveryPage) {
+    for (int step : {0, 1, 2}) {
+        WindowWorld world;
+        Guide g(world);
+        g.dialog.setStep(step);
+        press(&g.dialog, Qt::Key_Escape);
+        EXPECT_EQ(g.finishes, std::vector<bool>{false}) << step;
+    }
+}
+
+TEST(FirstRunGuide, ButtonsFinishWithTheirRequest) {
+    WindowWorld world;
+    Guide g(world);
+    g.dialog.laterButton()->click();
+    g.dialog.setStep(2);
+    g.dialog.openSettingsButton()->click();
+    g.dialog.startButton()->click();
+    EXPECT_EQ(g.finishes, (std::vector<bool>{false, true, false}));
+}
+
+TEST(FirstRunGuide, TrustLabelFollowsTheModelAndRecheckAsksAgain) {
+    WindowWorld world;
+    Guide g(world);
+    EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("손쉬운 사용 권한을 확인해 주세요"));
+    world.models.trust->trusted = true;   // granted in the system settings
+    world.model->setIsAccessibilityTrusted(true);   // as the window's activation does
+    EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("손쉬운 사용 권한이 허용되어 있습니다"));
+    world.model->setIsAccessibilityTrusted(false);
+    g.dialog.recheckButton()->click();
+    EXPECT_TRUE(world.model->isAccessibilityTrusted());
+    g.dialog.systemSettingsButton()->click();
+    EXPECT_EQ(world.accessibilitySettingsOpened, 1);
+}
+
+TEST(FirstRunGuide, SystemSettingsButtonIsOffInAPreviewRun) {
+    WindowWorld world(true);
+    Guide g(world);
+    EXPECT_FALSE(g.dialog.systemSettingsButton()->isEnabled());
+    EXPECT_TRUE(g.dialog.recheckButton()->isEnabled());
+}
+
+TEST(QuillmereApp, GuideShownAtFirstLaunchOfANormalRunOnly) {
+    {
+        WindowWorld world;
+        EXPECT_TRUE(QuillmereApp(world.context()).showFirstRunGuide());
+        world.model->defaults().set(QLatin1String(firstRunGuideCompletedKey), PlistValue(true));
+        EXPECT_FALSE(QuillmereApp(world.context()).showFirstRunGuide());
+    }
+    WindowWorld preview(true);
+    EXPECT_FALSE(QuillmereApp(preview.context()).showFirstRunGuide());
+}
+
+TEST(QuillmereApp, OpenSettingsFromTheGuideOpensThemAfterTheSheetCloses) {
+    WindowWorld world;
+    QuillmereApp app(world.context());
+    app.show();
+    ASSERT_TRUE(app.guide());
+    EXPECT_TRUE(app.guide()->isVisible());
+    app.guide()->setStep(2);
+    std::optional<bool> guideVisibleWhenSettingsOpened;
+    QObject::connect(world.model.get(), &AppModel::requestsSettingsChanged, [&] {
+        if (!guideVisibleWhenSettingsOpened) guideVisibleWhenSettingsOpened = app.guide() && app.guide()->isVisible();
+    });
+    app.guide()->openSettingsButton()->click();
+    WindowWorld::settle();
+
+    EXPECT_EQ(guideVisibleWhenSettingsOpened, false);
+    EXPECT_FALSE(app.guide());
+    EXPECT_FALSE(app.showFirstRunGuide());
+    EXPECT_EQ(world.model->defaults().boolValue(QLatin1String(firstRunGuideCompletedKey)), true);
+    ASSERT_TRUE(app.mainWindow()->root()->settingsSheet());
+    EXPECT_TRUE(app.mainWindow()->root()->settingsSheet()->isVisible());
+    EXPECT_FALSE(world.model->requestsSettings());
+}
+
+TEST(QuillmereApp, LaterCompletesTheGuideWithoutSettingsAndTheMenuShowsItAgainFromTheStart) {
+    WindowWorld world;
+    QuillmereApp app(world.context());
+    app.show();
+    app.guide()->setStep(1);
+    app.guide()->laterButton()->click();
+    WindowWorld::settle();
+    EXPECT_FALSE(app.guide());
+    EXPECT_EQ(world.model->defaults().boolValue(QLatin1String(firstRunGuideCompletedKey)), true);
+    EXPECT_FALSE(app.mainWindow()->root()->settingsSheet());
+
+    app.mainWindow()->guideAction()->trigger();
+    ASSERT_TRUE(app.guide());
+    EXPECT_EQ(app.guide()->step(), 0);
+}
+
+TEST(QuillmereApp, ClosingTheSheetWithoutFinishingLeavesTheGuideForNextTime) {
+    WindowWorld world;
+    QuillmereApp app(world.context());
+    app.show();
+    app.guide()->close();
+    WindowWorld::settle();
+    EXPECT_FALSE(world.model->defaults().contains(QLatin1String(firstRunGuideCompletedKey)));
+    EXPECT_FALSE(app.mainWindow()->root()->settingsSheet());
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,173 @@
+// The main window's content: dropped packs, opened files, the settings request, the
+// calendar header, activation, the preserved-result notice and the section screens.
+#include "../EventWaits.h"
+#include "../WindowWorld.h"
+#include "app/ui/shell/PreservedResultNotice.h"
+#include "app/ui/components/QMEmptyState.h"
+#include "app/ui/shell/QuillmereApp.h"
+#include "app/ui/shell/RootContentView.h"
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+
+namespace qm {
+namespace {
+
+using test::WindowWorld;
+
+bool drop(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    // A drag enters before it drops; the enter makes the widget the drop's target.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    event.setAccepted(false);
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
+}
+
+TEST(RootContentView, DropTakesExactlyOnePackFileWhateverTheCaseOfItsExtension) {
+    const QUrl upper = QUrl::fromLocalFile(QStringLiteral("/tmp/자료/Pack.QUILLMEREPACK"));
+    const QUrl lower = QUrl::fromLocalFile(QStringLiteral("/tmp/pack.quillmerepack"));
+    struct Row { QList<QUrl> urls; bool accepted; };
+    const Row rows[] = {
+        {{upper}, true},
+        {{lower}, true},
+        {{lower, upper}, false},
+        {{}, false},
+        {{QUrl::fromLocalFile(QStringLiteral("/tmp/pack.quillmerepack.zip"))}, false},
+        {{QUrl::fromLocalFile(QStringLiteral("/tmp/quillmerepack"))}, false},
+    };
+    for (const Row& row : rows) {
+        WindowWorld world;
+        RootContentView root(world.context(), QStringLiteral("템플릿"));
+        root.show();
+        EXPECT_EQ(drop(&root, row.urls), row.accepted) << row.urls.size();
+        EXPECT_TRUE(world.imports.empty());   // the import runs after the drop has answered
+        WindowWorld::settle();
+        EXPECT_EQ(world.imports, row.accepted ? std::vector<QUrl>{row.urls[0]} : std::vector<QUrl>{});
+    }
+}
+
+TEST(RootContentView, OpenedFilesAreAllHandedToTheImport) {
+    WindowWorld world;
+    QuillmereApp app(world.context());
+    const QList<QUrl> urls{QUrl::fromLocalFile(QStringLiteral("/tmp/a.quillmerepack")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))};
+    app.openFiles(urls);
+    WindowWorld::settle();
+    EXPECT_EQ(world.imports, (std::vector<QUrl>{urls[0], urls[1]}));   // the import checks them
+}
+
+TEST(RootContentView, SettingsRequestOpensTheSheetOnceAndClearsTheFlag) {
+    WindowWorld world;
+    RootContentView root(world.context(), QStringLiteral("템플릿"));
+    root.show();
+    world.model->setRequestsSettings(true);
+    EXPECT_FALSE(world.model->requestsSettings());
+    ASSERT_TRUE(root.settingsSheet());
+    QDialog* sheet = root.settingsSheet();
+    world.model->setRequestsSettings(true);
+    EXPECT_EQ(root.settingsSheet(), sheet);   // not a second sheet
+    EXPECT_EQ(root.findChildren<QDialog*>().size() + root.window()->findChildren<QDialog*>().size() > 0, true);
+    sheet->accept();
+    WindowWorld::settle();
+    EXPECT_FALSE(root.settingsSheet());
+}
+
+TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
+    WindowWorld world;
+    int attempts = 0;
+    auto context = world.context();
+    context.actions.makeCalendarHeader = [&](QWidget*) -> QWidget* {
+        ++attempts;
+        throw std::runtime_error("no calendar");
+    };
+    RootContentView failing(context, QStringLiteral("템플릿"));
+    failing.show();
+    EXPECT_EQ(attempts, 1);
+    EXPECT_FALSE(failing.hasCalendarHeader());
+    EXPECT_TRUE(failing.findChild<QWidget*>(QStringLiteral("scrivel.header"))->isVisible());
+    failing.hide();
+    failing.show();   // came on screen again: tried again
+    EXPECT_EQ(attempts, 2);
+
+    int built = 0;
+    context.actions.makeCalendarHeader = [&](QWidget* parent) -> QWidget* {
+        ++built;
+        auto* w = new QLabel(QStringLiteral("교회력"), parent);
+        w->setObjectName(QStringLiteral("calendar"));
+        return w;
+    };
+    RootContentView loading(context, QStringLiteral("템플릿"));
+    loading.show();
+    loading.hide();
+    loading.show();
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(loading.hasCalendarHeader());
+    EXPECT_FALSE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header"))->isVisible());
+}
+
+TEST(RootContentView, AppearanceAndActivationRefreshTrustAndData) {
+    WindowWorld world;
+    RootContentView root(world.context(), QStringLiteral("템플릿"));
+    world.models.trust->trusted = true;
+    root.show();
+    EXPECT_TRUE(world.model->isAccessibilityTrusted());
+    EXPECT_EQ(world.packRefreshes, 0);
+
+    world.models.trust->trusted = false;
+    root.handleActivation();
+    EXPECT_FALSE(world.model->isAccessibilityTrusted());
+    EXPECT_EQ(world.packRefreshes, 1);
+}
+
+// The first data load waits until the window is in front, so its render timing can count.
+TEST(RootContentView, FirstLoadBeginsOnceWhenTheWindowComesToTheFront) {
+    WindowWorld world;
+    RootContentView root(world.context(), QStringLiteral("템플릿"));
+    root.show();
+    ASSERT_TRUE(test::waitUntil([&] { return root.isActiveWindow(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return world.sermonLoads == 1; }));
+    test::pump(1200);   // the fallback does not begin a second load
+    EXPECT_EQ(world.sermonLoads, 1);
+}
+
+TEST(RootContentView, PreservedResultNoticeFollowsTheTitleAndCopyNeedsTextAndIdle) {
+    WindowWorld world;
+    RootContentView root(world.context(), QStringLiteral("템플릿"));
+    root.show();
+    auto* notice = root.findChild<PreservedResultNotice*>();
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->isVisible());
+    world.model->setPendingAITitle(QStringLiteral("맞춤법 교정"));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->copyButton()->isEnabled());   // title but no text
+    world.model->setPendingAIText(QStringLiteral("고친 글"));
+    EXPECT_TRUE(notice->copyButton()->isEnabled());
+    world.model->setIsBusy(true);
+    EXPECT_FALSE(notice->copyButton()->isEnabled());
+    world.model->setIsBusy(false);
+    notice->copyButton()->click();
+    EXPECT_EQ(world.copies, 1);
+    notice->reviewButton()->click();
+    EXPECT_TRUE(root.preservedResultSheet());
+}
+
+TEST(RootContentView, EverySectionNotYetBuiltShowsItsTitleInAnEmptyState) {
+    WindowWorld world;
+    world.installPack();
+    world.model->setCorwellSeparateTab(true);
+    RootContentView root(world.context(), QStringLiteral("템플릿"));
+    for (MainSection s : allMainSections) {
+        root.setSection(s);
+        auto* empty = qobject_cast<QMEmptyState*>(root.currentScreen());
+        ASSERT_TRUE(empty) << rawValue(s).toStdString();
+        EXPECT_EQ(empty->titleLabel()->text(), rawValue(s));
+    }
+    EXPECT_EQ(root.minimumSize(), QSize(960, 700));
+}
+
+}  // namespace
+}  // namespace qm
