@@ -413,6 +413,36 @@ TEST(HostInsertionPoint, ValidationNoticesEveryChange)
     }
 }
 
+// Within one operation the editor's role and ancestors are read once; its text, selection
+// and state on every validation. The next operation asks the host again.
+TEST(HostInsertionPoint, RolesAndAncestorsAreReadOncePerOperation)
+{
+    FakeHost host;
+    host.hostComesForwardAfterWaits(0);
+    const auto editor = host.current.focus;
+    const auto scroll = host.ax.idOf(*host.ax.elementAttribute(host.ax.element(editor), ax::attr::Parent)).value();
+    auto reads = [&] {
+        return std::tuple{host.ax.readCount(editor, ax::attr::Role), host.ax.readCount(editor, ax::attr::Parent),
+                          host.ax.readCount(scroll, ax::attr::Role), host.ax.readCount(scroll, ax::attr::Parent),
+                          host.ax.readCount(editor, ax::attr::SelectedText)};
+    };
+    const auto before = reads();   // the test's own read of the editor's parent above
+    ASSERT_EQ(outcomeOf(pastePlainText(host.automation(), QStringLiteral("본문"))), "ok");
+    const auto once = reads();
+    EXPECT_EQ(std::get<0>(once) - std::get<0>(before), 1);
+    EXPECT_EQ(std::get<1>(once) - std::get<1>(before), 1);
+    EXPECT_EQ(std::get<2>(once) - std::get<2>(before), 1);
+    EXPECT_EQ(std::get<3>(once) - std::get<3>(before), 1);
+    // The context read after activation, the validation before the write, the one after the
+    // write and the one before the key: the selection is read on each.
+    EXPECT_EQ(std::get<4>(once) - std::get<4>(before), 4);
+
+    ASSERT_EQ(outcomeOf(pastePlainText(host.automation(), QStringLiteral("본문"))), "ok");
+    const auto twice = reads();
+    EXPECT_EQ(std::get<0>(twice) - std::get<0>(once), 1);
+    EXPECT_EQ(std::get<2>(twice) - std::get<2>(once), 1);
+}
+
 TEST(AutomationError, MessagesAreTheUsersTexts)
 {
     EXPECT_EQ(localizedDescription(AutomationError::operationInProgress),
