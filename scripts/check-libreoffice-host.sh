@@ -1,36 +1,24 @@
 #!/usr/bin/env bash
-# Inserts a Korean passage into LibreOffice Writer through the application's host
-# automation and checks that Writer's document shows it over AT-SPI. Not run by CI: it
-# installs the office suite when missing and needs a few minutes. Run from the repository.
-#   scripts/check-libreoffice-host.sh [build folder]
+# The main road into LibreOffice Writer, as a user walks it: Writer is started with a private
+# profile and typed into; the application is started through its run command (scripts/run.sh)
+# with empty settings, its sermon screen is opened with its section button, and a Bible
+# passage, a responsive reading and a hymn's lyrics are inserted with its buttons, pressed
+# over AT-SPI, while Writer is behind our window (the last time minimised). Writer's document
+# is then read back: text, order, font, size and line height, and the clipboard the user had.
+# CI runs the same round trip on the built binary (label desktop).
+#   scripts/check-libreoffice-host.sh [screenshot folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build}"
 
-if [ -z "${QM_IN_DESKTOP:-}" ]; then
-  if ! dpkg -s libreoffice-writer libreoffice-gtk3 >/dev/null 2>&1; then
-    apt-get install -y --no-install-recommends libreoffice-writer libreoffice-gtk3
-  fi
-  cmake --build "$build" --target quillmere_host_insert -j4 >/dev/null
-  exec scripts/with-desktop.sh "$0" "$@"
+# Installs Writer with the other packages when it is missing, and builds.
+scripts/install-deps.sh
+scripts/build.sh
+
+export QM_APP_RUN_COMMAND="$PWD/scripts/run.sh"
+if [ $# -gt 0 ]; then
+  mkdir -p "$1"
+  QM_SCREENSHOT_DIR="$(cd "$1" && pwd)"
+  export QM_SCREENSHOT_DIR
 fi
-
-passage="여호와는 나의 목자시니 내게 부족함이 없으리로다"
-profile_dir="$(mktemp -d)"
-trap 'kill "$office" 2>/dev/null || true; wait "$office" 2>/dev/null || true; rm -rf "$profile_dir"' EXIT
-
-# GTK publishes its widget tree only with accessibility on; a private office profile keeps
-# the first-start dialogs and the user's settings out of the way.
-export GTK_MODULES=gail:atk-bridge NO_AT_BRIDGE=0 SAL_USE_VCLPLUGIN=gtk3
-soffice --writer --norestore --nologo --nofirststartwizard \
-  "-env:UserInstallation=file://$profile_dir" >/dev/null 2>&1 &
-office=$!
-
-QUILLMERE_HOST_PROFILE=libreoffice-writer timeout 180 "$build/tests/host/quillmere_host_insert" "$passage" | tee "$profile_dir/out.txt"
-status=${PIPESTATUS[0]}
-if [ "$status" -eq 0 ] && grep -qF "text=\"$passage" "$profile_dir/out.txt"; then
-  echo "check-libreoffice-host: the passage is in Writer's document"
-  exit 0
-fi
-echo "check-libreoffice-host: FAILED (status $status)" >&2
-exit 1
+exec scripts/with-desktop.sh build/tests/platform-linux/tests_platform_linux \
+  --gtest_filter='AppIntoHost.MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack'

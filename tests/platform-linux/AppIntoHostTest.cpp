@@ -165,6 +165,13 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
         insert(app, materials()[i]);
         if (HasFatalFailure()) return;
+        if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
+            // The insertion left Writer in front: each program in turn, for the pictures.
+            ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+            screenshot(QStringLiteral("writer-%1-status").arg(i + 1));
+            ASSERT_TRUE(writer.activate());
+            screenshot(QStringLiteral("writer-%1-document").arg(i + 1));
+        }
     }
 
     QStringList expected{QStringLiteral("Before the passage.")};
@@ -226,7 +233,20 @@ TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
         insert(app, materials()[i]);
         if (HasFatalFailure()) return;
+        if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
+            ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+            screenshot(QStringLiteral("test-host-%1-status").arg(i + 1));
+        }
     }
+
+    // Copying the preview puts it on the user's clipboard (the application's clipboard writer).
+    const auto before = app.statusLine();
+    ASSERT_TRUE(app.press(QString::fromUtf8("가사 복사")));
+    const auto copied = app.waitForStatus([&](const QString& s) { return s != before; }, 30s);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->toStdString(), "설교작성 도우미의 미리보기를 복사했습니다.");
+    EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == kHymn.join(u'\n'); }, 10s))
+        << QGuiApplication::clipboard()->text().toStdString();
 
     const auto html = host.dumpHtml();
     ASSERT_TRUE(html);

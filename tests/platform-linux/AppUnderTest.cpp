@@ -59,7 +59,10 @@ std::optional<QString> AppUnderTest::start(const QStringList& environment) {
     }
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_process.start(QStringLiteral(QM_APP_BINARY), {});
+    // QM_APP_RUN_COMMAND: start it as its user does, through the README's run command (which
+    // ends by replacing itself with the application, so the process stays the same).
+    const QString runCommand = qEnvironmentVariable("QM_APP_RUN_COMMAND");
+    m_process.start(runCommand.isEmpty() ? QStringLiteral(QM_APP_BINARY) : runCommand, {});
     if (!m_process.waitForStarted(10000)) return "the application did not start: " + m_process.errorString();
 
     const int appPid = pid();
@@ -72,7 +75,7 @@ std::optional<QString> AppUnderTest::start(const QStringList& environment) {
                                50)
                 .has_value();
         },
-        60s);
+        runCommand.isEmpty() ? 60s : 600s);
     if (!published) return QStringLiteral("the application (pid %1) did not appear on the accessibility bus").arg(appPid);
     return std::nullopt;
 }

@@ -44,6 +44,13 @@ DesktopLock::~DesktopLock() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
+void screenshot(const QString& name) {
+    const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    pumpUntil([] { return false; }, 300ms);   // let both programs repaint
+    QProcess::execute(QStringLiteral("import"), {"-window", "root", dir + u'/' + name + QStringLiteral(".png")});
+}
+
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);
     while (!done()) {

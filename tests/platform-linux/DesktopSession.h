@@ -36,6 +36,9 @@ private:
     int m_fd = -1;
 };
 
+// With QM_SCREENSHOT_DIR set, saves the whole screen there as <name>.png (for looking at).
+void screenshot(const QString& name);
+
 // Turns the event loop until `done` holds or `timeout` passes; returns `done()`.
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
