@@ -58,7 +58,7 @@ WriterUnderTest::~WriterUnderTest() {
 
 bool WriterUnderTest::installed() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
 
-std::optional<QString> WriterUnderTest::start() {
+std::optional<QString> WriterUnderTest::start(const QString& documentPath) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // GTK publishes its widget tree only with the bridge loaded; a private profile keeps the
     // first-start dialogs and the developer's settings away.
@@ -67,8 +67,10 @@ std::optional<QString> WriterUnderTest::start() {
     env.remove("NO_AT_BRIDGE");
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("soffice"), {"--writer", "--norestore", "--nologo", "--nofirststartwizard",
-                                                "-env:UserInstallation=" + QUrl::fromLocalFile(m_profile.path()).toString()});
+    QStringList args{"--writer", "--norestore", "--nologo", "--nofirststartwizard",
+                     "-env:UserInstallation=" + QUrl::fromLocalFile(m_profile.path()).toString()};
+    if (!documentPath.isEmpty()) args << documentPath;
+    m_process.start(QStringLiteral("soffice"), args);
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
 
     // A first start of a profile takes a while, longer on a loaded machine.

@@ -21,9 +21,9 @@ public:
 
     // Whether the office suite is installed here.
     static bool installed();
-    // Starts Writer with a new empty document and waits until its document is published and
-    // has the keyboard focus; on failure the reason.
-    std::optional<QString> start();
+    // Starts Writer with a new empty document (or the given one) and waits until its document
+    // is published; on failure the reason.
+    std::optional<QString> start(const QString& document = {});
     // soffice.bin, the process that owns the windows.
     int pid() const { return m_pid; }
 
@@ -41,6 +41,9 @@ public:
     // The paragraphs once `accept` takes them, or the last ones read.
     std::vector<WriterParagraph> waitForParagraphs(const std::function<bool(const std::vector<WriterParagraph>&)>& accept,
                                                    std::chrono::milliseconds timeout = 30s) const;
+
+    // Writer's document element (its "document text").
+    AtspiElement documentElement() const { return document(); }
 
 private:
     AtspiElement document() const;

@@ -5,6 +5,7 @@
 #include <atspi/atspi-constants.h>
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -249,7 +250,20 @@ AtspiAccessibility::AtspiAccessibility(std::chrono::milliseconds callBudget)
 bool AtspiAccessibility::isProcessTrusted(bool) { return m_worker->isConnected(); }
 
 AxElement AtspiAccessibility::applicationElement(int64_t pid) {
-    auto app = m_worker->call([pid](const Deadline&) { return atspi::applicationForPid(static_cast<int>(pid)); }, m_budget);
+    auto app = m_worker->call(
+        [pid](const Deadline&) {
+            // Every operation asks for the host's application several times: the one found last
+            // is asked for its process first (one call) instead of every application on the bus.
+            // Worker thread only; never destroyed, as handles must not be let go at exit.
+            static auto* known = new std::map<int, AtspiElement>;
+            const auto it = known->find(static_cast<int>(pid));
+            if (it != known->end() && atspi::processId(it->second) == pid) return it->second;
+            AtspiElement found = atspi::applicationForPid(static_cast<int>(pid));
+            if (found) (*known)[static_cast<int>(pid)] = found;
+            else known->erase(static_cast<int>(pid));
+            return found;
+        },
+        m_budget);
     return app ? wrap(std::move(*app)) : AxElement{};
 }
 
