@@ -7,6 +7,9 @@
 #include "app/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
+#include "editing-engine/LocalEditingModel.h"
+#include "editing-engine/LocalEditingToolActions.h"
+#include "platform/Clock.h"
 #include "sermon-assistant/SermonAssistantModel.h"
 #include "sermon-assistant/SermonMaterialActions.h"
 #include "templates/SessionDiagnosticLog.h"
@@ -16,7 +19,7 @@ namespace qm {
 
 class CancellationToken;   // the handle a running task is cancelled through
 
-class AppModel : public QObject, public SermonAssistantModel {
+class AppModel : public QObject, public SermonAssistantModel, public LocalEditingModel {
     Q_OBJECT
 
     // Core status
@@ -222,14 +225,22 @@ public:
     Task<void> insertHymnImage();
     void copyHymnImagePreview();
 
+    // The local tools (the tool cards and the menu's duplicate-space cleanup run them here).
+    bool isOperationCancelled() const override { return operationCancelled; }
+    LocalEditingToolActions& localEditingActions() { return *m_localEditingActions; }
+    Task<void> runLocalEditingTool(LocalEditingTool tool);
+
 private:
     void start();
+    LocalEditingServices localEditingServices();
     void writeSetting(const char* key, const PlistValue& value);
     SermonAssistantServices sermonAssistantServices() const;
 
     AppServices m_services;
     std::unique_ptr<SessionDiagnosticLog> m_diagnosticLog;
     std::unique_ptr<SermonMaterialActions> m_sermonActions;
+    std::unique_ptr<Clock> m_toolClock;
+    std::unique_ptr<LocalEditingToolActions> m_localEditingActions;
 };
 
 }  // namespace qm

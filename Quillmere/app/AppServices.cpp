@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 
 #include "host-automation/ScrivelAutomation.h"
+#include "app/ScrivelLocalEditingHost.h"
 #include "app/ScrivelSermonHostWriter.h"
 #include "sermon-data/SermonDataService.h"
 
@@ -17,6 +18,8 @@ AppServices& AppServices::completed() {
     if (!proposalHistoryStore) proposalHistoryStore = std::make_shared<AIProposalHistoryStore>(supportDirectory);
     if (!sermonDataService) sermonDataService = SermonDataService::shared();
     if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
+    if (!localEditingHost && hostAutomation) localEditingHost = std::make_shared<ScrivelLocalEditingHost>(hostAutomation);
+    if (!libraryUsageStore && defaults) libraryUsageStore = LibraryUsageStore::overDefaults(*defaults);
     if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
     return *this;
 }

@@ -2,6 +2,7 @@
 // Everything the application model reaches outside itself, built once at start-up by
 // the application entry (or by a test, with exactly the world it needs).
 #include "ai-proposals/AIProposalHistoryStore.h"
+#include "editing-engine/LocalEditingHost.h"
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelFontCatalog.h"
 #include "host-automation/TemplateClipboardWriter.h"
@@ -9,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "sermon-assistant/SermonHostWriter.h"
 #include "sermon-data/VantorPackStore.h"
+#include "templates/LibraryUsageStore.h"
 #include "templates/TemplateLibraryStore.h"
 #include <QDateTime>
 #include <functional>
@@ -37,10 +39,16 @@ struct AppServices {
     // The sermon assistant pastes through this; made over hostAutomation when not given.
     // Neither: insertion reports it cannot reach the host.
     std::shared_ptr<SermonHostWriter> sermonHostWriter;
+    // The local tools read and write the host through this; made over hostAutomation when
+    // not given. Neither: a tool run reports it cannot reach the host.
+    std::shared_ptr<LocalEditingHost> localEditingHost;
+    // Favourites and recent use, one store for the whole run; over defaults when not given.
+    std::shared_ptr<LibraryUsageStore> libraryUsageStore;
 
     // Fills every service not yet set with its standard form over defaults and
     // supportDirectory (no pack, empty font catalogue, never trusted, system clock, the
-    // process-wide sermon data); the clipboard writer and the host are left as given.
+    // process-wide sermon data, the usage record in defaults); the clipboard writer and the
+    // host are left as given.
     AppServices& completed();
 };
 

@@ -134,6 +134,9 @@ int main(int argc, char** argv) {
     };
     // The window begins the first load when it comes to the front.
     context.actions.beginInitialSermonDataLoad = startSermonLoad;
+    // The local tools run through the model (the menu's duplicate-space cleanup among them).
+    context.actions.localEditingToolRunner =
+        std::shared_ptr<qm::LocalEditingToolRunner>(std::shared_ptr<void>{}, &model.localEditingActions());
 
     qm::QuillmereApp quillmere(context);
     // Test-only: open on a section, or on a page of the guide, for screenshots.

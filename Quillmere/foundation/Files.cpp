@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -276,6 +277,11 @@ void removeRecursively(const QString& path) {
         return;
     }
     if (::unlink(p.constData()) != 0 && errno != ENOENT) fail(path, QStringLiteral("cannot remove"));
+}
+
+void renameNoReplace(const QString& from, const QString& to) {
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) != 0)
+        fail(to, QStringLiteral("rename failed"));
 }
 
 }  // namespace qm::files

@@ -51,6 +51,9 @@ void makeDirectories(const QString& path, int mode = 0755);
 // when `to` exists. A partly written copy is removed.
 void copyFile(const QString& from, const QString& to);
 void removeRecursively(const QString& path);             // no error when missing
+// Renames in one step, never replacing: fails with FileError(EEXIST) when anything exists
+// at `to` (renameat2 with RENAME_NOREPLACE), so a folder that appeared meanwhile is kept.
+void renameNoReplace(const QString& from, const QString& to);
 
 // The error number itself when it is one that POSIX defines, else EIO.
 int posixErrorOrEIO(int errnoValue);
