@@ -3,6 +3,7 @@
 #include "host-automation/ScrivelAutomation.h"
 #include "app/ScrivelLocalEditingHost.h"
 #include "app/ScrivelSermonHostWriter.h"
+#include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <QDir>
@@ -12,8 +13,11 @@ namespace qm {
 AppServices& AppServices::completed() {
     if (!accessibilityTrust) accessibilityTrust = std::make_shared<UnavailableAccessibilityTrust>();
     if (!vantorPackStore)
-        vantorPackStore = std::make_shared<VantorPackStore>(supportDirectory + QStringLiteral("/VantorPacks"));
+        vantorPackStore = std::make_shared<VantorPackStore>(supportDirectory + QStringLiteral("/VantorPacks"),
+                                                            checkPackSermonCollection);
     if (!fontCatalog) fontCatalog = std::make_shared<ScrivelFontCatalog>();
+    if (!systemFonts) systemFonts = makeSystemFontCatalog();
+    if (!accessibilitySettings) accessibilitySettings = makeDesktopAccessibilitySettings();
     if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory);
     if (!proposalHistoryStore) proposalHistoryStore = std::make_shared<AIProposalHistoryStore>(supportDirectory);
     if (!sermonDataService) sermonDataService = SermonDataService::shared();

@@ -6,7 +6,9 @@
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelFontCatalog.h"
 #include "host-automation/TemplateClipboardWriter.h"
+#include "platform/AccessibilitySettings.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/FontCatalog.h"
 #include "platform/UserDefaults.h"
 #include "sermon-assistant/SermonHostWriter.h"
 #include "sermon-data/VantorPackStore.h"
@@ -31,6 +33,10 @@ struct AppServices {
     std::shared_ptr<VantorPackStore> vantorPackStore;
     TemplateClipboardWriter templateClipboardWriter;
     std::shared_ptr<const ScrivelFontCatalog> fontCatalog;
+    // The fonts the system has (the host's own families are registered into it).
+    std::shared_ptr<const FontCatalog> systemFonts;
+    // The desktop's accessibility settings, opened from the guide and the settings.
+    std::shared_ptr<AccessibilitySettings> accessibilitySettings;
     std::shared_ptr<TemplateLibraryStore> templateLibraryStore;
     std::shared_ptr<AIProposalHistoryStore> proposalHistoryStore;
     std::function<QDateTime()> now;   // the diagnostic log's clock
@@ -46,9 +52,9 @@ struct AppServices {
     std::shared_ptr<LibraryUsageStore> libraryUsageStore;
 
     // Fills every service not yet set with its standard form over defaults and
-    // supportDirectory (no pack, empty font catalogue, never trusted, system clock, the
-    // process-wide sermon data, the usage record in defaults); the clipboard writer and the
-    // host are left as given.
+    // supportDirectory (the data-pack store there, empty host font catalogue, the system's
+    // fonts, never trusted, system clock, the process-wide sermon data, the usage record in
+    // defaults); the clipboard writer and the host are left as given.
     AppServices& completed();
 };
 
