@@ -82,9 +82,10 @@ int main(int argc, char** argv) {
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;
     const std::shared_ptr<const qm::Clock> clock = qm::makeSystemClock();
-    // AI rewrites over the network and the API key in the desktop's secret store.
+    // AI rewrites over the network or through the user's Codex program, and the API key in
+    // the desktop's secret store.
     const auto isIsolated = [&runtime] { return runtime.isIsolated(); };
-    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock);
+    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock, runtime.supportDirectory());
     services.aiTextService = ai.textService;
     services.keychain = ai.keychain;
     services.isIsolated = isIsolated;
