@@ -222,8 +222,22 @@ TEST_F(AIProposalHistoryStoreTest, AnUnexaminablePathIsAReadFailureForAllThreeOp
 TEST_F(AIProposalHistoryStoreTest, SavingIntoAMissingFolderCreatesItPrivate) {
     const QString nested = dir.filePath(QStringLiteral("a/b/LastAIProposal.json"));
     const mode_t old = ::umask(0);
+    // The temporary file is private before its first byte.
+    int temporaries = 0;
+    store.setSaveStepHookForTesting([&](Step s) {
+        if (s != Step::writeBytes) return;
+        const QDir folder(dir.filePath(QStringLiteral("a/b")));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            struct stat tmp {};
+            ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(name)).constData(), &tmp), 0);
+            EXPECT_EQ(tmp.st_mode & 07777, 0600u);
+            EXPECT_EQ(tmp.st_size, 0);
+            ++temporaries;
+        }
+    });
     store.save(minimalRecord(), nested);
     ::umask(old);
+    EXPECT_EQ(temporaries, 1);
     struct stat st {};
     for (const char* folder : {"a", "a/b"}) {
         ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QLatin1String(folder))).constData(), &st), 0);
