@@ -20,6 +20,7 @@
 
 namespace qm {
 
+class Dialogs;
 class ScrivelAutomation;
 class SermonDataService;
 
@@ -39,7 +40,10 @@ struct AppServices {
     std::shared_ptr<AccessibilitySettings> accessibilitySettings;
     std::shared_ptr<TemplateLibraryStore> templateLibraryStore;
     std::shared_ptr<AIProposalHistoryStore> proposalHistoryStore;
-    std::function<QDateTime()> now;   // the diagnostic log's clock
+    std::function<QDateTime()> now;   // the clock of the diagnostic log and the template library
+    std::function<QUuid()> newUuid;   // ids of new folders and templates
+    // The modal file panels (the restore of a template backup asks here); left as given.
+    std::shared_ptr<Dialogs> dialogs;
     // The sermon data the sermon assistant reads.
     std::shared_ptr<SermonDataService> sermonDataService;
     // The sermon assistant pastes through this; made over hostAutomation when not given.
@@ -53,8 +57,8 @@ struct AppServices {
 
     // Fills every service not yet set with its standard form over defaults and
     // supportDirectory (the data-pack store there, empty host font catalogue, the system's
-    // fonts, never trusted, system clock, the process-wide sermon data, the usage record in
-    // defaults); the clipboard writer and the host are left as given.
+    // fonts, never trusted, system clock and ids, the process-wide sermon data, the usage record in
+    // defaults); the clipboard writer, the file panels and the host are left as given.
     AppServices& completed();
 };
 
