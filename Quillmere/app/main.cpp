@@ -7,6 +7,7 @@
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
+#include "app/ui/components/FileDialogs.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
 #include "app/ui/shell/ModelWindowActions.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
                                                              qm::checkPackSermonCollection);
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;
+    services.dialogs = std::make_shared<qm::FileDialogs>();
     qm::AppModel model(services.completed());
     const auto clock = qm::makeSystemClock();
 
