@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-nanum fonts-cardo adwaita-icon-theme libqt6svg6
   xvfb xauth dbus dbus-x11 at-spi2-core openbox x11-utils imagemagick
+  gnome-keyring
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

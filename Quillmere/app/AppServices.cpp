@@ -6,6 +6,9 @@
 #include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/SermonDataService.h"
 
+#include "platform/AppRuntime.h"
+
+#include <QCoreApplication>
 #include <QDir>
 
 namespace qm {
@@ -26,6 +29,10 @@ AppServices& AppServices::completed() {
     if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
     if (!newUuid) newUuid = [] { return QUuid::createUuid(); };
     if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory, now, newUuid);
+    if (!isIsolated) {
+        const bool preview = QCoreApplication::arguments().contains(QLatin1String(AppRuntime::previewArgument));
+        isIsolated = [preview] { return preview; };
+    }
     return *this;
 }
 

@@ -4,6 +4,7 @@
 #include "sermon-assistant/SermonQuickPick.h"
 #include "sermon-data/SermonDataService.h"
 #include "ai/AIRequestActivity.h"
+#include "ai/AISystemServices.h"
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
@@ -82,8 +83,14 @@ int main(int argc, char** argv) {
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;
     services.dialogs = std::make_shared<qm::FileDialogs>();
+    const std::shared_ptr<const qm::Clock> clock = qm::makeSystemClock();
+    // AI rewrites over the network and the API key in the desktop's secret store.
+    const auto isIsolated = [&runtime] { return runtime.isIsolated(); };
+    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock);
+    services.aiTextService = ai.textService;
+    services.keychain = ai.keychain;
+    services.isIsolated = isIsolated;
     qm::AppModel model(services.completed());
-    const auto clock = qm::makeSystemClock();
 
     qm::WindowContext context;
     context.model = &model;
