@@ -118,7 +118,9 @@ TEST(TemplateEditingActions, EachActionsOutcome) {
         row.act(*w.model);
         EXPECT_EQ(w.model->status(), row.status ? QString::fromUtf8(row.status) : QStringLiteral("이전"));
         EXPECT_EQ(w.names(), row.folders);
-        if (row.selected) EXPECT_EQ(w.model->selectedFolderID(), id(*row.selected));
+        if (row.selected) {
+            EXPECT_EQ(w.model->selectedFolderID(), id(*row.selected));
+        }
         EXPECT_EQ(w.eventsAfterStart(), row.events);
         EXPECT_EQ(w.onDisk(), w.model->folders());
         EXPECT_EQ(w.model->lastPersistedFolders, w.model->folders());
