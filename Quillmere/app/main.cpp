@@ -20,20 +20,19 @@
 #include "sermon-data/VantorPackStore.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
+#include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <csignal>
 
 namespace {
 
 // Korean needs a CJK face; the first installed one becomes the interface font.
 void useKoreanFont(QApplication& app) {
-    const QStringList families = QFontDatabase::families();
     for (const QString& name : {QStringLiteral("Noto Sans CJK KR"), QStringLiteral("NanumBarunGothic"), QStringLiteral("NanumGothic")}) {
-        if (!families.contains(name)) continue;
+        if (!qm::FontCatalog::isInstalled(name)) continue;
         QFont f = app.font();
         f.setFamilies({name});
         app.setFont(f);
@@ -57,6 +56,7 @@ QList<QUrl> fileArguments(const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
+    qm::FontCatalog::prepareInBackground();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationDisplayName(QStringLiteral("퀼미어"));
