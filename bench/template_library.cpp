@@ -18,13 +18,22 @@ using namespace qm;
 // Folders of 50 templates of about 32 KiB of text each, up to the given encoded size.
 TemplateFolderList libraryOf(int64_t bytes) {
     const QString text = QStringLiteral("주일 예배 광고와 기도 제목입니다. / ").repeated(1000);
-    const int64_t perTemplate = text.toUtf8().size() * 2 + 400;
-    const int64_t count = std::max<int64_t>(1, bytes / perTemplate);
+    const auto one = [&](int64_t i) {
+        return SavedTemplate{QUuid::createUuid(), QStringLiteral("템플릿 %1").arg(i, 6, 10, QLatin1Char('0')), text, text, {},
+                             QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())};
+    };
+    // Measured: two templates minus one gives the size one more adds.
+    const TemplateFolder probe{QUuid::createUuid(), QStringLiteral("폴더 000000"), {one(0)}};
+    TemplateFolder probeTwo = probe;
+    probeTwo.templates.push_back(one(1));
+    const int64_t perTemplate = TemplateLibraryStore::encodeLibrary({probeTwo}).size() -
+                                TemplateLibraryStore::encodeLibrary({probe}).size();
+    const int64_t count = std::max<int64_t>(1, bytes / (perTemplate + 4));
     TemplateFolderList folders;
     for (int64_t i = 0; i < count; ++i) {
-        if (i % 50 == 0) folders.push_back({QUuid::createUuid(), QStringLiteral("폴더 %1").arg(i / 50), {}});
-        folders.back().templates.push_back({QUuid::createUuid(), QStringLiteral("템플릿 %1").arg(i), text, text, {},
-                                            QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())});
+        if (i % 50 == 0)
+            folders.push_back({QUuid::createUuid(), QStringLiteral("폴더 %1").arg(i / 50, 6, 10, QLatin1Char('0')), {}});
+        folders.back().templates.push_back(one(i));
     }
     return folders;
 }

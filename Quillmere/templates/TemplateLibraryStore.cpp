@@ -63,13 +63,41 @@ QString resolved(const QString& path) {
     return QDir::cleanPath((folder.isEmpty() ? info.path() : folder) + u'/' + info.fileName());
 }
 
+// The list a save or migration on this thread is writing, with its round-trip bytes. The
+// file store encodes what it is handed; when that is this very list, its bytes are those of
+// the round trip (the format is canonical), so the library is not encoded a second time.
+struct RoundTrip {
+    const TemplateFolderList* folders = nullptr;
+    QByteArray bytes;
+};
+thread_local RoundTrip tRoundTrip;
+
+QByteArray encodeForFile(const TemplateFolderList& folders) {
+    if (&folders == tRoundTrip.folders) return tRoundTrip.bytes;
+    return coding::encodeLibrary(folders);
+}
+
+// Encodes and decodes back; the bytes are offered to the file store until the writer ends.
+class ReusedRoundTrip {
+public:
+    explicit ReusedRoundTrip(const TemplateFolderList& folders) {
+        QByteArray bytes = coding::encodeLibrary(folders);
+        decoded = coding::decodeLibrary(bytes);
+        tRoundTrip = {&decoded, std::move(bytes)};
+    }
+    ~ReusedRoundTrip() { tRoundTrip = {}; }
+    ReusedRoundTrip(const ReusedRoundTrip&) = delete;
+    ReusedRoundTrip& operator=(const ReusedRoundTrip&) = delete;
+    TemplateFolderList decoded;
+};
+
 }  // namespace
 
 TemplateLibraryStore::TemplateLibraryStore(const QString& supportDirectory, Now now, NewUuid newUuid)
     : m_legacyPath(supportDirectory + u'/' + QLatin1String(legacyFileName)),
       m_now(now ? std::move(now) : Now([] { return QDateTime::currentDateTimeUtc(); })),
       m_newUuid(newUuid ? std::move(newUuid) : NewUuid([] { return QUuid::createUuid(); })),
-      m_file(supportDirectory + u'/' + QLatin1String(fileName), &coding::encodeLibrary,
+      m_file(supportDirectory + u'/' + QLatin1String(fileName), &encodeForFile,
              [](const QByteArray& bytes) { return coding::decodeLibrary(bytes); }, &TemplateLibraryStore::validate,
              maximumSaveBytes) {}
 
@@ -113,9 +141,9 @@ void TemplateLibraryStore::validate(const TemplateFolderList& folders) {
 TemplateFolderList TemplateLibraryStore::save(const TemplateFolderList& folders) {
     validate(folders);
     // What survives a reload (timestamps to the second) is what the caller keeps.
-    TemplateFolderList decoded = coding::decodeLibrary(coding::encodeLibrary(folders));
-    m_file.save(decoded);
-    return decoded;
+    ReusedRoundTrip roundTrip(folders);
+    m_file.save(roundTrip.decoded);
+    return std::move(roundTrip.decoded);
 }
 
 TemplateFolderList TemplateLibraryStore::decode(const QString& path, bool enforceTransferLimit) {
@@ -181,10 +209,10 @@ TemplateFolderList TemplateLibraryStore::migrateLegacyData(const QByteArray& leg
     while (used.contains(folder.id));
     const TemplateFolderList library{std::move(folder)};
     validate(library);
-    TemplateFolderList decoded = coding::decodeLibrary(coding::encodeLibrary(library));
+    ReusedRoundTrip roundTrip(library);
     // No library file exists here, so nothing is kept aside.
-    m_file.restore(decoded);
-    return decoded;
+    m_file.restore(roundTrip.decoded);
+    return std::move(roundTrip.decoded);
 }
 
 TemplateLibraryStore::LoadResult TemplateLibraryStore::loadAndMigrate() {
