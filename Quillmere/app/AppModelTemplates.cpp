@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 
 #include "foundation/RecoverableJSONFile.h"
+#include "editing-engine/ReorderSupport.h"
 #include "foundation/Text.h"
 #include "templates/TemplateErrorText.h"
 #include "templates/TemplateLibraryStore.h"
@@ -155,7 +156,7 @@ bool AppModel::moveFolder(const QUuid& folderID, ReorderDirection direction) {
     const auto index = folderIndex(m_folders, folderID);
     if (!index) return false;
     TemplateFolderList changed = m_folders;
-    if (!ReorderSupport::move(changed, *index, reorderOffset(direction))) return false;
+    if (!ReorderSupport::move(changed, std::ptrdiff_t(*index), offset(direction))) return false;
     setFolders(changed);
     persistTemplates(kReorderedFolders);
     return true;
@@ -165,7 +166,7 @@ void AppModel::reorderFolder(const QUuid& draggedID, const QUuid& targetID) {
     const auto source = folderIndex(m_folders, draggedID), target = folderIndex(m_folders, targetID);
     if (draggedID == targetID || !source || !target) return;
     TemplateFolderList changed = m_folders;
-    if (!ReorderSupport::moveBefore(changed, *source, target)) return;
+    if (!ReorderSupport::moveBefore(changed, std::ptrdiff_t(*source), std::optional<std::ptrdiff_t>(*target))) return;
     setFolders(changed);
     persistTemplates(kReorderedFolders);
 }
@@ -229,7 +230,7 @@ void AppModel::reorderTemplate(const QUuid& draggedID, const QUuid& targetID, co
     const auto source = templateIndex(m_folders[*f], draggedID), target = templateIndex(m_folders[*f], targetID);
     if (!source || !target) return;
     TemplateFolderList changed = m_folders;
-    if (!ReorderSupport::moveBefore(changed[*f].templates, *source, target)) return;
+    if (!ReorderSupport::moveBefore(changed[*f].templates, std::ptrdiff_t(*source), std::optional<std::ptrdiff_t>(*target))) return;
     setFolders(changed);
     persistTemplates(kReorderedTemplates);
 }
@@ -240,7 +241,7 @@ bool AppModel::moveTemplate(const QUuid& templateID, const QUuid& folderID, Reor
     const auto t = templateIndex(m_folders[*f], templateID);
     if (!t) return false;
     TemplateFolderList changed = m_folders;
-    if (!ReorderSupport::move(changed[*f].templates, *t, reorderOffset(direction))) return false;
+    if (!ReorderSupport::move(changed[*f].templates, std::ptrdiff_t(*t), offset(direction))) return false;
     setFolders(changed);
     persistTemplates(kReorderedTemplates);
     return true;

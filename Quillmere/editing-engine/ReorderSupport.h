@@ -1,42 +1,40 @@
 #pragma once
-// One-step and drag reordering of any list, shared by the tool layout and the template library.
+// Moving one element of a list, for the tool folders, the tools inside a folder and the
+// template library alike. Both moves answer the element's new index, or none when nothing
+// moved (and then the list is untouched).
+#include <cstddef>
+#include <iterator>
 #include <optional>
-#include <vector>
 
-namespace qm {
+namespace qm::ReorderSupport {
 
-// Toward the front (one place earlier) or toward the end (one place later).
-enum class ReorderDirection { up, down };
-
-inline int reorderOffset(ReorderDirection direction) { return direction == ReorderDirection::up ? -1 : 1; }
-
-namespace ReorderSupport {
-
-// Moves the element at index by offset places when both ends lie inside the list; returns
-// its new index, or nothing when no move happened.
-template <class T> std::optional<size_t> move(std::vector<T>& list, size_t index, long offset) {
-    if (offset == 0 || index >= list.size()) return std::nullopt;
-    const long destination = long(index) + offset;
-    if (destination < 0 || destination >= long(list.size())) return std::nullopt;
-    T element = std::move(list[index]);
-    list.erase(list.begin() + long(index));
+// By `offset` places; none for a zero offset or an index or destination outside the list.
+template <class List>
+std::optional<std::ptrdiff_t> move(List& list, std::ptrdiff_t index, std::ptrdiff_t offset) {
+    const auto count = static_cast<std::ptrdiff_t>(std::size(list));
+    if (offset == 0 || count == 0 || index < 0 || index >= count) return std::nullopt;
+    const std::ptrdiff_t destination = index + offset;
+    if (destination < 0 || destination >= count) return std::nullopt;
+    auto element = std::move(*(list.begin() + index));
+    list.erase(list.begin() + index);
     list.insert(list.begin() + destination, std::move(element));
-    return size_t(destination);
+    return destination;
 }
 
-// Moves the element at source so it stands right before the element at target (to the end
-// without a target); nothing when it already stands there or an index is outside the list.
-template <class T> std::optional<size_t> moveBefore(std::vector<T>& list, size_t source, std::optional<size_t> target) {
-    if (source >= list.size()) return std::nullopt;
+// Just before the element that stands at `target` now; to the end without a target.
+template <class List>
+std::optional<std::ptrdiff_t> moveBefore(List& list, std::ptrdiff_t index, std::optional<std::ptrdiff_t> target) {
+    const auto count = static_cast<std::ptrdiff_t>(std::size(list));
+    if (index < 0 || index >= count) return std::nullopt;
     if (!target) {
-        if (source + 1 == list.size()) return std::nullopt;
-        return move(list, source, long(list.size()) - 1 - long(source));
+        if (index == count - 1) return std::nullopt;
+        return move(list, index, count - index - 1);
     }
-    if (*target == source || *target >= list.size() || source + 1 == *target) return std::nullopt;
-    const size_t destination = source < *target ? *target - 1 : *target;
-    return move(list, source, long(destination) - long(source));
+    if (*target == index || *target < 0 || *target >= count) return std::nullopt;
+    // The target's place once the element is taken out.
+    const std::ptrdiff_t destination = index < *target ? *target - 1 : *target;
+    if (destination == index) return std::nullopt;
+    return move(list, index, destination - index);
 }
 
-}  // namespace ReorderSupport
-
-}  // namespace qm
+}  // namespace qm::ReorderSupport
