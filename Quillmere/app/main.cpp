@@ -8,6 +8,7 @@
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
+#include "app/ui/components/FileDialogs.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
 #include "app/ui/shell/ModelWindowActions.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
                                                              qm::checkPackSermonCollection);
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;
+    services.dialogs = std::make_shared<qm::FileDialogs>();
     const std::shared_ptr<const qm::Clock> clock = qm::makeSystemClock();
     // AI rewrites over the network or through the user's Codex program, and the API key in
     // the desktop's secret store.
