@@ -9,12 +9,10 @@
 #include <QIconEngine>
 #include <QString>
 
-namespace qm {
-
-class SymbolIconEngine : public QIconEngine {
+class VantorSymbolIconEngine : public QIconEngine {
 public:
     // `source` is the theme icon (loaded once per name by the caller); `themeName` keys the cache.
-    SymbolIconEngine(QIcon source, QString themeName, QColor color);
+    VantorSymbolIconEngine(QIcon source, QString themeName, QColor color);
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
@@ -28,4 +26,3 @@ private:
     QColor m_color;
 };
 
-}  // namespace qm

@@ -1,4 +1,4 @@
-#include "app/ui/components/SymbolIconEngine.h"
+#include "VantorSuiteUI/VantorSymbolIconEngine.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -6,12 +6,11 @@
 #include <QStyle>
 #include <QStyleOption>
 
-namespace qm {
 
-SymbolIconEngine::SymbolIconEngine(QIcon source, QString themeName, QColor color)
+VantorSymbolIconEngine::VantorSymbolIconEngine(QIcon source, QString themeName, QColor color)
     : m_source(std::move(source)), m_themeName(std::move(themeName)), m_color(color) {}
 
-QPixmap SymbolIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+QPixmap VantorSymbolIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
     if (size.isEmpty()) return {};
     const QString cacheKey = QStringLiteral("qm.symbol/%1/%2/%3x%4/%5")
                                  .arg(m_themeName)
@@ -40,17 +39,16 @@ QPixmap SymbolIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::Sta
     return pm;
 }
 
-void SymbolIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) {
+void VantorSymbolIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) {
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
     QPixmap pm = pixmap(rect.size() * dpr, mode, state);
     pm.setDevicePixelRatio(dpr);
     painter->drawPixmap(rect, pm);
 }
 
-QSize SymbolIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) { return size; }
+QSize VantorSymbolIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) { return size; }
 
-QIconEngine* SymbolIconEngine::clone() const { return new SymbolIconEngine(m_source, m_themeName, m_color); }
+QIconEngine* VantorSymbolIconEngine::clone() const { return new VantorSymbolIconEngine(m_source, m_themeName, m_color); }
 
-QString SymbolIconEngine::key() const { return QStringLiteral("QMSymbolIconEngine"); }
+QString VantorSymbolIconEngine::key() const { return QStringLiteral("VantorSymbolIconEngine"); }
 
-}  // namespace qm
