@@ -66,18 +66,24 @@ std::vector<ScrivelDoctrineHeading> ScrivelDoctrineHeading::parse(const QString&
         if (trimmedView.isEmpty() || !startsHeadingCandidate(trimmedView)) continue;
         const QString trimmed = trimmedView.toString();
 
+        // Only a line starting with 제 can be a chapter or a section, and only one starting
+        // with 제 or 【 an article; the patterns are still tried in their order.
+        const bool je = trimmed.front() == u'제';
+        const bool bracket = trimmed.front() == u'【';
         ScrivelDoctrineHeading h;
-        if (chapterPattern().firstMatch(trimmed)) {
+        if (je && chapterPattern().firstMatch(trimmed)) {
             h.level = 1;
             h.title = trimmed;
-        } else if (sectionPattern().firstMatch(trimmed)) {
+        } else if (je && sectionPattern().firstMatch(trimmed)) {
             h.level = 2;
             h.title = trimmed;
-        } else if (auto m = articlePattern().firstMatch(trimmed)) {
+        } else if (auto m = (je || bracket) ? articlePattern().firstMatch(trimmed) : std::nullopt) {
             h.level = 3;
             h.title = articleTitle(trimmed, m->range.end());
         } else if (numberedPattern().firstMatch(trimmed)) {
-            if (text::graphemeCount(trimmed) > maximumNumberedItemLength) continue;
+            // A character is at least one UTF-16 unit, so only longer lines need counting.
+            if (trimmed.size() > maximumNumberedItemLength && text::graphemeCount(trimmed) > maximumNumberedItemLength)
+                continue;
             h.level = 3;
             h.title = trimmed;
             // Raw UTF-16 units: a blank line is two line feeds, whatever the line ends are.
