@@ -144,8 +144,11 @@ def part_lines(part, scale, words):
             lines.append("")
     elif part == 11:
         group = 1
-        for _ in range(scale):
-            for name in ("교회 재산 보호 특별법", "교역자 처우 임시조치법"):
+        for c in range(1, 1 + scale):
+            lines.append(f"제{c}장 합성 특별법 {c}")
+            for s, name in enumerate(("교회 재산 보호 특별법", "교역자 처우 임시조치법"), start=1):
+                lines.append("")
+                lines.append(f"제{s}절 합성 절 {c}-{s}")
                 lines.append("")
                 lines.append(f"{group}. {name}")
                 lines.append(f"이 법은 합성 {name}의 본보기이다. {words.sentences(1)}")

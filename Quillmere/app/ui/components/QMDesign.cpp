@@ -82,6 +82,9 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("xmark.circle"), QStringLiteral("window-close-symbolic")},
         {QStringLiteral("text.cursor"), QStringLiteral("insert-text-symbolic")},
         {QStringLiteral("photo.badge.arrow.down"), QStringLiteral("insert-image-symbolic")},
+        {QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic")},
+        {QStringLiteral("chevron.right"), QStringLiteral("go-next-symbolic")},
+        {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
     };
     return map;
 }
