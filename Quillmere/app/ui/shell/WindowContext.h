@@ -4,7 +4,7 @@
 // An action left empty is not available yet: its control is disabled or the call does
 // nothing; a screen factory left empty gives the section's empty state.
 #include "app/ui/shell/MainSection.h"
-#include "editing-engine/LocalEditingTool.h"
+#include "editing-engine/LocalEditingToolRunner.h"
 #include <QUrl>
 #include <functional>
 #include <memory>
