@@ -20,7 +20,10 @@ ScrivelOfficialDoctrineReaderModel::ScrivelOfficialDoctrineReaderModel(ScrivelOf
         if (key == QLatin1String(fontNameKey) || key == QLatin1String(textSizeKey)) emit readingStyleChanged();
     });
     const auto libraryChanged = [this] { emit this->libraryChanged(); };
-    connect(&m_library, &ScrivelOfficialDoctrineLibrary::sectionsChanged, this, libraryChanged);
+    connect(&m_library, &ScrivelOfficialDoctrineLibrary::sectionsChanged, this, [this] {
+        m_index.reset();   // a reload may reuse the old text's address
+        emit this->libraryChanged();
+    });
     connect(&m_library, &ScrivelOfficialDoctrineLibrary::noticeChanged, this, libraryChanged);
     connect(&m_library, &ScrivelOfficialDoctrineLibrary::selectedArticleIDChanged, this, [this] { emit displayChanged(); });
 }
@@ -68,8 +71,7 @@ void ScrivelOfficialDoctrineReaderModel::setQuery(const QString& query) {
 }
 
 const ScrivelDoctrineSearchIndex& ScrivelOfficialDoctrineReaderModel::searchIndex() {
-    if (!m_index || m_index->source() != m_library.sections().data())
-        m_index = std::make_unique<ScrivelDoctrineSearchIndex>(m_library.sections());
+    if (!m_index) m_index = std::make_unique<ScrivelDoctrineSearchIndex>(m_library.sections());
     return *m_index;
 }
 
