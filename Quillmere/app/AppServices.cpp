@@ -6,6 +6,9 @@
 #include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/SermonDataService.h"
 
+#include "platform/AppRuntime.h"
+
+#include <QCoreApplication>
 #include <QDir>
 
 namespace qm {
@@ -25,6 +28,10 @@ AppServices& AppServices::completed() {
     if (!localEditingHost && hostAutomation) localEditingHost = std::make_shared<ScrivelLocalEditingHost>(hostAutomation);
     if (!libraryUsageStore && defaults) libraryUsageStore = LibraryUsageStore::overDefaults(*defaults);
     if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!isIsolated) {
+        const bool preview = QCoreApplication::arguments().contains(QLatin1String(AppRuntime::previewArgument));
+        isIsolated = [preview] { return preview; };
+    }
     return *this;
 }
 
