@@ -76,6 +76,8 @@ void BM_DoctrineTextView_ShowLargestPart(benchmark::State& state) {
     int id = 0;
     ScrivelDoctrineTextView view;
     view.resize(800, 900);
+    view.show();   // laid out at its real width
+    QApplication::processEvents();
     for (auto _ : state) {
         auto shown = part;
         shown.id = ++id;   // another part every time
@@ -91,6 +93,8 @@ BENCHMARK(BM_DoctrineTextView_ShowLargestPart)->Unit(benchmark::kMillisecond)->I
 void BM_DoctrineTextView_RestyleLargestPart(benchmark::State& state) {
     ScrivelDoctrineTextView view;
     view.resize(800, 900);
+    view.show();   // laid out at its real width
+    QApplication::processEvents();
     view.update(largestPart(), QString(), 17);
     double size = 17;
     for (auto _ : state) {
