@@ -12,6 +12,9 @@ PACKAGES=(
   fonts-noto-cjk fonts-nanum fonts-cardo adwaita-icon-theme libqt6svg6
   xvfb xauth dbus dbus-x11 at-spi2-core openbox x11-utils imagemagick
   gnome-keyring
+  # The host the desktop tests insert into: LibreOffice Writer with its GTK front end, which
+  # publishes its document over AT-SPI.
+  libreoffice-writer libreoffice-gtk3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

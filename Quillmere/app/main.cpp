@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
     auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
     services.accessibilityTrust = host.trust;
     services.hostAutomation = host.automation;
+    // The fonts the host can set text in: the system's, plus the host's own folder if it has one.
+    services.fontCatalog = std::make_shared<const qm::ScrivelFontCatalog>(
+        qm::ScrivelFontCatalog::installed(qm::ScrivelFontProfile::linuxHost(), hostChoice.profile.fontFolder));
+    // Copies go to the same clipboard the host operations borrow and give back.
+    services.templateClipboardWriter = qm::TemplateClipboardWriter::pasteboard(host.automation->pasteboard());
     // The installed data packs. The process-wide sermon data finds pack files through this
     // store, so it is installed before that service is first made (by completed()).
     const auto packs = std::make_shared<qm::VantorPackStore>(runtime.supportDirectory() + QStringLiteral("/VantorPacks"),

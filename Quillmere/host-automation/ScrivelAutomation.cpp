@@ -27,6 +27,7 @@ ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken
 {
     if (m_operationRunning) throw AutomationFailure(AutomationError::operationInProgress);
     m_operationRunning = true;
+    m_readCache.open();
     m_generations.adopt();
     m_task = task;
     try {
@@ -41,6 +42,7 @@ ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken
 void ScrivelAutomation::endOperation()
 {
     m_operationRunning = false;
+    m_readCache.close();
     m_task = CancellationToken();
 }
 

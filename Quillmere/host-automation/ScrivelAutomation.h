@@ -213,7 +213,9 @@ private:
     ScrivelAutomationServices m_services;
     ScrivelHostProfile m_profile;
     TimeBoundedAccessibility m_accessibility;
-    NativeScrivelAXElementAccess m_access{m_accessibility};
+    // Open while an operation runs: its validations re-read the host, not its roles and ancestors.
+    ScrivelAXReadCache m_readCache;
+    NativeScrivelAXElementAccess m_access{m_accessibility, &m_readCache};
 
     bool m_operationRunning = false;
     CancellationGenerations m_generations;

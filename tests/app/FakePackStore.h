@@ -46,11 +46,11 @@ private:
     int m_arrived = 0;
 };
 
-// Runs the event loop until the condition holds (or five seconds pass).
-inline bool pumpUntil(const std::function<bool()>& condition) {
+// Runs the event loop until the condition holds (or the time, five seconds unless given, passes).
+inline bool pumpUntil(const std::function<bool()>& condition, qint64 milliseconds = 5000) {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!condition() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();
 }
 
