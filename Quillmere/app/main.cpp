@@ -1,5 +1,6 @@
 // The process entry: the run, the one model, the application window.
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
+#include "app/ui/doctrine/ScrivelDoctrineMainView.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "app/ui/settings/SettingsView.h"
 #include "church-calendar/ScrivelBaseCalendar.h"
@@ -23,13 +24,14 @@
 #include "app/ui/shell/QuitOnSignal.h"
 #include "app/ui/shell/RootContentView.h"
 #include "app/CorwellPackCollectionCheck.h"
-#include "sermon-data/PackResourceLookup.h"
 #include "sermon-data/VantorPackStore.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
 #include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
 #include "platform/SystemEvents.h"
+#include "platform/ResourceBundle.h"
+#include "platform/UrlOpener.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -169,8 +171,22 @@ int main(int argc, char** argv) {
             co_await a->beginInitialSermonDataLoad();
         }(sermonActions);
     };
-    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad](qm::MainSection section,
-                                                                                 QWidget* parent) -> QWidget* {
+    // The doctrine section: the official text from the built-in resources, the data pack or
+    // the backup copy in the support folder; reading settings in the run's defaults.
+    const auto urlOpener = qm::makeDesktopUrlOpener();
+    qm::ScrivelDoctrineReaderServices doctrine;
+    doctrine.bundle = &qm::ResourceBundle::main();
+    doctrine.supportDirectory = runtime.supportDirectory();
+    doctrine.packs = qm::sharedPackResources();
+    doctrine.defaults = &runtime.defaults();
+    doctrine.urlOpener = urlOpener.get();
+    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad, doctrine](qm::MainSection section,
+                                                                                           QWidget* parent) -> QWidget* {
+        if (section == qm::MainSection::doctrine) {
+            auto services = doctrine;
+            services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
+            return new qm::ScrivelDoctrineMainView(services, parent);
+        }
         if (section != qm::MainSection::sermon) return nullptr;
         qm::SermonScreenActions actions;
         actions.quickPick = std::shared_ptr<qm::SermonQuickPick>(sermonActions, &sermonActions->quickPick());
