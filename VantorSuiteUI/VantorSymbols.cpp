@@ -39,6 +39,9 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("xmark.circle"), QStringLiteral("window-close-symbolic")},
         {QStringLiteral("text.cursor"), QStringLiteral("insert-text-symbolic")},
         {QStringLiteral("photo.badge.arrow.down"), QStringLiteral("insert-image-symbolic")},
+        {QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic")},
+        {QStringLiteral("chevron.right"), QStringLiteral("go-next-symbolic")},
+        {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
         // Tool folders and the AI tool cards
         {QStringLiteral("folder"), QStringLiteral("folder-symbolic")},
         {QStringLiteral("character"), QStringLiteral("accessories-character-map-symbolic")},

@@ -1,5 +1,6 @@
 // The process entry: the run, the one model, the application window.
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
+#include "app/ui/doctrine/ScrivelDoctrineMainView.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "app/ui/settings/SettingsView.h"
 #include "church-calendar/ScrivelBaseCalendar.h"
@@ -15,6 +16,7 @@
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
+#include "app/ui/components/FileDialogs.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
 #include "app/ui/shell/ModelWindowActions.h"
@@ -22,13 +24,14 @@
 #include "app/ui/shell/QuitOnSignal.h"
 #include "app/ui/shell/RootContentView.h"
 #include "app/CorwellPackCollectionCheck.h"
-#include "sermon-data/PackResourceLookup.h"
 #include "sermon-data/VantorPackStore.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
 #include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
 #include "platform/SystemEvents.h"
+#include "platform/ResourceBundle.h"
+#include "platform/UrlOpener.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -115,10 +118,12 @@ int main(int argc, char** argv) {
                                                              qm::checkPackSermonCollection);
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;
+    services.dialogs = std::make_shared<qm::FileDialogs>();
     const std::shared_ptr<const qm::Clock> clock = qm::makeSystemClock();
-    // AI rewrites over the network and the API key in the desktop's secret store.
+    // AI rewrites over the network or through the user's Codex program, and the API key in
+    // the desktop's secret store.
     const auto isIsolated = [&runtime] { return runtime.isIsolated(); };
-    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock);
+    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock, runtime.supportDirectory());
     services.aiTextService = ai.textService;
     services.keychain = ai.keychain;
     services.isIsolated = isIsolated;
@@ -166,8 +171,22 @@ int main(int argc, char** argv) {
             co_await a->beginInitialSermonDataLoad();
         }(sermonActions);
     };
-    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad](qm::MainSection section,
-                                                                                 QWidget* parent) -> QWidget* {
+    // The doctrine section: the official text from the built-in resources, the data pack or
+    // the backup copy in the support folder; reading settings in the run's defaults.
+    const auto urlOpener = qm::makeDesktopUrlOpener();
+    qm::ScrivelDoctrineReaderServices doctrine;
+    doctrine.bundle = &qm::ResourceBundle::main();
+    doctrine.supportDirectory = runtime.supportDirectory();
+    doctrine.packs = qm::sharedPackResources();
+    doctrine.defaults = &runtime.defaults();
+    doctrine.urlOpener = urlOpener.get();
+    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad, doctrine](qm::MainSection section,
+                                                                                           QWidget* parent) -> QWidget* {
+        if (section == qm::MainSection::doctrine) {
+            auto services = doctrine;
+            services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
+            return new qm::ScrivelDoctrineMainView(services, parent);
+        }
         if (section != qm::MainSection::sermon) return nullptr;
         qm::SermonScreenActions actions;
         actions.quickPick = std::shared_ptr<qm::SermonQuickPick>(sermonActions, &sermonActions->quickPick());
