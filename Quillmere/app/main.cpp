@@ -16,6 +16,7 @@
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
+#include "app/SettingsBackupLaunch.h"
 #include "app/ui/components/FileDialogs.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
     qm::GUIPerformanceRecorder::installUserEventClock();
 
     qm::AppRuntime& runtime = qm::AppRuntime::shared();
+    // The settings are final before any model reads them: the checkpoint of a new build, then
+    // the restore scheduled in the last run.
+    qm::runSettingsBackupLaunchSteps(runtime);
     qm::AppServices services;
     services.defaults = &runtime.defaults();
     services.supportDirectory = runtime.supportDirectory();
@@ -155,11 +159,26 @@ int main(int argc, char** argv) {
             loadCalendar(), provider, qm::ChurchCalendarPreferencesStore::overDefaults(runtime.defaults()),
             [wall] { return wall->now(); });
     };
-    context.actions.makeSettingsView = [&runtime, loadCalendar](QWidget* parent) -> QWidget* {
-        auto* calendarCard = new qm::ChurchCalendarSettingsView(
+    // The settings window: its cards write through to the model and the run's defaults.
+    const auto urlOpener = qm::makeDesktopUrlOpener();
+    qm::SettingsViewContext settingsContext;
+    settingsContext.supportDirectory = runtime.supportDirectory();
+    settingsContext.trust = host.trust;
+    settingsContext.keychain = ai.keychain;
+    settingsContext.dialogs = services.dialogs;
+    settingsContext.urlOpener = urlOpener.get();
+    settingsContext.makeChurchCalendarCard = [&runtime, loadCalendar](QWidget* parent) -> QWidget* {
+        auto* card = new qm::ChurchCalendarSettingsView(
             qm::ChurchCalendarPreferencesStore::overDefaults(runtime.defaults()),
             [loadCalendar] { return qm::ScrivelChurchCalendarRuntime::settingsObservances(loadCalendar); });
-        return new qm::SettingsView({calendarCard}, parent);
+        card->setParent(parent);
+        return card;
+    };
+    settingsContext.refreshBiblePreview = [&model] {
+        model.sermonActions().refreshVisibleBiblePreviewAfterDisplaySettingChange();
+    };
+    context.actions.makeSettingsView = [&model, &runtime, settingsContext](QWidget* parent) -> QWidget* {
+        return new qm::SettingsView(model, runtime.defaults(), settingsContext, parent);
     };
 
     // The sermon-materials screen over the model's own sermon actions (the model outlives the
@@ -173,7 +192,6 @@ int main(int argc, char** argv) {
     };
     // The doctrine section: the official text from the built-in resources, the data pack or
     // the backup copy in the support folder; reading settings in the run's defaults.
-    const auto urlOpener = qm::makeDesktopUrlOpener();
     qm::ScrivelDoctrineReaderServices doctrine;
     doctrine.bundle = &qm::ResourceBundle::main();
     doctrine.supportDirectory = runtime.supportDirectory();

@@ -70,9 +70,17 @@ public:
         }
         for (const auto& key : keys) emit valueChanged(key);
     }
-    void flush() override {
+    bool flush() override {
         std::lock_guard lock(m_mutex);
         if (m_dirty) save();
+        return !m_dirty;
+    }
+    Domain readBackDomain() const override {
+        std::lock_guard lock(m_mutex);
+        if (!files::exists(m_path)) return {};
+        const PlistValue root = plist::deserialize(files::readCapped(m_path, kMaxDomainBytes));
+        if (root.type() != plist::PlistType::Dictionary) throw plist::PlistError("not a dictionary");
+        return root.entries();
     }
     void removeDomain() override {
         QStringList keys;

@@ -30,7 +30,12 @@ public:
     virtual void remove(const QString& key) = 0;
     virtual Domain dictionary() const = 0;            // the whole domain
     virtual void replaceDomain(const Domain& d) = 0;  // signals every key that changed or went away
-    virtual void flush() = 0;                         // persists now (no-op for doubles)
+    // Persists now; false when the domain could not be written (doubles: true).
+    virtual bool flush() = 0;
+    // The domain as stored, read anew (the file store reads its file again rather than its
+    // memory): what a caller compares to see that a write really took. Empty when nothing
+    // is stored; throws when what is stored cannot be read.
+    virtual Domain readBackDomain() const = 0;
     virtual void removeDomain() = 0;                  // removes every value and the stored domain
 
     // Typed reads: nullopt when absent or of another type (no conversion between types).

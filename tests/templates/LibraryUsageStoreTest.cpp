@@ -34,7 +34,11 @@ public:
     void remove(const QString& key) override { m_inner->remove(key); }
     Domain dictionary() const override { return m_inner->dictionary(); }
     void replaceDomain(const Domain& d) override { m_inner->replaceDomain(d); }
-    void flush() override { ++flushes; }
+    bool flush() override {
+        ++flushes;
+        return true;
+    }
+    Domain readBackDomain() const override { return m_inner->readBackDomain(); }
     void removeDomain() override { m_inner->removeDomain(); }
 
 private:

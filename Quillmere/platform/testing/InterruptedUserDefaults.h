@@ -28,7 +28,8 @@ public:
     void replaceDomain(const Domain& d) override {
         if (letThrough()) m_beneath.replaceDomain(d);
     }
-    void flush() override {}
+    bool flush() override { return true; }
+    Domain readBackDomain() const override { return m_beneath.readBackDomain(); }
     void removeDomain() override {
         if (letThrough()) m_beneath.removeDomain();
     }

@@ -44,7 +44,8 @@ public:
         }
         for (const auto& key : keys) emit valueChanged(key);
     }
-    void flush() override {}
+    bool flush() override { return true; }
+    Domain readBackDomain() const override { return dictionary(); }
     void removeDomain() override { replaceDomain({}); }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
-// File panels answered from a script: each call takes the next queued answer (nothing when
-// the queue is empty, as a cancel) and keeps the options it was shown.
+// File panels and alerts answered from a script: each call takes the next queued answer
+// (nothing, or a cancel, when the queue is empty) and keeps the options it was shown.
 #include "platform/Dialogs.h"
 #include <deque>
 #include <functional>
@@ -14,6 +14,8 @@ public:
     std::vector<OpenPanelOptions> openShown;
     std::vector<SavePanelOptions> saveShown;
     std::function<void()> whileOpen;   // runs while a panel is "open" (e.g. to start other work)
+    std::deque<bool> alertAnswers;     // an empty queue answers as a cancel
+    std::vector<AlertOptions> alertsShown;
 
     std::optional<QString> chooseFileToOpen(const OpenPanelOptions& options) override {
         openShown.push_back(options);
@@ -22,6 +24,15 @@ public:
     std::optional<QString> chooseFileToSave(const SavePanelOptions& options) override {
         saveShown.push_back(options);
         return next(saveAnswers);
+    }
+
+    bool runAlert(const AlertOptions& options) override {
+        alertsShown.push_back(options);
+        if (whileOpen) whileOpen();
+        if (alertAnswers.empty()) return false;
+        const bool answer = alertAnswers.front();
+        alertAnswers.pop_front();
+        return answer;
     }
 
 private:

@@ -2,17 +2,19 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace qm {
 
 namespace {
 
-QStringList nameFilters(const QStringList& suffixes, bool allowsOthers) {
+QStringList nameFilters(const QString& typeName, const QStringList& suffixes, bool allowsOthers) {
     QStringList filters;
     if (!suffixes.isEmpty()) {
         QStringList patterns;
         for (const QString& s : suffixes) patterns << QStringLiteral("*.") + s;
-        filters << QStringLiteral("JSON (%1)").arg(patterns.join(u' '));
+        filters << QStringLiteral("%1 (%2)").arg(typeName, patterns.join(u' '));
     }
     if (allowsOthers || filters.isEmpty()) filters << QStringLiteral("모든 파일 (*)");
     return filters;
@@ -25,7 +27,7 @@ std::optional<QString> FileDialogs::chooseFileToOpen(const OpenPanelOptions& opt
     dialog.setObjectName(QStringLiteral("openPanel"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(nameFilters(options.allowedSuffixes, options.allowsOtherFileTypes));
+    dialog.setNameFilters(nameFilters(options.typeName, options.allowedSuffixes, options.allowsOtherFileTypes));
     if (!options.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, options.prompt);
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("취소"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -36,13 +38,28 @@ std::optional<QString> FileDialogs::chooseFileToSave(const SavePanelOptions& opt
     QFileDialog dialog(QApplication::activeWindow(), options.message);
     dialog.setObjectName(QStringLiteral("savePanel"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(nameFilters(options.allowedSuffixes, false));
+    dialog.setNameFilters(nameFilters(options.typeName, options.allowedSuffixes, false));
     if (!options.allowedSuffixes.isEmpty()) dialog.setDefaultSuffix(options.allowedSuffixes.front());
     if (!options.proposedName.isEmpty()) dialog.selectFile(options.proposedName);
     if (!options.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, options.prompt);
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("취소"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
+}
+
+bool FileDialogs::runAlert(const AlertOptions& options) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("alert"));
+    box.setIcon(QMessageBox::Warning);
+    box.setText(options.message);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(options.informativeText);
+    QPushButton* confirm = box.addButton(options.defaultButton, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(options.cancelButton, QMessageBox::RejectRole);
+    box.setDefaultButton(confirm);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == confirm;
 }
 
 }  // namespace qm

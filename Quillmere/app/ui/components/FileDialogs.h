@@ -1,5 +1,6 @@
 #pragma once
-// The file panels over QFileDialog, modal to the application's active window.
+// The file panels over QFileDialog and alerts over QMessageBox, modal to the application's
+// active window.
 #include "platform/Dialogs.h"
 
 namespace qm {
@@ -8,6 +9,7 @@ class FileDialogs : public Dialogs {
 public:
     std::optional<QString> chooseFileToOpen(const OpenPanelOptions& options) override;
     std::optional<QString> chooseFileToSave(const SavePanelOptions& options) override;
+    bool runAlert(const AlertOptions& options) override;
 };
 
 }  // namespace qm

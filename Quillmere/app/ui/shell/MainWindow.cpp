@@ -20,6 +20,13 @@ MainWindow::MainWindow(const WindowContext& context, const QString& initialSecti
     m_appMenu = menuBar()->addMenu(QStringLiteral("퀼미어"));
     m_appMenu->setObjectName(QStringLiteral("scrivel.menu.app"));
 
+    QAction* settings = m_appMenu->addAction(QStringLiteral("설정…"));
+    settings->setObjectName(QStringLiteral("scrivel.menu.settings"));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    settings->setShortcutContext(Qt::ApplicationShortcut);
+    settings->setMenuRole(QAction::PreferencesRole);
+    connect(settings, &QAction::triggered, m_root, &RootContentView::showSettings);
+    m_appMenu->addSeparator();
     m_guide = m_appMenu->addAction(QStringLiteral("처음 사용 안내"));
     m_guide->setObjectName(QStringLiteral("scrivel.menu.firstRunGuide"));
     connect(m_guide, &QAction::triggered, this, &MainWindow::firstRunGuideRequested);

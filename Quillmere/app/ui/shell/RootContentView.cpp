@@ -219,11 +219,32 @@ void RootContentView::loadHeaderChurchCalendarIfNeeded() {
 void RootContentView::updatePreservedNotice() { m_notice->setVisible(!m_model.pendingAITitle().isEmpty()); }
 
 void RootContentView::showSettings() {
-    if (m_settingsSheet) return;
+    // One settings window: asked again, it comes to the front.
+    if (m_settingsSheet) {
+        m_settingsSheet->raise();
+        m_settingsSheet->activateWindow();
+        return;
+    }
     QWidget* content = m_context.actions.makeSettingsView ? m_context.actions.makeSettingsView(nullptr) : nullptr;
-    if (!content) content = makeScreenPlaceholder(QStringLiteral("설정"), QStringLiteral("gearshape"), nullptr);
-    m_settingsSheet = makeSheet(window(), content, QStringLiteral("설정"), QStringLiteral("scrivel.settings.sheet"));
-    m_settingsSheet->open();
+    if (!content) {
+        content = makeScreenPlaceholder(QStringLiteral("설정"), QStringLiteral("gearshape"), nullptr);
+        m_settingsSheet = makeSheet(window(), content, QStringLiteral("설정"), QStringLiteral("scrivel.settings.sheet"));
+        m_settingsSheet->open();
+        return;
+    }
+    // The settings content brings its own close button and keeps its fixed size.
+    auto* settings = new QDialog(window());
+    settings->setObjectName(QStringLiteral("scrivel.settings.sheet"));
+    settings->setWindowTitle(QStringLiteral("설정"));
+    settings->setAccessibleName(QStringLiteral("설정"));
+    settings->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(settings);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(settings);
+    layout->addWidget(content);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_settingsSheet = settings;
+    settings->show();
 }
 
 void RootContentView::showPreservedResult() {
