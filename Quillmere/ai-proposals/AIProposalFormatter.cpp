@@ -3,6 +3,7 @@
 #include "ai-proposals/AIProposalPalette.h"
 #include "ai-proposals/AISuggestionSupport.h"
 #include "ai-proposals/AIStyleKeepingReplacement.h"
+#include "host-automation/richtext/AttributedTextRunIndex.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
 #include "host-automation/richtext/RichTextCoordinateMap.h"
 
@@ -227,7 +228,7 @@ AttributedText paragraphAwareReplacement(const QString& newText, const Attribute
     if (newText.isEmpty() || original.isEmpty()) return AttributedText(newText);
     const auto newParagraphs = paragraphRanges(newText);
     const auto oldParagraphs = paragraphRanges(original.string());
-    const AttributedText::RunIndex index(original);
+    const AttributedTextRunIndex index(original);
     AttributedText out;
     for (size_t i = 0; i < newParagraphs.size(); ++i) {
         const TextRange from = oldParagraphs[std::min(i, oldParagraphs.size() - 1)];

@@ -1,5 +1,7 @@
 #include "ai-proposals/AIStyleKeepingReplacement.h"
 
+#include "host-automation/richtext/AttributedTextRunIndex.h"
+
 #include <foundation/Text.h>
 
 #include <QHash>
@@ -206,7 +208,7 @@ AttributedText styledReplacement(const QString& newText, TextRange range, const 
     const auto pairs = alignedPairs(shortestEditScript(oldKeys, newKeys));
 
     AttributedText out;
-    const AttributedText::RunIndex index(old);
+    const AttributedTextRunIndex index(old);
     const int oldCount = int(oldChars.size()), newCount = int(newChars.size());
     size_t next = 0;   // first pair whose new position is at or above t
     for (int t = 0; t < newCount; ++t) {

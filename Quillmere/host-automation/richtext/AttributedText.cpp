@@ -148,36 +148,6 @@ bool AttributedText::operator==(const AttributedText& other) const {
     return true;
 }
 
-AttributedText::RunIndex::RunIndex(const AttributedText& text) : m_text(text) {
-    m_starts.reserve(text.m_runs.size());
-    qsizetype start = 0;
-    for (const Entry& e : text.m_runs) {
-        m_starts.push_back(start);
-        start += e.length;
-    }
-}
-
-size_t AttributedText::RunIndex::entryAt(qsizetype index) const {
-    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), index);
-    return it == m_starts.begin() ? 0 : size_t(it - m_starts.begin() - 1);
-}
-
-const TextAttributes& AttributedText::RunIndex::attributesAt(qsizetype index) const {
-    static const TextAttributes none;
-    if (index < 0 || index >= m_text.length() || m_starts.empty()) return none;
-    return m_text.m_runs[entryAt(index)].attributes;
-}
-
-void AttributedText::RunIndex::appendSubstring(TextRange range, AttributedText& out) const {
-    range = m_text.clamp(range);
-    if (range.length == 0) return;
-    for (size_t i = entryAt(range.location); i < m_starts.size() && m_starts[i] < range.end(); ++i) {
-        const qsizetype s = std::max(m_starts[i], range.location);
-        const qsizetype t = std::min(m_starts[i] + m_text.m_runs[i].length, range.end());
-        if (s < t) out.appendText(m_text.m_text.mid(s, t - s), m_text.m_runs[i].attributes);
-    }
-}
-
 bool isParagraphSeparator(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar(0x2029);
 }

@@ -52,22 +52,6 @@ public:
 
     bool operator==(const AttributedText& other) const;
 
-    // A lookup over the runs of one text, built once, for many reads at scattered offsets
-    // (each read is a binary search instead of a scan). The text must outlive it, unchanged.
-    class RunIndex {
-    public:
-        explicit RunIndex(const AttributedText& text);
-        // Like AttributedText::attributesAt.
-        const TextAttributes& attributesAt(qsizetype index) const;
-        // Appends the text's substring at range, with its attributes, to out.
-        void appendSubstring(TextRange range, AttributedText& out) const;
-
-    private:
-        size_t entryAt(qsizetype index) const;
-        const AttributedText& m_text;
-        std::vector<qsizetype> m_starts;
-    };
-
 private:
     struct Entry {
         qsizetype length = 0;
