@@ -110,6 +110,17 @@ std::vector<StoredPasteboardItem> formatterEncoded(const AttributedText& text,
 
 }  // namespace
 
+RichPasteboardPayload pasteboardPayload(const std::vector<StoredPasteboardItem>& items) {
+    RichPasteboardPayload payload;
+    payload.items = formatterItemsData(items);
+    return payload;
+}
+
+std::vector<StoredPasteboardItem> encodedStoredItems(const AttributedText& text,
+                                                     const std::vector<StoredPasteboardItem>& hints) {
+    return formatterEncoded(text, hints);
+}
+
 QString FormattingError::description() const {
     return QStringLiteral(
         "여러 클립보드 항목이나 표·첨부 개체가 포함된 선택 영역은 구조를 안전하게 유지할 수 없어 이 AI 방식의 "

@@ -10,6 +10,7 @@
 #include "editing-engine/AIToolKind.h"
 #include "host-automation/StoredPasteboardItem.h"
 #include "host-automation/richtext/AttributedText.h"
+#include "host-automation/richtext/RichPasteboardPayload.h"
 
 #include <QString>
 #include <exception>
@@ -62,5 +63,11 @@ OriginalPasteboardPayload originalPasteboardPayload(const AIProposalRecord& reco
 
 // U+FFFC in the text, or a run with an attachment or a table cell.
 bool containsProtectedStructure(const AttributedText& text);
+
+// Stored items as a payload to decode, and a text encoded as stored items with the given
+// items' types as hints (RichPasteboardPayload's rules; throws its EncodeError).
+RichPasteboardPayload pasteboardPayload(const std::vector<StoredPasteboardItem>& items);
+std::vector<StoredPasteboardItem> encodedStoredItems(const AttributedText& text,
+                                                     const std::vector<StoredPasteboardItem>& hints);
 
 }  // namespace qm::AIProposalFormatter
