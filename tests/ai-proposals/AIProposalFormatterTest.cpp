@@ -18,13 +18,13 @@ namespace pt = pasteboard_types;
 using Action = AIEditSuggestion::Action;
 using MappingKind = RichTextCoordinateMap::MappingError::Kind;
 
-TextAttributes fontAttrs(const char* family, double size, bool bold = false) {
+TextAttributes formatterFont(const char* family, double size, bool bold = false) {
     TextAttributes a;
     a.font = TextFont{QString::fromUtf8(family), size, bold, false};
     return a;
 }
 
-TextAttributes coloured(const TextColor& c) {
+TextAttributes formatterColour(const TextColor& c) {
     TextAttributes a;
     a.foregroundColor = c;
     return a;
@@ -65,8 +65,8 @@ template <class E> std::optional<E> failureOf(const std::function<void()>& f) {
 TEST(AIProposalFormatter, MakeTableRows) {
     const QString original = QStringLiteral("말씀");
     const QString answer = QStringLiteral("새 말씀");
-    const TextAttributes blue = coloured(AIProposalPalette::blue());
-    const TextAttributes purple = coloured(AIProposalPalette::purple());
+    const TextAttributes blue = formatterColour(AIProposalPalette::blue());
+    const TextAttributes purple = formatterColour(AIProposalPalette::purple());
     auto build = [](std::initializer_list<std::pair<const char*, TextAttributes>> pieces) {
         AttributedText t;
         for (const auto& [s, a] : pieces) t.appendText(QString::fromUtf8(s), a);
@@ -108,12 +108,12 @@ TEST(AIProposalFormatter, MakeTableRows) {
 }
 
 TEST(AIProposalFormatter, TitleKeepsTheOriginalsOwnFormatting) {
-    const AttributedText rich(QStringLiteral("본문"), fontAttrs("Noto Serif CJK KR", 14, true));
+    const AttributedText rich(QStringLiteral("본문"), formatterFont("Noto Serif CJK KR", 14, true));
     const std::vector<StoredPasteboardItem> items = {richItem(rich)};
     const auto f = AIProposalFormatter::make(AIToolKind::titles, AIProposalMode::whole, QStringLiteral("본문"), items,
                                              QStringLiteral("은혜"), {});
     const QString block = QStringLiteral("(제목 추천: 은혜)\n");
-    EXPECT_TRUE(f.attributedText.substring({0, block.size()}) == AttributedText(block, coloured(AIProposalPalette::blue())));
+    EXPECT_TRUE(f.attributedText.substring({0, block.size()}) == AttributedText(block, formatterColour(AIProposalPalette::blue())));
     EXPECT_TRUE(f.attributedText.substring({block.size(), 2}) == decodedOf(items, QStringLiteral("본문")));
     ASSERT_TRUE(decodedOf(items, QStringLiteral("본문")).attributesAt(0).font);
     EXPECT_TRUE(decodedOf(items, QStringLiteral("본문")).attributesAt(0).font->bold);
@@ -122,8 +122,8 @@ TEST(AIProposalFormatter, TitleKeepsTheOriginalsOwnFormatting) {
 }
 
 TEST(AIProposalFormatter, InlineMarksAndResolvedTextInEitherOrder) {
-    const TextAttributes body = fontAttrs("Noto Serif CJK KR", 12);
-    TextAttributes linked = fontAttrs("Noto Serif CJK KR", 12, true);
+    const TextAttributes body = formatterFont("Noto Serif CJK KR", 12);
+    TextAttributes linked = formatterFont("Noto Serif CJK KR", 12, true);
     linked.link = QStringLiteral("https://example.org/");
     AttributedText base;
     base.appendText(QStringLiteral("믿음과 "), body);
@@ -192,7 +192,7 @@ TEST(AIProposalFormatter, InlineMarksAndResolvedTextInEitherOrder) {
 }
 
 TEST(AIProposalFormatter, ProtectionTable) {
-    TextAttributes cell = fontAttrs("Noto Sans CJK KR", 11);
+    TextAttributes cell = formatterFont("Noto Sans CJK KR", 11);
     ParagraphStyle inTable;
     inTable.textBlocks = {TableCell{}};
     cell.paragraphStyle = inTable;
@@ -255,9 +255,9 @@ TEST(AIProposalFormatter, ProtectionTable) {
 }
 
 TEST(AIProposalFormatter, InlineItemsKeepUneditedItemsByteForByte) {
-    const AttributedText first(QStringLiteral("첫째 항목. "), fontAttrs("A", 10, true));
-    const AttributedText second(QStringLiteral("둘째 항목. "), fontAttrs("B", 12));
-    const AttributedText third(QStringLiteral("셋째 항목."), fontAttrs("C", 14));
+    const AttributedText first(QStringLiteral("첫째 항목. "), formatterFont("A", 10, true));
+    const AttributedText second(QStringLiteral("둘째 항목. "), formatterFont("B", 12));
+    const AttributedText third(QStringLiteral("셋째 항목."), formatterFont("C", 14));
     const std::vector<StoredPasteboardItem> items = {richItem(first), richItem(second), richItem(third)};
     const QString original = first.string() + second.string() + third.string();
     const std::vector<AIEditSuggestion> edits = {replaceOf("둘째", "두 번째"), deleteOf("항목. 셋")};
@@ -299,11 +299,11 @@ TEST(AIProposalFormatter, InlineItemsKeepUneditedItemsByteForByte) {
 }
 
 TEST(AIProposalFormatter, ParagraphAwareReplacement) {
-    TextAttributes heading = fontAttrs("Heading", 18, true);
+    TextAttributes heading = formatterFont("Heading", 18, true);
     ParagraphStyle centred;
     centred.alignment = TextAlignment::Center;
     heading.paragraphStyle = centred;
-    TextAttributes body = fontAttrs("Body", 11);
+    TextAttributes body = formatterFont("Body", 11);
     TextAttributes bodyLinked = body;
     bodyLinked.link = QStringLiteral("https://example.org/");
     AttributedText original;
@@ -356,7 +356,7 @@ TEST(AIProposalFormatter, RecordFinalTextAndOriginal) {
     whole.original = QStringLiteral("원문");
     whole.result = QStringLiteral("결과");
     EXPECT_TRUE(AIProposalFormatter::resolvedAttributed(whole) == AttributedText(QStringLiteral("결과")));
-    const AttributedText bold(QStringLiteral("결과"), fontAttrs("A", 12, true));
+    const AttributedText bold(QStringLiteral("결과"), formatterFont("A", 12, true));
     whole.resultPasteboardItems = std::vector<StoredPasteboardItem>{richItem(bold)};
     EXPECT_TRUE(AIProposalFormatter::resolvedAttributed(whole).attributesAt(0).font->bold);
     whole.result = QStringLiteral("다른 결과");
@@ -366,7 +366,7 @@ TEST(AIProposalFormatter, RecordFinalTextAndOriginal) {
     ASSERT_EQ(payload.items.size(), 1u);
     EXPECT_EQ(payload.items[0].dataByType.at(pt::plainText), QByteArray("\xec\x9b\x90\xeb\xac\xb8"));
     EXPECT_EQ(payload.text, QStringLiteral("원문"));
-    whole.originalPasteboardItems = {richItem(AttributedText(QStringLiteral("원문\r\n"), fontAttrs("A", 12)))};
+    whole.originalPasteboardItems = {richItem(AttributedText(QStringLiteral("원문\r\n"), formatterFont("A", 12)))};
     whole.original = QStringLiteral("원문\n");
     EXPECT_EQ(AIProposalFormatter::originalPasteboardPayload(whole).items, whole.originalPasteboardItems);
 }
@@ -381,7 +381,7 @@ TEST(AIProposalFormatter, HostileAnswersStayText) {
         QStringLiteral("{\\field{\\*\\fldinst HYPERLINK \"x\"}}"),
         QStringLiteral("\\par"),
     };
-    const AttributedText originalRich(QStringLiteral("원문 말씀"), fontAttrs("Noto Serif CJK KR", 12));
+    const AttributedText originalRich(QStringLiteral("원문 말씀"), formatterFont("Noto Serif CJK KR", 12));
     const std::vector<StoredPasteboardItem> items = {richItem(originalRich)};
     auto check = [](const FormattedAIProposal& f, const QString& what) {
         for (const auto& r : f.attributedText.runs()) {

@@ -7,38 +7,38 @@ namespace {
 
 using AIProposalFormatter::styledReplacement;
 
-TextAttributes fontAttrs(const char* family, double size, bool bold, bool italic) {
+TextAttributes styleFont(const char* family, double size, bool bold, bool italic) {
     TextAttributes a;
     a.font = TextFont{QString::fromUtf8(family), size, bold, italic};
     return a;
 }
 
-struct Piece {
+struct StylePiece {
     QString text;
     TextAttributes attributes;
 };
 
-AttributedText build(std::initializer_list<Piece> pieces) {
+AttributedText styledText(std::initializer_list<StylePiece> pieces) {
     AttributedText t;
-    for (const Piece& p : pieces) t.appendText(p.text, p.attributes);
+    for (const StylePiece& p : pieces) t.appendText(p.text, p.attributes);
     return t;
 }
 
 TEST(StyleKeepingReplacement, EdgeCaseTable) {
-    TextAttributes bold = fontAttrs("Noto Serif CJK KR", 12, true, false);
+    TextAttributes bold = styleFont("Noto Serif CJK KR", 12, true, false);
     bold.underlineStyle = 1;
-    TextAttributes italic = fontAttrs("Noto Serif CJK KR", 12, false, true);
+    TextAttributes italic = styleFont("Noto Serif CJK KR", 12, false, true);
     italic.foregroundColor = TextColor{10, 20, 30, 255};
-    TextAttributes spaceAttrs = fontAttrs("Noto Sans CJK KR", 11, false, false);
+    TextAttributes spaceAttrs = styleFont("Noto Sans CJK KR", 11, false, false);
     spaceAttrs.underlineStyle = 2;
-    TextAttributes a = fontAttrs("A", 10, false, false), b = fontAttrs("B", 11, false, false),
-                   c = fontAttrs("C", 12, false, false), d = fontAttrs("D", 13, false, false);
-    TextAttributes lineBreak = fontAttrs("LF", 9, false, false);
-    TextAttributes linked = fontAttrs("Link", 12, false, false);
+    TextAttributes a = styleFont("A", 10, false, false), b = styleFont("B", 11, false, false),
+                   c = styleFont("C", 12, false, false), d = styleFont("D", 13, false, false);
+    TextAttributes lineBreak = styleFont("LF", 9, false, false);
+    TextAttributes linked = styleFont("Link", 12, false, false);
     linked.link = QStringLiteral("https://example.org/");
     TextAttributes linkedWithoutLink = linked;
     linkedWithoutLink.link.reset();
-    TextAttributes picture = fontAttrs("Pic", 12, false, false);
+    TextAttributes picture = styleFont("Pic", 12, false, false);
     picture.attachment = TextAttachment{QByteArray("png"), QStringLiteral("a.png"), QStringLiteral("public.png")};
     TextAttributes pictureWithout = picture;
     pictureWithout.attachment.reset();
@@ -53,38 +53,38 @@ TEST(StyleKeepingReplacement, EdgeCaseTable) {
     };
     const Row rows[] = {
         {"last character changed keeps bold and takes the old last one's italic",
-         build({{"하나", bold}, {"님", italic}}), {0, 3}, QStringLiteral("하나은"),
-         build({{"하나", bold}, {"은", italic}})},
+         styledText({{"하나", bold}, {"님", italic}}), {0, 3}, QStringLiteral("하나은"),
+         styledText({{"하나", bold}, {"은", italic}})},
         {"a word inserted where the old gap is empty borrows the character before it",
-         build({{"주님", bold}, {" ", spaceAttrs}, {"사랑", italic}}), {0, 5}, QStringLiteral("주님 큰 사랑"),
-         build({{"주님", bold}, {" 큰 ", spaceAttrs}, {"사랑", italic}})},
+         styledText({{"주님", bold}, {" ", spaceAttrs}, {"사랑", italic}}), {0, 5}, QStringLiteral("주님 큰 사랑"),
+         styledText({{"주님", bold}, {" 큰 ", spaceAttrs}, {"사랑", italic}})},
         {"nothing shared, shorter: spread over the old characters",
-         build({{"가", a}, {"나", b}, {"다", c}, {"라", d}}), {0, 4}, QStringLiteral("마바"),
-         build({{"마", a}, {"바", c}})},
+         styledText({{"가", a}, {"나", b}, {"다", c}, {"라", d}}), {0, 4}, QStringLiteral("마바"),
+         styledText({{"마", a}, {"바", c}})},
         {"nothing shared, longer: first takes the first, last at most the last",
-         build({{"가", a}, {"나", b}, {"다", c}, {"라", d}}), {0, 4}, QStringLiteral("마바사아자차"),
-         build({{"마바", a}, {"사", b}, {"아자", c}, {"차", d}})},
+         styledText({{"가", a}, {"나", b}, {"다", c}, {"라", d}}), {0, 4}, QStringLiteral("마바사아자차"),
+         styledText({{"마바", a}, {"사", b}, {"아자", c}, {"차", d}})},
         {"CR in the old text, LF in the new: kept with its attributes, written as LF",
-         build({{"가", a}, {"\r", lineBreak}, {"나", b}}), {0, 3}, QStringLiteral("가\n나"),
-         build({{"가", a}, {"\n", lineBreak}, {"나", b}})},
+         styledText({{"가", a}, {"\r", lineBreak}, {"나", b}}), {0, 3}, QStringLiteral("가\n나"),
+         styledText({{"가", a}, {"\n", lineBreak}, {"나", b}})},
         {"CR LF read as one LF",
-         build({{"가", a}, {"\r\n", lineBreak}, {"나", b}}), {0, 4}, QStringLiteral("가\n다"),
-         build({{"가", a}, {"\n", lineBreak}, {"다", b}})},
+         styledText({{"가", a}, {"\r\n", lineBreak}, {"나", b}}), {0, 4}, QStringLiteral("가\n다"),
+         styledText({{"가", a}, {"\n", lineBreak}, {"다", b}})},
         {"decomposed and precomposed Hangul are the same character",
-         build({{decomposedHan, bold}, {"글", italic}}), {0, 4}, QStringLiteral("한국"),
-         build({{"한", bold}, {"국", italic}})},
+         styledText({{decomposedHan, bold}, {"글", italic}}), {0, 4}, QStringLiteral("한국"),
+         styledText({{"한", bold}, {"국", italic}})},
         {"a new character after a link is not linked",
-         build({{"주님", linked}}), {0, 2}, QStringLiteral("주님께"),
-         build({{"주님", linked}, {"께", linkedWithoutLink}})},
+         styledText({{"주님", linked}}), {0, 2}, QStringLiteral("주님께"),
+         styledText({{"주님", linked}, {"께", linkedWithoutLink}})},
         {"a new character after an attachment does not carry it",
-         build({{"그림", a}, {"\uFFFC", picture}}), {0, 3}, QStringLiteral("그림\uFFFC설명"),
-         build({{"그림", a}, {"\uFFFC", picture}, {"설명", pictureWithout}})},
+         styledText({{"그림", a}, {"\uFFFC", picture}}), {0, 3}, QStringLiteral("그림\uFFFC설명"),
+         styledText({{"그림", a}, {"\uFFFC", picture}, {"설명", pictureWithout}})},
         {"an empty range gives no attributes",
-         build({{"앞", bold}, {"뒤", italic}}), {1, 0}, QStringLiteral("새 말"), build({{"새 말", {}}})},
+         styledText({{"앞", bold}, {"뒤", italic}}), {1, 0}, QStringLiteral("새 말"), styledText({{"새 말", {}}})},
         {"the range is cut out of a longer text",
-         build({{"앞말 ", a}, {"가나", bold}, {" 뒷말", b}}), {3, 2}, QStringLiteral("가다"),
-         build({{"가다", bold}})},
-        {"an empty new text", build({{"가나", bold}}), {0, 2}, QString(), AttributedText()},
+         styledText({{"앞말 ", a}, {"가나", bold}, {" 뒷말", b}}), {3, 2}, QStringLiteral("가다"),
+         styledText({{"가다", bold}})},
+        {"an empty new text", styledText({{"가나", bold}}), {0, 2}, QString(), AttributedText()},
     };
     for (const Row& r : rows) {
         const AttributedText got = styledReplacement(r.newText, r.range, r.rich);
@@ -106,7 +106,7 @@ TEST(StyleKeepingReplacement, CharacterRangesAreGraphemeClusters) {
     EXPECT_TRUE(AIProposalFormatter::characterRanges(QString()).empty());
 }
 
-std::vector<int> keys(const char* s) {
+std::vector<int> scriptKeys(const char* s) {
     std::vector<int> out;
     for (; *s; ++s) out.push_back(*s);
     return out;
@@ -124,7 +124,7 @@ TEST(StyleKeepingReplacement, EditScriptIsShortestAndKeepsOnlyEqualKeys) {
         {"aaaa", "aa", 2},     {"xyz", "abc", 6},      {"abxcd", "abycd", 2},
     };
     for (const Row& r : rows) {
-        const auto a = keys(r.oldKeys), b = keys(r.newKeys);
+        const auto a = scriptKeys(r.oldKeys), b = scriptKeys(r.newKeys);
         const auto d = AIProposalFormatter::shortestEditScript(a, b);
         int edits = 0;
         for (bool f : d.removedOld) edits += f;
@@ -142,7 +142,7 @@ TEST(StyleKeepingReplacement, EditScriptIsShortestAndKeepsOnlyEqualKeys) {
 TEST(StyleKeepingReplacement, TieBreakTakesTheDeletionFirst) {
     // "ab" -> "ba": keep one character. The deletion is taken first, so the old "a" goes and
     // the "b" is kept.
-    const auto d = AIProposalFormatter::shortestEditScript(keys("ab"), keys("ba"));
+    const auto d = AIProposalFormatter::shortestEditScript(scriptKeys("ab"), scriptKeys("ba"));
     EXPECT_EQ(d.removedOld, (std::vector<bool>{true, false}));
     EXPECT_EQ(d.insertedNew, (std::vector<bool>{false, true}));
 }
