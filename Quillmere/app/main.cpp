@@ -167,7 +167,6 @@ int main(int argc, char** argv) {
             [wall] { return wall->now(); });
     };
     // The settings window: its cards write through to the model and the run's defaults.
-    const auto urlOpener = qm::makeDesktopUrlOpener();
     qm::SettingsViewContext settingsContext;
     settingsContext.supportDirectory = runtime.supportDirectory();
     settingsContext.trust = host.trust;
@@ -184,6 +183,11 @@ int main(int argc, char** argv) {
     settingsContext.refreshBiblePreview = [&model] {
         model.sermonActions().refreshVisibleBiblePreviewAfterDisplaySettingChange();
     };
+    settingsContext.aiCommands.testAIConnection = [&model] { return model.testAIConnection(); };
+    settingsContext.aiCommands.selectAIProvider = [&model](qm::AIProvider p) { model.selectAIProvider(p); };
+    settingsContext.aiCommands.connectChatGPTAccount = [&model] { model.connectChatGPTAccount(); };
+    settingsContext.aiCommands.disconnectChatGPTAccount = [&model] { return model.disconnectChatGPTAccount(); };
+    settingsContext.aiCommands.chooseChatGPTExecutable = [&model] { model.chooseChatGPTExecutable(); };
     context.actions.makeSettingsView = [&model, &runtime, settingsContext](QWidget* parent) -> QWidget* {
         return new qm::SettingsView(model, runtime.defaults(), settingsContext, parent);
     };

@@ -333,7 +333,8 @@ void AIConnectionSettingsView::buildAPIKeySection(QWidget* section) {
     m_deleteKey = aiCardButton(QStringLiteral("키 삭제"), section);
     m_deleteKey->setObjectName(QStringLiteral("scrivel.settings.ai.deleteKey"));
     QPalette red = m_deleteKey->palette();
-    red.setColor(QPalette::ButtonText, QColor(255, 59, 48));
+    red.setColor(QPalette::Active, QPalette::ButtonText, QColor(255, 59, 48));
+    red.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(255, 59, 48));
     m_deleteKey->setPalette(red);
     // The platform's wording; the key lives in the desktop's secret service here.
     m_keyStored = aiCardCaption(QStringLiteral("macOS 키체인에 저장됨"), section);

@@ -213,7 +213,7 @@ QWidget* SettingsView::makePermissionAccessory(QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(9);
-    auto* open = new QPushButton(QMDesign::symbol(QStringLiteral("gearshape"), Qt::white), QStringLiteral("설정 열기"), row);
+    auto* open = new QPushButton(QMDesign::symbol(QStringLiteral("gearshape"), QMDesign::accent(palette())), QStringLiteral("설정 열기"), row);
     open->setObjectName(QStringLiteral("scrivel.settings.accessibility.open"));
     open->setAccessibleName(QStringLiteral("설정 열기"));
     open->setDefault(true);

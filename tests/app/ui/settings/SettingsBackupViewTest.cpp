@@ -93,8 +93,16 @@ TEST(SettingsBackupView, UnreadableFilesNeverAsk) {
         {"wrong format", plist::serialize(plist::PlistValue::dictionary({{u("format"), u("Templates")}}), plist::Format::Binary), kInvalid},
         {"too large", QByteArray(4194305, 'x'), u("설정 백업이 4MB 한도를 넘습니다.")},
         {"calendar ids that are not text",
-         SettingsBackupStore::encode({{u("Quillmere.churchCalendar.preferences.v1"),
-                                       plist::PlistValue::data(R"({"isEnabled":true,"usesDefaultImportantList":true,"displayMode":"all","bibleMode":"lectionary","readingKind":"psalm","importantCommemorationIDs":[1]})")}}),
+         plist::serialize(
+             plist::PlistValue::dictionary(
+                 {{u("format"), u("QuillmereSettings")},
+                  {u("version"), plist::PlistValue(int64_t(1))},
+                  {u("createdAt"), plist::PlistValue::date(QDateTime::currentDateTimeUtc())},
+                  {u("values"),
+                   plist::PlistValue::dictionary(
+                       {{u("Quillmere.churchCalendar.preferences.v1"),
+                         plist::PlistValue::data(R"({"isEnabled":true,"usesDefaultImportantList":true,"displayMode":"all","bibleMode":"lectionary","readingKind":"psalm","importantCommemorationIDs":[1]})")}})}}),
+             plist::Format::Binary),
          kInvalid},
     };
     for (const Row& r : rows) {

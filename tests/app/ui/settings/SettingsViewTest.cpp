@@ -187,7 +187,7 @@ TEST(SettingsView, PresenceAnswerAndErrorReachTheModel) {
         waitFor(std::move(*view.openingTask()));
         EXPECT_FALSE(view.keyState().keySaved());
         EXPECT_EQ(w.model->aiConnectionMessage(),
-                  std::optional<QString>(u("키체인에서 API 키를 읽지 못했습니다 (-25308). 키체인 잠금과 접근 권한을 확인해 주세요.")));
+                  std::optional<QString>(u("키링에서 API 키를 읽지 못했습니다 (-25308). 키링 잠금과 접근 권한을 확인해 주세요.")));
     }
 }
 
