@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,10 +19,9 @@ struct ScrivelDoctrineLibraryMerge {
     template <class V>
     static std::optional<V> mergeValue(const std::optional<V>& base, const std::optional<V>& proposed,
                                        const std::optional<V>& current, const QString& label) {
-        if (proposed == base) return current;
-        if (current == base) return proposed;
-        if (proposed == current) return proposed;
-        throw ScrivelDoctrineLibraryError::conflictingChange(label);
+        const V* merged = chosen(base ? &*base : nullptr, proposed ? &*proposed : nullptr,
+                                 current ? &*current : nullptr, [&] { return label; });
+        return merged ? std::optional<V>(*merged) : std::nullopt;
     }
 
     template <class K, class V>
@@ -29,16 +29,7 @@ struct ScrivelDoctrineLibraryMerge {
                                                     const std::unordered_map<K, V>& proposed,
                                                     const std::unordered_map<K, V>& current, const QString& label) {
         std::unordered_map<K, V> out;
-        std::unordered_set<K> visited;
-        auto mergeKey = [&](const K& key) {
-            if (!visited.insert(key).second) return;
-            const std::optional<V> merged =
-                mergeValue(find(base, key), find(proposed, key), find(current, key), itemLabel(label, key));
-            if (merged) out.emplace(key, *merged);
-        };
-        for (const auto& [key, value] : base) mergeKey(key);
-        for (const auto& [key, value] : proposed) mergeKey(key);
-        for (const auto& [key, value] : current) mergeKey(key);
+        forEachMerged(base, proposed, current, label, [&](const K& key, const V& value) { out.emplace(key, value); });
         return out;
     }
 
@@ -49,27 +40,33 @@ struct ScrivelDoctrineLibraryMerge {
     static std::vector<E> mergeArray(const std::vector<E>& base, const std::vector<E>& proposed,
                                      const std::vector<E>& current, const std::function<K(const E&)>& id,
                                      const QString& label) {
-        const auto merged = mergeDictionary(index(base, id), index(proposed, id), index(current, id), label);
+        const auto b = index(base, id), p = index(proposed, id), c = index(current, id);
+        std::unordered_map<K, const E*> merged;
+        merged.reserve(p.size() + c.size());
+        forEachMerged(b, p, c, label, [&](const K& key, const E* value) { merged.emplace(key, value); });
         std::vector<E> out;
         out.reserve(merged.size());
         std::unordered_set<K> placed;
+        placed.reserve(p.size() + c.size());
         for (const auto* list : {&proposed, &current}) {
             for (const E& e : *list) {
                 K key = id(e);
                 const auto m = merged.find(key);
                 if (!placed.insert(std::move(key)).second) continue;
-                if (m != merged.end()) out.push_back(m->second);
+                if (m != merged.end()) out.push_back(*m->second);
             }
         }
         return out;
     }
 
+    // One list as a map from identity to its element (by address); invalidState for an
+    // identity met twice.
     template <class E, class K>
-    static std::unordered_map<K, E> index(const std::vector<E>& list, const std::function<K(const E&)>& id) {
-        std::unordered_map<K, E> out;
+    static std::unordered_map<K, const E*> index(const std::vector<E>& list, const std::function<K(const E&)>& id) {
+        std::unordered_map<K, const E*> out;
         out.reserve(list.size());
         for (const E& e : list)
-            if (!out.emplace(id(e), e).second) throw ScrivelDoctrineLibraryError::invalidState();
+            if (!out.emplace(id(e), &e).second) throw ScrivelDoctrineLibraryError::invalidState();
         return out;
     }
 
@@ -87,9 +84,40 @@ struct ScrivelDoctrineLibraryMerge {
     static void sortRecent(std::vector<doctrine::DoctrineRecentItem>& recent);
 
 private:
-    template <class K, class V> static std::optional<V> find(const std::unordered_map<K, V>& map, const K& key) {
-        const auto it = map.find(key);
-        return it == map.end() ? std::nullopt : std::optional<V>(it->second);
+    // The four rules on values that may be absent (null): proposed unchanged → current;
+    // current unchanged → proposed; both alike → proposed; else a conflict. The label is
+    // made only for a conflict.
+    template <class V, class L> static const V* chosen(const V* base, const V* proposed, const V* current, L label) {
+        const auto same = [](const V* a, const V* b) { return a == b || (a && b && *a == *b); };
+        if (same(proposed, base)) return current;
+        if (same(current, base)) return proposed;
+        if (same(proposed, current)) return proposed;
+        throw ScrivelDoctrineLibraryError::conflictingChange(label());
+    }
+
+    // Visits every key of the three maps once with its merged value (absent ones skipped).
+    // Values are compared themselves, or, when the maps hold element addresses, the
+    // elements they point to.
+    template <class K, class V, class F>
+    static void forEachMerged(const std::unordered_map<K, V>& base, const std::unordered_map<K, V>& proposed,
+                              const std::unordered_map<K, V>& current, const QString& label, F visit) {
+        const auto at = [](const std::unordered_map<K, V>& map, const K& key) {
+            const auto it = map.find(key);
+            if constexpr (std::is_pointer_v<V>) return it == map.end() ? V(nullptr) : it->second;
+            else return it == map.end() ? static_cast<const V*>(nullptr) : &it->second;
+        };
+        const auto mergeKey = [&](const K& key) {
+            const auto merged = chosen(at(base, key), at(proposed, key), at(current, key),
+                                       [&] { return itemLabel(label, key); });
+            if (!merged) return;
+            if constexpr (std::is_pointer_v<V>) visit(key, merged);
+            else visit(key, *merged);
+        };
+        for (const auto& [key, value] : base) mergeKey(key);
+        for (const auto& [key, value] : proposed)
+            if (!base.count(key)) mergeKey(key);
+        for (const auto& [key, value] : current)
+            if (!base.count(key) && !proposed.count(key)) mergeKey(key);
     }
 };
 
