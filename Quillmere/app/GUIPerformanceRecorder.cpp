@@ -341,7 +341,7 @@ void GUIPerformanceRecorder::append(const GUIPerformanceSample& sample, const QS
     QByteArray line = QJsonDocument(sample.toJson()).toJson(QJsonDocument::Compact);
     if (line.isEmpty()) return;
     line.append('\n');
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
     (void)!::write(fd, line.constData(), std::size_t(line.size()));
     ::close(fd);

@@ -15,6 +15,7 @@
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
 #include "platform/NotificationHub.h"
+#include "platform/UrlOpener.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     services.defaults = &runtime.defaults();
     services.supportDirectory = runtime.supportDirectory();
     // The host word processor from configuration; LibreOffice Writer unless told otherwise.
-    const qm::ScrivelHostProfileChoice hostChoice = qm::ScrivelHostProfileConfig::load();
+    const qm::ScrivelHostProfileChoice hostChoice = qm::ScrivelHostProfileConfig::load(runtime);
     if (!hostChoice.problem.isEmpty())
         qWarning("Host profile: %s; using %s", qPrintable(hostChoice.problem), qPrintable(hostChoice.profile.name));
     auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
@@ -89,8 +90,9 @@ int main(int argc, char** argv) {
             co_await a->beginInitialSermonDataLoad();
         }(sermonActions);
     };
-    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad](qm::MainSection section,
-                                                                                 QWidget* parent) -> QWidget* {
+    const std::shared_ptr<qm::UrlOpener> urlOpener = qm::makeDesktopUrlOpener();
+    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad, urlOpener](qm::MainSection section,
+                                                                                            QWidget* parent) -> QWidget* {
         if (section != qm::MainSection::sermon) return nullptr;
         qm::SermonScreenActions actions;
         actions.quickPick = std::shared_ptr<qm::SermonQuickPick>(sermonActions, &sermonActions->quickPick());
@@ -125,10 +127,14 @@ int main(int argc, char** argv) {
         };
         actions.beginInitialSermonDataLoad = startSermonLoad;
         actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };
+        actions.openURL = [urlOpener](const QUrl& url) { return urlOpener->open(url); };
         return new qm::SermonAssistantView(model, std::move(actions), false, parent);
     };
     // The window begins the first load when it comes to the front.
     context.actions.beginInitialSermonDataLoad = startSermonLoad;
+    context.actions.finishMeasurement = [](const QUuid& id, qm::GUIPerformanceOutcome outcome) {
+        qm::GUIPerformanceRecorder::shared().finish(id, outcome);
+    };
 
     qm::QuillmereApp quillmere(context);
     // Test-only: open on a section, or on a page of the guide, for screenshots.

@@ -4,6 +4,7 @@
 // text of its active window as read over AT-SPI. For checking a real word processor by hand
 // or from scripts/check-libreoffice-host.sh; CI uses the test host instead.
 #include "app/HostAutomationSetup.h"
+#include "platform/AppRuntime.h"
 #include "host-automation/ScrivelStyledTextInsertion.h"
 #include "platform/linux/AtspiClient.h"
 #include "platform/linux/AtspiWorker.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quillmere_host_insert <text>\n");
         return 2;
     }
-    const auto choice = ScrivelHostProfileConfig::load();
+    const auto choice = ScrivelHostProfileConfig::load(AppRuntime::shared());
     if (!choice.problem.isEmpty()) say(QStringLiteral("profile problem: ") + choice.problem);
     say(QStringLiteral("profile: ") + choice.profile.name);
     auto setup = HostAutomationSetup::linuxDesktop(choice.profile);

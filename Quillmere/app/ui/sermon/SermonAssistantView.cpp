@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -247,6 +248,19 @@ void SermonAssistantView::reportInitialLoadPass(const QUuid& renderID, bool coun
     reportDisplayPass(renderID, counted);
     // One report per load.
     if (m_model.sermonInitialLoadRenderRequest() == renderID) m_model.setSermonInitialLoadRenderRequest(std::nullopt);
+}
+
+// Another section takes the window: what this screen was about to draw can no longer be
+// seen, so its measurements end as cancelled instead of running into the time-out.
+void SermonAssistantView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;   // the window itself went away: focus loss covers that
+    if (const auto id = readyInitialLoadRenderID()) {
+        m_loadProbe->update(std::nullopt, 0, std::nullopt, std::nullopt, {});
+        if (m_actions.timing.finish) m_actions.timing.finish(*id, GUIPerformanceOutcome::cancelled);
+        m_model.setSermonInitialLoadRenderRequest(std::nullopt);
+    }
+    m_preview->cancelPendingMeasurement();
 }
 
 void SermonAssistantView::abortTimingForFocusLoss() {

@@ -35,6 +35,9 @@ public:
     // The sermon-data load's render id once the load is ready; none otherwise.
     std::optional<QUuid> readyInitialLoadRenderID() const;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void buildColumn();
     void watchModel();

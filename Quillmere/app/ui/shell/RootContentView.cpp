@@ -76,6 +76,8 @@ RootContentView::RootContentView(const WindowContext& context, const QString& in
     connect(&m_model, &AppModel::pendingAITitleChanged, this, &RootContentView::updatePreservedNotice);
     connect(&m_model, &AppModel::vantorPackSummaryChanged, this, &RootContentView::corwellTabMaybeChanged);
     connect(&m_model, &AppModel::corwellSeparateTabChanged, this, &RootContentView::corwellTabMaybeChanged);
+    connect(&m_model, &AppModel::sermonLoadingStateChanged, this,
+            &RootContentView::finishInitialLoadMeasurementNobodyCanSee);
     connect(&m_model, &AppModel::requestsSettingsChanged, this, [this] {
         if (!m_model.requestsSettings()) return;
         showSettings();
@@ -193,6 +195,17 @@ void RootContentView::beginInitialLoadOnceInFront() {
         if (focused && focused == window()->windowHandle()) begin();
     });
     QTimer::singleShot(1000, this, begin);
+}
+
+// The first drawing of the ready sermon data is measured on the sermon screen. When the
+// load is ready while another section is shown, nothing can draw it: the measurement ends
+// as cancelled rather than running into the time-out, which would end all timing.
+void RootContentView::finishInitialLoadMeasurementNobodyCanSee() {
+    if (m_section == MainSection::sermon || !m_model.sermonLoadingState().is<SermonLoadingState::Ready>()) return;
+    const std::optional<QUuid> id = m_model.sermonInitialLoadRenderRequest();
+    if (!id) return;
+    if (m_context.actions.finishMeasurement) m_context.actions.finishMeasurement(*id, GUIPerformanceOutcome::cancelled);
+    m_model.setSermonInitialLoadRenderRequest(std::nullopt);
 }
 
 void RootContentView::loadHeaderChurchCalendarIfNeeded() {

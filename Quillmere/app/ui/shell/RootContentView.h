@@ -60,6 +60,7 @@ private:
     void updatePreservedNotice();
     void refreshTrust();
     void beginInitialLoadOnceInFront();
+    void finishInitialLoadMeasurementNobodyCanSee();
 
     WindowContext m_context;
     AppModel& m_model;

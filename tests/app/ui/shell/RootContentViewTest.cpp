@@ -134,6 +134,32 @@ TEST(RootContentView, FirstLoadBeginsOnceWhenTheWindowComesToTheFront) {
     EXPECT_EQ(world.sermonLoads, 1);
 }
 
+// The load's first drawing is measured on the sermon screen; a load that is ready while
+// another section is shown ends its measurement as cancelled at once (a sermon screen
+// showing it measures it itself).
+TEST(RootContentView, AReadyLoadNobodyCanSeeEndsItsMeasurementAsCancelled) {
+    for (bool sermonShown : {false, true}) {
+        SCOPED_TRACE(sermonShown ? "sermon screen shown" : "templates shown");
+        WindowWorld world;
+        std::vector<std::pair<QUuid, GUIPerformanceOutcome>> finished;
+        WindowContext context = world.context();
+        context.actions.finishMeasurement = [&](const QUuid& id, GUIPerformanceOutcome o) { finished.push_back({id, o}); };
+        RootContentView root(context, sermonShown ? QStringLiteral("예배 준비 도우미") : QStringLiteral("템플릿"));
+        const QUuid id = QUuid::createUuid();
+        world.model->setSermonInitialLoadRenderRequest(id);
+        world.model->setSermonLoadingState(SermonLoadingState::loading(id, 0.5));
+        EXPECT_TRUE(finished.empty());
+        world.model->setSermonLoadingState(SermonLoadingState::ready());
+        if (sermonShown) {
+            EXPECT_TRUE(finished.empty());
+            EXPECT_EQ(world.model->sermonInitialLoadRenderRequest(), std::optional(id));
+        } else {
+            EXPECT_EQ(finished, (std::vector<std::pair<QUuid, GUIPerformanceOutcome>>{{id, GUIPerformanceOutcome::cancelled}}));
+            EXPECT_FALSE(world.model->sermonInitialLoadRenderRequest());
+        }
+    }
+}
+
 TEST(RootContentView, PreservedResultNoticeFollowsTheTitleAndCopyNeedsTextAndIdle) {
     WindowWorld world;
     RootContentView root(world.context(), QStringLiteral("템플릿"));
