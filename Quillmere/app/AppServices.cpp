@@ -2,6 +2,7 @@
 
 #include "host-automation/ScrivelAutomation.h"
 #include "app/ScrivelSermonHostWriter.h"
+#include "platform/Clock.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <QDir>
@@ -17,7 +18,10 @@ AppServices& AppServices::completed() {
     if (!proposalHistoryStore) proposalHistoryStore = std::make_shared<AIProposalHistoryStore>(supportDirectory);
     if (!sermonDataService) sermonDataService = SermonDataService::shared();
     if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
-    if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!now) {
+        std::shared_ptr<Clock> clock = makeSystemClock();
+        now = [clock] { return clock->now(); };
+    }
     return *this;
 }
 

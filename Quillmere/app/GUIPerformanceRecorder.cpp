@@ -1,5 +1,7 @@
 #include "app/GUIPerformanceRecorder.h"
 
+#include "platform/Clock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -17,7 +19,6 @@
 #include <climits>
 #include <cmath>
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -320,9 +321,8 @@ void GUIPerformanceRecorder::abortSession(std::optional<QUuid> triggerID, GUIPer
 bool GUIPerformanceRecorder::foregroundIsValid() const { return m_impl->foregroundIsValid(); }
 
 std::uint64_t GUIPerformanceRecorder::uptimeNanoseconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::uint64_t(ts.tv_sec) * 1000000000ull + std::uint64_t(ts.tv_nsec);
+    static const std::unique_ptr<Clock> clock = makeSystemClock();
+    return clock->uptimeNanoseconds();
 }
 
 std::optional<std::uint64_t> GUIPerformanceRecorder::currentUserEventUptimeNanoseconds() {
