@@ -52,6 +52,8 @@ SermonAssistantView::SermonAssistantView(AppModel& model, SermonScreenActions ac
         connect(m_sidebar, &SermonMaterialSidebar::materialKindChosen, this, [this](SermonMaterialKind kind) {
             m_selectedFolder.reset();
             m_model.setSermonMaterialKind(kind);
+            // What one material's action reported does not belong on another's tab.
+            if (m_statusKind && *m_statusKind != kind && !m_model.isBusy()) m_model.setStatus(QStringLiteral("준비됨"));
             refresh();
         });
         connect(m_sidebar, &SermonMaterialSidebar::folderChosen, this, [this](QUuid id) {
@@ -76,6 +78,10 @@ SermonAssistantView::SermonAssistantView(AppModel& model, SermonScreenActions ac
     h->addWidget(m_folderPlaceholder, 1);
 
     watchModel();
+    connect(&m_model, &AppModel::statusChanged, this, [this] {
+        if (isVisible()) m_statusKind = m_model.sermonMaterialKind();
+        else m_statusKind.reset();
+    });
     m_lastScrollRequest = m_model.sermonPreviewScrollRequest();
 
     // Over the whole screen: reports the first drawing after the sermon data is ready.

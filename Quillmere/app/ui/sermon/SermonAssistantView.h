@@ -69,6 +69,8 @@ private:
     QUuid m_lastScrollRequest;
     GUIPerformanceRenderProbe* m_loadProbe = nullptr;
     bool m_hadFocusWindow = false;
+    // The material tab that was shown when the status line last changed on this screen.
+    std::optional<SermonMaterialKind> m_statusKind;
 };
 
 }  // namespace qm

@@ -273,3 +273,20 @@ TEST(SermonAssistantView, TermsLinkOpensThePageOrSaysItCouldNot) {
                                                             "웹 브라우저에서 직접 열어 주세요."));
     }
 }
+
+// A status from one material's action is not left standing on another material's tab; a
+// tab's own status and the status of running work stay.
+TEST(SermonAssistantView, AMaterialsStatusDoesNotFollowTheUserToAnotherTab) {
+    ScreenWorld s;
+    s.tap("sermon.material.hymn");
+    s.model->setStatus(QStringLiteral("찬송가 가사를 찾았습니다."));
+    s.tap("sermon.material.hymn");
+    EXPECT_EQ(s.model->status(), QStringLiteral("찬송가 가사를 찾았습니다."));
+    s.tap("sermon.material.bible");
+    EXPECT_EQ(s.model->status(), QStringLiteral("준비됨"));
+
+    s.model->setStatus(QStringLiteral("선택한 성경구절을 입력하는 중"));
+    s.model->setIsBusy(true);
+    s.tap("sermon.material.responsiveReading");
+    EXPECT_EQ(s.model->status(), QStringLiteral("선택한 성경구절을 입력하는 중"));
+}
