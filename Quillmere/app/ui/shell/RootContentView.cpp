@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -118,8 +120,16 @@ void RootContentView::setSection(MainSection section) {
         m_stack->addWidget(it->second);
     }
     m_stack->setCurrentWidget(it->second);
+    scrollToTop(it->second);
     m_navigation->setSection(section);
     prepareSection(section);
+}
+
+// Opening a screen starts it at the top, also when it was left scrolled down.
+void RootContentView::scrollToTop(QWidget* screen) {
+    QList<QScrollArea*> areas = screen->findChildren<QScrollArea*>();
+    if (auto* own = qobject_cast<QScrollArea*>(screen)) areas.prepend(own);
+    for (QScrollArea* area : areas) area->verticalScrollBar()->setValue(0);
 }
 
 void RootContentView::prepareSection(MainSection shown) {

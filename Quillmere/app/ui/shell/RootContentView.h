@@ -55,6 +55,7 @@ protected:
 
 private:
     void prepareSection(MainSection shown);
+    static void scrollToTop(QWidget* screen);
     void corwellTabMaybeChanged();
     void loadHeaderChurchCalendarIfNeeded();
     void updatePreservedNotice();

@@ -7,6 +7,9 @@
 #include "app/ui/shell/QuillmereApp.h"
 #include "app/ui/shell/RootContentView.h"
 #include <QDropEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -158,6 +161,35 @@ TEST(RootContentView, AReadyLoadNobodyCanSeeEndsItsMeasurementAsCancelled) {
             EXPECT_FALSE(world.model->sermonInitialLoadRenderRequest());
         }
     }
+}
+
+// A screen opens at its top, also when the user left it scrolled down.
+TEST(RootContentView, OpeningAScreenStartsItAtTheTop) {
+    WindowWorld world;
+    WindowContext context = world.context();
+    QScrollArea* area = nullptr;
+    context.actions.makeSectionScreen = [&area](MainSection section, QWidget* parent) -> QWidget* {
+        if (section != MainSection::sermon) return nullptr;
+        auto* screen = new QWidget(parent);
+        auto* layout = new QVBoxLayout(screen);
+        area = new QScrollArea;
+        auto* tall = new QWidget;
+        tall->setMinimumHeight(4000);
+        area->setWidget(tall);
+        layout->addWidget(area);
+        return screen;
+    };
+    RootContentView root(context, QStringLiteral("템플릿"));
+    root.resize(1000, 760);
+    root.show();
+    root.setSection(MainSection::sermon);
+    ASSERT_TRUE(area);
+    QApplication::processEvents();
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+    area->verticalScrollBar()->setValue(1500);
+    root.setSection(MainSection::templates);
+    root.setSection(MainSection::sermon);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
 
 TEST(RootContentView, PreservedResultNoticeFollowsTheTitleAndCopyNeedsTextAndIdle) {
