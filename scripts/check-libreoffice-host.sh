@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Inserts a Korean passage into LibreOffice Writer through the application's host
-# automation and checks that Writer's document shows it over AT-SPI. Not run by CI: it
+# automation and checks that Writer's document shows it over AT-SPI; then selects a line
+# with doubled spaces and tabs in Writer, runs the duplicate-space cleanup through the
+# application model and checks Writer's text again. Not run by CI: it
 # installs the office suite when missing and needs a few minutes. Run from the repository.
 #   scripts/check-libreoffice-host.sh [build folder]
 set -euo pipefail
@@ -11,7 +13,7 @@ if [ -z "${QM_IN_DESKTOP:-}" ]; then
   if ! dpkg -s libreoffice-writer libreoffice-gtk3 >/dev/null 2>&1; then
     apt-get install -y --no-install-recommends libreoffice-writer libreoffice-gtk3
   fi
-  cmake --build "$build" --target quillmere_host_insert -j4 >/dev/null
+  cmake --build "$build" --target quillmere_host_insert quillmere_host_local_tool -j4 >/dev/null
   exec scripts/with-desktop.sh "$0" "$@"
 fi
 
@@ -30,7 +32,19 @@ QUILLMERE_HOST_PROFILE=libreoffice-writer timeout 180 "$build/tests/host/quillme
 status=${PIPESTATUS[0]}
 if [ "$status" -eq 0 ] && grep -qF "text=\"$passage" "$profile_dir/out.txt"; then
   echo "check-libreoffice-host: the passage is in Writer's document"
+else
+  echo "check-libreoffice-host: FAILED (status $status)" >&2
+  exit 1
+fi
+
+spaced="$(printf ' 은혜가  충만한\t\t하루')"
+collapsed=" 은혜가 충만한 하루"
+QUILLMERE_HOST_PROFILE=libreoffice-writer timeout 180 "$build/tests/host/quillmere_host_local_tool" "$spaced" | tee "$profile_dir/tool.txt"
+status=${PIPESTATUS[0]}
+if [ "$status" -eq 0 ] && grep -qF "status: ✅ 중복 공백 정리 완료" "$profile_dir/tool.txt" &&
+   grep -qF "text=\"$passage$collapsed\"" "$profile_dir/tool.txt"; then
+  echo "check-libreoffice-host: the duplicate spaces are collapsed in Writer's document"
   exit 0
 fi
-echo "check-libreoffice-host: FAILED (status $status)" >&2
+echo "check-libreoffice-host: local tool FAILED (status $status)" >&2
 exit 1

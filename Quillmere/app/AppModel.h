@@ -7,16 +7,22 @@
 #include "app/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
+#include "editing-engine/LocalEditingModel.h"
+#include "editing-engine/LocalEditingToolActions.h"
+#include "platform/Clock.h"
 #include "sermon-assistant/SermonAssistantModel.h"
 #include "sermon-assistant/SermonMaterialActions.h"
 #include "templates/SessionDiagnosticLog.h"
+#include <QUrl>
 #include <memory>
+
+class QFont;
 
 namespace qm {
 
 class CancellationToken;   // the handle a running task is cancelled through
 
-class AppModel : public QObject, public SermonAssistantModel {
+class AppModel : public QObject, public SermonAssistantModel, public LocalEditingModel {
     Q_OBJECT
 
     // Core status
@@ -203,7 +209,7 @@ public:
     std::optional<TextFont> configuredScrivelSermonFont() const override;
     SermonDefaultStyleLayout sermonDefaultStyleLayout() const override;
     std::optional<QString> scwFontName(const QString& familyName) const override;
-    void refreshHeaderBibleVerseTranslation() override {}
+    void refreshHeaderBibleVerseTranslation() override;
     QString corwellQuotationText() const override { return {}; }
     bool isCorwellQuotationReady() const override { return false; }
     bool writeToClipboard(const QString& text, const std::vector<StoredPasteboardItem>& items) override;
@@ -222,14 +228,59 @@ public:
     Task<void> insertHymnImage();
     void copyHymnImagePreview();
 
+    // --- data packs (the file work runs off the main thread, in the store) ---
+    // Installs a pack file; the outcome is in vantorPackMessage and the status line.
+    Task<void> importVantorPack(QUrl url);
+    Task<void> removeVantorPack();
+    // Notices a pack that changed on disk (at every activation); no message of its own.
+    Task<void> refreshVantorPackFromDisk();
+    // Loads the installed pack's sermon collection once per pack (or joins the running load).
+    Task<void> prepareCorwellSermons();
+
+    // --- sermon style, fonts and material settings ---
+    void saveCurrentSermonDefaultStyle();
+    void restoreSavedSermonDefaultStyle();
+    void resetSermonDefaultSpacing();
+    // The preview font of a translation: the chosen Hebrew or Greek family when the system
+    // has it, else the body text font; never none.
+    QFont biblePreviewFont(BibleTranslation translation) const;
+    OptionalUuid sermonTemplateID(SermonMaterialKind kind) const;
+    void selectSermonTemplate(OptionalUuid id, SermonMaterialKind kind);
+    // The chosen template, when it still exists in the library.
+    std::optional<SavedTemplate> sermonTemplate(SermonMaterialKind kind) const;
+    std::vector<SermonMaterialKind> visibleSermonMaterialKinds() const;
+    void setEditingFolderShownInPreparation(const QUuid& id, bool shown);
+
+    // --- header verse, diagnostics, accessibility and the preserved AI result ---
+    void selectHeaderBibleTranslation(BibleTranslation translation);
+    std::vector<BibleTranslation> offeredHeaderBibleTranslations() const;
+    // The support text; computed on every read.
+    QString sessionDiagnostics() const;
+    void openAccessibilitySettings();
+    void copyPendingAIResult();
+    void dismissPendingAIResult();
+
+    // The local tools (the tool cards and the menu's duplicate-space cleanup run them here).
+    bool isOperationCancelled() const override { return operationCancelled; }
+    LocalEditingToolActions& localEditingActions() { return *m_localEditingActions; }
+    Task<void> runLocalEditingTool(LocalEditingTool tool);
+
 private:
+    void clearVantorPackResourceState();
     void start();
+    LocalEditingServices localEditingServices();
     void writeSetting(const char* key, const PlistValue& value);
     SermonAssistantServices sermonAssistantServices() const;
 
     AppServices m_services;
     std::unique_ptr<SessionDiagnosticLog> m_diagnosticLog;
     std::unique_ptr<SermonMaterialActions> m_sermonActions;
+    std::optional<Task<void>> m_headerVerseLoad;   // the load a header refresh started
+    struct CorwellLoad;
+    std::shared_ptr<CorwellLoad> m_corwellLoad;      // the running collection load, joined by later calls
+
+    std::unique_ptr<Clock> m_toolClock;
+    std::unique_ptr<LocalEditingToolActions> m_localEditingActions;
 };
 
 }  // namespace qm

@@ -11,29 +11,8 @@
 namespace qm {
 
 std::optional<SermonTemplateFormat> AppModel::sermonTemplateFormat(SermonMaterialKind kind) const {
-    const OptionalUuid* id = nullptr;
-    switch (kind) {
-    case SermonMaterialKind::bible: id = &bibleSermonTemplateID(); break;
-    case SermonMaterialKind::responsiveReading: id = &responsiveReadingSermonTemplateID(); break;
-    case SermonMaterialKind::hymn: id = &hymnSermonTemplateID(); break;
-    case SermonMaterialKind::corwell: id = &corwellSermonTemplateID(); break;
-    }
-    if (!id || !*id) return std::nullopt;
-    for (const TemplateFolder& folder : folders())
-        for (const SavedTemplate& t : folder.templates)
-            if (t.id == **id) return SermonTemplateFormat{t.name, t.pasteboardItems};
+    if (const auto chosen = sermonTemplate(kind)) return SermonTemplateFormat{chosen->name, chosen->pasteboardItems};
     return std::nullopt;
-}
-
-std::optional<TextFont> AppModel::configuredScrivelSermonFont() const {
-    const auto& catalog = m_services.fontCatalog;
-    if (!catalog || !catalog->contains(sermonDefaultFontName())) return std::nullopt;
-    return TextFont{sermonDefaultFontName(), std::clamp(sermonDefaultFontSize(), 8.0, 72.0)};
-}
-
-SermonDefaultStyleLayout AppModel::sermonDefaultStyleLayout() const {
-    return {0, std::clamp(sermonDefaultNumberTextGap(), 2.0, 36.0), 0, sermonDefaultLineSpacingMode(),
-            std::clamp(sermonDefaultLineSpacingPercent(), 50.0, 500.0)};
 }
 
 std::optional<QString> AppModel::scwFontName(const QString& familyName) const {

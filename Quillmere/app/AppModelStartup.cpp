@@ -24,6 +24,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
     Q_ASSERT(m_services.defaults);   // the run's store is the one service nobody can guess
     start();
     m_sermonActions = std::make_unique<SermonMaterialActions>(*this, sermonAssistantServices());
+    m_localEditingActions = std::make_unique<LocalEditingToolActions>(*this, localEditingServices());
 }
 
 void AppModel::start() {

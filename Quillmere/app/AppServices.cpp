@@ -1,8 +1,10 @@
 #include "app/AppServices.h"
 
 #include "host-automation/ScrivelAutomation.h"
+#include "app/ScrivelLocalEditingHost.h"
 #include "app/ScrivelSermonHostWriter.h"
 #include "platform/Clock.h"
+#include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <QDir>
@@ -12,12 +14,17 @@ namespace qm {
 AppServices& AppServices::completed() {
     if (!accessibilityTrust) accessibilityTrust = std::make_shared<UnavailableAccessibilityTrust>();
     if (!vantorPackStore)
-        vantorPackStore = std::make_shared<VantorPackStore>(supportDirectory + QStringLiteral("/VantorPacks"));
+        vantorPackStore = std::make_shared<VantorPackStore>(supportDirectory + QStringLiteral("/VantorPacks"),
+                                                            checkPackSermonCollection);
     if (!fontCatalog) fontCatalog = std::make_shared<ScrivelFontCatalog>();
+    if (!systemFonts) systemFonts = makeSystemFontCatalog();
+    if (!accessibilitySettings) accessibilitySettings = makeDesktopAccessibilitySettings();
     if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory);
     if (!proposalHistoryStore) proposalHistoryStore = std::make_shared<AIProposalHistoryStore>(supportDirectory);
     if (!sermonDataService) sermonDataService = SermonDataService::shared();
     if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
+    if (!localEditingHost && hostAutomation) localEditingHost = std::make_shared<ScrivelLocalEditingHost>(hostAutomation);
+    if (!libraryUsageStore && defaults) libraryUsageStore = LibraryUsageStore::overDefaults(*defaults);
     if (!now) {
         std::shared_ptr<Clock> clock = makeSystemClock();
         now = [clock] { return clock->now(); };

@@ -2,13 +2,17 @@
 // Everything the application model reaches outside itself, built once at start-up by
 // the application entry (or by a test, with exactly the world it needs).
 #include "ai-proposals/AIProposalHistoryStore.h"
+#include "editing-engine/LocalEditingHost.h"
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelFontCatalog.h"
 #include "host-automation/TemplateClipboardWriter.h"
+#include "platform/AccessibilitySettings.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/FontCatalog.h"
 #include "platform/UserDefaults.h"
 #include "sermon-assistant/SermonHostWriter.h"
 #include "sermon-data/VantorPackStore.h"
+#include "templates/LibraryUsageStore.h"
 #include "templates/TemplateLibraryStore.h"
 #include <QDateTime>
 #include <functional>
@@ -29,6 +33,10 @@ struct AppServices {
     std::shared_ptr<VantorPackStore> vantorPackStore;
     TemplateClipboardWriter templateClipboardWriter;
     std::shared_ptr<const ScrivelFontCatalog> fontCatalog;
+    // The fonts the system has (the host's own families are registered into it).
+    std::shared_ptr<const FontCatalog> systemFonts;
+    // The desktop's accessibility settings, opened from the guide and the settings.
+    std::shared_ptr<AccessibilitySettings> accessibilitySettings;
     std::shared_ptr<TemplateLibraryStore> templateLibraryStore;
     std::shared_ptr<AIProposalHistoryStore> proposalHistoryStore;
     std::function<QDateTime()> now;   // the diagnostic log's clock
@@ -37,10 +45,16 @@ struct AppServices {
     // The sermon assistant pastes through this; made over hostAutomation when not given.
     // Neither: insertion reports it cannot reach the host.
     std::shared_ptr<SermonHostWriter> sermonHostWriter;
+    // The local tools read and write the host through this; made over hostAutomation when
+    // not given. Neither: a tool run reports it cannot reach the host.
+    std::shared_ptr<LocalEditingHost> localEditingHost;
+    // Favourites and recent use, one store for the whole run; over defaults when not given.
+    std::shared_ptr<LibraryUsageStore> libraryUsageStore;
 
     // Fills every service not yet set with its standard form over defaults and
-    // supportDirectory (no pack, empty font catalogue, never trusted, system clock, the
-    // process-wide sermon data); the clipboard writer and the host are left as given.
+    // supportDirectory (the data-pack store there, empty host font catalogue, the system's
+    // fonts, never trusted, system clock, the process-wide sermon data, the usage record in
+    // defaults); the clipboard writer and the host are left as given.
     AppServices& completed();
 };
 

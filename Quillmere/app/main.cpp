@@ -9,9 +9,13 @@
 #include "app/HostAutomationSetup.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
+#include "app/ui/shell/ModelWindowActions.h"
 #include "app/ui/shell/QuillmereApp.h"
 #include "app/ui/shell/QuitOnSignal.h"
 #include "app/ui/shell/RootContentView.h"
+#include "app/CorwellPackCollectionCheck.h"
+#include "sermon-data/PackResourceLookup.h"
+#include "sermon-data/VantorPackStore.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
 #include "platform/NotificationHub.h"
@@ -71,6 +75,12 @@ int main(int argc, char** argv) {
     auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
     services.accessibilityTrust = host.trust;
     services.hostAutomation = host.automation;
+    // The installed data packs. The process-wide sermon data finds pack files through this
+    // store, so it is installed before that service is first made (by completed()).
+    const auto packs = std::make_shared<qm::VantorPackStore>(runtime.supportDirectory() + QStringLiteral("/VantorPacks"),
+                                                             qm::checkPackSermonCollection);
+    qm::setSharedPackResources(packs);
+    services.vantorPackStore = packs;
     qm::AppModel model(services.completed());
     const auto clock = qm::makeSystemClock();
 
@@ -118,12 +128,7 @@ int main(int argc, char** argv) {
             sermonActions->selectBibleTranslation(t);
         };
         actions.selectSermonTemplate = [&model](std::optional<QUuid> id, qm::SermonMaterialKind kind) {
-            switch (kind) {
-            case qm::SermonMaterialKind::bible: model.setBibleSermonTemplateID(id); break;
-            case qm::SermonMaterialKind::responsiveReading: model.setResponsiveReadingSermonTemplateID(id); break;
-            case qm::SermonMaterialKind::hymn: model.setHymnSermonTemplateID(id); break;
-            case qm::SermonMaterialKind::corwell: model.setCorwellSermonTemplateID(id); break;
-            }
+            model.selectSermonTemplate(id, kind);
         };
         actions.beginInitialSermonDataLoad = startSermonLoad;
         actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };
@@ -135,6 +140,12 @@ int main(int argc, char** argv) {
     context.actions.finishMeasurement = [](const QUuid& id, qm::GUIPerformanceOutcome outcome) {
         qm::GUIPerformanceRecorder::shared().finish(id, outcome);
     };
+    // A pack opened or dropped, the re-read at activation, the header verse, the preserved AI
+    // result and the accessibility settings go to the model.
+    qm::connectModelWindowActions(context.actions, model);
+    // The local tools run through the model (the menu's duplicate-space cleanup among them).
+    context.actions.localEditingToolRunner =
+        std::shared_ptr<qm::LocalEditingToolRunner>(std::shared_ptr<void>{}, &model.localEditingActions());
 
     qm::QuillmereApp quillmere(context);
     // Test-only: open on a section, or on a page of the guide, for screenshots.

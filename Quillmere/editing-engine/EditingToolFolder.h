@@ -1,8 +1,8 @@
 #pragma once
 // One folder of the editing-tool sidebar.
 #include "editing-engine/AIToolKind.h"
+#include "editing-engine/LocalEditingTool.h"
 #include <QString>
-#include <QStringList>
 #include <QUuid>
 #include <vector>
 
@@ -12,8 +12,8 @@ struct EditingToolFolder {
     QUuid id;
     QString name;
     QString icon;
-    QStringList tools;                 // local tool identifiers, in card order
-    std::vector<AIToolKind> aiTools;   // AI tools, in card order
+    std::vector<LocalEditingTool> tools;   // local tools, in card order
+    std::vector<AIToolKind> aiTools;       // AI tools, in card order
     bool operator==(const EditingToolFolder&) const = default;
 };
 

@@ -1,28 +1,51 @@
 #pragma once
-// Local editing tools, keyed by identifier, and the runner that applies one to the host
-// selection. The catalogue grows with the editing engine; the menus need this one tool.
-#include <QCoroTask>
+// The 57 local text tools, in their fixed order. The raw value (the case name) is the
+// stored identity: layouts keep tools by it, usage records as "local:" + raw value, custom
+// names and descriptions under "local." + raw value. What a tool does is the engine's.
+#include "editing-engine/EditingToolCategory.h"
+#include "editing-engine/EditingToolExample.h"
+#include "foundation/Json.h"
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace qm {
 
 enum class LocalEditingTool {
-    collapseSpaces,   // "중복 공백 정리": runs of spaces and tabs become one space
+    collapseSpaces, trimLines, removeAllSpaces, normalizeKoreanSpacing,
+    lowercaseEnglish, uppercaseEnglish, capitalizeSentences, removeEmoji,
+    collapseBlankLines, removeBlankLines, joinLines, splitSentences,
+    pdfCleanup, bulletList, squareList, circleList,
+    dashList, referenceList, asteriskList, numberedList,
+    quoteLines, indentLines, addThousandsSeparators, removeNumberSeparators,
+    normalizePhoneNumbers, extractNumbers, arabicToCircled, circledToArabic,
+    koreanMoney, fullAge, officialDate, todayDate,
+    previousSunday, upcomingSunday, previousWednesday, upcomingWednesday,
+    nextWeekRange, nextMonthRange, changeAnalysis, normalizeDashes,
+    normalizeEllipsis, removeRepeatedPunctuation, normalizeBrackets, wrapParentheses,
+    wrapCornerQuotes, removeSymbols, tabsToSpaces, spacesToTabs,
+    fullWidthToHalfWidth, halfWidthToFullWidth, sortLines, sortLinesDescending,
+    removeDuplicateLines, reverseLines, estimateSermonTime, normalizeBibleReferences,
+    auditBibleReferences,
 };
 
-inline QString identifier(LocalEditingTool tool) {
-    switch (tool) {
-    case LocalEditingTool::collapseSpaces: return QStringLiteral("collapseSpaces");
-    }
-    return {};
-}
+const std::vector<LocalEditingTool>& allLocalEditingTools();   // in case order
+QString rawValue(LocalEditingTool tool);
+// Only an exact case name is a tool.
+std::optional<LocalEditingTool> localEditingToolFromRawValue(const QString& raw);
+// The catalogue's card title and one-line description (status texts always use the title).
+QString title(LocalEditingTool tool);
+QString detailText(LocalEditingTool tool);
+EditingToolCategory category(LocalEditingTool tool);
+// The card's sample, with a new id on every call.
+EditingToolExample example(LocalEditingTool tool);
 
-// Runs one tool on the host selection and reports in the model's status; refuses to
-// start while the model is busy.
-class LocalEditingToolRunner {
-public:
-    virtual ~LocalEditingToolRunner() = default;
-    virtual QCoro::Task<> runLocalEditingTool(LocalEditingTool tool) = 0;
-};
+// JSON: the raw value as a string. A string that is no case name fails to decode, and so
+// does a list holding one.
+json::JsonValue toJson(LocalEditingTool tool);
+LocalEditingTool localEditingToolFromJson(const json::JsonNode& node);
+std::vector<LocalEditingTool> localEditingToolsFromJson(const json::JsonNode& node);
+
+inline size_t qHash(LocalEditingTool tool, size_t seed = 0) noexcept { return ::qHash(int(tool), seed); }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -145,6 +146,39 @@ FileKind lstatKind(const QString& path) {
 
 bool exists(const QString& path) { return lstatKind(path) != FileKind::Missing; }
 
+FileStatus lstatStatus(const QString& path) {
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        fail(path, QStringLiteral("lstat failed"));
+    }
+    if (S_ISREG(st.st_mode)) return {FileKind::Regular, qint64(st.st_size)};
+    if (S_ISDIR(st.st_mode)) return {FileKind::Directory, 0};
+    if (S_ISLNK(st.st_mode)) return {FileKind::SymbolicLink, 0};
+    return {FileKind::Other, 0};
+}
+
+void makeDirectory(const QString& path, int mode) {
+    const QByteArray p = native(path);
+    if (::mkdir(p.constData(), mode_t(mode)) != 0) fail(path, QStringLiteral("cannot create folder"));
+    // mkdir applies the process umask; the folder gets exactly the bits asked for.
+    if (::chmod(p.constData(), mode_t(mode)) != 0) {
+        const int e = errno;
+        ::rmdir(p.constData());
+        fail(path, QStringLiteral("chmod failed"), e);
+    }
+}
+
+void renameNoReplace(const QString& from, const QString& to) {
+    const QByteArray f = native(from), t = native(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) fail(to, QStringLiteral("rename failed"));
+    // A file system without the flag: check, then rename (a narrow window, but never over a file).
+    struct stat st;
+    if (::lstat(t.constData(), &st) == 0) fail(to, QStringLiteral("rename failed"), EEXIST);
+    if (::rename(f.constData(), t.constData()) != 0) fail(to, QStringLiteral("rename failed"));
+}
+
 void writeAtomically(const QString& path, const QByteArray& bytes, const WriteOptions& options) {
     const QString dir = folderOf(path);
     QByteArray tmpl = native(dir + QStringLiteral("/.") + QFileInfo(path).fileName() + QStringLiteral(".tmp-XXXXXX"));
@@ -165,18 +199,24 @@ void writeAtomically(const QString& path, const QByteArray& bytes, const WriteOp
     if (options.fsyncDirectory) syncDirectory(dir);
 }
 
-void writeNew(const QString& path, const QByteArray& bytes, int mode) {
+void writeNew(const QString& path, const QByteArray& bytes, int mode, bool sync) {
     const QByteArray p = native(path);
     Fd fd(openRetrying(p, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode)));
     if (fd.fd < 0) fail(path, QStringLiteral("cannot create file"));
     try {
         writeAll(fd.fd, bytes, path);
-        syncFd(fd.fd, path);
+        if (sync) syncFd(fd.fd, path);
         closeChecked(fd, path);
     } catch (...) {
         ::unlink(p.constData());   // we created it, so a partial file is ours to remove
         throw;
     }
+}
+
+void syncFileSystem(const QString& path) {
+    Fd fd(openRetrying(native(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.fd < 0) fail(path, QStringLiteral("cannot open"));
+    if (::syncfs(fd.fd) != 0) fail(path, QStringLiteral("syncfs failed"));
 }
 
 QByteArray readCapped(const QString& path, qint64 maxBytes) {

@@ -33,6 +33,16 @@ private:
 enum class FileKind { Missing, Regular, Directory, SymbolicLink, Other };
 FileKind lstatKind(const QString& path);   // never follows a link
 bool exists(const QString& path);          // lstat-based
+// Kind and size of the item itself (a link is not followed); size 0 for anything but a
+// regular file. Throws FileError when the item cannot be examined (Missing is no error).
+struct FileStatus {
+    FileKind kind = FileKind::Missing;
+    qint64 size = 0;
+};
+FileStatus lstatStatus(const QString& path);
+// Creates one folder (not its parents) with exactly these permission bits. Throws FileError,
+// with EEXIST when anything is already there.
+void makeDirectory(const QString& path, int mode);
 
 struct WriteOptions {
     int mode = 0644;          // permission bits of the new file
@@ -41,7 +51,10 @@ struct WriteOptions {
 // Temp file in the same folder, write, fsync, rename over the target. Throws FileError.
 void writeAtomically(const QString& path, const QByteArray& bytes, const WriteOptions& options = {});
 // Creates the file only when nothing exists at the path (O_EXCL); throws FileError(EEXIST) otherwise.
-void writeNew(const QString& path, const QByteArray& bytes, int mode = 0644);
+// Without `sync` the data is left to a later syncFileSystem (many files, one flush).
+void writeNew(const QString& path, const QByteArray& bytes, int mode = 0644, bool sync = true);
+// Flushes everything written to the file system that holds the path (syncfs). Throws FileError.
+void syncFileSystem(const QString& path);
 // Reads a regular file (no link followed) after checking its size against maxBytes.
 // Throws FileError (EFBIG when too large).
 QByteArray readCapped(const QString& path, qint64 maxBytes);
@@ -51,6 +64,9 @@ void makeDirectories(const QString& path, int mode = 0755);
 // when `to` exists. A partly written copy is removed.
 void copyFile(const QString& from, const QString& to);
 void removeRecursively(const QString& path);             // no error when missing
+// Renames in one step, never replacing: fails with FileError(EEXIST) when anything exists
+// at `to` (renameat2 with RENAME_NOREPLACE), so a folder that appeared meanwhile is kept.
+void renameNoReplace(const QString& from, const QString& to);
 
 // The error number itself when it is one that POSIX defines, else EIO.
 int posixErrorOrEIO(int errnoValue);

@@ -86,11 +86,13 @@ PlistValue fromNode(plist_t node, int depth) {
         return PlistValue(d);
     }
     case PLIST_STRING: {
-        char* s = nullptr;
-        plist_get_string_val(node, &s);
-        PlistValue v(QString::fromUtf8(s ? s : ""));
-        std::free(s);
-        return v;
+        // Read in place with its length: libplist's copying getter aborts the process on a
+        // string holding a NUL character.
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        if (!s) length = 0;
+        if (length > 0 && std::memchr(s, 0, length)) throw PlistError("NUL character in a string");
+        return PlistValue(QString::fromUtf8(s ? s : "", qsizetype(length)));
     }
     case PLIST_DATA: {
         char* d = nullptr;
@@ -219,6 +221,8 @@ PlistValue deserialize(const QByteArray& bytes) {
         plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &raw);
     } else {
         if (!detail::xmlNestingWithin(bytes, kMaximumDepth + 1)) throw PlistError("property list nested too deeply");
+        // XML has no NUL character; libplist would cut a key at one, or abort on a string.
+        if (bytes.contains('\0')) throw PlistError("NUL character in an XML property list");
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &raw);
     }
     if (!raw) throw PlistError("not a property list");

@@ -97,6 +97,16 @@ Regex::Regex(const QString& pattern, int flags) : m_compiled(compile(pattern, fl
 
 const QString& Regex::pattern() const { return m_compiled->pattern; }
 
+QString Regex::escaped(const QString& literal) {
+    QString out;
+    out.reserve(literal.size());
+    for (QChar c : literal) {
+        if (c.unicode() < 0x80 && !c.isLetterOrNumber() && c != QLatin1Char(' ')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 bool Regex::matchesWhole(const QString& s) const {
     Matching mt(*m_compiled->icu, s);
     UErrorCode st = U_ZERO_ERROR;

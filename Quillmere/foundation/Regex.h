@@ -21,6 +21,8 @@ public:
     // Throws std::invalid_argument when the pattern does not compile.
     explicit Regex(const QString& pattern, int flags = None);
     const QString& pattern() const;
+    // A pattern that matches exactly this text.
+    static QString escaped(const QString& literal);
     bool matchesWhole(const QString& s) const;
     std::optional<RegexMatch> firstMatch(const QString& s, qsizetype from = 0) const;
     std::vector<RegexMatch> allMatches(const QString& s) const;

@@ -44,6 +44,17 @@ QString toLowerFull(const QString& s, const char* locale = "");
 bool isUnicodeWhitespace(char32_t c);          // White_Space property
 bool isWhitespaceOrNewline(char32_t c);        // White_Space plus line separators
 QString trimmedUnicode(const QString& s);      // strips White_Space at both ends
+// Space, tab and every other space separator (Zs, U+3000 included); no line breaks.
+bool isHorizontalWhitespace(char32_t c);
+QString trimmedHorizontalWhitespace(const QString& s);
+// Strips space separators, tab and the line breaks (isWhitespaceOrNewline) at both ends.
+QString trimmedWhitespaceAndNewlines(const QString& s);
+
+// Unicode properties of one code point.
+bool isAlphabetic(char32_t c);           // Alphabetic
+bool isEmoji(char32_t c);                // Emoji
+bool hasEmojiPresentation(char32_t c);   // Emoji_Presentation
+bool isLatinScript(char32_t c);          // Script=Latin, as \p{Latin} tests it
 
 // "Standard contains" for user-level search: case- and diacritic-insensitive (full case
 // folding, nonspacing marks removed after canonical decomposition), and a match never

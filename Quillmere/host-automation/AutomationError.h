@@ -47,6 +47,8 @@ private:
 class OperationCancelled : public std::exception {
 public:
     const char* what() const noexcept override { return "host operation cancelled"; }
+    // The user's text for a stopped operation.
+    static QString message() { return QStringLiteral("작업을 취소했습니다."); }
 };
 
 }  // namespace qm

@@ -23,8 +23,10 @@
 #include "platform/Pasteboard.h"
 #include "platform/RunningApps.h"
 #include <QLoggingCategory>
+#include <QUuid>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -168,6 +170,32 @@ public:
     Task<void> pasteInCustody(InsertionContext context, Target target, std::vector<PasteboardItem> items,
                               PasteFailures failures, std::chrono::milliseconds holdAfterPaste);
     [[noreturn]] static void raise(const Failure& failure);
+
+    // --- selections remembered between a capture and the write that replaces them ---
+    // A captured text verified exactly once in the editor's whole document text.
+    struct TrackedDocument {
+        Target target;
+        InsertionContext context;
+        DocumentTextRange range;
+    };
+    // A selection on the document canvas, known only by its copy.
+    struct CurrentSelectionReceipt {
+        Target target;
+        InsertionContext context;
+        QString text;
+    };
+    static constexpr size_t kTrackedDocumentLimit = 24;
+    static constexpr int64_t kTrackedTextLimit = 4'000'000;   // UTF-16 units of all tracked texts
+    std::map<QUuid, TrackedDocument> trackedDocuments;
+    std::vector<QUuid> tokenOrder;   // oldest registration first
+    std::map<QUuid, CurrentSelectionReceipt> currentSelectionReceipts;   // at most one
+    // A new document token for the text, or none when it cannot be verified or kept.
+    std::optional<QUuid> registerTrackedDocument(const Target& target, const InsertionContext& context,
+                                                 const QString& text);
+    // Evicts the oldest documents until `needed` more units fit (none left: stops).
+    void evictTrackedDocumentsFor(int64_t needed);
+    bool hasCurrentSelectionReview(const QUuid& token) const { return currentSelectionReceipts.count(token) > 0; }
+    bool isFrontmostTarget(const Target& target) const { return isFrontmost(target); }
 
     // --- for the operations built on the spine ---
     const ScrivelHostProfile& profile() const { return m_profile; }

@@ -1,5 +1,9 @@
 #include "templates/SessionDiagnosticLog.h"
 
+#include "foundation/Ids.h"
+
+#include <QStringList>
+
 namespace qm {
 
 void SessionDiagnosticLog::record(Event event) {
@@ -17,6 +21,44 @@ QString SessionDiagnosticLog::label(Event event) {
         "템플릿 불러오기 확정", "템플릿 불러오기 취소", "템플릿 불러오기 거부",
     };
     return QString::fromUtf8(labels[static_cast<int>(event)]);
+}
+
+namespace {
+
+// Letters, digits, ".", "_" and "-" only, then at most 40 characters.
+QString cleanedVersion(const std::optional<QString>& version) {
+    if (!version) return {};
+    QString out;
+    for (const char32_t c : version->toUcs4()) {
+        const bool keep = QChar::isLetter(c) || QChar::isDigit(c) || c == U'.' || c == U'_' || c == U'-';
+        if (keep) out += QString::fromUcs4(&c, 1);
+    }
+    return out.left(40);
+}
+
+QString versionOrUnknown(const std::optional<QString>& version) {
+    const QString cleaned = cleanedVersion(version);
+    return cleaned.isEmpty() ? QStringLiteral("알 수 없음") : cleaned;
+}
+
+}  // namespace
+
+QString SessionDiagnosticLog::report(const SessionDiagnosticContext& c) const {
+    QStringList lines{
+        QStringLiteral("퀼미어 세션 진단"),
+        QStringLiteral("앱 버전: ") + versionOrUnknown(c.appVersion),
+        QStringLiteral("빌드: ") + versionOrUnknown(c.buildVersion),
+        // Linux: the system line names the operating system rather than one vendor's.
+        QStringLiteral("운영체제: ") + c.operatingSystemVersion.left(120),
+        QStringLiteral("손쉬운 사용 권한: ") + (c.accessibilityTrusted ? QStringLiteral("허용") : QStringLiteral("확인 필요")),
+        QStringLiteral("템플릿 저장소: ") + (c.templateRecoveryRequired ? QStringLiteral("복구 필요") : QStringLiteral("정상")),
+        QStringLiteral("작업 상태: ") + (c.operationInProgress ? QStringLiteral("진행 중") : QStringLiteral("대기")),
+        QStringLiteral("템플릿 통계: 폴더 ") + QString::number(std::max<int64_t>(c.folderCount, 0)) + QStringLiteral("개, 템플릿 ") +
+            QString::number(std::max<int64_t>(c.templateCount, 0)) + QStringLiteral("개"),
+        QStringLiteral("최근 보호 이벤트(최대 ") + QString::number(m_limit) + QStringLiteral("개):"),
+    };
+    for (const Entry& e : m_entries) lines << formatIso8601(e.timestamp) + QStringLiteral(" · ") + label(e.event);
+    return lines.join(u'\n');
 }
 
 }  // namespace qm

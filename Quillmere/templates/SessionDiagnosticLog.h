@@ -1,5 +1,6 @@
 #pragma once
 // In-memory log of the session's template-protection events (no text, keys or paths).
+#include "templates/SessionDiagnosticContext.h"
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -29,6 +30,9 @@ public:
     void record(Event event);
 
     int64_t limit() const { return m_limit; }
+    // The support text: a title line, versions, system, permission, template store,
+    // operation and counts, then the kept events with their times, joined by line feeds.
+    QString report(const SessionDiagnosticContext& context) const;
     const std::vector<Entry>& entries() const { return m_entries; }
     static QString label(Event event);
 

@@ -15,7 +15,7 @@ namespace qm::test {
 // A data-pack store that reports an installed pack.
 class InstalledPackStore : public VantorPackStore {
 public:
-    using VantorPackStore::VantorPackStore;
+    explicit InstalledPackStore(QString root) : VantorPackStore(std::move(root), {}) {}
     std::optional<InstalledSummary> installedSummary() const override {
         return InstalledSummary{QStringLiteral("8F1C6A52-6B5E-4C2F-9B4E-0C6D2A1E7F11"), QStringLiteral("퀼미어 팩 1"),
                                 QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC), 659, 123456};

@@ -223,3 +223,22 @@ TEST_F(FilesTest, LockExcludesOtherOpensInTheSameProcess) {
 }
 
 }  // namespace
+
+TEST(FilesRename, NoReplaceMovesOrKeepsWhatIsThere) {
+    QTemporaryDir dir;
+    const QString from = dir.filePath("staging"), to = dir.filePath("1.0.0"), other = dir.filePath("other");
+    ASSERT_TRUE(QDir().mkpath(from + "/sub"));
+    writeNew(from + "/sub/a.txt", "new");
+    renameNoReplace(from, to);
+    EXPECT_EQ(lstatKind(from), FileKind::Missing);
+    EXPECT_EQ(contents(to + "/sub/a.txt"), QByteArray("new"));
+    // A folder, or a file, already at the target stays as it was.
+    ASSERT_TRUE(QDir().mkpath(other));
+    writeNew(other + "/b.txt", "other");
+    EXPECT_EQ(errnoOf([&] { renameNoReplace(other, to); }), EEXIST);
+    EXPECT_EQ(contents(to + "/sub/a.txt"), QByteArray("new"));
+    EXPECT_EQ(contents(other + "/b.txt"), QByteArray("other"));
+    writeNew(dir.filePath("file"), "f");
+    EXPECT_EQ(errnoOf([&] { renameNoReplace(other, dir.filePath("file")); }), EEXIST);
+    EXPECT_EQ(contents(dir.filePath("file")), QByteArray("f"));
+}

@@ -171,6 +171,18 @@ TEST(Plist, MalformedInputIsAnError) {
     EXPECT_THROW(deserialize(good.left(good.size() - 5)), PlistError);
 }
 
+// libplist aborts the process when asked for a string holding a NUL character (found by
+// fuzzing the data-pack reader); XML cannot hold one at all, so such a file is refused.
+TEST(Plist, ANulCharacterInAnXmlListIsRefusedNotFatal) {
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>";
+    const QByteArray rows[] = {
+        head + "ab</key><string>x" + QByteArray(1, '\0') + "y</string></dict></plist>",
+        head + "a" + QByteArray(1, '\0') + "b</key><string>xy</string></dict></plist>",
+    };
+    for (const QByteArray& bytes : rows) EXPECT_THROW(deserialize(bytes), PlistError);
+    EXPECT_EQ(deserialize(head + "ab</key><string>xy</string></dict></plist>"), PlistValue::dictionary({{"ab", "xy"}}));
+}
+
 TEST(Plist, ValueEqualityComparesTypeAndContent) {
     EXPECT_EQ(PlistValue(1), PlistValue(int64_t(1)));
     EXPECT_EQ(PlistValue(qint64(-3)), PlistValue(-3));

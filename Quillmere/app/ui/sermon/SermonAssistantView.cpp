@@ -32,13 +32,6 @@ QString sermonMaterialTitle(SermonMaterialKind kind) {
     return {};
 }
 
-std::vector<SermonMaterialKind> visibleSermonMaterialKinds(const AppModel& model) {
-    std::vector<SermonMaterialKind> kinds{SermonMaterialKind::bible, SermonMaterialKind::responsiveReading,
-                                          SermonMaterialKind::hymn};
-    if (model.hasVantorPack() && !model.corwellSeparateTab()) kinds.push_back(SermonMaterialKind::corwell);
-    return kinds;
-}
-
 SermonAssistantView::SermonAssistantView(AppModel& model, SermonScreenActions actions, bool standaloneCorwell,
                                          QWidget* parent)
     : QWidget(parent), m_model(model), m_actions(std::move(actions)), m_standalone(standaloneCorwell) {
@@ -190,7 +183,7 @@ void SermonAssistantView::refresh() {
     m_scroll->setVisible(!folderOpen);
     m_folderPlaceholder->setVisible(folderOpen);
     if (m_sidebar)
-        m_sidebar->refresh(visibleSermonMaterialKinds(m_model), m_model.preparationEditingFolders(),
+        m_sidebar->refresh(m_model.visibleSermonMaterialKinds(), m_model.preparationEditingFolders(),
                            m_model.sermonMaterialKind(), m_selectedFolder);
     m_loadProbe->update(readyInitialLoadRenderID(), 0, std::nullopt, std::nullopt,
                         [this](const QUuid& id, bool counted) { reportInitialLoadPass(id, counted); });

@@ -21,7 +21,6 @@ class SermonMaterialSidebar;
 class SermonPreviewSlot;
 
 QString sermonMaterialTitle(SermonMaterialKind kind);
-std::vector<SermonMaterialKind> visibleSermonMaterialKinds(const AppModel& model);
 
 class SermonAssistantView : public QWidget {
     Q_OBJECT

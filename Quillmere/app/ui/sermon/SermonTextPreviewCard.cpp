@@ -4,6 +4,7 @@
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/sermon/SermonCardParts.h"
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,8 +42,17 @@ SermonTextPreviewCard::SermonTextPreviewCard(AppModel& model, const SermonScreen
     text->setAccessibleName(m_model.sermonPreviewText());
     text->setFont(QMDesign::font(TextStyle::body));
     const bool hebrew = bible && m_model.bibleTranslation() == BibleTranslation::hebrew;
-    if (hebrew && !m_model.hebrewBiblePreviewFontName().isEmpty())
-        text->setFont(QFont(m_model.hebrewBiblePreviewFontName(), QMDesign::font(TextStyle::body).pointSize() + 4));
+    if (bible) {
+        // The chosen Hebrew or Greek family, when the system has it (the model falls back to
+        // the body font otherwise); Hebrew points are drawn a little larger.
+        const QFont preview = m_model.biblePreviewFont(m_model.bibleTranslation());
+        if (preview.families() != QFontDatabase::systemFont(QFontDatabase::GeneralFont).families()) {
+            QFont font = QMDesign::font(TextStyle::body);
+            font.setFamilies(preview.families());
+            if (hebrew) font.setPointSize(font.pointSize() + 4);
+            text->setFont(font);
+        }
+    }
     if (hebrew && m_model.hebrewPreviewAlignment() == HebrewPreviewAlignment::right) {
         QTextOption option = text->document()->defaultTextOption();
         option.setAlignment(Qt::AlignRight);

@@ -5,7 +5,7 @@
 // nothing; a screen factory left empty gives the section's empty state.
 #include "app/GUIPerformanceRecorder.h"
 #include "app/ui/shell/MainSection.h"
-#include "editing-engine/LocalEditingTool.h"
+#include "editing-engine/LocalEditingToolRunner.h"
 #include <QUrl>
 #include <functional>
 #include <memory>

@@ -1,0 +1,140 @@
+#include "DoctrineDisciplineCore/DoctrineSearchEngine.h"
+
+#include "DoctrineDisciplineCore/GraphemeWalker.h"
+#include "DoctrineDisciplineCore/NormalizedText.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace doctrine {
+
+namespace {
+
+struct Visit {
+    const ContentUnit& unit;
+    SearchMatchKind kind;
+    const ContentBlock* block = nullptr;
+    const HierarchyComponent* component = nullptr;
+    int64_t row = -1;
+    int64_t column = -1;
+};
+
+class Search {
+public:
+    Search(const QString& needleKey, int64_t limit, std::vector<SearchResult>& results)
+        : m_needleKey(needleKey), m_limit(limit), m_results(results) {}
+
+    bool full() const { return int64_t(m_results.size()) >= m_limit; }
+
+    void searchText(const QString& stored, const Visit& visit) {
+        if (full()) return;
+        const detail::NormalizedText plain(stored, detail::NormalizedText::Map::without);
+        const QString& text = plain.text();
+        if (text.isEmpty()) return;
+        detail::CanonicalFinder finder(text);
+        std::optional<detail::NormalizedText> mapped;
+        for (qsizetype p = 0;;) {
+            const auto hit = finder.find(m_needleKey, p);
+            if (!hit) return;
+            if (!mapped) mapped.emplace(stored);
+            const auto range = mapped->originalRange(hit->first, hit->second);
+            if (!range) return;
+            m_results.push_back(result(stored, *range, visit));
+            p = hit->first + std::max<qsizetype>(hit->second, 1);
+            if (p >= text.size() || full()) return;
+        }
+    }
+
+private:
+    static QString excerpt(const QString& stored, const TextOffsetRange& r) {
+        qsizetype start = std::max<qsizetype>(qsizetype(r.location) - DoctrineSearchEngine::excerptContext, 0);
+        qsizetype end = std::min<qsizetype>(qsizetype(r.location + r.length) + DoctrineSearchEngine::excerptContext,
+                                            stored.size());
+        // A cut inside a surrogate pair moves outward, so the excerpt holds whole scalars.
+        if (start > 0 && stored[start].isLowSurrogate() && stored[start - 1].isHighSurrogate()) --start;
+        if (end < stored.size() && stored[end].isLowSurrogate() && stored[end - 1].isHighSurrogate()) ++end;
+        return stored.mid(start, end - start);
+    }
+
+    static SearchResult result(const QString& stored, const TextOffsetRange& range, const Visit& v) {
+        SearchResult r;
+        r.editionID = v.unit.editionID;
+        r.regulationID = v.unit.regulationID;
+        r.unitID = v.unit.id;
+        r.matchLocation.kind = v.kind;
+        r.matchLocation.originalTextRange = range;
+        QStringList parts;
+        if (v.block) {
+            r.matchLocation.blockID = v.block->id;
+            parts << v.block->id.rawValue();
+        }
+        if (v.component) {
+            r.matchLocation.hierarchyComponentID = v.component->id;
+            parts << v.component->id;
+        }
+        if (v.kind == SearchMatchKind::tableCellText) {
+            r.matchLocation.tableRow = v.row;
+            r.matchLocation.tableColumn = v.column;
+            parts << QString::number(v.row) << QString::number(v.column);
+        }
+        r.sourcePosition = v.block ? v.block->sourcePosition : v.unit.sourcePosition;
+        r.excerpt = excerpt(stored, range);
+        r.id = v.unit.id.rawValue() + u':' + rawValue(v.kind) + u':' + parts.join(u':') + u':' +
+               QString::number(range.location) + u':' + QString::number(range.length);
+        return r;
+    }
+
+    const QString& m_needleKey;
+    const int64_t m_limit;
+    std::vector<SearchResult>& m_results;
+};
+
+QString trimSpacesAndTabs(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && (s[a] == u' ' || s[a] == u'\t')) ++a;
+    while (b > a && (s[b - 1] == u' ' || s[b - 1] == u'\t')) --b;
+    return s.mid(a, b - a);
+}
+
+}  // namespace
+
+std::vector<SearchResult> DoctrineSearchEngine::search(const QString& query, const EditionID& editionID,
+                                                       int64_t limit) const {
+    std::vector<SearchResult> results;
+    if (limit <= 0) return results;
+    const QString needle = trimSpacesAndTabs(detail::NormalizedText(query).text());
+    if (needle.isEmpty()) return results;
+    const QString needleKey = detail::clusterwiseNfc(needle);
+
+    Search s(needleKey, limit, results);
+    for (const ContentUnit* u : m_corpus.unitsOfEdition(editionID)) {
+        const ContentUnit& unit = *u;
+        // The first regulation of the ID names the unit's regulation.
+        if (const Regulation* r = m_corpus.firstRegulation(unit.regulationID)) {
+            s.searchText(r->displayName, Visit{unit, SearchMatchKind::regulationTitle});
+            if (s.full()) return results;
+        }
+        for (const auto& component : unit.hierarchy) {
+            s.searchText(component.displayTitle, Visit{unit, SearchMatchKind::hierarchyTitle, nullptr, &component});
+            if (s.full()) return results;
+        }
+        for (const auto& block : unit.blocks) {
+            if (block.rawText) {
+                s.searchText(*block.rawText, Visit{unit, SearchMatchKind::bodyText, &block});
+                if (s.full()) return results;
+            }
+            if (!block.table) continue;
+            const auto& rows = block.table->rows;
+            for (size_t r = 0; r < rows.size(); ++r) {
+                for (size_t c = 0; c < rows[r].size(); ++c) {
+                    s.searchText(rows[r][c].rawText,
+                                 Visit{unit, SearchMatchKind::tableCellText, &block, nullptr, int64_t(r), int64_t(c)});
+                    if (s.full()) return results;
+                }
+            }
+        }
+    }
+    return results;
+}
+
+}  // namespace doctrine

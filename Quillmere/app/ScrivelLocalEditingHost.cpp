@@ -1,0 +1,94 @@
+#include "app/ScrivelLocalEditingHost.h"
+
+#include "host-automation/ScrivelPlainTextInsertion.h"
+#include "host-automation/ScrivelReviewedSelectionReplacement.h"
+#include "host-automation/ScrivelSelectionCapture.h"
+#include "host-automation/ScrivelTrackedReplacement.h"
+#include "host-automation/richtext/RichPasteboardPayload.h"
+
+namespace qm {
+
+QString ScrivelLocalEditingHost::messageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const AutomationFailure& e) {
+        return e.message();
+    } catch (const ScrivelInsertionFailure& e) {
+        return e.message();
+    } catch (const RichPasteboardPayload::DecodeError& e) {
+        return e.message();
+    } catch (const RichPasteboardPayload::EncodeError& e) {
+        return e.message();
+    } catch (const OperationCancelled&) {
+        return OperationCancelled::message();
+    } catch (const LocalEditingHostError& e) {
+        return e.message();
+    } catch (...) {
+        return QStringLiteral("스크리벨 작업 중 알 수 없는 문제가 생겨 중단했습니다.");
+    }
+}
+
+// Handlers hold no co_await: the error is kept and turned into the message after them.
+Task<CaptureResult> ScrivelLocalEditingHost::captureSelection() {
+    std::exception_ptr error;
+    try {
+        co_return co_await captureSelectionImplementation(*m_automation, false, false, true);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    throw LocalEditingHostError(messageOf(error));
+}
+
+Task<ScrivelWriteResult> ScrivelLocalEditingHost::applyText(QString text) {
+    std::exception_ptr error;
+    try {
+        co_return co_await applyThrowing(*m_automation, std::move(text), std::vector<StoredPasteboardItem>{});
+    } catch (...) {
+        error = std::current_exception();
+    }
+    throw LocalEditingHostError(messageOf(error));
+}
+
+Task<ScrivelWriteResult> ScrivelLocalEditingHost::applyToReviewedCurrentSelection(
+    QUuid token, QString expected, QString replacement, std::vector<StoredPasteboardItem> pasteboardItems,
+    bool isLocalEditing) {
+    co_return co_await qm::applyToReviewedCurrentSelection(*m_automation, token, std::move(expected),
+                                                           std::move(replacement), std::move(pasteboardItems),
+                                                           isLocalEditing);
+}
+
+Task<ScrivelWriteResult> ScrivelLocalEditingHost::replaceTrackedText(QString expected,
+                                                                     std::optional<DocumentTextRange> preferredRange,
+                                                                     QString replacementText,
+                                                                     std::vector<StoredPasteboardItem> pasteboardItems,
+                                                                     std::optional<QUuid> expectedDocumentToken) {
+    std::exception_ptr error;
+    try {
+        co_return co_await replaceTrackedTextThrowing(*m_automation, std::move(expected), preferredRange,
+                                                      std::move(replacementText), std::move(pasteboardItems),
+                                                      expectedDocumentToken);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    throw LocalEditingHostError(messageOf(error));
+}
+
+std::vector<StoredPasteboardItem> ScrivelLocalEditingHost::encodedItems(const QString& text) {
+    try {
+        std::vector<StoredPasteboardItem> out;
+        for (const PasteboardItemData& item : RichPasteboardPayload::encodedItems(AttributedText(text), {})) {
+            std::map<QString, QByteArray> data;
+            for (auto it = item.begin(); it != item.end(); ++it) data.emplace(it.key(), it.value());
+            out.emplace_back(std::move(data));
+        }
+        return out;
+    } catch (...) {
+        throw LocalEditingHostError(messageOf(std::current_exception()));
+    }
+}
+
+void ScrivelLocalEditingHost::removeCurrentSelectionReceipt(const QUuid& token) {
+    m_automation->currentSelectionReceipts.erase(token);
+}
+
+}  // namespace qm

@@ -1,0 +1,121 @@
+// The literal ("내용 검색") search over titles and prepared pages.
+#include "corwell/CorwellSearchResult.h"
+#include "corwell/CorwellSentenceContext.h"
+#include "corwell/CorwellSermonError.h"
+#include "corwell/CorwellSermonService.h"
+#include "corwell/CorwellText.h"
+#include "foundation/Async.h"
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+constexpr int64_t kMaxResults = 200;
+constexpr qsizetype kSnippetLength = 240;
+constexpr qsizetype kSnippetLead = 70;
+
+struct Hit {
+    const CorwellSermon* sermon;
+    const CorwellSermonPage* page;
+    int64_t score;
+};
+
+QString titleText(const CorwellSermon& s) {
+    QStringList parts{s.koreanTitle};
+    if (s.englishTitle) parts << *s.englishTitle;
+    if (s.scripture) parts << *s.scripture;
+    return CorwellSermonService::normalized(parts.join(u' '));
+}
+
+bool containsAll(const QString& text, const std::vector<corwell::SubstringFinder>& tokens) {
+    return std::all_of(tokens.begin(), tokens.end(), [&](const corwell::SubstringFinder& f) { return f.isIn(text); });
+}
+
+}  // namespace
+
+std::vector<CorwellSearchResult> CorwellSermonService::search(const QString& query, int64_t limit,
+                                                              const CancellationToken* cancel) const {
+    const QString whole = normalized(query);
+    const QStringList tokens = whole.split(u' ', Qt::SkipEmptyParts);
+    if (tokens.isEmpty()) throw CorwellSermonError::emptySearch();
+    const int64_t tokenCount = tokens.size();
+
+    // A page is a hit only when it holds every token; the longest (usually the rarest)
+    // token is tested first, so most pages are passed over after one scan.
+    QStringList byLength = tokens;
+    std::stable_sort(byLength.begin(), byLength.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::vector<corwell::SubstringFinder> matchers;
+    for (const auto& t : byLength) matchers.emplace_back(t);
+    const corwell::SubstringFinder wholeMatcher(whole);
+
+    std::vector<Hit> hits;
+    for (const auto& s : m_library.sermons) {
+        if (cancel && cancel->isCancelled()) throw CorwellCancelled();
+        const QString title = titleText(s);
+        if (title.contains(whole) || containsAll(title, matchers)) {
+            // Every token is in the title, so it scores 80 for each.
+            if (!s.pages.empty()) hits.push_back({&s, &s.pages.front(), 1000 + 80 * tokenCount});
+            continue;
+        }
+        for (const auto& p : m_pagesBySermon.at(s.number)) {
+            if (!containsAll(p.normalizedBody, matchers)) continue;
+            // The whole query holds every token, so it can only occur where they all do.
+            const bool wholeFound = tokenCount == 1 || wholeMatcher.isIn(p.normalizedBody);
+            hits.push_back({&s, p.page, 20 * tokenCount + (wholeFound ? 400 : 0)});
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.score != b.score) return a.score > b.score;
+        if (a.sermon->number != b.sermon->number) return a.sermon->number < b.sermon->number;
+        return a.page->page < b.page->page;
+    });
+    hits.resize(std::min(hits.size(), size_t(std::clamp<int64_t>(limit, 1, kMaxResults))));
+
+    // Snippets and contexts only for the results kept.
+    std::vector<CorwellSearchResult> results;
+    results.reserve(hits.size());
+    for (const Hit& h : hits) {
+        CorwellSearchResult r;
+        r.sermonNumber = h.sermon->number;
+        r.volume = h.sermon->volume;
+        r.page = h.page->page;
+        r.koreanTitle = h.sermon->koreanTitle;
+        r.englishTitle = h.sermon->englishTitle;
+        r.scripture = h.sermon->scripture;
+        r.snippet = snippet(h.page->text, tokens);
+        r.score = h.score;
+        if (const CorwellSermon* s = sermon(r.sermonNumber))
+            if (const CorwellSermonPage* page = s->page(r.page)) r.context = CorwellSentenceContext::best(page->text, tokens);
+        results.push_back(std::move(r));
+    }
+    return results;
+}
+
+QString CorwellSermonService::snippet(const QString& input, const QStringList& tokens) {
+    const QString s = corwell::collapsedWhiteSpace(input);
+    // Characters are counted only as far as the cut needs them: pages run to thousands.
+    corwell::GraphemeWalker characters(s);
+    if (!characters.hasMoreThan(kSnippetLength)) return s;
+
+    const QString lowered = text::toLowerFull(text::nfc(s), "");
+    qsizetype first = -1;
+    for (const auto& token : tokens) {
+        const qsizetype at = lowered.indexOf(token);
+        if (at >= 0 && (first < 0 || at < first)) first = at;
+    }
+    // The anchor counts characters of the lower-cased form and is applied to s as it is,
+    // no further than its end.
+    qsizetype anchor = first < 0 ? 0 : text::graphemeCount(lowered.left(first));
+    while (anchor > 0 && characters.boundary(anchor) < 0) --anchor;
+    const qsizetype start = anchor > kSnippetLead ? anchor - kSnippetLead : 0;
+    qsizetype end = start + kSnippetLength;
+    while (characters.boundary(end) < 0) --end;
+    QString out;
+    if (start > 0) out += u'…';
+    out += s.mid(characters.boundary(start), characters.boundary(end) - characters.boundary(start));
+    if (characters.boundary(end) < s.size()) out += u'…';
+    return out;
+}
+
+}  // namespace qm

@@ -1,0 +1,126 @@
+#include "corwell/CorwellText.h"
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+#include <unicode/utf16.h>
+
+namespace qm::corwell {
+
+text::Utf16Range trimmedRange(const QString& s, text::Utf16Range r) {
+    const auto* u = reinterpret_cast<const UChar*>(s.constData());
+    int32_t start = int32_t(r.location);
+    int32_t end = int32_t(r.end());
+    while (start < end) {
+        int32_t next = start;
+        UChar32 c;
+        U16_NEXT(u, next, end, c);
+        if (!u_isUWhiteSpace(c)) break;
+        start = next;
+    }
+    while (end > start) {
+        int32_t prev = end;
+        UChar32 c;
+        U16_PREV(u, start, prev, c);
+        if (!u_isUWhiteSpace(c)) break;
+        end = prev;
+    }
+    return {start, end - start};
+}
+
+bool isScalarBoundary(const QString& s, qsizetype offset) {
+    if (offset <= 0 || offset >= s.size()) return true;
+    return !(s.at(offset - 1).isHighSurrogate() && s.at(offset).isLowSurrogate());
+}
+
+qsizetype exactSingleOccurrence(const QString& haystack, const QString& needle) {
+    if (needle.isEmpty()) return -1;
+    const qsizetype first = exactIndexOf(haystack, needle);
+    if (first < 0) return -1;
+    return exactIndexOf(haystack, needle, first + 1) < 0 ? first : -1;
+}
+
+qsizetype SubstringFinder::indexIn(QStringView haystack, qsizetype from) const {
+    const qsizetype n = m_needle.size();
+    if (n == 0) return from <= haystack.size() ? from : -1;
+    const QChar head = m_needle.front();
+    const qsizetype last = haystack.size() - n;
+    while (from <= last) {
+        const qsizetype at = haystack.indexOf(head, from);
+        if (at < 0 || at > last) return -1;
+        if (std::memcmp(haystack.data() + at + 1, m_needle.constData() + 1, size_t(n - 1) * sizeof(QChar)) == 0) return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
+QString collapsedWhiteSpace(const QString& in) {
+    QString out(in.size(), Qt::Uninitialized);
+    QChar* w = out.data();
+    QChar* const begin = w;
+    const auto* u = reinterpret_cast<const UChar*>(in.constData());
+    const int32_t n = int32_t(in.size());
+    bool pendingSpace = false;
+    for (int32_t i = 0; i < n;) {
+        const int32_t start = i;
+        UChar32 c;
+        U16_NEXT(u, i, n, c);
+        // Only a few ASCII and Latin-1 characters, and U+1680 and up, can be white space.
+        const bool space = c < 0x80 ? (c == 0x20 || (c >= 0x09 && c <= 0x0D)) : (c == 0x85 || c == 0xA0 || (c >= 0x1680 && u_isUWhiteSpace(c)));
+        if (space) {
+            pendingSpace = true;
+            continue;
+        }
+        if (pendingSpace && w != begin) *w++ = u' ';
+        pendingSpace = false;
+        for (int32_t k = start; k < i; ++k) *w++ = QChar(u[k]);
+    }
+    out.truncate(w - begin);
+    return out;
+}
+
+struct GraphemeWalker::State {
+    UText ut = UTEXT_INITIALIZER;
+    icu::BreakIterator* it = nullptr;
+    std::vector<qsizetype> boundaries{0};
+    bool done = false;
+};
+
+namespace {
+// Character break iterators are costly to create and not thread-safe: one per thread.
+icu::BreakIterator& characterIterator() {
+    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
+        UErrorCode st = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> bi(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), st));
+        if (U_FAILURE(st)) throw std::runtime_error("grapheme break iterator");
+        return bi;
+    }();
+    return *it;
+}
+}  // namespace
+
+GraphemeWalker::GraphemeWalker(const QString& s) : m_state(new State) {
+    UErrorCode st = U_ZERO_ERROR;
+    utext_openUChars(&m_state->ut, reinterpret_cast<const UChar*>(s.constData()), s.size(), &st);
+    m_state->it = &characterIterator();
+    m_state->it->setText(&m_state->ut, st);
+    if (U_FAILURE(st)) throw std::runtime_error("grapheme break iterator");
+    m_state->it->first();
+    m_state->done = s.isEmpty();
+}
+
+GraphemeWalker::~GraphemeWalker() { utext_close(&m_state->ut); }
+
+qsizetype GraphemeWalker::boundary(qsizetype i) {
+    auto& b = m_state->boundaries;
+    while (qsizetype(b.size()) <= i && !m_state->done) {
+        const int32_t next = m_state->it->next();
+        if (next == icu::BreakIterator::DONE) m_state->done = true;
+        else b.push_back(next);
+    }
+    return i < qsizetype(b.size()) ? b[size_t(i)] : -1;
+}
+
+}  // namespace qm::corwell

@@ -1,0 +1,74 @@
+// Sermon manuscripts: the reading-time estimate and Bible references.
+#include "editing-engine/LocalEditingEngineSupport.h"
+
+#include "foundation/LocaleFormatting.h"
+
+#include <algorithm>
+
+namespace qm::local_engine {
+
+namespace {
+
+const char kBookNames[] =
+    "창세기 출애굽기 레위기 민수기 신명기 여호수아 사사기 룻기 사무엘상 사무엘하 열왕기상 열왕기하 역대상 역대하 "
+    "에스라 느헤미야 에스더 욥기 시편 잠언 전도서 아가 이사야 예레미야 예레미야애가 에스겔 다니엘 호세아 요엘 "
+    "아모스 오바댜 요나 미가 나훔 하박국 스바냐 학개 스가랴 말라기 마태복음 마가복음 누가복음 요한복음 사도행전 "
+    "로마서 고린도전서 고린도후서 갈라디아서 에베소서 빌립보서 골로새서 데살로니가전서 데살로니가후서 디모데전서 "
+    "디모데후서 디도서 빌레몬서 히브리서 야고보서 베드로전서 베드로후서 요한일서 요한이서 요한삼서 유다서 요한계시록 "
+    "창 출 레 민 신 수 삿 룻 삼상 삼하 왕상 왕하 대상 대하 스 느 에 욥 시 잠 전 아 사 렘 애 겔 단 호 욜 암 옵 욘 미 "
+    "나 합 습 학 슥 말 마 막 눅 요 행 롬 고전 고후 갈 엡 빌 골 살전 살후 딤전 딤후 딛 몬 히 약 벧전 벧후 요일 요이 "
+    "요삼 유 계";
+
+// The 132 book names, longest first (equal lengths keep their order), as one alternation.
+// Built once per process; a local static is initialised exactly once even under threads.
+const QString& bibleBookPattern() {
+    static const QString pattern = [] {
+        QStringList names = QString::fromUtf8(kBookNames).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return text::graphemeCount(a) > text::graphemeCount(b);
+        });
+        for (QString& name : names) name = text::Regex::escaped(name);
+        return names.join(QLatin1Char('|'));
+    }();
+    return pattern;
+}
+
+QString estimateSermonTime(const QString& text) {
+    qsizetype n = 0;
+    for (const text::Utf16Range& r : text::graphemeRanges(text))
+        if (!text::isUnicodeWhitespace(firstScalar(QStringView(text).mid(r.location, r.length)))) ++n;
+    const auto minutes = [n](qsizetype rate) { return QString::number(std::max<qsizetype>(1, (n + rate - 1) / rate)); };
+    return QStringLiteral("공백 제외 글자 수: ") + text::formatGroupedInteger(n) + QStringLiteral("자\n\n천천히: 약 ") +
+           minutes(260) + QStringLiteral("분\n보통 속도: 약 ") + minutes(330) + QStringLiteral("분\n빠르게: 약 ") +
+           minutes(400) + QStringLiteral("분");
+}
+
+QString auditBibleReferences(const QString& text) {
+    const QStringList found = matches(
+        text, QStringLiteral("(?<![\\p{L}\\p{N}])(?:") + bibleBookPattern() +
+                  QStringLiteral(")\\s*[1-9][0-9]*\\s*[:장]\\s*[1-9][0-9]*(?:\\s*[-~–]\\s*[1-9][0-9]*)?(?:\\s*절)?"));
+    if (found.isEmpty()) return QStringLiteral("본문에서 성경 장·절 표기를 찾지 못했습니다.");
+    QStringList lines;
+    for (qsizetype i = 0; i < found.size(); ++i) lines.append(QStringLiteral("%1. %2").arg(QString::number(i + 1), found[i]));
+    return QStringLiteral("찾은 성경구절 %1개\n\n").arg(found.size()) + lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QString applySermonTool(LocalEditingTool tool, const QString& text) {
+    if (tool != LocalEditingTool::normalizeBibleReferences) return text;
+    return regexReplace(text,
+                        QStringLiteral("(?<![\\p{L}\\p{N}])(") + bibleBookPattern() +
+                            QStringLiteral(")\\s*([1-9][0-9]*)\\s*장\\s*([1-9][0-9]*(?:\\s*[-~–]\\s*[1-9][0-9]*)?)\\s*절"),
+                        QStringLiteral("$1 $2:$3"));
+}
+
+std::optional<QString> sermonReport(LocalEditingTool tool, const QString& text) {
+    switch (tool) {
+    case LocalEditingTool::estimateSermonTime: return estimateSermonTime(text);
+    case LocalEditingTool::auditBibleReferences: return auditBibleReferences(text);
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace qm::local_engine

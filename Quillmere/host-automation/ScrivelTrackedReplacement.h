@@ -1,0 +1,34 @@
+#pragma once
+// Replaces text captured earlier, only while the tracked document is exactly as it was:
+// the captured text must still occur once, at its range; the program selects it, pastes
+// the replacement under pasteboard custody and reads the document back. A confirmed
+// replacement is tracked again under the same token, so it can be replaced in turn.
+#include "foundation/Async.h"
+#include "host-automation/DocumentTextRange.h"
+#include "host-automation/ScrivelWriteResult.h"
+#include "host-automation/StoredPasteboardItem.h"
+#include <QString>
+#include <QUuid>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class ScrivelAutomation;
+
+namespace scrivel_replacement {
+inline constexpr std::chrono::milliseconds kHold{450};
+}  // namespace scrivel_replacement
+
+// Throws before the paste key (the items' decode error, AutomationFailure,
+// ScrivelInsertionFailure, OperationCancelled); afterwards reports confirmed or
+// sentUnconfirmed.
+Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automation, QString expected,
+                                                    std::optional<DocumentTextRange> preferredRange,
+                                                    QString replacementText,
+                                                    std::vector<StoredPasteboardItem> pasteboardItems,
+                                                    std::optional<QUuid> expectedDocumentToken,
+                                                    CancellationToken task = {});
+
+}  // namespace qm

@@ -1,0 +1,94 @@
+// The meaning search's local work over the full-size synthetic collection: building the
+// sentence index (sentences, time, memory) beside the bare sentence split of every full
+// text (floor), and scoring candidates for a typical term list beside one bare substring
+// pass per term over the folded sentences (floor).
+#include "corwell/CorwellMeaningSearch.h"
+#include "corwell/CorwellSermonService.h"
+#include "foundation/Text.h"
+#include "platform/ResourceBundle.h"
+#include "sermon-data/PackResourceLookup.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+using namespace qm;
+
+namespace {
+
+const CorwellSermonService& service() {
+    static const CorwellSermonService s(ResourceBundle("bench", {QStringLiteral(QM_BENCH_BUNDLE)}),
+                                        std::make_shared<NoPackResources>());
+    return s;
+}
+
+const std::vector<CorwellMeaningSearch::IndexedSermon>& builtIndex() {
+    static const auto index = CorwellMeaningSearch::index(service().library().sermons);
+    return index;
+}
+
+// What the model typically answers for "돈에 관해 재물을 아끼라는 설교 본문".
+QStringList typicalTerms() {
+    return CorwellMeaningSearch::retrievalTerms(
+        QStringLiteral("돈에 관해 재물을 아끼라는 설교 본문"),
+        {"절약", "아끼", "낭비", "절제", "재물 사용", "청지기의 책임", "검소한 생활", "은혜"});
+}
+
+void BM_IndexBuild(benchmark::State& state) {
+    service();   // loaded before the timing
+    size_t sentences = 0;
+    for (auto _ : state) {
+        const auto index = CorwellMeaningSearch::index(service().library().sermons);
+        sentences = 0;
+        for (const auto& s : index) sentences += s.sentenceCount();
+        benchmark::DoNotOptimize(sentences);
+    }
+    malloc_trim(0);
+    const size_t before = mallinfo2().uordblks;
+    const auto held = CorwellMeaningSearch::index(service().library().sermons);
+    state.counters["held_MB"] = double(mallinfo2().uordblks - before) / 1e6;
+    state.counters["sentences"] = double(sentences);
+}
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
+
+// Floor: the platform's sentence breaks over every full text, nothing kept.
+void BM_SentenceSplitFloor(benchmark::State& state) {
+    service();
+    size_t ranges = 0;
+    for (auto _ : state) {
+        ranges = 0;
+        for (const auto& s : service().library().sermons) ranges += text::sentenceRanges(s.fullText, "").size();
+        benchmark::DoNotOptimize(ranges);
+    }
+    state.counters["ranges"] = double(ranges);
+}
+BENCHMARK(BM_SentenceSplitFloor)->Unit(benchmark::kMillisecond);
+
+void BM_CandidateScoring(benchmark::State& state) {
+    const QStringList terms = typicalTerms();
+    builtIndex();
+    size_t found = 0;
+    for (auto _ : state) {
+        found = CorwellMeaningSearch::candidates(builtIndex(), terms, 24).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["terms"] = double(terms.size());
+    state.counters["candidates"] = double(found);
+}
+BENCHMARK(BM_CandidateScoring)->Unit(benchmark::kMillisecond);
+
+// Floor: every occurrence of each term in every sermon's folded sentences.
+void BM_TermPassFloor(benchmark::State& state) {
+    const QStringList terms = typicalTerms();
+    builtIndex();
+    for (auto _ : state) {
+        size_t hits = 0;
+        for (const auto& s : builtIndex())
+            for (const auto& t : terms) hits += size_t(s.foldedText.count(t));
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_TermPassFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

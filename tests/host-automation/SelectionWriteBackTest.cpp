@@ -1,0 +1,223 @@
+// Reading the host selection and writing a result back over it: the capture through
+// accessibility with its tracked document, the checked replacement, plain text at the cursor.
+#include "LiveEditorWorld.h"
+#include "host-automation/ScrivelPlainTextInsertion.h"
+#include "host-automation/ScrivelReviewedSelectionReplacement.h"
+#include "host-automation/ScrivelSelectionCapture.h"
+#include "host-automation/ScrivelTrackedReplacement.h"
+#include "host-automation/richtext/RichPasteboardPayload.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+using namespace test;
+
+// "태초에 하나님이 천지를 창조하시니라": 하나님이 at 4 over 4.
+const QString kDocument = QStringLiteral("태초에 하나님이 천지를 창조하시니라");
+
+std::vector<StoredPasteboardItem> plainItems(const QString& text) {
+    return {StoredPasteboardItem({{pasteboard_types::plainText, text.toUtf8()}})};
+}
+
+CaptureResult capture(LiveEditorWorld& w) {
+    return waitFor(captureSelectionImplementation(w.automation(), false, false, true));
+}
+
+QString captureOutcome(LiveEditorWorld& w) {
+    return outcomeOf(captureSelectionImplementation(w.automation(), false, false, true));
+}
+
+ScrivelWriteResult replace(LiveEditorWorld& w, const CaptureResult& c, const QString& replacement) {
+    return waitFor(replaceTrackedTextThrowing(w.automation(), c.text, c.selectionRange, replacement, plainItems(replacement),
+                                              c.documentToken));
+}
+
+QString replaceOutcome(LiveEditorWorld& w, const CaptureResult& c, const QString& replacement,
+                       std::optional<DocumentTextRange> range) {
+    return outcomeOf(replaceTrackedTextThrowing(w.automation(), c.text, range, replacement, plainItems(replacement),
+                                                c.documentToken));
+}
+
+TEST(SelectionCapture, AnEditorSelectionIsReadAndTracked) {
+    LiveEditorWorld w(kDocument, 4, 4);
+    const CaptureResult c = capture(w);
+    EXPECT_EQ(c.text, QStringLiteral("하나님이"));
+    EXPECT_EQ(c.method, QStringLiteral("접근성 API로 선택 영역을 가져왔습니다."));
+    EXPECT_EQ(c.selectionRange, (DocumentTextRange{4, 4}));
+    EXPECT_FALSE(c.pasteboardItems);
+    EXPECT_FALSE(c.currentSelectionToken);
+    ASSERT_TRUE(c.documentToken);
+    EXPECT_EQ(w.automation().tokenOrder, std::vector<QUuid>{*c.documentToken});
+    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());   // nothing copied
+    EXPECT_TRUE(w.host.keys.events.empty());
+    EXPECT_FALSE(w.automation().isOperationRunning());
+}
+
+TEST(SelectionCapture, WhatCannotBeReadSaysWhy) {
+    {
+        LiveEditorWorld w(kDocument + QStringLiteral(" 하나님이"), 4, 4);   // the text twice: read, not tracked
+        const CaptureResult c = capture(w);
+        EXPECT_EQ(c.text, QStringLiteral("하나님이"));
+        EXPECT_FALSE(c.documentToken);
+    }
+    {
+        LiveEditorWorld w(kDocument, 4, 0);
+        EXPECT_EQ(captureOutcome(w), QStringLiteral("noSelection"));
+    }
+    {
+        LiveEditorWorld w(kDocument, 4, 4);
+        w.host.closeAllWindows();
+        EXPECT_EQ(captureOutcome(w), QStringLiteral("rangeUnavailable"));
+    }
+    {
+        LiveEditorWorld w(kDocument, 4, 4);
+        w.host.openCanvas(QStringLiteral("설교 원고"), true);   // the canvas shows no text
+        EXPECT_EQ(captureOutcome(w), QStringLiteral("noSelection"));
+        EXPECT_TRUE(w.automation().currentSelectionReceipts.empty());
+    }
+    {
+        LiveEditorWorld w(kDocument, 4, 4);
+        w.host.apps.apps.push_back(FakeHost::hostApp(4343));   // two hosts: no guess
+        EXPECT_EQ(captureOutcome(w), QStringLiteral("noScrivel"));
+    }
+}
+
+TEST(SelectionCapture, TrackedDocumentsAreBounded) {
+    LiveEditorWorld w(kDocument, 4, 4);
+    ScrivelAutomation& a = w.automation();
+    ScrivelAutomation::InsertionContext context;
+    context.isEditable = true;
+    context.selectionRange = DocumentTextRange{0, 1};
+    context.document = QStringLiteral("가나다");
+    std::vector<QUuid> tokens;
+    for (int i = 0; i < 25; ++i) tokens.push_back(*a.registerTrackedDocument(w.host.target(), context, QStringLiteral("가")));
+    EXPECT_EQ(a.trackedDocuments.size(), 24u);
+    EXPECT_EQ(a.trackedDocuments.count(tokens[0]), 0u);   // the oldest went
+    EXPECT_EQ(a.tokenOrder.front(), tokens[1]);
+
+    context.document = QString(4'000'000, QLatin1Char('a'));
+    context.document->replace(0, 1, QStringLiteral("b"));
+    context.selectionRange = DocumentTextRange{0, 1};
+    const auto whole = a.registerTrackedDocument(w.host.target(), context, QStringLiteral("b"));
+    ASSERT_TRUE(whole);   // exactly the limit: every other document gives way
+    EXPECT_EQ(a.trackedDocuments.size(), 1u);
+    context.document->append(QLatin1Char('a'));
+    EXPECT_FALSE(a.registerTrackedDocument(w.host.target(), context, QStringLiteral("b")));
+}
+
+TEST(TrackedReplacement, ConfirmedWhenTheDocumentReadsBackAsExpected) {
+    LiveEditorWorld w(kDocument, 4, 4);
+    const CaptureResult c = capture(w);
+    const ScrivelWriteResult r = replace(w, c, QStringLiteral("여호와께서"));
+    EXPECT_EQ(r.state, ScrivelWriteState::confirmed);
+    EXPECT_EQ(r.message, QStringLiteral("확인한 선택 영역에 적용했습니다."));
+    EXPECT_EQ(r.resultingRange, (text::Utf16Range{4, 5}));
+    EXPECT_EQ(w.editor.text(), QStringLiteral("태초에 여호와께서 천지를 창조하시니라"));
+    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());   // the user's clipboard is back
+    // Tracked again under the same token: the replacement can itself be replaced.
+    ASSERT_EQ(w.automation().trackedDocuments.count(*c.documentToken), 1u);
+    CaptureResult again = c;
+    again.text = QStringLiteral("여호와께서");
+    again.selectionRange = DocumentTextRange{4, 5};
+    EXPECT_EQ(replace(w, again, QStringLiteral("하나님이")).state, ScrivelWriteState::confirmed);
+    EXPECT_EQ(w.editor.text(), kDocument);
+}
+
+TEST(TrackedReplacement, RefusedBeforeAnythingIsSelected) {
+    struct Row {
+        const char* name;
+        std::function<void(LiveEditorWorld&)> meanwhile;
+        std::optional<DocumentTextRange> range;   // what the caller passes
+        const char* outcome;
+    };
+    const std::vector<Row> rows{
+        {"the user typed", [](LiveEditorWorld& w) { w.host.editText(kDocument + QStringLiteral("!")); }, DocumentTextRange{4, 4},
+         "documentChanged"},
+        {"another range", [](LiveEditorWorld&) {}, DocumentTextRange{3, 4}, "rangeNotFound"},
+        {"no range", [](LiveEditorWorld&) {}, std::nullopt, "rangeNotFound"},
+        {"the document forgotten", [](LiveEditorWorld& w) { w.automation().trackedDocuments.clear(); },
+         DocumentTextRange{4, 4}, "documentChanged"},
+        {"the host quit", [](LiveEditorWorld& w) { w.host.apps.apps.clear(); }, DocumentTextRange{4, 4}, "documentChanged"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LiveEditorWorld w(kDocument, 4, 4);
+        const CaptureResult c = capture(w);
+        row.meanwhile(w);
+        const size_t writesBefore = w.host.ax.writes().size();
+        EXPECT_EQ(replaceOutcome(w, c, QStringLiteral("여호와께서"), row.range), QString::fromLatin1(row.outcome));
+        EXPECT_EQ(w.host.ax.writes().size(), writesBefore);
+        EXPECT_TRUE(w.host.keys.events.empty());
+        EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
+        EXPECT_FALSE(w.automation().isOperationRunning());
+    }
+}
+
+TEST(TrackedReplacement, AHostThatDoesNotPasteIsUnconfirmedAndTheTokenSpent) {
+    LiveEditorWorld w(kDocument, 4, 4);
+    w.hostPastes = false;
+    const CaptureResult c = capture(w);
+    const ScrivelWriteResult r = replace(w, c, QStringLiteral("여호와께서"));
+    EXPECT_EQ(r.state, ScrivelWriteState::sentUnconfirmed);
+    EXPECT_EQ(r.message, QStringLiteral("붙여넣기 결과를 확인하지 못했습니다. 중복 적용하지 말고 스크리벨 문서를 확인한 뒤 원문을 다시 가져와 주세요."));
+    EXPECT_FALSE(r.resultingRange);
+    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
+    EXPECT_EQ(replaceOutcome(w, c, QStringLiteral("여호와께서"), c.selectionRange), QStringLiteral("documentChanged"));
+}
+
+TEST(TrackedReplacement, ItemsThatAreNotTheTextStopBeforeTheHost) {
+    LiveEditorWorld w(kDocument, 4, 4);
+    const CaptureResult c = capture(w);
+    EXPECT_THROW(waitFor(replaceTrackedTextThrowing(w.automation(), c.text, c.selectionRange, QStringLiteral("여호와께서"),
+                                                    plainItems(QStringLiteral("다른 글")), c.documentToken)),
+                 RichPasteboardPayload::DecodeError);
+    EXPECT_FALSE(w.automation().isOperationRunning());
+    EXPECT_TRUE(w.host.keys.events.empty());
+}
+
+TEST(PlainTextInsertion, ThroughAccessibilityOrPasted) {
+    {
+        // The editor takes the text through accessibility; the document reads back as expected.
+        LiveEditorWorld w(kDocument, 4, 4);
+        const ScrivelWriteResult r = waitFor(applyThrowing(w.automation(), QStringLiteral("주께서"), std::nullopt));
+        EXPECT_EQ(r.state, ScrivelWriteState::confirmed);
+        EXPECT_EQ(r.message, QStringLiteral("접근성 API로 현재 선택 영역에 적용하고 결과를 확인했습니다."));
+        EXPECT_EQ(w.editor.text(), QStringLiteral("태초에 주께서 천지를 창조하시니라"));
+        EXPECT_TRUE(w.host.keys.events.empty());
+    }
+    {
+        // It takes the write but changes nothing: unconfirmed, nothing pasted in addition.
+        LiveEditorWorld w(kDocument, 4, 4);
+        w.editor.followsTextWrites = false;
+        const ScrivelWriteResult r = waitFor(applyThrowing(w.automation(), QStringLiteral("주께서"), std::nullopt));
+        EXPECT_EQ(r.state, ScrivelWriteState::sentUnconfirmed);
+        EXPECT_EQ(r.message, QStringLiteral("접근성 API로 입력했지만 문서 결과를 확인하지 못했습니다. 문서에서 결과를 확인해 주세요."));
+        EXPECT_TRUE(w.host.keys.events.empty());
+    }
+    {
+        // An empty item list pastes the plain text and gives the user's clipboard back.
+        LiveEditorWorld w(kDocument, 4, 4);
+        const ScrivelWriteResult r =
+            waitFor(applyThrowing(w.automation(), QStringLiteral("2026. 09. 09. (수)"), std::vector<StoredPasteboardItem>{}));
+        EXPECT_EQ(r.state, ScrivelWriteState::sentUnconfirmed);
+        EXPECT_EQ(r.message, QStringLiteral("문서에서 삽입 결과를 확인해 주세요."));
+        EXPECT_EQ(w.editor.text(), QStringLiteral("태초에 2026. 09. 09. (수) 천지를 창조하시니라"));
+        EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
+    }
+}
+
+TEST(ReviewedSelectionReplacement, WithoutItsReceiptNothingIsWritten) {
+    LiveEditorWorld w(kDocument, 4, 4);
+    const ScrivelWriteResult r = waitFor(applyToReviewedCurrentSelection(
+        w.automation(), QUuid::createUuid(), QStringLiteral("하나님이"), QStringLiteral("주께서"),
+        plainItems(QStringLiteral("주께서")), true));
+    EXPECT_EQ(r.state, ScrivelWriteState::failed);
+    EXPECT_EQ(r.message, localizedDescription(AutomationError::documentChanged));
+    EXPECT_TRUE(w.host.keys.events.empty());
+    EXPECT_FALSE(w.automation().isOperationRunning());
+}
+
+}  // namespace
+}  // namespace qm
