@@ -321,7 +321,7 @@ void GUIPerformanceRecorder::abortSession(std::optional<QUuid> triggerID, GUIPer
 bool GUIPerformanceRecorder::foregroundIsValid() const { return m_impl->foregroundIsValid(); }
 
 std::uint64_t GUIPerformanceRecorder::uptimeNanoseconds() {
-    static const std::unique_ptr<Clock> clock = makeSystemClock();
+    static const std::unique_ptr<qm::Clock> clock = makeSystemClock();
     return clock->uptimeNanoseconds();
 }
 
