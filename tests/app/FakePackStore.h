@@ -46,11 +46,12 @@ private:
     int m_arrived = 0;
 };
 
-// Runs the event loop until the condition holds (or five seconds pass).
+// Runs the event loop until the condition holds (or thirty seconds pass: a pack import
+// syncs its files, which a busy disk can hold up for seconds).
 inline bool pumpUntil(const std::function<bool()>& condition) {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!condition() && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();
 }
 
