@@ -2,8 +2,8 @@
 
 #include "DoctrineDisciplineCore/DataPackError.h"
 #include "foundation/Files.h"
+#include "foundation/Ids.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -222,7 +222,7 @@ bool staysInside(const QString& directory, const QString& relativePath) {
 }
 
 StreamedDigest streamDigest(const OpenedFile& file, const QString& path) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qm::Sha256 hash;
     std::vector<char> buf(1 << 20);
     StreamedDigest out;
     for (;;) {

@@ -1,8 +1,14 @@
 // Strict JSON reading throughput on a generated ~10 MB Bible-like document
-// (books -> chapters -> verses with Korean text).
+// (books -> chapters -> verses with Korean text), and on a translation file of the real
+// shape (compact, one long string per verse) beside QJsonDocument on the same bytes.
+#include "SideBySide.h"
 #include "foundation/Json.h"
+#include "sermon-data/BibleLibrary.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QJsonDocument>
 
 #include <cstdint>
 
@@ -130,8 +136,39 @@ void BM_WriteSortedCompact(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 
+// The generated full-size translation (31,102 verses of about 60 characters, compact).
+const QByteArray& translationFile() {
+    static const QByteArray bytes = [] {
+        QFile f(QStringLiteral(QM_BENCH_TRANSLATION));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return bytes;
+}
+
+// The strict reader's tree, beside Qt's (lenient) document parser.
+void BM_Translation_Parse_BesideQJsonDocument(benchmark::State& state) {
+    const QByteArray& bytes = translationFile();
+    if (bytes.isEmpty()) return state.SkipWithError("no translation file");
+    qm::bench::sideBySide(
+        state, 21, "qjsondocument", [&] { benchmark::DoNotOptimize(parse(bytes)); },
+        [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes)); });
+    state.counters["file_MB"] = double(bytes.size()) / 1e6;
+}
+
+// What a load does: strict decode into the compact book records.
+void BM_Translation_Decode_BesideQJsonDocument(benchmark::State& state) {
+    const QByteArray& bytes = translationFile();
+    if (bytes.isEmpty()) return state.SkipWithError("no translation file");
+    qm::bench::sideBySide(
+        state, 21, "qjsondocument", [&] { benchmark::DoNotOptimize(qm::decodeBibleLibrary(bytes)); },
+        [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes)); });
+    state.counters["file_MB"] = double(bytes.size()) / 1e6;
+}
+
 }  // namespace
 
+BENCHMARK(BM_Translation_Parse_BesideQJsonDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Translation_Decode_BesideQJsonDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ParseAndDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndWalkEveryNode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);

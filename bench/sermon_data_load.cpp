@@ -1,19 +1,28 @@
 // Loading one full-size translation (66 books, 31,102 verses) through the sermon data
 // service: read, strict decode, validate and cache. Reports the heap held per cached
-// translation and the compact payload (verse text plus key tables).
+// translation and the compact payload (verse text plus key tables); the load of the
+// 개역개정 file with both check files beside the same bytes loaded without them; and the
+// resident growth of a fresh process that loads the built-in 개역한글, beside its file size.
+#include "SideBySide.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <benchmark/benchmark.h>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <malloc.h>
 
 using namespace qm;
 
 namespace {
 
-std::shared_ptr<SermonDataService> makeService() {
-    return std::make_shared<SermonDataService>(ResourceBundle("bench", {QStringLiteral(QM_BENCH_BUNDLE)}),
-                                                std::make_shared<NoPackResources>());
+std::shared_ptr<SermonDataService> makeService(const QString& root = QStringLiteral(QM_BENCH_BUNDLE)) {
+    return std::make_shared<SermonDataService>(ResourceBundle("bench", {root}), std::make_shared<NoPackResources>());
 }
 
 size_t heapInUse() { return mallinfo2().uordblks; }
@@ -43,6 +52,85 @@ void BM_LoadTranslation(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTranslation)->Unit(benchmark::kMillisecond);
 
+QString digestOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+// The 개역개정 file with its merged-range evidence and quality catalogue, beside a folder
+// holding only a copy of the same translation file: what the check files cost a load.
+void BM_LoadWithCheckFiles_BesideWithout(benchmark::State& state) {
+    const QString checks = QStringLiteral(QM_BENCH_CHECKS_BUNDLE);
+    QTemporaryDir plain;
+    QDir().mkpath(plain.path() + "/SermonData");
+    QFile::copy(checks + "/SermonData/Bible.json", plain.path() + "/SermonData/Bible.json");
+    auto with = makeService(checks);
+    with->setMergedRangeDigests({digestOf(checks + "/SermonData/BIBLE_MERGED_RANGE_EVIDENCE.json"),
+                                 digestOf(checks + "/SermonData/Bible.json")});
+    auto without = makeService(plain.path());
+    const auto checked = with->bibleIndex(BibleTranslation::revisedKorean);
+    if (!checked->mergedRanges || !checked->contentQuality) return state.SkipWithError("check files not applied");
+    if (without->bibleIndex(BibleTranslation::revisedKorean)->mergedRanges) return state.SkipWithError("checks found");
+    auto load = [](SermonDataService& s) {
+        s.invalidateVantorPackResources();
+        benchmark::DoNotOptimize(s.bibleIndex(BibleTranslation::revisedKorean));
+    };
+    qm::bench::sideBySide(state, 21, "without_checks", [&] { load(*with); }, [&] { load(*without); });
+}
+BENCHMARK(BM_LoadWithCheckFiles_BesideWithout)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+long residentKiB() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::atol(line + 6);
+    std::fclose(f);
+    return kib;
+}
+
+// In a fresh process: the code paths and tables a load touches are warmed on a small
+// translation first, so the growth measured is the data the built-in load keeps and the
+// memory it leaves behind.
+int residentGrowthChild() {
+    QTemporaryDir small;
+    QDir().mkpath(small.path() + "/SermonData");
+    QFile f(small.path() + "/SermonData/Bible.json");
+    if (!f.open(QIODevice::WriteOnly)) return 1;
+    f.write(R"({"version":1,"translation":"개역개정","verseCount":2,"books":[{"name":"창세기","short":"창",)"
+            R"("chapters":{"1":{"1":"태초에 하나님이 천지를 창조하시니라","2":"땅이 혼돈하고"}},"verseCount":2}]})");
+    f.close();
+    auto warm = makeService(small.path());
+    warm->bibleIndex(BibleTranslation::revisedKorean);
+    auto service = makeService(QStringLiteral(QM_RESOURCES_BUILD_DIR));
+    const long before = residentKiB();
+    const auto index = service->bibleIndex(BibleTranslation::revisedKoreanClassic);
+    const long after = residentKiB();
+    std::printf("%ld\n", after - before);
+    return index->library.verseCount > 0 ? 0 : 1;
+}
+
+void BM_BuiltInLoad_ResidentGrowth(benchmark::State& state) {
+    const QString file = QStringLiteral(QM_RESOURCES_BUILD_DIR "/SermonData/BibleKRV.json");
+    qm::bench::Samples growth;
+    for (auto _ : state) {
+        for (int r = 0; r < 5; ++r) {
+            QProcess child;
+            child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--resident-growth-child")});
+            if (!child.waitForFinished(60000) || child.exitCode() != 0) return state.SkipWithError("child failed");
+            growth.add(child.readAllStandardOutput().trimmed().toDouble() * 1024 / 1e6);
+        }
+    }
+    const double fileMB = double(QFileInfo(file).size()) / 1e6;
+    state.counters["rss_growth_MB_min"] = growth.min();
+    state.counters["rss_growth_MB_med"] = growth.median();
+    state.counters["file_MB"] = fileMB;
+    state.counters["x_file_med"] = growth.median() / fileMB;
+}
+BENCHMARK(BM_BuiltInLoad_ResidentGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Every later lookup is a locked map read.
 void BM_CachedLookup(benchmark::State& state) {
     auto service = makeService();
@@ -59,4 +147,11 @@ BENCHMARK(BM_QuickBooks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--resident-growth-child") == 0) return residentGrowthChild();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

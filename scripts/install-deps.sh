@@ -7,11 +7,11 @@ SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 RUN=(
   build-essential cmake ninja-build ccache pkg-config python3 tzdata
-  qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev libicu-dev libplist-dev libsecret-1-dev
+  qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev libicu-dev libssl-dev libplist-dev libsecret-1-dev
   libatspi2.0-dev libxtst-dev libxcb-ewmh-dev libxi-dev libx11-dev
   libfontconfig-dev libfreetype-dev
   fonts-noto-cjk fonts-nanum fonts-cardo adwaita-icon-theme libqt6svg6
-  dbus dbus-x11 at-spi2-core
+  dbus dbus-x11 at-spi2-core gnome-keyring
   libreoffice-writer libreoffice-gtk3
 )
 TEST=(

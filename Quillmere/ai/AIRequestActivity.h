@@ -1,7 +1,7 @@
 #pragma once
-// The process-wide clock of running AI requests: when the current (or last) run of
-// requests began, whether one still runs, and how long the last run took. Times are
-// seconds of system uptime, passed in by the caller.
+// The process-wide indicator of running AI requests: overlapping requests form one busy
+// span from the first start to the last end. Times are seconds of system uptime (never
+// wall-clock), passed in by the caller. Main thread only.
 #include <QObject>
 #include <QUuid>
 #include <optional>
@@ -15,18 +15,25 @@ public:
     using QObject::QObject;
     static AIRequestActivity& shared();
 
-    std::optional<double> startedAt() const { return m_startedAt; }   // never cleared once set
-    bool isRunning() const { return m_isRunning; }
-    double finishedDuration() const { return m_finishedDuration; }
+    // Uptime at which the current, or the last, span began; kept after the span ends.
+    std::optional<double> startedAt() const { return m_startedAt; }
+    bool isRunning() const { return m_isRunning; }   // true exactly while a request is registered
+    double finishedDuration() const { return m_finishedDuration; }   // length of the last finished span
 
-    // Registers a request; the first one of a run starts the clock.
-    QUuid begin(double uptime);
-    // Removes the request; the last one to end stops the clock.
-    void end(const QUuid& id, double uptime);
-    // Whole seconds, never negative: running time so far, else the last run's duration.
-    qint64 elapsedSeconds(double uptime) const;
+    // Registers a request; the first one while none runs starts a span.
+    QUuid begin(double now);
+    // Removes the request; the last one to end closes the span. An id that is not
+    // registered (ended already, or never begun) changes nothing.
+    void end(const QUuid& id, double now);
+    // Whole seconds, fractions dropped: the running span so far, else the last span's
+    // length. A negative or not-a-number value counts as 0.
+    qint64 elapsedSeconds(double now) const;
 
 signals:
+    // One signal per field, in the order the fields are assigned, then `changed`.
+    void startedAtChanged();
+    void finishedDurationChanged();
+    void isRunningChanged();
     void changed();
 
 private:

@@ -2,6 +2,7 @@
 // The one shared state object of the application: published state, persisted settings
 // (written through on every assignment) and the working state of every screen. Lives on
 // the main thread. Its services come in through AppServices; nothing is reached globally.
+#include "ai/AIRequestConfiguration.h"
 #include "app/AppModelTypes.h"
 #include "app/AppServices.h"
 #include "app/Published.h"
@@ -175,6 +176,21 @@ public:
     bool sermonPreviewAllowsExport() const;
     bool hasVantorPack() const { return m_vantorPackSummary.has_value(); }
     CorwellCitationPreferences corwellCitationPreferences() const;
+
+    // AI model choice of the selected provider (each provider keeps its own pair).
+    AIModelCapabilityList availableAIModels() const;
+    QString selectedAIModelID() const;
+    std::optional<AIModelCapability> selectedAICapability() const;
+    QString selectedAIReasoningEffort() const;   // shown value; the stored one stays
+    // Do nothing while busy or for a choice the list does not offer.
+    void selectAIModel(const QString& id);
+    void selectAIReasoningEffort(const QString& effort);
+    // Each request's configuration and key. The configuration throws
+    // AIConnectionFailure::isolated / modelUnavailable or OpenAIFailure::invalidModel; the
+    // key is none for the ChatGPT account and otherwise read from the secret store off the
+    // main thread, every failure reading as OpenAIFailure::missingKey.
+    AIRequestConfiguration aiRequestConfiguration() const;
+    Task<std::optional<QString>> aiAPIKeyForRequest();
 
     // Fixed references
     UserDefaults& defaults() const { return *m_services.defaults; }

@@ -7,6 +7,9 @@
 #include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/SermonDataService.h"
 
+#include "platform/AppRuntime.h"
+
+#include <QCoreApplication>
 #include <QDir>
 
 namespace qm {
@@ -28,6 +31,10 @@ AppServices& AppServices::completed() {
     if (!now) {
         std::shared_ptr<Clock> clock = makeSystemClock();
         now = [clock] { return clock->now(); };
+    }
+    if (!isIsolated) {
+        const bool preview = QCoreApplication::arguments().contains(QLatin1String(AppRuntime::previewArgument));
+        isIsolated = [preview] { return preview; };
     }
     return *this;
 }

@@ -20,6 +20,8 @@
 
 namespace qm {
 
+class AITextService;
+class KeychainStorage;
 class ScrivelAutomation;
 class SermonDataService;
 
@@ -50,11 +52,18 @@ struct AppServices {
     std::shared_ptr<LocalEditingHost> localEditingHost;
     // Favourites and recent use, one store for the whole run; over defaults when not given.
     std::shared_ptr<LibraryUsageStore> libraryUsageStore;
+    // The AI request path: the one front end of every rewrite and the stored API key.
+    // Absent in tests that send none (a request then reads as having no key).
+    std::shared_ptr<AITextService> aiTextService;
+    std::shared_ptr<KeychainStorage> keychain;
+    // Whether this run is the isolated preview run; defaults to the process's arguments.
+    std::function<bool()> isIsolated;
 
     // Fills every service not yet set with its standard form over defaults and
     // supportDirectory (the data-pack store there, empty host font catalogue, the system's
     // fonts, never trusted, system clock, the process-wide sermon data, the usage record in
-    // defaults); the clipboard writer and the host are left as given.
+    // defaults, isolation from the arguments); the clipboard writer, the host and the AI
+    // path are left as given.
     AppServices& completed();
 };
 

@@ -4,6 +4,7 @@
 #include "sermon-assistant/SermonQuickPick.h"
 #include "sermon-data/SermonDataService.h"
 #include "ai/AIRequestActivity.h"
+#include "ai/AISystemServices.h"
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
@@ -18,21 +19,20 @@
 #include "sermon-data/VantorPackStore.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
+#include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
 #include "platform/UrlOpener.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <csignal>
 
 namespace {
 
 // Korean needs a CJK face; the first installed one becomes the interface font.
 void useKoreanFont(QApplication& app) {
-    const QStringList families = QFontDatabase::families();
     for (const QString& name : {QStringLiteral("Noto Sans CJK KR"), QStringLiteral("NanumBarunGothic"), QStringLiteral("NanumGothic")}) {
-        if (!families.contains(name)) continue;
+        if (!qm::FontCatalog::isInstalled(name)) continue;
         QFont f = app.font();
         f.setFamilies({name});
         app.setFont(f);
@@ -56,6 +56,7 @@ QList<QUrl> fileArguments(const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
+    qm::FontCatalog::prepareInBackground();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationDisplayName(QStringLiteral("퀼미어"));
@@ -81,8 +82,14 @@ int main(int argc, char** argv) {
                                                              qm::checkPackSermonCollection);
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;
+    const std::shared_ptr<const qm::Clock> clock = qm::makeSystemClock();
+    // AI rewrites over the network and the API key in the desktop's secret store.
+    const auto isIsolated = [&runtime] { return runtime.isIsolated(); };
+    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock);
+    services.aiTextService = ai.textService;
+    services.keychain = ai.keychain;
+    services.isIsolated = isIsolated;
     qm::AppModel model(services.completed());
-    const auto clock = qm::makeSystemClock();
 
     qm::WindowContext context;
     context.model = &model;

@@ -1,9 +1,12 @@
 #include "foundation/Ids.h"
 
-#include <QCryptographicHash>
 #include <QUuid>
 
+#include <openssl/evp.h>
+
 #include <cmath>
+#include <dlfcn.h>
+#include <stdexcept>
 
 namespace qm {
 
@@ -27,11 +30,89 @@ int digits(const QString& s, qsizetype pos, int count) {
 }
 }  // namespace
 
-QByteArray sha256(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+namespace {
+
+// libcrypto is opened at the first digest instead of being linked: loading it keeps about
+// a megabyte of its symbol tables resident from start-up, and most runs hash nothing.
+struct Crypto {
+    decltype(&EVP_Digest) digest = nullptr;
+    decltype(&EVP_MD_CTX_new) newContext = nullptr;
+    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+    decltype(&EVP_DigestInit_ex) init = nullptr;
+    decltype(&EVP_DigestUpdate) update = nullptr;
+    decltype(&EVP_DigestFinal_ex) final = nullptr;
+    EVP_MD* sha256 = nullptr;   // fetched once: an implicit fetch per call costs more than a short text
+};
+
+template <class F> void bind(void* library, F& function, const char* name) {
+    function = reinterpret_cast<F>(dlsym(library, name));
 }
 
-QString sha256Hex(const QByteArray& bytes) { return QString::fromLatin1(sha256(bytes).toHex()); }
+const Crypto& crypto() {
+    static const Crypto loaded = [] {
+        Crypto c;
+        void* library = dlopen(QM_LIBCRYPTO_FILE, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return c;
+        decltype(&EVP_MD_fetch) fetch = nullptr;
+        bind(library, fetch, "EVP_MD_fetch");
+        bind(library, c.digest, "EVP_Digest");
+        bind(library, c.newContext, "EVP_MD_CTX_new");
+        bind(library, c.freeContext, "EVP_MD_CTX_free");
+        bind(library, c.init, "EVP_DigestInit_ex");
+        bind(library, c.update, "EVP_DigestUpdate");
+        bind(library, c.final, "EVP_DigestFinal_ex");
+        if (fetch && c.digest && c.newContext && c.freeContext && c.init && c.update && c.final)
+            c.sha256 = fetch(nullptr, "SHA256", nullptr);
+        return c;
+    }();
+    return loaded;
+}
+
+}  // namespace
+
+QByteArray sha256(QByteArrayView bytes) {
+    const Crypto& c = crypto();
+    QByteArray out(32, Qt::Uninitialized);
+    unsigned int length = 0;
+    if (!c.sha256 || !c.digest(bytes.data(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(out.data()),
+                               &length, c.sha256, nullptr) ||
+        length != 32)
+        throw std::runtime_error("SHA-256 is not available");
+    return out;
+}
+
+QString sha256Hex(QByteArrayView bytes) { return QString::fromLatin1(sha256(bytes).toHex()); }
+
+Sha256::Sha256() : m_context(nullptr) {
+    const Crypto& c = crypto();
+    if (!c.sha256) throw std::runtime_error("SHA-256 is not available");
+    auto* context = c.newContext();
+    if (!context || !c.init(context, c.sha256, nullptr)) {
+        if (context) c.freeContext(context);
+        throw std::runtime_error("SHA-256 is not available");
+    }
+    m_context = context;
+}
+
+Sha256::~Sha256() { crypto().freeContext(static_cast<EVP_MD_CTX*>(m_context)); }
+
+void Sha256::addData(QByteArrayView bytes) {
+    if (!m_result.isEmpty()) throw std::logic_error("SHA-256: data added after the result");
+    if (!crypto().update(static_cast<EVP_MD_CTX*>(m_context), bytes.data(), size_t(bytes.size())))
+        throw std::runtime_error("SHA-256 update failed");
+}
+
+QByteArray Sha256::result() {
+    if (m_result.isEmpty()) {
+        QByteArray out(32, Qt::Uninitialized);
+        unsigned int length = 0;
+        if (!crypto().final(static_cast<EVP_MD_CTX*>(m_context), reinterpret_cast<unsigned char*>(out.data()), &length) ||
+            length != 32)
+            throw std::runtime_error("SHA-256 final failed");
+        m_result = out;
+    }
+    return m_result;
+}
 
 QString newUuidString() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 

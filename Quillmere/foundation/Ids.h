@@ -1,14 +1,33 @@
 #pragma once
 // Digests, identifiers and times.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <optional>
 
 namespace qm {
 
-QString sha256Hex(const QByteArray& bytes);        // lower-case hex
-QByteArray sha256(const QByteArray& bytes);
+// SHA-256 through OpenSSL's EVP interface, which uses the processor's SHA or vector
+// instructions; the one digest implementation of the program. Throws std::runtime_error
+// when libcrypto cannot be loaded.
+QByteArray sha256(QByteArrayView bytes);
+QString sha256Hex(QByteArrayView bytes);   // lower-case hex
+
+// The same digest over data that comes in pieces (a file read in blocks).
+class Sha256 {
+public:
+    Sha256();   // throws std::runtime_error like sha256()
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+    void addData(QByteArrayView bytes);
+    QByteArray result();   // the digest of everything added; nothing may be added after it
+
+private:
+    void* m_context;
+    QByteArray m_result;
+};
 
 // Upper-case, hyphenated, 36 characters.
 QString newUuidString();

@@ -37,8 +37,14 @@ public:
     void set(const QString& key, const PlistValue& value) override {
         {
             std::lock_guard lock(m_mutex);
-            m_values[key] = value;
-            save();
+            auto it = m_values.find(key);
+            // The file already holds this very value (it is the one this store last read or
+            // wrote, untouched since): writing the same bytes again would only cost a sync
+            // to disk. The start-up writes back values that are usually unchanged.
+            if (it == m_values.end() || !(it->second == value) || m_dirty || !fileUnchangedSinceSync()) {
+                m_values[key] = value;
+                save();
+            }
         }
         emit valueChanged(key);
     }
@@ -75,6 +81,7 @@ public:
             keys = changedKeys(m_values, {});
             m_values.clear();
             m_dirty = false;
+            m_synced.reset();
             if (files::exists(m_path) && !QFile::remove(m_path))
                 qCWarning(lcUserDefaults) << "could not remove" << m_path;
         }
@@ -88,6 +95,7 @@ private:
             const PlistValue root = plist::deserialize(files::readCapped(m_path, kMaxDomainBytes));
             if (root.type() != plist::PlistType::Dictionary) throw plist::PlistError("not a dictionary");
             m_values = root.entries();
+            m_synced = identity();
         } catch (const std::exception& e) {
             // Keep the unreadable file for the user instead of overwriting it with the next write.
             const QString aside = m_path + QStringLiteral(".damaged");
@@ -107,11 +115,32 @@ private:
             options.mode = 0600;
             files::writeAtomically(m_path, bytes, options);
             m_dirty = false;
+            m_synced = identity();
         } catch (const std::exception& e) {
             m_dirty = true;
             qCWarning(lcUserDefaults) << "could not write" << m_path << e.what();
         }
     }
+
+    // What tells one version of the file from another without reading it.
+    struct FileIdentity {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec modified;
+        timespec changed;
+        bool operator==(const FileIdentity& o) const {
+            return device == o.device && inode == o.inode && size == o.size &&
+                   modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+                   changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        }
+    };
+    std::optional<FileIdentity> identity() const {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(m_path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    }
+    bool fileUnchangedSinceSync() const { return m_synced && identity() == m_synced; }
 
     QString m_name;
     QString m_folder;
@@ -119,6 +148,7 @@ private:
     mutable std::mutex m_mutex;   // readers may be on any thread
     Domain m_values;
     bool m_dirty = false;
+    std::optional<FileIdentity> m_synced;   // the file as this store last read or wrote it
 };
 
 void checkDomainName(const QString& name) {

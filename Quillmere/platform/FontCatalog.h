@@ -13,6 +13,12 @@ public:
     virtual QStringList families() const = 0;
     // Family names compare without regard to case, as fontconfig matches them.
     bool hasFamily(const QString& family) const;
+    // Whether an installed face carries exactly this family name, asked of fontconfig for
+    // that one name: nothing lists every installed family (which costs at start-up).
+    static bool isInstalled(const QString& family);
+    // Begins reading fontconfig's configuration and font caches on another thread (first
+    // thing at start-up, while the application object is made); isInstalled waits for it.
+    static void prepareInBackground();
 
     // Sets the font's size so that `points` device-independent pixels are drawn.
     static void setPointSize(QFont& font, double points);

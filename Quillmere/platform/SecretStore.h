@@ -1,6 +1,7 @@
 #pragma once
 // Secrets (API keys) in the desktop's secret service, by service and account. Calls may
-// block on the session bus: run them off the main thread. Secrets are never logged.
+// block on the session bus: run them off the main thread. Reads and presence checks never
+// unlock anything and never prompt; a locked item answers Locked. Secrets are never logged.
 #include <QByteArray>
 #include <QString>
 
@@ -9,7 +10,10 @@ namespace qm {
 enum class SecretStatus {
     Success,
     NotFound,
-    Unavailable,   // no secret service, locked and not unlocked, or access refused
+    Unavailable,   // access refused or another failure of the service
+    Locked,        // the item exists but its collection is locked (reads only)
+    NoService,     // no secret service on the session bus, or no session bus
+    TimedOut,      // the service did not answer within the call's time-out
 };
 
 struct SecretRead {
@@ -20,6 +24,7 @@ struct SecretRead {
 class SecretStore {
 public:
     virtual ~SecretStore() = default;
+    // Creates the item or replaces its secret. May ask the desktop to unlock the collection.
     virtual SecretStatus store(const QString& service, const QString& account, const QByteArray& secret) = 0;
     virtual SecretRead read(const QString& service, const QString& account) = 0;
     virtual SecretStatus remove(const QString& service, const QString& account) = 0;

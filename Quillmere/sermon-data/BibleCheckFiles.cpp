@@ -1,8 +1,29 @@
 #include "BibleCheckFiles.h"
 #include "PackResourceLookup.h"
+#include "foundation/Ids.h"
 #include "foundation/Text.h"
+#include <future>
 
 namespace qm {
+
+struct BibleSourceData::Background {
+    std::future<QString> digest;
+};
+
+BibleSourceData::BibleSourceData(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+
+BibleSourceData::~BibleSourceData() = default;   // waits for a digest still running
+
+void BibleSourceData::digestInBackground() {
+    if (m_sha256 || m_background) return;
+    auto digest = std::async(std::launch::async, [bytes = m_bytes] { return qm::sha256Hex(bytes); });
+    m_background = std::make_unique<Background>(Background{std::move(digest)});
+}
+
+const QString& BibleSourceData::sha256Hex() const {
+    if (!m_sha256) m_sha256 = m_background ? m_background->digest.get() : qm::sha256Hex(m_bytes);
+    return *m_sha256;
+}
 
 std::optional<QString> bibleCheckFilePath(const QString& name, const ResourceBundle& bundle) {
     for (const QString& folder : {QStringLiteral("SermonData"), QStringLiteral("Resources/SermonData"), QString()})

@@ -5,9 +5,32 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
 
 namespace qm {
+
+// The exact bytes of a translation file as they were loaded, and their SHA-256 (lowercase
+// hex), worked out once however many check files compare it.
+class BibleSourceData {
+public:
+    BibleSourceData(QByteArray bytes);   // implicit: callers hand in the bytes
+    ~BibleSourceData();
+    BibleSourceData(const BibleSourceData&) = delete;
+    BibleSourceData& operator=(const BibleSourceData&) = delete;
+
+    const QByteArray& bytes() const { return m_bytes; }
+    // Begins the digest on another thread, so that a load whose check files will compare
+    // it decodes the file meanwhile.
+    void digestInBackground();
+    const QString& sha256Hex() const;
+
+private:
+    struct Background;
+    QByteArray m_bytes;
+    mutable std::optional<QString> m_sha256;
+    mutable std::unique_ptr<Background> m_background;
+};
 
 // "SermonData", "Resources/SermonData", the top level; then, only for the application's
 // own bundle, the active data pack's base resource of that name.

@@ -57,7 +57,7 @@ void addFinding(const JsonNode& finding, const BibleLibrary& library, BibleConte
 
 std::shared_ptr<const BibleContentQualityIndex> BibleContentQualityIndex::fromCatalog(const QByteArray& catalog,
                                                                                    const QString& resourceID,
-                                                                                   const QByteArray& sourceData,
+                                                                                   const BibleSourceData& sourceData,
                                                                                    const BibleLibrary& library) {
     try {
         const json::JsonValue root = json::parse(catalog);
@@ -77,7 +77,7 @@ std::shared_ptr<const BibleContentQualityIndex> BibleContentQualityIndex::fromCa
         }
         if (!resource) return nullptr;
         if ((*resource)["translation"].toString() != library.translation ||
-            (*resource)["sha256"].toString() != sha256Hex(sourceData) ||
+            (*resource)["sha256"].toString() != sourceData.sha256Hex() ||
             (*resource)["decodedRecordCount"].toInt64() != library.verseCount)
             return nullptr;
 
@@ -103,7 +103,7 @@ std::shared_ptr<const BibleContentQualityIndex> BibleContentQualityIndex::fromCa
 
 std::shared_ptr<const BibleContentQualityIndex> BibleContentQualityIndex::loadIfValid(const ResourceBundle& bundle,
                                                                                    const QString& resourceID,
-                                                                                   const QByteArray& sourceData,
+                                                                                   const BibleSourceData& sourceData,
                                                                                    const BibleLibrary& library) {
     try {
         const auto path = bibleCheckFilePath(QStringLiteral("BibleContentQuality"), bundle);

@@ -1,5 +1,6 @@
 #pragma once
 // The audited states of the verses without text of one translation file.
+#include "BibleCheckFiles.h"
 #include "BibleContentQualityNotice.h"
 #include "BibleCoordinate.h"
 #include "BibleLibrary.h"
@@ -27,12 +28,12 @@ public:
     // without an index every verse without text blocks export, which errs on the safe side.
     static std::shared_ptr<const BibleContentQualityIndex> loadIfValid(const ResourceBundle& bundle,
                                                                        const QString& resourceID,
-                                                                       const QByteArray& sourceData,
+                                                                       const BibleSourceData& sourceData,
                                                                        const BibleLibrary& library);
     // The same checks over catalogue bytes already read.
     static std::shared_ptr<const BibleContentQualityIndex> fromCatalog(const QByteArray& catalog,
                                                                        const QString& resourceID,
-                                                                       const QByteArray& sourceData,
+                                                                       const BibleSourceData& sourceData,
                                                                        const BibleLibrary& library);
 };
 

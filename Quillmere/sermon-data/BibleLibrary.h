@@ -28,8 +28,18 @@ public:
     // value sorts them after every number (canonical keys have at most 18 digits).
     static constexpr int64_t kNonCanonicalKey = std::numeric_limits<int64_t>::max();
 
-    struct Verse { int64_t number; uint32_t offset; uint32_t length; };
-    struct Chapter { int64_t number; uint32_t firstVerse; uint32_t verseCount; };
+    struct Verse {
+        int64_t number;
+        uint32_t offset;
+        uint32_t length;
+        bool operator==(const Verse&) const = default;
+    };
+    struct Chapter {
+        int64_t number;
+        uint32_t firstVerse;
+        uint32_t verseCount;
+        bool operator==(const Chapter&) const = default;
+    };
 
     QString name;
     QString shortName;
@@ -51,6 +61,7 @@ public:
     const Verse* verse(const Chapter& c, int64_t number) const;
     QStringView verseText(const Verse& v) const { return QStringView(text).mid(v.offset, v.length); }
     size_t entryCount() const { return verses.size(); }   // verse entries over all chapters
+    bool operator==(const BibleBook&) const = default;
 };
 
 struct BibleLibrary {
@@ -58,6 +69,7 @@ struct BibleLibrary {
     QString translation;
     int64_t verseCount = 0;
     std::vector<BibleBook> books;
+    bool operator==(const BibleLibrary&) const = default;
 };
 
 // Canonical decimal key ("0", "7", "1000") as its number, else kNonCanonicalKey.
@@ -65,6 +77,15 @@ int64_t canonicalKeyNumber(QStringView key);
 
 // Strict decoding; throws json::JsonDecodeError with the key path and, for the merged
 // verse and book order checks, the Korean message of the failed check.
+// Well-formed files are read in one pass straight into the book records; any other file
+// is read again over a whole parsed tree, whose error is the one reported.
 BibleLibrary decodeBibleLibrary(const QByteArray& utf8);
+
+namespace detail {
+// The two readings, apart (for tests and the fuzzer). The one-pass reading answers
+// nullopt for every file it does not take; what it does return equals the tree reading's.
+std::optional<BibleLibrary> decodeBibleLibraryStreaming(const QByteArray& utf8);
+BibleLibrary decodeBibleLibraryFromTree(const QByteArray& utf8);
+}  // namespace detail
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include "BibleLibrary.h"
 #include "foundation/Json.h"
+#include "foundation/JsonReader.h"
 #include <algorithm>
 #include <set>
 
@@ -143,13 +144,14 @@ void checkSpans(const JsonNode& node, const BibleBook& book) {
     }
 }
 
-BibleBook decodeBook(const JsonNode& node) {
+// Everything of a book but its chapters, which `chapters` fills in its place.
+template <class Chapters> BibleBook decodeBook(const JsonNode& node, Chapters&& chapters) {
     BibleBook book;
     book.name = node["name"].toString();
     book.shortName = node["short"].toString();
     if (auto aliases = node.optional(QStringLiteral("aliases")))
         for (const auto& a : aliases->elements()) book.aliases << a.toString();
-    decodeChapters(node["chapters"], book);
+    chapters(book);
     book.verseCount = node["verseCount"].toInt64();
     if (auto spans = node.optional(QStringLiteral("verseSpans")))
         for (const auto& s : spans->elements()) book.verseSpans.push_back(decodeSpan(s));
@@ -162,9 +164,171 @@ BibleBook decodeBook(const JsonNode& node) {
     return book;
 }
 
+// The one-pass reading: root and book fields other than `chapters` become small trees;
+// each `chapters` object goes straight into the book's records. It declines (throws
+// Declined) whatever it does not take itself: a key written other than as a canonical
+// number, a key given twice, a value of another type, any error. The tree reading then
+// gives the answer, so both always agree.
+struct Declined {};
+
+int64_t streamedKeyNumber(QByteArrayView key) {
+    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0')) throw Declined{};
+    int64_t n = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9') throw Declined{};
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// Sorted by number, ties in their first order; throws Declined on a repeated number.
+template <class Number> std::vector<uint32_t> orderByNumber(uint32_t count, Number number) {
+    std::vector<uint32_t> order(count);
+    for (uint32_t i = 0; i < count; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return number(a) < number(b); });
+    for (size_t i = 1; i < order.size(); ++i)
+        if (number(order[i - 1]) == number(order[i])) throw Declined{};
+    return order;
+}
+
+// Records made in file order put in ascending order, as the tree reading makes them.
+void sortRecords(BibleBook& book) {
+    const auto chapterOrder = orderByNumber(uint32_t(book.chapters.size()), [&](uint32_t i) { return book.chapters[i].number; });
+    std::vector<BibleBook::Chapter> chapters;
+    std::vector<BibleBook::Verse> verses;
+    QString text;
+    chapters.reserve(book.chapters.size());
+    verses.reserve(book.verses.size());
+    text.reserve(book.text.size());
+    for (uint32_t c : chapterOrder) {
+        const BibleBook::Chapter& chapter = book.chapters[c];
+        const BibleBook::Verse* first = book.verses.data() + chapter.firstVerse;
+        const auto verseOrder = orderByNumber(chapter.verseCount, [&](uint32_t i) { return first[i].number; });
+        chapters.push_back({chapter.number, uint32_t(verses.size()), chapter.verseCount});
+        for (uint32_t v : verseOrder) {
+            verses.push_back({first[v].number, uint32_t(text.size()), first[v].length});
+            text += book.verseText(first[v]);
+        }
+    }
+    book.chapters = std::move(chapters);
+    book.verses = std::move(verses);
+    book.text = std::move(text);
+}
+
+void streamChapters(json::JsonReader& reader, BibleBook& book) {
+    bool sorted = true;
+    int64_t lastChapter = -1;
+    QByteArrayView key;
+    bool plain = false;
+    reader.beginObject();
+    while (reader.nextMemberPlain(key, plain)) {
+        if (!plain) throw Declined{};
+        const int64_t number = streamedKeyNumber(key);
+        if (number <= lastChapter) sorted = false;
+        lastChapter = std::max(lastChapter, number);
+        if (reader.peek() != JsonType::Object) throw Declined{};
+        const auto first = uint32_t(book.verses.size());
+        int64_t lastVerse = -1;
+        reader.beginObject();
+        while (reader.nextMemberPlain(key, plain)) {
+            if (!plain) throw Declined{};
+            const int64_t verse = streamedKeyNumber(key);
+            if (verse <= lastVerse) sorted = false;
+            lastVerse = std::max(lastVerse, verse);
+            if (reader.peek() != JsonType::String) throw Declined{};
+            const qsizetype offset = book.text.size();
+            const qsizetype length = reader.appendString(book.text);
+            if (book.text.size() > qsizetype(std::numeric_limits<uint32_t>::max())) throw Declined{};
+            book.verses.push_back({verse, uint32_t(offset), uint32_t(length)});
+        }
+        book.chapters.push_back({number, first, uint32_t(book.verses.size() - first)});
+    }
+    if (!sorted) sortRecords(book);
+    // Kept for the whole run: no spare capacity.
+    book.text.squeeze();
+    book.chapters.shrink_to_fit();
+    book.verses.shrink_to_fit();
+}
+
+struct StreamedBook {
+    JsonValue fields = JsonValue::object();
+    BibleBook records;   // chapters, verses and text only
+    bool hasChapters = false;
+};
+
+void streamBook(json::JsonReader& reader, StreamedBook& book) {
+    QString key;
+    reader.beginObject();
+    while (reader.nextMember(key)) {
+        if (key != u"chapters") {
+            book.fields.members().emplace_back(std::move(key), reader.readValue());
+            continue;
+        }
+        if (book.hasChapters || reader.peek() != JsonType::Object) throw Declined{};
+        book.hasChapters = true;
+        streamChapters(reader, book.records);
+    }
+}
+
+BibleLibrary streamLibrary(const QByteArray& utf8) {
+    json::JsonReader reader(utf8);
+    reader.beginDocument();
+    if (reader.peek() != JsonType::Object) throw Declined{};
+    JsonValue fields = JsonValue::object();
+    std::vector<StreamedBook> books;
+    bool hasBooks = false;
+    QString key;
+    reader.beginObject();
+    while (reader.nextMember(key)) {
+        if (key != u"books") {
+            fields.members().emplace_back(std::move(key), reader.readValue());
+            continue;
+        }
+        if (hasBooks || reader.peek() != JsonType::Array) throw Declined{};
+        hasBooks = true;
+        reader.beginArray();
+        while (reader.nextElement()) {
+            if (reader.peek() != JsonType::Object) throw Declined{};
+            streamBook(reader, books.emplace_back());
+        }
+    }
+    reader.endDocument();
+    if (!hasBooks) throw Declined{};
+
+    // The same steps in the same order as the tree reading; a repeated key reads as its
+    // last value there too.
+    const JsonNode node(fields);
+    BibleLibrary library;
+    library.version = node["version"].toInt64();
+    library.translation = node["translation"].toString();
+    library.verseCount = node["verseCount"].toInt64();
+    library.books.reserve(books.size());
+    for (size_t i = 0; i < books.size(); ++i) {
+        StreamedBook& streamed = books[i];
+        if (!streamed.hasChapters) throw Declined{};
+        library.books.push_back(decodeBook(JsonNode(streamed.fields, QStringLiteral("books[%1]").arg(i)),
+                                           [&](BibleBook& book) {
+                                               book.chapters = std::move(streamed.records.chapters);
+                                               book.verses = std::move(streamed.records.verses);
+                                               book.text = std::move(streamed.records.text);
+                                           }));
+    }
+    return library;
+}
+
 }  // namespace
 
-BibleLibrary decodeBibleLibrary(const QByteArray& utf8) {
+namespace detail {
+
+std::optional<BibleLibrary> decodeBibleLibraryStreaming(const QByteArray& utf8) {
+    try {
+        return streamLibrary(utf8);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+BibleLibrary decodeBibleLibraryFromTree(const QByteArray& utf8) {
     const JsonValue root = json::parse(utf8);
     const JsonNode node(root);
     BibleLibrary library;
@@ -173,8 +337,16 @@ BibleLibrary decodeBibleLibrary(const QByteArray& utf8) {
     library.verseCount = node["verseCount"].toInt64();
     const auto books = node["books"].elements();
     library.books.reserve(books.size());
-    for (const auto& b : books) library.books.push_back(decodeBook(b));
+    for (const auto& b : books)
+        library.books.push_back(decodeBook(b, [&](BibleBook& book) { decodeChapters(b["chapters"], book); }));
     return library;
+}
+
+}  // namespace detail
+
+BibleLibrary decodeBibleLibrary(const QByteArray& utf8) {
+    if (auto library = detail::decodeBibleLibraryStreaming(utf8)) return std::move(*library);
+    return detail::decodeBibleLibraryFromTree(utf8);
 }
 
 }  // namespace qm

@@ -191,16 +191,16 @@ void checkMarker(const Candidate& c, const QString& record, QString& prefixOut, 
 }  // namespace
 
 std::shared_ptr<const BibleMergedRangeIndex> BibleMergedRangeIndex::fromEvidence(const QByteArray& evidence,
-                                                                                 const QByteArray& sourceData,
+                                                                                 const BibleSourceData& sourceData,
                                                                                  const BibleLibrary& library,
                                                                                  const BibleMergedRangeDigests& expected) {
     if (sha256Hex(evidence) != expected.evidence) refuse(kEvidenceDigest);
-    if (sha256Hex(sourceData) != expected.source) refuse(kSourceDigest);
+    if (sourceData.sha256Hex() != expected.source) refuse(kSourceDigest);
     const Evidence e = decodeEvidence(evidence);
 
     if (e.schemaVersion != 1 || e.artifactType != u"read_only_local_merged_bible_range_evidence" ||
         !e.observationOnly || e.completeness != u"unverified" || e.containsBodyText || e.sourceModified ||
-        e.sha256 != expected.source || e.translation != u"개역개정" || e.byteLength != sourceData.size() ||
+        e.sha256 != expected.source || e.translation != u"개역개정" || e.byteLength != sourceData.bytes().size() ||
         e.recordCount != library.verseCount || e.candidates.size() != 11)
         refuse(kConditions);
 
@@ -248,7 +248,7 @@ std::shared_ptr<const BibleMergedRangeIndex> BibleMergedRangeIndex::fromEvidence
 }
 
 std::shared_ptr<const BibleMergedRangeIndex> BibleMergedRangeIndex::loadIfPresent(const ResourceBundle& bundle,
-                                                                                  const QByteArray& sourceData,
+                                                                                  const BibleSourceData& sourceData,
                                                                                   const BibleLibrary& library,
                                                                                   const BibleMergedRangeDigests& expected) {
     const auto path = bibleCheckFilePath(QStringLiteral("BIBLE_MERGED_RANGE_EVIDENCE"), bundle);

@@ -3,6 +3,7 @@
 // behind a literal marker at the end of another verse's record. The index restores them,
 // but only after every fact of the read-only evidence file has been checked against the
 // exact bytes that were loaded: evidence that does not fit refuses the translation.
+#include "BibleCheckFiles.h"
 #include "BibleCoordinate.h"
 #include "BibleLibrary.h"
 #include "platform/ResourceBundle.h"
@@ -58,12 +59,12 @@ public:
     // None when no evidence file is found. Throws SermonLookupError when the evidence
     // does not fit, or the read error when the file exists but cannot be read.
     static std::shared_ptr<const BibleMergedRangeIndex> loadIfPresent(const ResourceBundle& bundle,
-                                                                      const QByteArray& sourceData,
+                                                                      const BibleSourceData& sourceData,
                                                                       const BibleLibrary& library,
                                                                       const BibleMergedRangeDigests& expected);
     // The checks over evidence bytes already read.
     static std::shared_ptr<const BibleMergedRangeIndex> fromEvidence(const QByteArray& evidence,
-                                                                     const QByteArray& sourceData,
+                                                                     const BibleSourceData& sourceData,
                                                                      const BibleLibrary& library,
                                                                      const BibleMergedRangeDigests& expected);
 };

@@ -78,13 +78,22 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
     }
     if (!path) throw SermonLookupError(notFoundMessage(name));
 
+    std::optional<BibleSourceData> source;   // the exact bytes the check files are verified against
     BibleLibrary library;
-    QByteArray source;   // the exact bytes the check files are verified against
     try {
-        const auto bytes = readSermonResourceFile(*path);
+        auto bytes = readSermonResourceFile(*path);
         if (!bytes) throw SermonLookupError(unreadableMessage(name));
-        source = *bytes;
-        library = decodeBibleLibrary(source);
+        source.emplace(std::move(*bytes));
+        // Both check files compare the digest of these bytes: it is worked out once, while
+        // the file is decoded. (Only a head start: the check files look their paths up again.)
+        try {
+            if (bibleCheckFilePath(QStringLiteral("BibleContentQuality"), m_bundle) ||
+                (translation == BibleTranslation::revisedKorean &&
+                 bibleCheckFilePath(QStringLiteral("BIBLE_MERGED_RANGE_EVIDENCE"), m_bundle)))
+                source->digestInBackground();
+        } catch (...) {
+        }
+        library = decodeBibleLibrary(source->bytes());
     } catch (const SermonLookupError&) {
         throw;
     } catch (...) {
@@ -96,7 +105,7 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
     validateBibleLibrary(library);
     // The quality catalogue never fails a load; merged-range evidence that is present
     // but does not fit fails it.
-    auto quality = BibleContentQualityIndex::loadIfValid(m_bundle, name, source, library);
+    auto quality = BibleContentQualityIndex::loadIfValid(m_bundle, name, *source, library);
     std::shared_ptr<const BibleMergedRangeIndex> merged;
     if (translation == BibleTranslation::revisedKorean) {
         BibleMergedRangeDigests digests;
@@ -104,7 +113,7 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
             std::lock_guard lock(m_cacheLock);
             digests = m_mergedRangeDigests;
         }
-        merged = BibleMergedRangeIndex::loadIfPresent(m_bundle, source, library, digests);
+        merged = BibleMergedRangeIndex::loadIfPresent(m_bundle, *source, library, digests);
     }
     return std::make_shared<const BibleIndex>(makeBibleIndex(std::move(library), std::move(merged), std::move(quality)));
 }

@@ -25,6 +25,25 @@ TEST(Ids, Sha256KnownVectors) {
     }
 }
 
+// Data given in pieces, of every size around the 64-byte block, digests as a whole.
+TEST(Ids, Sha256InPiecesEqualsTheWhole) {
+    const std::vector<std::tuple<QByteArray, int, QString>> rows = {
+        {"abc", 1, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", 63,
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {QByteArray(1000000, 'a'), 65, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+        {QByteArray(1000000, 'a'), 1 << 20, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+        {"", 8, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+    };
+    for (const auto& [in, piece, hex] : rows) {
+        Sha256 hash;
+        for (qsizetype i = 0; i < in.size(); i += piece) hash.addData(QByteArrayView(in).sliced(i, std::min<qsizetype>(piece, in.size() - i)));
+        EXPECT_EQ(hash.result(), QByteArray::fromHex(hex.toLatin1()));
+        EXPECT_EQ(hash.result(), QByteArray::fromHex(hex.toLatin1()));   // asked again: the same
+        EXPECT_THROW(hash.addData("x"), std::logic_error);
+    }
+}
+
 TEST(Ids, NewUuidIsUpperCaseCanonicalAndFresh) {
     static const QRegularExpression form("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");
     QSet<QString> seen;

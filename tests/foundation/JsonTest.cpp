@@ -110,6 +110,54 @@ TEST(JsonParse, DecodesStringsExactly) {
     EXPECT_EQ(v.items()[1].toString(), QString(QChar(0)));
 }
 
+// Text is decoded run by run, plain ASCII eight bytes at a time: escapes, multi-byte
+// characters and the ends of those blocks must all land on the exact units.
+TEST(JsonParse, DecodesTextRunsAcrossEscapesBlocksAndEveryUtf8Length) {
+    struct Row {
+        QByteArray literal;   // the JSON string as written in the file
+        QString text;
+    };
+    const Row rows[] = {
+        {"\"abcdefghijklmnopqrstuvwxyz\"", QString::fromUtf16(u"abcdefghijklmnopqrstuvwxyz")},
+        {"\"abcdefgh\\nijklmnopq\"", QString::fromUtf16(u"abcdefgh\nijklmnopq")},
+        {"\"abcdefghi\\\"jklmnopqr\\\\\"", QString::fromUtf16(u"abcdefghi\"jklmnopqr\\")},
+        {"\"0123456789abcdef\\t0123456789abcdef\\u0041\"", QString::fromUtf16(u"0123456789abcdef\t0123456789abcdefA")},
+        {"\"a\x7F" "bcdefghijk\"", QString::fromUtf16(u"a\u007Fbcdefghijk")},
+        {u8(u8"\"태초에 하나님이 천지를 창조하시니라\""), QString::fromUtf16(u"태초에 하나님이 천지를 창조하시니라")},
+        {u8(u8"\"abcdefghijklmnop가나다qrstuvwxyz0123456789\""), QString::fromUtf16(u"abcdefghijklmnop가나다qrstuvwxyz0123456789")},
+        {"\"\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"",
+         QString::fromUcs4(U"\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF", 6)},
+        {"\"\xEF\xBB\xBF" "a\"", QString(QChar(0xFEFF)) + u'a'},   // a byte order mark inside text is text
+        {u8(u8"\"😀\\u00e9é\\ud834\\udd1e𝄞\""), QString::fromUtf16(u"😀éé𝄞𝄞")},
+        {"\"\"", QString()},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.literal.toStdString());
+        const JsonValue v = parse("[" + r.literal + "," + r.literal + "]");
+        EXPECT_EQ(v.items()[0].toString(), r.text);
+        EXPECT_EQ(v.items()[1].toString(), r.text);
+        EXPECT_EQ(parse("{" + r.literal + ":0}").members()[0].first, r.text);
+    }
+}
+
+TEST(JsonParse, StringErrorsNameTheirByteInLongRuns) {
+    const std::pair<QByteArray, const char*> rows[] = {
+        {"\"abcdefghij\x01klm\"", "invalid JSON at byte 11: unescaped control character in string"},
+        {"\"abcdefghijklmnop\xC0\xAF\"", "invalid JSON at byte 17: invalid UTF-8"},
+        {"\"abcdefghijklmnop\x80\"", "invalid JSON at byte 17: invalid UTF-8"},
+        {u8(u8"\"가") + "\xEA\xB0\"", "invalid JSON at byte 4: invalid UTF-8"},
+        {u8(u8"\"가") + "\xEA\xB0", "invalid JSON at byte 4: invalid UTF-8"},
+        {"\"abcdefghijklmnopqrstu", "invalid JSON at byte 22: unterminated string"},
+        {"\"abcdefghijklmnopqrs\\", "invalid JSON at byte 20: unterminated string"},
+        {"\"abcdefghijklmnopqrs\\q\"", "invalid JSON at byte 20: invalid escape sequence"},
+        {"\"abcdefgh\"xyz", "invalid JSON at byte 10: unexpected content after the JSON value"},
+    };
+    for (const auto& [in, message] : rows) {
+        SCOPED_TRACE(in.toStdString());
+        EXPECT_EQ(decodeError(in), QString::fromUtf8(message));
+    }
+}
+
 TEST(JsonParse, DuplicateKeysLastWins) {
     const JsonValue v = parse(R"({"a":1,"b":2,"a":3,"c":4,"a":5})");
     ASSERT_EQ(v.members().size(), 3u);

@@ -5,6 +5,7 @@
 #include "platform/testing/FakeFontCatalog.h"
 #include "platform/testing/TemporaryResourceBundle.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -62,6 +63,21 @@ TEST(FontCatalog, SystemCatalogSeesInstalledKoreanFonts) {
     EXPECT_TRUE(catalog->hasFamily(families.first().toUpper()));
     EXPECT_FALSE(catalog->hasFamily("No Such Family 7f3a"));
     EXPECT_FALSE(catalog->hasFamily(""));
+}
+
+// The interface font is chosen by asking fontconfig for one family at a time; it answers as
+// the full family list would, exact names only.
+TEST(FontCatalog, OneFamilyIsFoundWithoutListingThemAll) {
+    const QStringList all = QFontDatabase::families();
+    const std::pair<const char*, bool> rows[] = {
+        {"Noto Sans CJK KR", true}, {"NanumBarunGothic", true}, {"NanumGothic", true},
+        {"noto sans cjk kr", false}, {"Noto Sans CJK", false}, {"Quillmere No Such Family", false}, {"", false},
+    };
+    for (const auto& [name, installed] : rows) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FontCatalog::isInstalled(QString::fromUtf8(name)), installed);
+        EXPECT_EQ(all.contains(QString::fromUtf8(name)), installed);
+    }
 }
 
 TEST(FontCatalog, APointIsADeviceIndependentPixel) {

@@ -89,6 +89,48 @@ TEST_F(FileUserDefaultsTest, EverySetSignalsAndWritesThroughEvenWhenUnchanged) {
     EXPECT_EQ(openFileUserDefaults("kr.test.app", folder())->integerValue("size"), 17);
 }
 
+// The inode changes with every atomic write (a new file is renamed into place).
+static ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Setting the value the file already holds signals but leaves that file as it is; a file
+// changed by anyone else since, or a write that failed, is written again.
+TEST_F(FileUserDefaultsTest, UnchangedSetSignalsWithoutRewritingTheFileItLastWrote) {
+    auto d = openFileUserDefaults("kr.test.app", folder());
+    KeySpy spy(d.get());
+    d->set("size", PlistValue(17));
+    const ino_t written = inodeOf(file("kr.test.app"));
+    d->set("size", PlistValue(17));
+    EXPECT_EQ(inodeOf(file("kr.test.app")), written);
+    d->set("size", PlistValue(18));
+    EXPECT_NE(inodeOf(file("kr.test.app")), written);
+
+    // Another writer puts 3 there; the store still holds 18, and setting 18 writes it back.
+    openFileUserDefaults("kr.test.app", folder())->set("size", PlistValue(3));
+    d->set("size", PlistValue(18));
+    EXPECT_EQ(openFileUserDefaults("kr.test.app", folder())->integerValue("size"), 18);
+
+    // A fresh store over the file it read: unchanged values are not written.
+    auto reopened = openFileUserDefaults("kr.test.app", folder());
+    const ino_t read = inodeOf(file("kr.test.app"));
+    reopened->set("size", PlistValue(18));
+    EXPECT_EQ(inodeOf(file("kr.test.app")), read);
+    EXPECT_EQ(spy.keys, (QStringList{"size", "size", "size", "size"}));
+}
+
+TEST_F(FileUserDefaultsTest, UnchangedSetAfterAFailedWriteWritesAgain) {
+    QFile blocker(folder());   // a file where the folder should be: every write fails
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto d = openFileUserDefaults("kr.test.app", folder());
+    d->set("k", PlistValue("v"));
+    ASSERT_TRUE(QFile::remove(folder()));
+    d->set("k", PlistValue("v"));
+    EXPECT_EQ(openFileUserDefaults("kr.test.app", folder())->stringValue("k"), QString("v"));
+}
+
 TEST_F(FileUserDefaultsTest, RemoveSignalsAndPersists) {
     auto d = openFileUserDefaults("kr.test.app", folder());
     d->set("a", PlistValue(1));

@@ -1,5 +1,6 @@
 #include "app/ui/components/QMDesign.h"
 
+#include "app/ui/components/SymbolIconEngine.h"
 #include "platform/FontCatalog.h"
 #include <QApplication>
 #include <QHash>
@@ -91,27 +92,48 @@ const QHash<QString, QString>& symbolThemeNames() {
 QIcon symbol(const QString& name, const QColor& color) {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
-    const QIcon source = QIcon::fromTheme(symbolThemeNames().value(name));
-    if (source.isNull()) return {};
-    // Symbolic icons are drawn as masks and tinted, so they follow the palette.
-    QIcon tinted;
-    for (int size : {12, 14, 16, 20, 24, 32, 48}) {
-        for (qreal dpr : {1.0, 2.0}) {
-            QPixmap pm = source.pixmap(QSize(size, size), dpr);
-            if (pm.isNull()) continue;
-            QPainter painter(&pm);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.fillRect(pm.rect(), color);
-            painter.end();
-            tinted.addPixmap(pm);
-        }
+    const QString themeName = symbolThemeNames().value(name);
+    // The theme is searched once per symbol it has; drawing waits until a size is asked for.
+    static QHash<QString, QIcon> sources;
+    auto it = sources.find(themeName);
+    if (it == sources.end()) {
+        const QIcon source = QIcon::fromTheme(themeName);
+        if (source.isNull()) return {};
+        it = sources.insert(themeName, source);
     }
-    return tinted;
+    return QIcon(new SymbolIconEngine(*it, themeName, color));
 }
 
+namespace {
+
+// Looks its symbol up and draws it when it is shown, for the screen it is shown on: a
+// label that stays hidden (a notice with nothing to tell) never does either.
+class SymbolLabel final : public QLabel {
+public:
+    SymbolLabel(QString name, QColor color, int size, QWidget* parent)
+        : QLabel(parent), m_name(std::move(name)), m_color(color), m_size(size) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        const qreal ratio = devicePixelRatioF();
+        if (ratio != m_drawnRatio) {
+            setPixmap(symbol(m_name, m_color).pixmap(QSize(m_size, m_size), ratio));
+            m_drawnRatio = ratio;
+        }
+        QLabel::showEvent(event);
+    }
+
+private:
+    QString m_name;
+    QColor m_color;
+    int m_size;
+    qreal m_drawnRatio = 0;
+};
+
+}  // namespace
+
 QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(symbol(name, color).pixmap(QSize(size, size), label->devicePixelRatioF()));
+    auto* label = new SymbolLabel(name, color, size, parent);
     label->setFixedSize(size, size);
     label->setAccessibleName(QString());
     label->setFocusPolicy(Qt::NoFocus);

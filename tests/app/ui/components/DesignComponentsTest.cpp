@@ -4,13 +4,94 @@
 #include "app/ui/components/QMSearchField.h"
 #include "app/ui/components/QMSettingsCard.h"
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace qm {
 namespace {
+
+// Every drawn pixel of a symbol is the colour asked for; only its coverage varies.
+void expectTintedShape(const QPixmap& pm, QRgb colour) {
+    const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) < 255) continue;
+            ++covered;
+            EXPECT_EQ(p, colour) << x << "," << y;
+        }
+    EXPECT_GT(covered, 0);
+}
+
+// The offscreen platform knows no icon folders; the desktop's theme provides these.
+class DesignSymbols : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_paths = QIcon::themeSearchPaths();
+        QIcon::setThemeSearchPaths(m_paths + QStringList{QStringLiteral("/usr/share/icons")});
+    }
+    void TearDown() override { QIcon::setThemeSearchPaths(m_paths); }
+
+private:
+    QStringList m_paths;
+};
+
+// Symbols are drawn for the size asked for (also sizes no fixed set would hold) and for
+// the screen's pixel ratio, in the colour given.
+TEST_F(DesignSymbols, DrawnAtTheRequestedSizeAndRatioInTheirColour) {
+    const QIcon icon = QMDesign::symbol(QStringLiteral("gearshape"), QColor(0xD0, 0x10, 0x20));
+    ASSERT_FALSE(icon.isNull());
+    const struct { int points; qreal ratio; int pixels; } rows[] = {{16, 1.0, 16}, {18, 1.0, 18}, {13, 2.0, 26}, {40, 1.5, 60}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.points);
+        const QPixmap pm = icon.pixmap(QSize(r.points, r.points), r.ratio);
+        EXPECT_EQ(pm.size(), QSize(r.pixels, r.pixels));
+        EXPECT_DOUBLE_EQ(pm.devicePixelRatio(), r.ratio);
+        expectTintedShape(pm, qRgb(0xD0, 0x10, 0x20));
+    }
+    EXPECT_TRUE(QMDesign::symbol(QStringLiteral("no.such.symbol"), Qt::red).isNull());
+}
+
+// One image per symbol, colour, size and mode, shared by every icon asking for it.
+TEST_F(DesignSymbols, ImagesAreKeptPerNameColourSizeAndMode) {
+    QPixmapCache::clear();
+    const QColor blue(0x20, 0x40, 0xE0);
+    const QPixmap first = QMDesign::symbol(QStringLiteral("lock"), blue).pixmap(QSize(20, 20), 1.0);
+    const QPixmap again = QMDesign::symbol(QStringLiteral("lock"), blue).pixmap(QSize(20, 20), 1.0);
+    EXPECT_EQ(first.cacheKey(), again.cacheKey());
+    EXPECT_NE(QMDesign::symbol(QStringLiteral("lock"), Qt::black).pixmap(QSize(20, 20), 1.0).cacheKey(), first.cacheKey());
+    EXPECT_NE(QMDesign::symbol(QStringLiteral("lock"), blue).pixmap(QSize(24, 24), 1.0).cacheKey(), first.cacheKey());
+    EXPECT_NE(QMDesign::symbol(QStringLiteral("book"), blue).pixmap(QSize(20, 20), 1.0).cacheKey(), first.cacheKey());
+
+    // The disabled image is the style's rendering of the tinted one, as for any icon.
+    const QPixmap disabled = QMDesign::symbol(QStringLiteral("lock"), blue).pixmap(QSize(20, 20), 1.0, QIcon::Disabled);
+    QStyleOption option;
+    option.palette = QGuiApplication::palette();
+    const QImage expected =
+        QApplication::style()->generatedIconPixmap(QIcon::Disabled, first, &option).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(disabled.toImage().convertToFormat(QImage::Format_ARGB32), expected);
+    EXPECT_NE(expected, first.toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+// A symbol label draws when it is shown, at its size for the screen's pixel ratio.
+TEST_F(DesignSymbols, LabelDrawsItsSymbolWhenShown) {
+    QWidget window;
+    QLabel* label = QMDesign::symbolLabel(QStringLiteral("info.circle"), 14, QColor(0x30, 0x60, 0x90), &window);
+    EXPECT_EQ(label->size(), QSize(14, 14));
+    EXPECT_TRUE(label->pixmap().isNull());
+    window.show();
+    const QPixmap pm = label->pixmap();
+    EXPECT_EQ(pm.size(), QSize(14, 14) * label->devicePixelRatioF());
+    expectTintedShape(pm, qRgb(0x30, 0x60, 0x90));
+    EXPECT_TRUE(label->accessibleName().isEmpty());
+}
 
 TEST(DesignComponents, SearchFieldClearButtonAppearsWithTextAndEmptiesIt) {
     QMSearchField field(QStringLiteral("템플릿 검색"));

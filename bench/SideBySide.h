@@ -1,0 +1,62 @@
+#pragma once
+// Times our code and its floor or peer alternately in one run, so that load from other
+// processes on a shared machine falls on both alike, and reports minimum and median of
+// each side with their ratio (ours / peer) as counters of one benchmark row.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace qm::bench {
+
+struct Samples {
+    std::vector<double> ms;
+    void add(double v) { ms.push_back(v); }
+    double min() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
+    double median() const {
+        if (ms.empty()) return 0;
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        const size_t n = s.size();
+        return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+    }
+};
+
+template <class F> double timeMs(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// "ms_min", "ms_med" for ours, "<peer>_ms_min", "<peer>_ms_med" for the peer, and
+// "x_<peer>_min" / "x_<peer>_med": ours divided by the peer (below 1 is faster).
+inline void report(benchmark::State& state, const Samples& ours, const Samples& peer, const std::string& peerName) {
+    state.counters["ms_min"] = ours.min();
+    state.counters["ms_med"] = ours.median();
+    state.counters[peerName + "_ms_min"] = peer.min();
+    state.counters[peerName + "_ms_med"] = peer.median();
+    state.counters["x_" + peerName + "_min"] = peer.min() > 0 ? ours.min() / peer.min() : 0;
+    state.counters["x_" + peerName + "_med"] = peer.median() > 0 ? ours.median() / peer.median() : 0;
+}
+
+// Runs `rounds` pairs, swapping which side goes first every round.
+template <class Ours, class Peer>
+void sideBySide(benchmark::State& state, int rounds, const std::string& peerName, Ours&& ours, Peer&& peer) {
+    Samples a, b;
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r) {
+            if (r % 2) {
+                b.add(timeMs(peer));
+                a.add(timeMs(ours));
+            } else {
+                a.add(timeMs(ours));
+                b.add(timeMs(peer));
+            }
+        }
+    }
+    report(state, a, b, peerName);
+}
+
+}  // namespace qm::bench

@@ -1,0 +1,207 @@
+#include "ai/AIConnectionFailure.h"
+#include "ai/codex/CodexProcessTransport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+using namespace qm;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the transport's callbacks saw, from whichever thread they ran on.
+struct Recorder {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<QByteArray> chunks;
+    int exits = 0;
+    int chunksAfterExit = 0;
+
+    std::function<void(QByteArray)> onData() {
+        return [this](QByteArray b) {
+            std::lock_guard lock(mutex);
+            if (exits) ++chunksAfterExit;
+            chunks.push_back(std::move(b));
+            changed.notify_all();
+        };
+    }
+    std::function<void()> onExit() {
+        return [this] {
+            std::lock_guard lock(mutex);
+            ++exits;
+            changed.notify_all();
+        };
+    }
+    QByteArray joined() {
+        std::lock_guard lock(mutex);
+        QByteArray all;
+        for (const auto& c : chunks) all += c;
+        return all;
+    }
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, limit, done);
+    }
+};
+
+bool waitUntilGone(qint64 pid) {
+    for (int i = 0; i < 500; ++i) {
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;   // reaped, not a zombie
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+class CodexProcessTransportTest : public ::testing::Test {
+protected:
+    CodexLaunchConfiguration configuration(QStringList arguments) {
+        QDir().mkpath(workspace());
+        CodexLaunchConfiguration c;
+        c.executable = QStringLiteral(QM_FAKE_CODEX);
+        c.profile = dir.path() + "/Runtime";
+        c.workspace = workspace();
+        c.arguments = QStringList{"--transport"} + arguments;
+        c.environment = {{"PATH", "/usr/bin:/bin"}, {"CODEX_HOME", c.profile}, {"LANG", "ko_KR.UTF-8"}};
+        return c;
+    }
+    QString workspace() const { return dir.path() + "/Workspace"; }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(CodexProcessTransportTest, TheChildGetsTheArgumentVectorEnvironmentAndFoldersOfItsConfiguration) {
+    qputenv("QM_TRANSPORT_TEST_SECRET", "leak");
+    CodexProcessTransport transport(configuration({"report", "two words", "$HOME;`id`"}));
+    Recorder r;
+    transport.start(r.onData(), r.onExit());
+    ASSERT_TRUE(r.waitFor([&] { return !r.chunks.empty() && r.chunks.back().endsWith('\n'); }));
+    const QJsonObject report = QJsonDocument::fromJson(r.joined()).object();
+    EXPECT_EQ(report["arguments"].toArray(),
+              (QJsonArray{QM_FAKE_CODEX, "--transport", "report", "two words", "$HOME;`id`"}));
+    EXPECT_EQ(report["environment"].toObject(),
+              (QJsonObject{{"PATH", "/usr/bin:/bin"}, {"CODEX_HOME", dir.path() + "/Runtime"}, {"LANG", "ko_KR.UTF-8"}}));
+    EXPECT_EQ(report["cwd"].toString(), workspace());
+    EXPECT_EQ(report["stderr"].toString(), "/dev/null");
+    EXPECT_TRUE(report["sigpipeDefault"].toBool());
+    EXPECT_FALSE(report["fd3Open"].toBool());
+    transport.stop();
+    qunsetenv("QM_TRANSPORT_TEST_SECRET");
+}
+
+TEST_F(CodexProcessTransportTest, OutputArrivesInOrderInBoundedNonEmptyChunks) {
+    struct Row {
+        QStringList arguments;
+        QByteArray expected;
+        size_t minimumChunks;
+    };
+    const std::vector<Row> rows = {
+        {{"two-lines"}, "first line\nsecond line\n", 1},
+        {{"long-line", "300000"}, QByteArray(300000, 'x') + '\n', 5},
+    };
+    for (const Row& row : rows) {
+        CodexProcessTransport transport(configuration(row.arguments));
+        Recorder r;
+        transport.start(r.onData(), r.onExit());
+        ASSERT_TRUE(r.waitFor([&] {
+            qsizetype n = 0;
+            for (const auto& c : r.chunks) n += c.size();
+            return n >= row.expected.size();
+        }));
+        EXPECT_EQ(r.joined(), row.expected);
+        std::lock_guard lock(r.mutex);
+        EXPECT_GE(r.chunks.size(), row.minimumChunks);
+        for (const auto& c : r.chunks) {
+            EXPECT_GT(c.size(), 0);
+            EXPECT_LE(c.size(), 65536);
+        }
+    }
+}
+
+TEST_F(CodexProcessTransportTest, AChildThatEndsByItselfIsReportedOnceAfterItsOutput) {
+    CodexProcessTransport transport(configuration({"exit"}));
+    Recorder r;
+    transport.start(r.onData(), r.onExit());
+    ASSERT_TRUE(r.waitFor([&] { return r.exits > 0; }));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(r.joined(), "last words\n");
+    std::lock_guard lock(r.mutex);
+    EXPECT_EQ(r.exits, 1);
+    EXPECT_EQ(r.chunksAfterExit, 0);
+    EXPECT_TRUE(waitUntilGone(transport.processId()));
+}
+
+TEST_F(CodexProcessTransportTest, StoppingReportsNothingAndTheChildIsReaped) {
+    auto transport = std::make_unique<CodexProcessTransport>(configuration({"echo"}));
+    Recorder r;
+    transport->start(r.onData(), r.onExit());
+    transport->send("hello\n");
+    ASSERT_TRUE(r.waitFor([&] { return !r.chunks.empty(); }));
+    const qint64 pid = transport->processId();
+    const auto before = std::chrono::steady_clock::now();
+    transport->stop();
+    transport->stop();   // a second stop does nothing further
+    transport.reset();   // neither waits for the child
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    EXPECT_TRUE(waitUntilGone(pid));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(r.joined(), "hello\n");
+    std::lock_guard lock(r.mutex);
+    EXPECT_EQ(r.exits, 0);
+}
+
+TEST_F(CodexProcessTransportTest, SendingAfterTheChildEndedFailsWithoutEndingThisProcess) {
+    CodexProcessTransport transport(configuration({"exit"}));
+    Recorder r;
+    transport.start(r.onData(), r.onExit());
+    ASSERT_TRUE(r.waitFor([&] { return r.exits > 0; }));
+    // The child is gone: writing fails with an error and this process goes on.
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 4; ++i) transport.send(QByteArray(70000, 'y'));
+        },
+        std::exception);
+    transport.stop();
+    transport.stop();
+    EXPECT_THROW(transport.send("x\n"), std::exception);
+    std::lock_guard lock(r.mutex);
+    EXPECT_EQ(r.exits, 1);
+}
+
+TEST_F(CodexProcessTransportTest, AProgramRemovedAfterItsConfigurationFailsToStart) {
+    QFile::copy(QM_FAKE_CODEX, dir.path() + "/codex");
+    QFile(dir.path() + "/codex").setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    auto c = configuration({"two-lines"});
+    c.executable = dir.path() + "/codex";
+    QFile::remove(c.executable);
+    for (auto broken : {c, [&] {
+             auto noFolder = configuration({"two-lines"});
+             noFolder.workspace = dir.path() + "/missing";
+             return noFolder;
+         }()}) {
+        CodexProcessTransport transport(broken);
+        Recorder r;
+        try {
+            transport.start(r.onData(), r.onExit());
+            FAIL() << "started";
+        } catch (const AIConnectionFailure& f) {
+            EXPECT_EQ(f.kind(), AIConnectionFailure::startupFailed);
+        }
+        EXPECT_THROW(transport.send("x\n"), std::exception);
+        transport.stop();
+        std::this_thread::sleep_for(50ms);
+        std::lock_guard lock(r.mutex);
+        EXPECT_EQ(r.exits, 0);
+        EXPECT_TRUE(r.chunks.empty());
+    }
+}
