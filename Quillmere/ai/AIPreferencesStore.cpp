@@ -1,40 +1,100 @@
 #include "ai/AIPreferencesStore.h"
 
+#include "foundation/Text.h"
+
 namespace qm {
 
-StringMap AIPreferencesStore::storedMap(const char* key) const {
+namespace {
+
+// Option values of earlier versions and what they are called now.
+struct OptionMigration {
+    AIToolKind tool;
+    const char* stored;
+    const char* now;
+};
+const OptionMigration kOptionMigrations[] = {
+    {AIToolKind::shorten, "약간 줄이기", "약간"},
+    {AIToolKind::shorten, "30% 줄이기", "30%"},
+    {AIToolKind::shorten, "절반으로", "절반"},
+    {AIToolKind::summarize, "한 문단", "짧은 문단"},
+    {AIToolKind::summarize, "3줄 요약", "짧은 문단"},
+};
+
+QString migrated(AIToolKind tool, const QString& stored) {
+    for (const auto& m : kOptionMigrations)
+        if (m.tool == tool && stored == QString::fromUtf8(m.stored)) return QString::fromUtf8(m.now);
+    return stored;
+}
+
+template <class Map, class Text> StringMap byRawValue(const Map& map, Text text) {
     StringMap out;
-    const auto value = m_defaults.value(QLatin1String(key));
-    if (!value || value->type() != plist::PlistType::Dictionary) return {};
-    for (const auto& [k, v] : value->entries()) {
-        if (v.type() != plist::PlistType::String) return {};   // one odd entry discards the map
-        out[k] = v.toString();
-    }
+    for (const auto& [kind, value] : map) out[rawValue(kind)] = text(value);
     return out;
 }
 
-// Default prompts come with the AI prompt catalogue; until then a tool without a
-// stored prompt has an empty one.
+}  // namespace
+
+StringMap AIPreferencesStore::storedMap(const char* key) const {
+    StringMap out;
+    const auto value = m_defaults.dictionaryValue(QLatin1String(key));
+    if (!value) return out;
+    // One odd entry costs only itself: dropping the whole map would hand every tool its
+    // defaults, and the next save would write those over the user's texts.
+    for (const auto& [k, v] : *value)
+        if (v.type() == plist::PlistType::String) out[k] = v.toString();
+    return out;
+}
+
+void AIPreferencesStore::writeMap(const char* key, const StringMap& map) {
+    std::map<QString, PlistValue> entries;
+    for (const auto& [k, v] : map) entries.emplace(k, PlistValue(v));
+    m_defaults.set(QLatin1String(key), PlistValue::dictionary(std::move(entries)));
+}
+
 AIToolTextMap AIPreferencesStore::loadPrompts() const {
     const StringMap stored = storedMap(promptsKey);
     AIToolTextMap out;
     for (AIToolKind kind : allAIToolKinds()) {
         const auto it = stored.find(rawValue(kind));
-        out[kind] = it != stored.end() ? it->second : QString();
+        out[kind] = it != stored.end() ? it->second : defaultPrompt(kind);
     }
     return out;
 }
 
-AIToolTextMap AIPreferencesStore::loadOptions() const {
+AIToolTextMap AIPreferencesStore::loadOptions() {
     const StringMap stored = storedMap(optionsKey);
     AIToolTextMap out;
+    std::optional<QString> movedLanguage;
     for (AIToolKind kind : allAIToolKinds()) {
         const auto it = stored.find(rawValue(kind));
-        const QStringList choices = optionChoices(kind);
-        if (it == stored.end() || (!choices.isEmpty() && !choices.contains(it->second)))
+        if (it == stored.end()) {
             out[kind] = defaultOption(kind);
-        else
-            out[kind] = it->second;
+            continue;
+        }
+        const QString text = migrated(kind, it->second);
+        const QStringList choices = optionChoices(kind);
+        if (kind == AIToolKind::translate && !choices.contains(text)) {
+            movedLanguage = text;
+            out[kind] = customTranslationChoice();
+        } else {
+            out[kind] = choices.isEmpty() || choices.contains(text) ? text : defaultOption(kind);
+        }
+    }
+    if (movedLanguage) {
+        // The language first: should the options be written and the language not, the
+        // language would be lost.
+        const QString key = QLatin1String(customTranslationLanguageKey);
+        if (m_defaults.stringValue(key).value_or(QString()).isEmpty()) m_defaults.set(key, PlistValue(*movedLanguage));
+        // Then the options with their migrated values, so that no later load moves an old
+        // option over the language the user types from now on. Only the stored entries are
+        // rewritten; entries that are no tool's, or no text, stay as they were.
+        auto raw = m_defaults.dictionaryValue(QLatin1String(optionsKey)).value_or(UserDefaults::Domain{});
+        for (AIToolKind kind : allAIToolKinds()) {
+            const auto entry = raw.find(rawValue(kind));
+            if (entry != raw.end() && entry->second.type() == plist::PlistType::String)
+                entry->second = PlistValue(out[kind]);
+        }
+        m_defaults.set(QLatin1String(optionsKey), PlistValue::dictionary(std::move(raw)));
     }
     return out;
 }
@@ -66,5 +126,49 @@ AIToolModeMap AIPreferencesStore::loadModes() const {
 
 StringMap AIPreferencesStore::loadNames() const { return storedMap(namesKey); }
 StringMap AIPreferencesStore::loadDetails() const { return storedMap(detailsKey); }
+
+void AIPreferencesStore::saveModes(const AIToolModeMap& modes) {
+    writeMap(modesKey, byRawValue(modes, [](AIProposalMode m) { return rawValue(m); }));
+}
+
+void AIPreferencesStore::save(const AIToolTextMap& map, const char* key) {
+    writeMap(key, byRawValue(map, [](const QString& text) { return text; }));
+}
+
+void AIPreferencesStore::saveNames(const StringMap& names) { writeMap(namesKey, names); }
+void AIPreferencesStore::saveDetails(const StringMap& details) { writeMap(detailsKey, details); }
+
+void AIPreferencesStore::saveUserDefaults(const QString& prompt, const QString& option, AIToolKind tool) {
+    StringMap prompts = storedMap(userPromptsKey);
+    StringMap options = storedMap(userOptionsKey);
+    prompts[rawValue(tool)] = prompt;
+    options[rawValue(tool)] = option;
+    writeMap(userPromptsKey, prompts);
+    writeMap(userOptionsKey, options);
+}
+
+bool AIPreferencesStore::saveDraft(const AIPromptDraft& draft, bool asUserDefault) {
+    if (text::trimmedWhitespaceAndNewlines(draft.prompt).isEmpty()) return false;
+    AIToolTextMap prompts = loadPrompts();
+    AIToolTextMap options = loadOptions();
+    AIToolModeMap modes = loadModes();
+    prompts[draft.tool] = draft.prompt;
+    options[draft.tool] = draft.option;
+    modes[draft.tool] = draft.mode;
+    save(prompts, promptsKey);
+    save(options, optionsKey);
+    saveModes(modes);
+    if (asUserDefault) saveUserDefaults(draft.prompt, draft.option, draft.tool);
+    return true;
+}
+
+std::optional<std::pair<QString, QString>> AIPreferencesStore::userDefaults(AIToolKind tool) const {
+    const StringMap prompts = storedMap(userPromptsKey);
+    const StringMap options = storedMap(userOptionsKey);
+    const auto prompt = prompts.find(rawValue(tool));
+    const auto option = options.find(rawValue(tool));
+    if (prompt == prompts.end() || option == options.end()) return std::nullopt;
+    return std::make_pair(prompt->second, option->second);
+}
 
 }  // namespace qm

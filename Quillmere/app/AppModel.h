@@ -281,11 +281,39 @@ public:
     LocalEditingToolActions& localEditingActions() { return *m_localEditingActions; }
     Task<void> runLocalEditingTool(LocalEditingTool tool);
 
+    // The user's tool folders, tool names and AI prompts (the editing-tools screen and the
+    // prompt editor call these). Every change of the layout is saved at once; ids that match
+    // no folder and impossible moves change nothing and save nothing.
+    void createEditingToolFolder(const QString& name);
+    void renameEditingToolFolder(const QUuid& folderID, const QString& name);
+    void deleteEditingToolFolder(const QUuid& folderID);   // never the last folder
+    bool moveEditingFolder(const QUuid& folderID, ReorderDirection direction);
+    // True whenever the folder (and a given target) exists, also when nothing moved.
+    bool reorderEditingFolder(const QUuid& folderID, const std::optional<QUuid>& beforeFolderID);
+    void moveLocalEditingTool(LocalEditingTool tool, const QUuid& toFolderID);
+    void moveAIEditingTool(AIToolKind tool, const QUuid& toFolderID);
+    bool moveLocalEditingTool(LocalEditingTool tool, const QUuid& inFolderID, ReorderDirection direction);
+    bool moveAIEditingTool(AIToolKind tool, const QUuid& inFolderID, ReorderDirection direction);
+    bool reorderLocalEditingTool(LocalEditingTool tool, const std::optional<LocalEditingTool>& before,
+                                 const QUuid& folderID);
+    bool reorderAIEditingTool(AIToolKind tool, const std::optional<AIToolKind>& before, const QUuid& folderID);
+    QString editingName(LocalEditingTool tool) const;
+    QString editingName(AIToolKind tool) const;
+    QString editingDetail(LocalEditingTool tool) const;
+    QString editingDetail(AIToolKind tool) const;
+    void renameEditingTool(LocalEditingTool tool, const QString& name, const QString& detail);
+    void renameEditingTool(AIToolKind tool, const QString& name, const QString& detail);
+    void restoreStandardEditingTools();
+    bool saveAIPromptDraft(const AIPromptDraft& draft, bool asUserDefault);
+
 private:
     void clearVantorPackResourceState();
     void start();
     LocalEditingServices localEditingServices();
     void writeSetting(const char* key, const PlistValue& value);
+    void storeEditingToolLayout(const EditingToolLayout& layout);
+    void storeEditingToolTexts(const QString& key, const QString& name, const QString& defaultName,
+                               const QString& detail, const QString& defaultDetail);
     SermonAssistantServices sermonAssistantServices() const;
 
     AppServices m_services;

@@ -62,7 +62,7 @@ void AppModel::start() {
     m_selectedEditingToolFolderID.reset();
 
     // 8. AI preferences
-    const AIPreferencesStore aiPreferences(*m_services.defaults);
+    AIPreferencesStore aiPreferences(*m_services.defaults);
     m_aiPrompts = aiPreferences.loadPrompts();
     m_aiOptions = aiPreferences.loadOptions();
     m_aiProposalModes = aiPreferences.loadModes();

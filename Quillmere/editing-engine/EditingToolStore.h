@@ -1,5 +1,6 @@
 #pragma once
-// Persists the editing-tool layout under "Quillmere.editingToolLayout.v1".
+// Keeps the editing-tool layout as compact JSON bytes under "Quillmere.editingToolLayout.v1"
+// in the run's user defaults.
 #include "editing-engine/EditingToolLayout.h"
 #include "platform/UserDefaults.h"
 
@@ -11,10 +12,12 @@ public:
 
     explicit EditingToolStore(UserDefaults& defaults) : m_defaults(defaults) {}
 
-    // The stored layout, or the standard layout when nothing usable is stored. Never fails.
-    // Decoding and repairing a stored layout come with the tool catalogue; until then
-    // the standard layout is used and the stored value is left untouched.
-    EditingToolLayout loadLayout() const;
+    // The stored layout, repaired and saved back (always, so the stored bytes are those of
+    // the layout in use); the standard layout, unsaved, when nothing decodable is stored,
+    // and then the stored value stays as it was. Never fails.
+    EditingToolLayout loadLayout();
+    // Replaces the stored layout; reports nothing.
+    void saveLayout(const EditingToolLayout& layout);
 
 private:
     UserDefaults& m_defaults;

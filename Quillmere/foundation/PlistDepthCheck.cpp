@@ -28,13 +28,15 @@ struct BinaryTable {
         if (object >= objectCount) return std::nullopt;
         return readUInt(tableOffset + object * offsetSize, offsetSize);
     }
-    // References held by a container object; empty for every other kind.
-    std::optional<std::vector<uint64_t>> children(uint64_t object) const {
+    // An object's marker kind, element count and where its elements begin.
+    struct Header {
+        uint8_t kind;
+        uint64_t count, pos;
+    };
+    std::optional<Header> header(uint64_t object) const {
         const auto at = offsetOf(object);
         if (!at || *at >= size) return std::nullopt;
         const uint8_t marker = data[*at];
-        const uint8_t kind = marker >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD) return std::vector<uint64_t>{};
         uint64_t count = marker & 0x0F, pos = *at + 1;
         if (count == 0x0F) {
             if (pos >= size || (data[pos] >> 4) != 0x1) return std::nullopt;
@@ -44,6 +46,27 @@ struct BinaryTable {
             count = *n;
             pos += 1 + width;
         }
+        return Header{uint8_t(marker >> 4), count, pos};
+    }
+    // A string holding a NUL: the library asserts on such a dictionary key.
+    bool holdsNul(uint64_t object) const {
+        const auto h = header(object);
+        if (!h || (h->kind != 0x5 && h->kind != 0x6)) return false;
+        const uint64_t unit = h->kind == 0x6 ? 2 : 1;
+        if (h->pos > size || h->count > (size - h->pos) / unit) return false;   // the library refuses it
+        for (uint64_t i = 0; i < h->count; ++i) {
+            const uint8_t* c = data + h->pos + i * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0)) return true;
+        }
+        return false;
+    }
+    // References held by a container object; empty for every other kind.
+    std::optional<std::vector<uint64_t>> children(uint64_t object) const {
+        const auto h = header(object);
+        if (!h) return std::nullopt;
+        const uint8_t kind = h->kind;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) return std::vector<uint64_t>{};
+        const uint64_t count = h->count, pos = h->pos;
         const uint64_t refs = kind == 0xD ? count * 2 : count;
         if (count > size || refs > (size - std::min(pos, size)) / refSize) return std::nullopt;
         std::vector<uint64_t> out;
@@ -51,6 +74,7 @@ struct BinaryTable {
         for (uint64_t i = 0; i < refs; ++i) {
             const auto r = readUInt(pos + i * refSize, refSize);
             if (!r || *r >= objectCount) return std::nullopt;
+            if (kind == 0xD && i < count && holdsNul(*r)) return std::nullopt;
             out.push_back(*r);
         }
         return out;

@@ -11,7 +11,8 @@ namespace qm::plist::detail {
 // than maxDepth, when references loop, when the object table is malformed, or when
 // the tree would hold more than maxNodes values once shared references are copied
 // out (the library copies each repeated reference, so a few hundred bytes can
-// otherwise expand into gigabytes).
+// otherwise expand into gigabytes), or when a dictionary key holds a NUL (the library
+// stops the program on reading such a key).
 bool binaryNestingWithin(const QByteArray& bytes, int maxDepth, uint64_t maxNodes);
 // The same for XML, by counting open <array>/<dict> elements outside comments and CDATA.
 bool xmlNestingWithin(const QByteArray& bytes, int maxDepth);

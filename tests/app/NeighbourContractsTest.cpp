@@ -42,7 +42,8 @@ TEST(ScrivelFontCatalogContract, PreferredFamilyFollowsTheFixedOrder) {
     EXPECT_FALSE(ScrivelFontCatalog({option("HCR Batang")}).contains(QStringLiteral("hcr batang")));   // exact match only
 }
 
-TEST(AIPreferencesContract, OneOddEntryDiscardsTheWholeMap) {
+// One entry that is no text must not cost the user the rest of the map.
+TEST(AIPreferencesContract, OneOddEntryCostsOnlyItself) {
     auto defaults = makeMemoryUserDefaults();
     defaults->set(AIPreferencesStore::promptsKey,
                   PlistValue::dictionary({{QStringLiteral("윤문"), PlistValue("다듬어 주세요")}, {QStringLiteral("번역"), PlistValue(3)}}));
@@ -50,8 +51,9 @@ TEST(AIPreferencesContract, OneOddEntryDiscardsTheWholeMap) {
                   PlistValue::dictionary({{QStringLiteral("윤문"), PlistValue("적극적으로")},
                                           {QStringLiteral("핵심 요약"), PlistValue("아무거나")},
                                           {QStringLiteral("AI에게 직접 요청"), PlistValue("시로 바꿔 줘")}}));
-    const AIPreferencesStore store(*defaults);
-    EXPECT_EQ(store.loadPrompts().at(AIToolKind::polish), QString());
+    AIPreferencesStore store(*defaults);
+    EXPECT_EQ(store.loadPrompts().at(AIToolKind::polish), QStringLiteral("다듬어 주세요"));
+    EXPECT_EQ(store.loadPrompts().at(AIToolKind::translate), defaultPrompt(AIToolKind::translate));
     EXPECT_EQ(store.loadOptions().at(AIToolKind::polish), QStringLiteral("적극적으로"));
     EXPECT_EQ(store.loadOptions().at(AIToolKind::summarize), QStringLiteral("글머리표"));   // not a choice
     EXPECT_EQ(store.loadOptions().at(AIToolKind::custom), QStringLiteral("시로 바꿔 줘"));  // free text kept

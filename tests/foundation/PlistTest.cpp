@@ -183,6 +183,21 @@ TEST(Plist, ANulCharacterInAnXmlListIsRefusedNotFatal) {
     EXPECT_EQ(deserialize(head + "ab</key><string>xy</string></dict></plist>"), PlistValue::dictionary({{"ab", "xy"}}));
 }
 
+// The same in binary lists: a string holding a NUL is refused, and so is a dictionary key
+// holding one, before the library sees the list (it aborts on reading such a key).
+TEST(Plist, ANulCharacterInABinaryListIsRefusedNotFatal) {
+    for (const char* hex : {// {"k": "a\0b", "가": "나\0다"}
+                            "62706c6973743030d201020304516b61ac005361006263b0980000b2e4080d0f1216000000000000010100"
+                            "000000000000050000000000000000000000000000001d",
+                            // {"k\0x": "v", "a": "b"}
+                            "62706c6973743030d2010203045161536b007851625176080d0f13150000000000000101000000000000000500"
+                            "000000000000000000000000000017",
+                            // {"가\0": "v"}
+                            "62706c6973743030d1010262ac0000005176080b10000000000000010100000000000000030000000000000000"
+                            "0000000000000012"})
+        EXPECT_THROW(deserialize(QByteArray::fromHex(hex)), PlistError) << hex;
+}
+
 TEST(Plist, ValueEqualityComparesTypeAndContent) {
     EXPECT_EQ(PlistValue(1), PlistValue(int64_t(1)));
     EXPECT_EQ(PlistValue(qint64(-3)), PlistValue(-3));
