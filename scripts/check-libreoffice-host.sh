@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
-# Inserts a Korean passage into LibreOffice Writer through the application's host
-# automation and checks that Writer's document shows it over AT-SPI; then selects a line
-# with doubled spaces and tabs in Writer, runs the duplicate-space cleanup through the
-# application model and checks Writer's text again. Not run by CI: it
-# installs the office suite when missing and needs a few minutes. Run from the repository.
-#   scripts/check-libreoffice-host.sh [build folder]
+# LibreOffice Writer as the host, checked by hand (it installs the office suite when missing
+# and takes a few minutes). Run from the repository:
+#   scripts/check-libreoffice-host.sh [screenshot folder]
+#
+# 1. The main road, as a user walks it: Writer is started with a private profile and typed
+#    into; the application is started through its run command (scripts/run.sh) with empty
+#    settings, its sermon screen is opened with its section button, and a Bible passage, a
+#    responsive reading and a hymn's lyrics are inserted with its buttons, pressed over AT-SPI,
+#    while Writer is behind our window (the last time minimised). Writer's document is read
+#    back: text, order, font, size and line height, and the clipboard the user had. CI runs
+#    the same round trip on the built binary (label desktop).
+# 2. The duplicate-space cleanup: a line with doubled spaces and tabs is selected in Writer,
+#    the cleanup runs through the application model, and Writer's text is checked again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build}"
+build=build
 
 if [ -z "${QM_IN_DESKTOP:-}" ]; then
-  if ! dpkg -s libreoffice-writer libreoffice-gtk3 >/dev/null 2>&1; then
-    apt-get install -y --no-install-recommends libreoffice-writer libreoffice-gtk3
+  # Installs Writer with the other packages when it is missing, and builds.
+  scripts/install-deps.sh test
+  scripts/build.sh
+  if [ $# -gt 0 ]; then
+    mkdir -p "$1"
+    QM_SCREENSHOT_DIR="$(cd "$1" && pwd)"
+    export QM_SCREENSHOT_DIR
   fi
-  cmake --build "$build" --target quillmere_host_insert quillmere_host_local_tool -j4 >/dev/null
-  exec scripts/with-desktop.sh "$0" "$@"
+  QM_APP_RUN_COMMAND="$PWD/scripts/run.sh" scripts/with-desktop.sh "$build/tests/platform-linux/tests_platform_linux" \
+    --gtest_filter='AppIntoHost.MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack'
+  echo "check-libreoffice-host: the passage, the reading and the hymn are in Writer's document"
+  exec scripts/with-desktop.sh "$0"
 fi
 
 passage="여호와는 나의 목자시니 내게 부족함이 없으리로다"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillmere needs. "run" (the default): what building and
-# running the application needs, LibreOffice Writer (the host) included. "test": that, plus
-# what the tests need (GoogleTest, Google Benchmark, a headless desktop for the round trips).
+# running the application needs: LibreOffice Writer (the host) and the private headless desktop
+# of scripts/with-desktop.sh included. "test": that, plus GoogleTest and Google Benchmark.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -11,12 +11,14 @@ RUN=(
   libatspi2.0-dev libxtst-dev libxcb-ewmh-dev libxi-dev libx11-dev
   libfontconfig-dev libfreetype-dev
   fonts-noto-cjk fonts-nanum fonts-cardo adwaita-icon-theme libqt6svg6
-  dbus dbus-x11 at-spi2-core gnome-keyring
+  xvfb xauth dbus dbus-x11 at-spi2-core openbox x11-utils imagemagick
+  gnome-keyring
+  # The host: LibreOffice Writer with its GTK front end, which
+  # publishes its document over AT-SPI.
   libreoffice-writer libreoffice-gtk3
 )
 TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox x11-utils imagemagick
 )
 case "${1:-run}" in
   run) PACKAGES=("${RUN[@]}") ;;

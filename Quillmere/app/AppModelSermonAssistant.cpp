@@ -4,6 +4,7 @@
 
 #include "foundation/Files.h"
 #include "host-automation/HymnImagePasteboardPayload.h"
+#include "host-automation/ScrivelHostProfileConfig.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ SermonAssistantServices AppModel::sermonAssistantServices() const {
     s.dataService = m_services.sermonDataService;
     s.creationError = QStringLiteral("설교 자료를 준비하지 못했습니다.");
     s.host = m_services.sermonHostWriter.get();
+    s.hostDisplayName = m_services.hostAutomation ? m_services.hostAutomation->profile().displayName
+                                                  : ScrivelHostProfileConfig::defaultProfile().displayName;
     s.hymnImagePasteboardItem = [](const QString& path) {
         using PayloadError = HymnImagePasteboardPayload::PayloadError;
         try {

@@ -22,7 +22,6 @@ AppServices& AppServices::completed() {
     if (!fontCatalog) fontCatalog = std::make_shared<ScrivelFontCatalog>();
     if (!systemFonts) systemFonts = makeSystemFontCatalog();
     if (!accessibilitySettings) accessibilitySettings = makeDesktopAccessibilitySettings();
-    if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory);
     if (!proposalHistoryStore) proposalHistoryStore = std::make_shared<AIProposalHistoryStore>(supportDirectory);
     if (!sermonDataService) sermonDataService = SermonDataService::shared();
     if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
@@ -32,6 +31,8 @@ AppServices& AppServices::completed() {
         std::shared_ptr<Clock> clock = makeSystemClock();
         now = [clock] { return clock->now(); };
     }
+    if (!newUuid) newUuid = [] { return QUuid::createUuid(); };
+    if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory, now, newUuid);
     if (!isIsolated) {
         const bool preview = QCoreApplication::arguments().contains(QLatin1String(AppRuntime::previewArgument));
         isIsolated = [preview] { return preview; };

@@ -6,13 +6,13 @@ QString localizedDescription(AutomationError error)
 {
     switch (error) {
     case AutomationError::noScrivel:
-        return QStringLiteral("실행 중인 macOS용 스크리벨 앱을 찾지 못했습니다. 스크리벨 문서를 연 뒤 다시 시도해 주세요.");
+        return QStringLiteral("실행 중인 스크리벨 앱을 찾지 못했습니다. 스크리벨 문서를 연 뒤 다시 시도해 주세요.");
     case AutomationError::activationFailed:
         return QStringLiteral("스크리벨은 실행 중이지만 문서 창을 앞으로 가져오지 못했습니다. 스크리벨 문서를 선택하고, 열린 알림창이 있다면 닫은 뒤 다시 실행해 주세요.");
     case AutomationError::noSelection:
         return QStringLiteral("선택된 텍스트가 없습니다. 스크리벨에서 내용을 선택해 주세요.");
     case AutomationError::accessibility:
-        return QStringLiteral("시스템 설정 → 개인정보 보호 및 보안 → 손쉬운 사용에서 퀼미어를 허용해 주세요.");
+        return QStringLiteral("시스템 설정 → 접근성에서 보조 기술 사용을 켠 뒤 퀼미어를 다시 실행해 주세요.");
     case AutomationError::copyFailed:
         return QStringLiteral("스크리벨에서 선택 내용을 안전하게 복사하지 못했습니다. 선택 영역을 확인하고 다시 시도해 주세요.");
     case AutomationError::imageFailed:
@@ -33,6 +33,11 @@ QString localizedDescription(AutomationError error)
         return QStringLiteral("다른 스크리벨 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요.");
     }
     return {};
+}
+
+QString lineSpacingUnavailableInTextMessage()
+{
+    return QStringLiteral("스크리벨 문서에서 현재 줄간격을 확인하지 못했습니다. 문단 줄간격을 비율(%)로 지정한 뒤 다시 시도하거나, 설정에서 ‘직접 설정’을 선택해 주세요.");
 }
 
 }  // namespace qm

@@ -26,19 +26,26 @@ enum class AutomationError {
 
 // The Korean message of each case (never empty).
 QString localizedDescription(AutomationError error);
+// lineSpacingUnavailable for a host whose line spacing is read from the text at the cursor
+// rather than from a toolbar field.
+QString lineSpacingUnavailableInTextMessage();
 
 inline size_t qHash(AutomationError e, size_t seed = 0) noexcept { return ::qHash(int(e), seed); }
 
 class AutomationFailure : public std::exception {
 public:
-    explicit AutomationFailure(AutomationError error)
-        : m_error(error), m_what(localizedDescription(error).toUtf8()) {}
+    explicit AutomationFailure(AutomationError error) : AutomationFailure(error, localizedDescription(error)) {}
+    // With the host's own wording of the same failure (where the standard text names a
+    // control this host does not have).
+    AutomationFailure(AutomationError error, const QString& message)
+        : m_error(error), m_message(message), m_what(message.toUtf8()) {}
     AutomationError error() const { return m_error; }
-    QString message() const { return localizedDescription(m_error); }
+    QString message() const { return m_message; }
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     AutomationError m_error;
+    QString m_message;
     QByteArray m_what;
 };
 

@@ -10,7 +10,11 @@ bool NativeScrivelAXElementAccess::isSameElement(const Element& a, const Element
 
 std::optional<AxElement> NativeScrivelAXElementAccess::parent(const Element& e) const
 {
-    return m_ax.elementAttribute(e, ax::attr::Parent).optional();
+    if (m_cache)
+        if (auto known = m_cache->parent(e)) return known;
+    auto parent = m_ax.elementAttribute(e, ax::attr::Parent).optional();
+    if (m_cache) m_cache->storeParent(e, parent);
+    return parent;
 }
 
 std::optional<std::vector<AxElement>> NativeScrivelAXElementAccess::children(const Element& e) const
@@ -23,8 +27,23 @@ std::optional<QString> NativeScrivelAXElementAccess::string(const Element& e, co
     return m_ax.stringAttribute(e, name).optional();
 }
 
-std::optional<QString> NativeScrivelAXElementAccess::role(const Element& e) const { return string(e, ax::attr::Role); }
-std::optional<QString> NativeScrivelAXElementAccess::subrole(const Element& e) const { return string(e, ax::attr::Subrole); }
+std::optional<QString> NativeScrivelAXElementAccess::role(const Element& e) const
+{
+    if (m_cache)
+        if (auto known = m_cache->role(e)) return known;
+    auto role = string(e, ax::attr::Role);
+    if (m_cache) m_cache->storeRole(e, role);
+    return role;
+}
+
+std::optional<QString> NativeScrivelAXElementAccess::subrole(const Element& e) const
+{
+    if (m_cache)
+        if (auto known = m_cache->subrole(e)) return known;
+    auto subrole = string(e, ax::attr::Subrole);
+    if (m_cache) m_cache->storeSubrole(e, subrole);
+    return subrole;
+}
 std::optional<QString> NativeScrivelAXElementAccess::selectedText(const Element& e) const
 {
     return string(e, ax::attr::SelectedText);

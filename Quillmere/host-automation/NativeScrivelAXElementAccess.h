@@ -1,6 +1,8 @@
 #pragma once
-// Element access over the platform Accessibility client. Holds no state of its own.
+// Element access over the platform Accessibility client. Holds no state of its own; roles,
+// subroles and parents may come from the running operation's read cache when one is given.
 #include "host-automation/ScrivelAXElementAccess.h"
+#include "host-automation/ScrivelAXReadCache.h"
 
 namespace qm {
 
@@ -9,7 +11,10 @@ public:
     // The whole-text read through "AXStringForRange" asks for at most this many units.
     static constexpr int64_t kMaximumRangedDocumentLength = 4'000'000;
 
-    explicit NativeScrivelAXElementAccess(Accessibility& accessibility) : m_ax(accessibility) {}
+    explicit NativeScrivelAXElementAccess(Accessibility& accessibility, ScrivelAXReadCache* cache = nullptr)
+        : m_ax(accessibility), m_cache(cache)
+    {
+    }
 
     bool isSameElement(const Element& a, const Element& b) const override;
     std::optional<Element> parent(const Element& e) const override;
@@ -33,6 +38,7 @@ private:
     bool settable(const Element& e, const QString& name) const;
 
     Accessibility& m_ax;
+    ScrivelAXReadCache* m_cache;
 };
 
 }  // namespace qm

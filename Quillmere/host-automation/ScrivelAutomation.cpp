@@ -28,6 +28,7 @@ ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken
 {
     if (m_operationRunning) throw AutomationFailure(AutomationError::operationInProgress);
     m_operationRunning = true;
+    m_readCache.open();
     m_startGeneration = ScrivelCancellationGeneration::current();
     m_task = task;
     try {
@@ -42,6 +43,7 @@ ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken
 void ScrivelAutomation::endOperation()
 {
     m_operationRunning = false;
+    m_readCache.close();
     m_task = CancellationToken();
 }
 

@@ -215,7 +215,9 @@ private:
     ScrivelAutomationServices m_services;
     ScrivelHostProfile m_profile;
     TimeBoundedAccessibility m_accessibility;
-    NativeScrivelAXElementAccess m_access{m_accessibility};
+    // Open while an operation runs: its validations re-read the host, not its roles and ancestors.
+    ScrivelAXReadCache m_readCache;
+    NativeScrivelAXElementAccess m_access{m_accessibility, &m_readCache};
 
     bool m_operationRunning = false;
     std::uint64_t m_startGeneration = 0;

@@ -26,11 +26,7 @@ struct CanonicalLess {
     bool operator()(const QString& a, const QString& b) const { return text::nfc(a) < text::nfc(b); }
 };
 
-struct FaceNames {
-    QString family;
-    QString postScript;
-    QString localizedFamily;   // empty when the font has no name in the wanted languages
-};
+using FaceNames = ScrivelFontCatalog::FontFace;
 
 bool languageMatches(const QString& fontLanguage, const QStringList& wanted) {
     for (const auto& lang : wanted)
@@ -46,6 +42,20 @@ QString fcString(FcPattern* pattern, const char* object, int index) {
     return QString::fromUtf8(reinterpret_cast<const char*>(value));
 }
 
+FaceNames faceOf(FcPattern* p, const QStringList& languages) {
+    FaceNames face{fcString(p, FC_FAMILY, 0), fcString(p, FC_POSTSCRIPT_NAME, 0), {}};
+    // The family names come with their languages, index for index.
+    for (int n = 0;; ++n) {
+        const QString name = fcString(p, FC_FAMILY, n);
+        if (name.isEmpty()) break;
+        if (languageMatches(fcString(p, FC_FAMILYLANG, n), languages)) {
+            face.localizedFamily = name;
+            break;
+        }
+    }
+    return face;
+}
+
 // Every face of the file as fontconfig reads it with FreeType.
 std::vector<FaceNames> facesOf(const QString& path, const QStringList& languages) {
     std::vector<FaceNames> out;
@@ -55,20 +65,7 @@ std::vector<FaceNames> facesOf(const QString& path, const QStringList& languages
     const QByteArray file = QFile::encodeName(path);
     FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(file.constData()), static_cast<unsigned>(-1), nullptr,
                        &count, set);
-    for (int i = 0; i < set->nfont; ++i) {
-        FcPattern* p = set->fonts[i];
-        FaceNames face{fcString(p, FC_FAMILY, 0), fcString(p, FC_POSTSCRIPT_NAME, 0), {}};
-        // The family names come with their languages, index for index.
-        for (int n = 0;; ++n) {
-            const QString name = fcString(p, FC_FAMILY, n);
-            if (name.isEmpty()) break;
-            if (languageMatches(fcString(p, FC_FAMILYLANG, n), languages)) {
-                face.localizedFamily = name;
-                break;
-            }
-        }
-        out.push_back(std::move(face));
-    }
+    for (int i = 0; i < set->nfont; ++i) out.push_back(faceOf(set->fonts[i], languages));
     FcFontSetDestroy(set);
     return out;
 }
@@ -165,32 +162,26 @@ int ScrivelFontCatalog::sortPriority(const QString& familyName, const ScrivelFon
     return 10;
 }
 
-ScrivelFontCatalog ScrivelFontCatalog::scan(const ScrivelFontProfile& profile) {
+ScrivelFontCatalog ScrivelFontCatalog::fromFaces(const ScrivelFontProfile& profile, const std::vector<FontFace>& list) {
     ScrivelFontCatalog catalog({}, profile);
-    catalog.m_applicationPath = findSCWApplication(profile);
-    if (!catalog.m_applicationPath) return catalog;
-
     std::map<QString, QStringList, CanonicalLess> faces;       // family → PostScript names
     std::map<QString, QString, CanonicalLess> localizedNames;  // family → localised name
     std::vector<QString> familyOrder;
-    for (const auto& file : fontFiles(QDir(*catalog.m_applicationPath).filePath(profile.fontFolder))) {
-        for (const auto& face : facesOf(file, profile.localizedNameLanguages)) {
-            if (face.family.isEmpty() || face.postScript.isEmpty()) continue;
-            auto [it, added] = faces.try_emplace(face.family);
-            if (added) familyOrder.push_back(face.family);
-            if (!std::any_of(it->second.begin(), it->second.end(),
-                             [&](const QString& n) { return text::canonicallyEqual(n, face.postScript); }))
-                it->second << face.postScript;
-            if (!face.localizedFamily.isEmpty()) localizedNames[face.family] = face.localizedFamily;
-        }
-        QFontDatabase::addApplicationFont(file);   // an error (already registered) changes nothing
+    for (const auto& face : list) {
+        if (face.family.isEmpty() || face.postScript.isEmpty()) continue;
+        auto [it, added] = faces.try_emplace(face.family);
+        if (added) familyOrder.push_back(face.family);
+        if (!std::any_of(it->second.begin(), it->second.end(),
+                         [&](const QString& n) { return text::canonicallyEqual(n, face.postScript); }))
+            it->second << face.postScript;
+        if (!face.localizedFamily.isEmpty()) localizedNames[face.family] = face.localizedFamily;
     }
 
     for (const auto& family : familyOrder) {
         const auto localized = localizedNames.find(family);
         catalog.m_options.push_back({family,
-                             localized != localizedNames.end() ? localized->second : displayName(family, profile),
-                             preferredRegularName(faces[family], family)});
+                                     localized != localizedNames.end() ? localized->second : displayName(family, profile),
+                                     preferredRegularName(faces[family], family)});
     }
     auto& options = catalog.m_options;
     std::stable_sort(options.begin(), options.end(), [&](const ScrivelFontOption& a, const ScrivelFontOption& b) {
@@ -200,10 +191,46 @@ ScrivelFontCatalog ScrivelFontCatalog::scan(const ScrivelFontProfile& profile) {
     return catalog;
 }
 
-std::shared_ptr<const ScrivelFontCatalog> ScrivelFontCatalog::shared() {
-    static const std::shared_ptr<const ScrivelFontCatalog> catalog =
-        std::make_shared<const ScrivelFontCatalog>(scan(ScrivelFontProfile::linuxHost()));
+std::vector<ScrivelFontCatalog::FontFace> ScrivelFontCatalog::registerFolder(const QString& folder,
+                                                                           const QStringList& languages) {
+    std::vector<FontFace> faces;
+    for (const auto& file : fontFiles(folder)) {
+        for (auto& face : facesOf(file, languages)) faces.push_back(std::move(face));
+        QFontDatabase::addApplicationFont(file);   // an error (already registered) changes nothing
+    }
+    return faces;
+}
+
+std::vector<ScrivelFontCatalog::FontFace> ScrivelFontCatalog::installedFaces(const QStringList& languages) {
+    std::vector<FontFace> out;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) out.push_back(faceOf(set->fonts[i], languages));
+        FcFontSetDestroy(set);
+    }
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+    // fontconfig lists in no particular order; the file order makes the first family met stable.
+    std::stable_sort(out.begin(), out.end(), [](const FontFace& a, const FontFace& b) { return a.family < b.family; });
+    return out;
+}
+
+ScrivelFontCatalog ScrivelFontCatalog::scan(const ScrivelFontProfile& profile) {
+    const auto application = findSCWApplication(profile);
+    if (!application) return ScrivelFontCatalog({}, profile);
+    ScrivelFontCatalog catalog = fromFaces(
+        profile, registerFolder(QDir(*application).filePath(profile.fontFolder), profile.localizedNameLanguages));
+    catalog.m_applicationPath = application;
     return catalog;
+}
+
+ScrivelFontCatalog ScrivelFontCatalog::installed(const ScrivelFontProfile& profile, const QString& hostFontFolder) {
+    std::vector<FontFace> faces = installedFaces(profile.localizedNameLanguages);
+    if (!hostFontFolder.isEmpty() && QFileInfo(hostFontFolder).isDir())
+        for (auto& face : registerFolder(hostFontFolder, profile.localizedNameLanguages)) faces.push_back(std::move(face));
+    return fromFaces(profile, faces);
 }
 
 const ScrivelFontOption* ScrivelFontCatalog::option(const QString& familyName) const {

@@ -1,8 +1,10 @@
 #pragma once
-// The font families the host application carries in its own folder: the only families the
-// settings offer for the sermon font, with the name written into the host document. Building
-// the catalogue registers every one of those files for this process. Built once per
-// process (shared()); fonts added or removed later are seen after a restart.
+// The font families the host can set text in: the only families the settings offer for the
+// sermon font, with the name written into the host document (a family's Korean name where
+// the font has one). A host that carries its fonts inside its own folder is scanned there
+// (scan); on Linux the host uses the system's fonts through fontconfig, plus an optional
+// folder of its own (installed). Building the catalogue registers the folder's files for this
+// process. Built once at start-up; fonts added or removed later are seen after a restart.
 #include "host-automation/ScrivelFontOption.h"
 #include "host-automation/ScrivelFontProfile.h"
 
@@ -25,10 +27,19 @@ public:
                                 ScrivelFontProfile profile = ScrivelFontProfile::linuxHost())
         : m_profile(std::move(profile)), m_options(std::move(options)) {}
 
+    // One face of a font file as fontconfig reads it.
+    struct FontFace {
+        QString family;
+        QString postScript;
+        QString localizedFamily;   // empty when the font has no name in the wanted languages
+    };
+
     // Finds the host, reads and registers its fonts (needs the GUI application).
     static ScrivelFontCatalog scan(const ScrivelFontProfile& profile);
-    // The Linux host's catalogue, scanned on first use (thread-safe) and kept for the process.
-    static std::shared_ptr<const ScrivelFontCatalog> shared();
+    // Every family fontconfig offers, plus those of the host's own font folder (registered
+    // for this process; none when empty or missing). Needs the GUI application.
+    // The application entry builds the one catalogue of the run with it.
+    static ScrivelFontCatalog installed(const ScrivelFontProfile& profile, const QString& hostFontFolder = {});
 
     const std::vector<ScrivelFontOption>& options() const { return m_options; }
     const std::optional<QString>& scwApplicationPath() const { return m_applicationPath; }
@@ -48,6 +59,10 @@ public:
     // Lower is more regular.
     static int regularScore(const QString& postScriptName, const QString& familyName);
     static int sortPriority(const QString& familyName, const ScrivelFontProfile& profile);
+    // The options from faces met in this order (first face of a family fixes its place).
+    static ScrivelFontCatalog fromFaces(const ScrivelFontProfile& profile, const std::vector<FontFace>& faces);
+    static std::vector<FontFace> installedFaces(const QStringList& languages);
+    static std::vector<FontFace> registerFolder(const QString& folder, const QStringList& languages);
 
 private:
     const ScrivelFontOption* option(const QString& familyName) const;

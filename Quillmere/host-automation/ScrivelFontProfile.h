@@ -35,7 +35,8 @@ struct ScrivelFontProfile {
     // A family's localised name is taken in the first of these languages the font has.
     QStringList localizedNameLanguages = {QStringLiteral("ko")};
 
-    // The Orvane Office SCW install of the Linux host.
+    // The host's naming and ordering rules on Linux (and where an Orvane Office SCW install
+    // keeps its own fonts, for a host that carries them).
     static ScrivelFontProfile linuxHost();
 };
 

@@ -34,6 +34,7 @@ ScrivelHostProfile ScrivelHostProfile::libreOfficeWriter()
 {
     ScrivelHostProfile p;
     p.name = QStringLiteral("libreoffice-writer");
+    p.displayName = QStringLiteral("LibreOffice Writer");
     p.bundleIdentifier = QStringLiteral("libreoffice-writer");
     p.identifierPrefix = QStringLiteral("libreoffice-");
     p.applicationName = QStringLiteral("libreoffice writer");
@@ -47,6 +48,7 @@ ScrivelHostProfile ScrivelHostProfile::libreOfficeWriter()
     p.pasteboardTypes = {QStringLiteral("public.rtf"), QStringLiteral("public.html"),
                          QStringLiteral("public.utf8-plain-text")};
     p.fontFolder = QStringLiteral("/usr/lib/libreoffice/share/fonts/truetype");
+    p.lineSpacingSource = ScrivelLineSpacingSource::textAttributes;
     p.canvasLayout = ScrivelCanvasLayout::none;
     p.recognisesByProcess = true;
     // A large document takes a while to publish its paragraphs.
@@ -58,6 +60,7 @@ ScrivelHostProfile ScrivelHostProfile::testHost()
 {
     ScrivelHostProfile p;
     p.name = QStringLiteral("test-host");
+    p.displayName = QStringLiteral("Quillmere Test Host");
     p.bundleIdentifier = QStringLiteral("quillmere_test_host");
     p.identifierPrefix = QStringLiteral("quillmere_test_host.");
     p.applicationName = QStringLiteral("quillmeretesthost");
@@ -67,6 +70,9 @@ ScrivelHostProfile ScrivelHostProfile::testHost()
     p.accessibilityApplicationName = QStringLiteral("QuillmereTestHost");
     p.xhtmlPasteboardType = QStringLiteral("application/xhtml+xml");
     p.pasteboardTypes = {QStringLiteral("public.html"), QStringLiteral("public.utf8-plain-text")};
+    // Qt's AT-SPI bridge passes on only a fixed list of text attributes, without the line
+    // height, so the test host shows it in its toolbar.
+    p.lineSpacingSource = ScrivelLineSpacingSource::toolbar;
     p.canvasLayout = ScrivelCanvasLayout::windowToolbar;
     p.recognisesByProcess = true;
     p.accessibilityCallTimeout = std::chrono::milliseconds(3000);

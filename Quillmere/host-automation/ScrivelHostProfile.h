@@ -21,9 +21,20 @@ enum class ScrivelCanvasLayout {
     none,
 };
 
+// Where the host shows the line spacing of the paragraph at the cursor.
+enum class ScrivelLineSpacingSource {
+    // A percent field in the formatting toolbar (ScrivelLineSpacingReader's toolbar walk).
+    toolbar,
+    // A text attribute of the editor at the insertion point (lineSpacingAttribute), for hosts
+    // whose toolbar shows no such value (LibreOffice Writer reports "line-height").
+    textAttributes,
+};
+
 struct ScrivelHostProfile {
     // The configuration name of the profile ("scrivel", "libreoffice-writer", "test-host").
     QString name = QStringLiteral("scrivel");
+    // The host product's name as the user knows it, for messages that name it.
+    QString displayName = QStringLiteral("Orvane Office SCW");
 
     // Compared in lower case with RunningApp::identifier (the desktop file id).
     QString bundleIdentifier = QStringLiteral("com.orvaneoffice.scw");
@@ -47,6 +58,9 @@ struct ScrivelHostProfile {
                                 QStringLiteral("public.utf8-plain-text")};
     // Where the host keeps fonts of its own besides the system's (empty: none).
     QString fontFolder;
+    ScrivelLineSpacingSource lineSpacingSource = ScrivelLineSpacingSource::toolbar;
+    // With textAttributes: the attribute holding the line height, e.g. "160%".
+    QString lineSpacingAttribute = QStringLiteral("line-height");
     ScrivelCanvasLayout canvasLayout = ScrivelCanvasLayout::documentWindow;
     // Whether the process name and window class alone identify the host (X11 desktops,
     // where no application identifier exists).

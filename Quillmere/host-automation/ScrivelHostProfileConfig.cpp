@@ -59,7 +59,8 @@ ScrivelHostProfileChoice ScrivelHostProfileConfig::choose(const std::optional<QS
     const QString timeoutKey = QStringLiteral("callTimeoutMilliseconds");
     if (o.contains(timeoutKey) && !o.value(timeoutKey).isNull()) {
         const double ms = o.value(timeoutKey).toDouble(-1);
-        if (!o.value(timeoutKey).isDouble() || ms != double(qint64(ms)) || ms < 1 || ms > 60000)
+        // The range first: converting a number beyond 64 bits to an integer is undefined.
+        if (!o.value(timeoutKey).isDouble() || !(ms >= 1 && ms <= 60000) || ms != double(qint64(ms)))
             return fallback(QStringLiteral("%1: %2: expected a whole number from 1 to 60000").arg(kFileName, timeoutKey));
         profile->accessibilityCallTimeout = std::chrono::milliseconds(qint64(ms));
     }

@@ -153,4 +153,38 @@ std::optional<double> ScrivelLineSpacingReader::currentPercent(Accessibility& ax
     return std::nullopt;
 }
 
+std::optional<double> ScrivelLineSpacingReader::percentFromTextAttribute(const QString& value) {
+    QString text = value.trimmed();
+    if (!text.endsWith(u'%')) return std::nullopt;
+    text.chop(1);
+    text = text.trimmed();
+    // Digits, and at most one decimal separator between digits; nothing else.
+    int separators = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= u'0' && c <= u'9') continue;
+        if ((c == u'.' || c == u',') && i > 0 && i + 1 < text.size() && ++separators == 1) continue;
+        return std::nullopt;
+    }
+    if (text.isEmpty() || text.size() > 16) return std::nullopt;
+    text.replace(u',', u'.');
+    bool ok = false;
+    const double percent = text.toDouble(&ok);
+    if (!ok || !(percent > 0)) return std::nullopt;
+    return std::clamp(percent, 50.0, 500.0);
+}
+
+std::optional<double> ScrivelLineSpacingReader::percentAtInsertionPoint(Accessibility& ax, const AxElement& editor,
+                                                                        int64_t index, const QString& attribute) {
+    if (editor.isNull() || index < 0) return std::nullopt;
+    for (const int64_t at : {index, index - 1}) {
+        if (at < 0) break;
+        const auto value = ax.parameterizedAttribute(editor, ax::param::TextAttributeAtIndex,
+                                                     AxValue::list({AxValue::string(attribute), AxValue::integer(at)}));
+        if (!value || value->kind() != AxValue::Kind::String) continue;
+        return percentFromTextAttribute(value->toString());
+    }
+    return std::nullopt;
+}
+
 }  // namespace qm

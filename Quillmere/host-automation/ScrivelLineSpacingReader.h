@@ -28,6 +28,16 @@ public:
     // One sibling group tested on its own (exposed for tests).
     static std::optional<double> percentFromSiblingControls(Accessibility& accessibility,
                                                             const std::vector<AxElement>& siblings);
+
+    // --- hosts that show no percent field: the text attribute at the insertion point ---
+    // The line height of the editor's text at the UTF-16 index (or just before it, for a
+    // caret at the end of the text), from the host's text attribute; nullopt when the host
+    // gives none or gives no percent.
+    static std::optional<double> percentAtInsertionPoint(Accessibility& accessibility, const AxElement& editor,
+                                                         int64_t index, const QString& attribute);
+    // "160%", " 115 % " or "1,5%" as a percent clamped to 50 ... 500; nullopt for anything
+    // else, an absolute height ("0.5cm", "12pt") and zero included.
+    static std::optional<double> percentFromTextAttribute(const QString& value);
 };
 
 }  // namespace qm

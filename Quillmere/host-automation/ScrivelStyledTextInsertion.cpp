@@ -21,12 +21,26 @@ Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, Attributed
     if (followsDocumentLineSpacing) {
         co_await automation.activate(target);
         co_await automation.validateInsertion(context, target);
-        // The toolbar walk makes hundreds of host calls: off the main thread.
+        // Host reads block: off the main thread (the toolbar walk makes hundreds of them).
         Accessibility& accessibility = automation.accessibility();
+        const ScrivelHostProfile& profile = automation.profile();
         const int64_t pid = target.pid;
-        auto read = [&accessibility, pid] { return ScrivelLineSpacingReader::currentPercent(accessibility, pid); };
+        std::function<std::optional<double>()> read;
+        if (profile.lineSpacingSource == ScrivelLineSpacingSource::textAttributes) {
+            const AxElement editor = context.focusedElement;
+            const int64_t index = context.selectionRange ? context.selectionRange->location : -1;
+            read = [&accessibility, editor, index, attribute = profile.lineSpacingAttribute] {
+                return ScrivelLineSpacingReader::percentAtInsertionPoint(accessibility, editor, index, attribute);
+            };
+        } else {
+            read = [&accessibility, pid] { return ScrivelLineSpacingReader::currentPercent(accessibility, pid); };
+        }
         const std::optional<double> percent = co_await automation.offRead(std::move(read));
-        if (!percent) throw AutomationFailure(AutomationError::lineSpacingUnavailable);
+        if (!percent) {
+            if (profile.lineSpacingSource == ScrivelLineSpacingSource::textAttributes)
+                throw AutomationFailure(AutomationError::lineSpacingUnavailable, lineSpacingUnavailableInTextMessage());
+            throw AutomationFailure(AutomationError::lineSpacingUnavailable);
+        }
         automation.checkCancellation();
         text = ScrivelRichTextWriter::applyingLineSpacingPercent(*percent, text);
     }

@@ -108,6 +108,10 @@ AxElement TimeBoundedAccessibility::applicationElement(int64_t pid)
 
 bool TimeBoundedAccessibility::isSameElement(const AxElement& a, const AxElement& b)
 {
+    // Handles that name their elements are compared here: no call reaches the host. A tree
+    // walk compares hundreds of times.
+    const QByteArray x = a.identity(), y = b.identity();
+    if (!x.isEmpty() && !y.isEmpty()) return x == y;
     return bounded<bool>(false, [&inner = m_inner, a, b] { return inner.isSameElement(a, b); });
 }
 

@@ -10,6 +10,7 @@
 // with a time-out, and a call that fails or times out reports no value (nullopt / false).
 // Implementations are safe to call from any thread, so tree walks can run off the main
 // thread.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -25,10 +26,14 @@ class AxElement {
 public:
     struct Handle {
         virtual ~Handle() = default;
+        // Bytes that name the element: equal for two handles of one element, different for
+        // two elements. Empty when the backend cannot tell without asking.
+        virtual QByteArray identity() const { return {}; }
     };
     AxElement() = default;
     explicit AxElement(std::shared_ptr<const Handle> handle) : m_handle(std::move(handle)) {}
     bool isNull() const { return !m_handle; }
+    QByteArray identity() const { return m_handle ? m_handle->identity() : QByteArray(); }
     explicit operator bool() const { return !isNull(); }
     template <class T> const T* handleAs() const { return dynamic_cast<const T*>(m_handle.get()); }
 
@@ -143,6 +148,9 @@ inline const QString SelectedTextRanges = QStringLiteral("AXSelectedTextRanges")
 }  // namespace attr
 namespace param {
 inline const QString StringForRange = QStringLiteral("AXStringForRange");  // takes a range
+// Takes a list of [attribute name (string), UTF-16 index (integer)]; gives the host's value of
+// that text attribute at the index as a string (e.g. "line-height" → "160%").
+inline const QString TextAttributeAtIndex = QStringLiteral("AXTextAttributeAtIndex");
 }
 namespace action {
 inline const QString Press = QStringLiteral("AXPress");

@@ -16,6 +16,8 @@ struct SermonAssistantServices {
     std::shared_ptr<SermonDataService> dataService;
     QString creationError;
     SermonHostWriter* host = nullptr;
+    // The host product's name in messages ("LibreOffice Writer").
+    QString hostDisplayName = QStringLiteral("LibreOffice Writer");
     // Interface timing (optional): begin(kind, renderID) and finish(renderID, outcome).
     std::function<void(const QString& kind, const QUuid& renderID)> beginTiming;
     std::function<void(const QUuid& renderID, const QString& outcome)> finishTiming;

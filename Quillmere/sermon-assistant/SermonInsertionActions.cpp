@@ -69,8 +69,8 @@ Task<void> SermonInsertionActions::insertStyledTextIntoScrivel(QString text, Ser
     const std::optional<SermonTemplateFormat> format = m_context.model.sermonTemplateFormat(kind);
     const std::optional<TextFont> font = m_context.model.configuredScrivelSermonFont();
     if (!font) {
-        finish(QStringLiteral("선택한 글꼴을 Orvane Office SCW에서 불러오지 못했습니다. 설정에서 스크리벨 전용 글꼴을 다시 "
-                              "선택해 주세요."));
+        finish(QStringLiteral("선택한 글꼴을 %1에서 불러오지 못했습니다. 설정에서 스크리벨 전용 글꼴을 다시 선택해 주세요.")
+                   .arg(m_context.services.hostDisplayName));
         co_return;
     }
     const SermonDefaultStyleLayout layout = m_context.model.sermonDefaultStyleLayout();

@@ -46,12 +46,11 @@ private:
     int m_arrived = 0;
 };
 
-// Runs the event loop until the condition holds (or thirty seconds pass: a pack import
-// syncs its files, which a busy disk can hold up for seconds).
-inline bool pumpUntil(const std::function<bool()>& condition) {
+// Runs the event loop until the condition holds (or the time, five seconds unless given, passes).
+inline bool pumpUntil(const std::function<bool()>& condition, qint64 milliseconds = 5000) {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!condition() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();
 }
 

@@ -425,6 +425,36 @@ TEST(HostInsertionPoint, ValidationNoticesEveryChange)
     }
 }
 
+// Within one operation the editor's role and ancestors are read once; its text, selection
+// and state on every validation. The next operation asks the host again.
+TEST(HostInsertionPoint, RolesAndAncestorsAreReadOncePerOperation)
+{
+    FakeHost host;
+    host.hostComesForwardAfterWaits(0);
+    const auto editor = host.current.focus;
+    const auto scroll = host.ax.idOf(*host.ax.elementAttribute(host.ax.element(editor), ax::attr::Parent)).value();
+    auto reads = [&] {
+        return std::tuple{host.ax.readCount(editor, ax::attr::Role), host.ax.readCount(editor, ax::attr::Parent),
+                          host.ax.readCount(scroll, ax::attr::Role), host.ax.readCount(scroll, ax::attr::Parent),
+                          host.ax.readCount(editor, ax::attr::SelectedText)};
+    };
+    const auto before = reads();   // the test's own read of the editor's parent above
+    ASSERT_EQ(outcomeOf(pastePlainText(host.automation(), QStringLiteral("본문"))), "ok");
+    const auto once = reads();
+    EXPECT_EQ(std::get<0>(once) - std::get<0>(before), 1);
+    EXPECT_EQ(std::get<1>(once) - std::get<1>(before), 1);
+    EXPECT_EQ(std::get<2>(once) - std::get<2>(before), 1);
+    EXPECT_EQ(std::get<3>(once) - std::get<3>(before), 1);
+    // The context read after activation, the validation before the write, the one after the
+    // write and the one before the key: the selection is read on each.
+    EXPECT_EQ(std::get<4>(once) - std::get<4>(before), 4);
+
+    ASSERT_EQ(outcomeOf(pastePlainText(host.automation(), QStringLiteral("본문"))), "ok");
+    const auto twice = reads();
+    EXPECT_EQ(std::get<0>(twice) - std::get<0>(once), 1);
+    EXPECT_EQ(std::get<2>(twice) - std::get<2>(once), 1);
+}
+
 TEST(AutomationError, MessagesAreTheUsersTexts)
 {
     EXPECT_EQ(localizedDescription(AutomationError::operationInProgress),
@@ -432,8 +462,11 @@ TEST(AutomationError, MessagesAreTheUsersTexts)
     EXPECT_EQ(localizedDescription(AutomationError::lineSpacingUnavailable),
               QStringLiteral("스크리벨 도구 막대에서 현재 줄간격을 확인하지 못했습니다. 줄간격 입력란이 보이도록 한 뒤 "
                              "다시 시도하거나, 설정에서 ‘직접 설정’을 선택해 주세요."));
+    // Linux has neither "macOS용" hosts nor a privacy pane for accessibility.
     EXPECT_STREQ(AutomationFailure(AutomationError::accessibility).what(),
-                 "시스템 설정 → 개인정보 보호 및 보안 → 손쉬운 사용에서 퀼미어를 허용해 주세요.");
+                 "시스템 설정 → 접근성에서 보조 기술 사용을 켠 뒤 퀼미어를 다시 실행해 주세요.");
+    EXPECT_EQ(localizedDescription(AutomationError::noScrivel),
+              QStringLiteral("실행 중인 스크리벨 앱을 찾지 못했습니다. 스크리벨 문서를 연 뒤 다시 시도해 주세요."));
     for (int i = 0; i <= int(AutomationError::operationInProgress); ++i)
         EXPECT_FALSE(localizedDescription(AutomationError(i)).isEmpty()) << i;
 }

@@ -114,6 +114,10 @@ TEST(HostProfileConfig, ChoosesFromEnvironmentThenFile)
         {"unknown profile in the file", {}, QByteArray(R"({"profile":"wordpad"})"), "libreoffice-writer", true},
         {"time-out not whole", {}, QByteArray(R"({"callTimeoutMilliseconds":2.5})"), "libreoffice-writer", true},
         {"time-out a string", {}, QByteArray(R"({"callTimeoutMilliseconds":"2000"})"), "libreoffice-writer", true},
+        // Beyond any integer: refused without being converted to one.
+        {"time-out beyond 64 bits", {}, QByteArray(R"({"callTimeoutMilliseconds":4.2e98})"), "libreoffice-writer", true},
+        {"time-out of zero", {}, QByteArray(R"({"callTimeoutMilliseconds":0})"), "libreoffice-writer", true},
+        {"time-out at the limit", {}, QByteArray(R"({"callTimeoutMilliseconds":60000})"), "libreoffice-writer", false},
     };
     for (const auto& row : rows) {
         const auto choice = C::choose(row.environment, row.file);

@@ -207,5 +207,19 @@ TEST(LineSpacingReader, NoApplicationOrWindowsGivesNothing) {
     EXPECT_EQ(host.read(), std::nullopt);
 }
 
+// A host's text attribute ("line-height" in LibreOffice Writer): only a positive percent
+// counts, clamped as the toolbar's values are; an absolute height is no percent.
+TEST(LineSpacingReader, TextAttributePercent) {
+    const std::pair<const char*, std::optional<double>> rows[] = {
+        {"160%", 160},     {"115%", 115},   {" 115 % ", 115}, {"172.5%", 172.5}, {"1,5%", 50},  {"40%", 50},
+        {"1000%", 500},    {"100%", 100},   {"0%", std::nullopt}, {"%", std::nullopt}, {"", std::nullopt},
+        {"160", std::nullopt}, {"0.5cm", std::nullopt}, {"12pt", std::nullopt}, {"-10%", std::nullopt},
+        {".5%", std::nullopt}, {"5.%", std::nullopt}, {"1.2.3%", std::nullopt}, {"1 60%", std::nullopt},
+        {"١٦٠%", std::nullopt}, {"99999999999999999%", std::nullopt},
+    };
+    for (const auto& [value, percent] : rows)
+        EXPECT_EQ(ScrivelLineSpacingReader::percentFromTextAttribute(QString::fromUtf8(value)), percent) << value;
+}
+
 }  // namespace
 }  // namespace qm

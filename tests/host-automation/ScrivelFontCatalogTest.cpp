@@ -122,6 +122,61 @@ TEST(ScrivelFontCatalog, ReadFamiliesUseTheLinuxHostsPreferences) {
     EXPECT_TRUE(ScrivelFontCatalog({option("함초롬바탕")}).contains(text::nfd(QStringLiteral("함초롬바탕"))));
 }
 
+// On Linux the host sets text in every font fontconfig offers. A family is shown, and written
+// into the host document, under its Korean name where the font carries one.
+TEST(ScrivelFontCatalog, InstalledFontsWithTheirKoreanNames) {
+    if (!fixtureFontsInstalled()) GTEST_SKIP() << "fonts-nanum and fonts-noto-cjk are needed";
+    const auto catalog = ScrivelFontCatalog::installed(ScrivelFontProfile::linuxHost());
+    auto options = [&](const QString& family) {
+        std::vector<ScrivelFontOption> found;
+        for (const auto& o : catalog.options())
+            if (o.familyName == family) found.push_back(o);
+        return found;
+    };
+    EXPECT_EQ(options("NanumMyeongjo"),
+              (std::vector<ScrivelFontOption>{{"NanumMyeongjo", QStringLiteral("나눔명조"), "NanumMyeongjo"}}));
+    EXPECT_EQ(options("NanumGothic"),
+              (std::vector<ScrivelFontOption>{{"NanumGothic", QStringLiteral("나눔고딕"), "NanumGothic"}}));
+    EXPECT_EQ(options("Noto Serif CJK KR"),
+              (std::vector<ScrivelFontOption>{{"Noto Serif CJK KR", "Noto Serif CJK KR", "NotoSerifCJKkr-Regular"}}));
+    EXPECT_EQ(catalog.scwFontName("NanumMyeongjo"), QStringLiteral("나눔명조"));
+    EXPECT_FALSE(catalog.scwApplicationPath().has_value());
+    // Without the maker's own families, the Korean serif a Debian machine has.
+    if (!catalog.contains("HCR Batang") && !catalog.contains(QStringLiteral("함초롬바탕")) &&
+        !catalog.contains("HCR Dotum") && !catalog.contains(QStringLiteral("함초롬돋움")))
+        EXPECT_EQ(catalog.preferredDefaultFamilyName(), QStringLiteral("Noto Serif CJK KR"));
+}
+
+// The host's own font folder adds what fontconfig does not know and registers it; a family
+// met twice is listed once.
+TEST(ScrivelFontCatalog, TheHostsFolderAddsItsFamiliesOnce) {
+    if (!fixtureFontsInstalled()) GTEST_SKIP() << "fonts-nanum and fonts-noto-cjk are needed";
+    HostFolder host;
+    ASSERT_TRUE(host.link(kNanum + "NanumMyeongjo.ttf", "NanumMyeongjo.ttf"));
+    ASSERT_TRUE(host.link(kNanum + "NanumGothic.ttf", "readme.txt"));
+    const auto catalog = ScrivelFontCatalog::installed(ScrivelFontProfile::linuxHost(), host.fonts);
+    int myeongjo = 0;
+    for (const auto& o : catalog.options()) myeongjo += o.familyName == QStringLiteral("NanumMyeongjo");
+    EXPECT_EQ(myeongjo, 1);
+    const auto missing = ScrivelFontCatalog::installed(ScrivelFontProfile::linuxHost(), host.fonts + "/none");
+    EXPECT_EQ(missing.options().size(), catalog.options().size());
+}
+
+// The design's preferred families first, then the Korean serifs a Debian machine has, then
+// the first family in order.
+TEST(ScrivelFontCatalog, TheDefaultFollowsTheLinuxHostsList) {
+    const auto option = [](const char* family) { return ScrivelFontOption{QString::fromUtf8(family), {}, {}}; };
+    const std::pair<std::vector<ScrivelFontOption>, std::optional<QString>> rows[] = {
+        {{option("DejaVu Serif"), option("NanumMyeongjo"), option("Noto Serif CJK KR")}, QStringLiteral("Noto Serif CJK KR")},
+        {{option("DejaVu Serif"), option("NanumMyeongjo")}, QStringLiteral("NanumMyeongjo")},
+        {{option("Noto Serif CJK KR"), option("함초롬돋움")}, QStringLiteral("함초롬돋움")},
+        {{option("DejaVu Serif"), option("NanumGothic")}, QStringLiteral("DejaVu Serif")},
+        {{}, std::nullopt},
+    };
+    for (const auto& [options, expected] : rows)
+        EXPECT_EQ(ScrivelFontCatalog(options).preferredDefaultFamilyName(), expected);
+}
+
 TEST(ScrivelFontCatalog, DesktopEntryNamesTheHostFolder) {
     QTemporaryDir host;
     const QString apps = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);

@@ -147,6 +147,73 @@ TEST(StyledTextInsertion, NoLineSpacingFieldLeavesThePasteboardUntouched) {
     }
 }
 
+// A host with no percent field in its toolbar (LibreOffice Writer) reports the line height as
+// a text attribute of the paragraph at the cursor; its profile says so.
+struct TextAttributeHost {
+    InsertionWorld world;
+    std::vector<std::pair<QString, int64_t>> asked;   // attribute name and index of every read
+    explicit TextAttributeHost(std::function<std::optional<QString>(int64_t index)> lineHeight) {
+        world.host.profile.lineSpacingSource = ScrivelLineSpacingSource::textAttributes;
+        world.host.ax.setParameterized(world.host.current.focus, ax::param::TextAttributeAtIndex,
+                                       [this, lineHeight](const AxValue& p) -> std::optional<AxValue> {
+                                           const auto& items = p.items();
+                                           asked.emplace_back(items.at(0).toString(), items.at(1).toInteger());
+                                           if (items.at(0).toString() != QStringLiteral("line-height")) return std::nullopt;
+                                           const auto value = lineHeight(items.at(1).toInteger());
+                                           return value ? std::optional(AxValue::string(*value)) : std::nullopt;
+                                       });
+    }
+};
+
+TEST(StyledTextInsertion, FollowsTheLineHeightOfTheTextAtTheCursorWhereTheHostHasNoField) {
+    const SpacingRow rows[] = {{"150%", {1.5, 1.5}}, {" 115 % ", {1.15, 1.15}}, {"1000%", {5.0, 5.0}}, {"40%", {0.5, 0.5}}};
+    for (const auto& row : rows) {
+        TextAttributeHost host([&](int64_t) { return QString::fromUtf8(row.field); });
+        addLineSpacingToolbar(host.world.host, "300");   // present, but not where this host shows it
+        ASSERT_EQ(run(host.world, true), "ok") << row.field;
+        ASSERT_EQ(host.world.atPasteKey.size(), 1u);
+        const auto multiples = paragraphMultiples(host.world.atPasteKey[0]);
+        ASSERT_EQ(multiples.size(), row.multiples.size()) << row.field;
+        for (size_t i = 0; i < multiples.size(); ++i) EXPECT_NEAR(multiples[i], row.multiples[i], 1e-9) << row.field;
+        // Asked once, at the selection's start (the default document selects at 3).
+        EXPECT_EQ(host.asked, (std::vector<std::pair<QString, int64_t>>{{QStringLiteral("line-height"), 3}})) << row.field;
+    }
+}
+
+TEST(StyledTextInsertion, WhereTheHostGivesNoAttributesAtTheCaretTheCharacterBeforeItCounts) {
+    // Some hosts give none at the very end of a text.
+    TextAttributeHost host([](int64_t index) -> std::optional<QString> {
+        if (index == 3) return std::nullopt;
+        return QStringLiteral("180%");
+    });
+    ASSERT_EQ(run(host.world, true), "ok");
+    EXPECT_EQ(paragraphMultiples(host.world.atPasteKey.at(0)), (std::vector<double>{1.8, 1.8}));
+    EXPECT_EQ(host.asked, (std::vector<std::pair<QString, int64_t>>{{QStringLiteral("line-height"), 3},
+                                                                   {QStringLiteral("line-height"), 2}}));
+}
+
+TEST(StyledTextInsertion, AnUnreadableLineHeightInTheTextIsRefusedWithThatHostsWording) {
+    for (const char* value : {"0.5cm", "12pt", "", "%"}) {
+        TextAttributeHost host([&](int64_t) { return QString::fromUtf8(value); });
+        QString message;
+        auto op = [&]() -> Task<void> {
+            try {
+                co_await applyThrowing(host.world.automation(), sermonText(), QStringLiteral("나눔명조"), true);
+            } catch (const AutomationFailure& f) {
+                message = f.message();
+                throw;
+            }
+        };
+        EXPECT_EQ(outcomeOf(op()), "lineSpacingUnavailable") << value;
+        EXPECT_EQ(message, QStringLiteral("스크리벨 문서에서 현재 줄간격을 확인하지 못했습니다. 문단 줄간격을 비율(%)로 "
+                                          "지정한 뒤 다시 시도하거나, 설정에서 ‘직접 설정’을 선택해 주세요."))
+            << value;
+        EXPECT_EQ(host.world.host.pasteboard.clears, 0);
+        EXPECT_EQ(host.world.host.pasteboard.items(), host.world.userItems());
+        EXPECT_TRUE(host.world.host.keys.events.empty());
+    }
+}
+
 TEST(StyledTextInsertion, ACancelDuringTheToolbarReadEndsBeforeThePasteboard) {
     InsertionWorld world;
     const auto toolbar = addLineSpacingToolbar(world.host, "160");

@@ -1,8 +1,9 @@
 // quillmere_host_insert <text>: inserts a styled passage into the configured host (the
 // profile from QUILLMERE_HOST_PROFILE or the configuration file) through the application's
 // host operations over the real desktop services, then prints the host's focus and the
-// text of its active window as read over AT-SPI. For checking a real word processor by hand
-// or from scripts/check-libreoffice-host.sh; CI uses the test host instead.
+// text of its active window as read over AT-SPI. For looking at a word processor's tree by
+// hand, and the set-up step of the duplicate-space check in scripts/check-libreoffice-host.sh;
+// the main road is checked through the application itself.
 #include "app/HostAutomationSetup.h"
 #include "platform/AppRuntime.h"
 #include "host-automation/ScrivelStyledTextInsertion.h"

@@ -1,6 +1,10 @@
 #include "TestHostWindow.h"
 #include "RichPasteEdit.h"
 #include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +28,10 @@ QToolButton* addButton(QToolBar* bar, const QString& text) {
 }
 }
 
-TestHostWindow::TestHostWindow(int defaultLineSpacing, QWidget* parent)
-    : QMainWindow(parent), m_defaultLineSpacing(defaultLineSpacing) {
+TestHostWindow::TestHostWindow(const TestHostLayout& layout, QWidget* parent)
+    : QMainWindow(parent), m_defaultLineSpacing(layout.defaultLineSpacing) {
     setWindowTitle(QStringLiteral("테스트 문서"));
-    resize(900, 600);
+    resize(layout.panelButtons > 0 ? 1300 : 900, 600);
 
     auto* bar = addToolBar(QStringLiteral("서식"));
     bar->setObjectName("toolbar");
@@ -60,7 +64,35 @@ TestHostWindow::TestHostWindow(int defaultLineSpacing, QWidget* parent)
     m_editor->setObjectName("editor");
     m_editor->setAccessibleName(QStringLiteral("본문"));
     m_editor->setAcceptRichText(true);
-    setCentralWidget(m_editor);
+    if (layout.panelButtons > 0) {
+        // Panel first, the editor two containers down: a search by levels meets every panel
+        // button before the editor.
+        auto* split = new QSplitter(this);
+        auto* panel = new QWidget(split);
+        panel->setAccessibleName(QStringLiteral("스타일"));
+        auto* grid = new QGridLayout(panel);
+        for (int i = 0; i < layout.panelButtons; ++i) {
+            auto* b = new QToolButton(panel);
+            b->setText(QString::number(i + 1));
+            b->setAccessibleName(QStringLiteral("스타일 %1").arg(i + 1));
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setFixedSize(18, 14);
+            grid->addWidget(b, i / 20, i % 20);
+        }
+        auto* outer = new QFrame(split);
+        auto* outerLayout = new QVBoxLayout(outer);
+        auto* inner = new QFrame(outer);
+        outerLayout->addWidget(inner);
+        auto* innerLayout = new QVBoxLayout(inner);
+        m_editor->setParent(inner);
+        innerLayout->addWidget(m_editor);
+        split->addWidget(panel);
+        split->addWidget(outer);
+        split->setStretchFactor(1, 1);
+        setCentralWidget(split);
+    } else {
+        setCentralWidget(m_editor);
+    }
     applyLineSpacing(m_defaultLineSpacing);
 
     connect(paste, &QToolButton::clicked, m_editor, &QTextEdit::paste);

@@ -10,10 +10,19 @@ class RichPasteEdit;
 // The test host's document window: a toolbar with "붙이기" / "복사하기" and a line-spacing
 // field ("줄 간격", a "%" label, a preset pop-up and a stepper), above one rich editor.
 // The field shows the proportional line height of the paragraph at the cursor.
+//
+// Made as hard as LibreOffice Writer on request: a side panel of buttons published before
+// the editor, so that a breadth-first search of the window meets hundreds of elements before
+// the editor (as a search of Writer's window meets its menus, toolbars and sidebar first).
+struct TestHostLayout {
+    int defaultLineSpacing = 160;
+    int panelButtons = 0;
+};
+
 class TestHostWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TestHostWindow(int defaultLineSpacing, QWidget* parent = nullptr);
+    explicit TestHostWindow(const TestHostLayout& layout, QWidget* parent = nullptr);
 
     RichPasteEdit* editor() const { return m_editor; }
     // Whole document as HTML (paragraph and character formats included).

@@ -3,6 +3,9 @@
 //                         and when the host quits (SIGTERM, SIGINT, window closed)
 //   --text <text>         initial plain text; --select <from>:<to> selects in UTF-16 positions
 //   --line-spacing <n>    line spacing of new paragraphs in percent (default 160)
+//   --paragraphs <n>      initial text of n numbered paragraphs ("본문 1번째 문단입니다." …), with
+//   --caret-paragraph <k> the caret on an empty paragraph after paragraph k (1-based)
+//   --panel <n>           n buttons in a side panel published before the editor
 //   --quit-after <s>      quit after s seconds, so a forgotten host never lingers
 // The host also quits when the process that started it dies.
 #include "RichPasteEdit.h"
@@ -46,11 +49,31 @@ int main(int argc, char** argv) {
     const QCommandLineOption selectOpt("select", "Initial selection from:to (UTF-16).", "range");
     const QCommandLineOption spacingOpt("line-spacing", "Default line spacing (%).", "percent", "160");
     const QCommandLineOption quitOpt("quit-after", "Quit after this many seconds.", "seconds", "0");
-    parser.addOptions({dumpOpt, textOpt, selectOpt, spacingOpt, quitOpt});
+    const QCommandLineOption paragraphsOpt("paragraphs", "Initial numbered paragraphs.", "count", "0");
+    const QCommandLineOption caretOpt("caret-paragraph", "Caret at the end of this paragraph.", "index", "1");
+    const QCommandLineOption panelOpt("panel", "Buttons in a side panel.", "count", "0");
+    parser.addOptions({dumpOpt, textOpt, selectOpt, spacingOpt, quitOpt, paragraphsOpt, caretOpt, panelOpt});
     parser.process(app);
 
-    TestHostWindow window(parser.value(spacingOpt).toInt());
-    if (parser.isSet(textOpt)) {
+    TestHostLayout layout;
+    layout.defaultLineSpacing = parser.value(spacingOpt).toInt();
+    layout.panelButtons = parser.value(panelOpt).toInt();
+    TestHostWindow window(layout);
+    if (const int paragraphs = parser.value(paragraphsOpt).toInt(); paragraphs > 0) {
+        QStringList lines;
+        int caret = 0, length = 0;
+        const int caretParagraph = qBound(1, parser.value(caretOpt).toInt(), paragraphs);
+        for (int i = 1; i <= paragraphs; ++i) {
+            lines << QStringLiteral("본문 %1번째 문단입니다.").arg(i);
+            length += int(lines.back().size()) + (i > 1 ? 1 : 0);
+            if (i == caretParagraph) {
+                lines << QString();   // where the user pressed Return
+                caret = length + 1;
+                length += 1;
+            }
+        }
+        window.setInitialText(lines.join(u'\n'), caret, caret);
+    } else if (parser.isSet(textOpt)) {
         const QStringList range = parser.value(selectOpt).split(':');
         const int from = range.value(0).toInt();
         const int to = range.size() > 1 ? range.value(1).toInt() : from;

@@ -44,6 +44,13 @@ DesktopLock::~DesktopLock() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
+void screenshot(const QString& name) {
+    const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    pumpUntil([] { return false; }, 300ms);   // let both programs repaint
+    QProcess::execute(QStringLiteral("import"), {"-window", "root", dir + u'/' + name + QStringLiteral(".png")});
+}
+
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);
     while (!done()) {
@@ -69,6 +76,10 @@ std::optional<QString> TestHost::start(const Options& options) {
     if (!options.text.isEmpty())
         args << "--text" << options.text << "--select"
              << QStringLiteral("%1:%2").arg(options.selectFrom).arg(options.selectTo);
+    if (options.paragraphs > 0)
+        args << "--paragraphs" << QString::number(options.paragraphs) << "--caret-paragraph"
+             << QString::number(options.caretParagraph);
+    if (options.panelButtons > 0) args << "--panel" << QString::number(options.panelButtons);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
@@ -94,7 +105,8 @@ std::optional<QString> TestHost::start(const Options& options) {
 
 atspi::WalkResult TestHost::tree() const {
     AtspiElement app = m_application;
-    return atspiCall([app](const Deadline& d) { return atspi::walk(app, 12, 400, d); }, 20s)
+    // Wider than the application's own searches: the test looks wherever the host publishes.
+    return atspiCall([app](const Deadline& d) { return atspi::walk(app, 12, 3000, d); }, 20s)
         .value_or(atspi::WalkResult{});
 }
 

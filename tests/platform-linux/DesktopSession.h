@@ -36,6 +36,9 @@ private:
     int m_fd = -1;
 };
 
+// With QM_SCREENSHOT_DIR set, saves the whole screen there as <name>.png (for looking at).
+void screenshot(const QString& name);
+
 // Turns the event loop until `done` holds or `timeout` passes; returns `done()`.
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
@@ -57,6 +60,11 @@ struct TestHostOptions {
     int selectFrom = 0;  // initial selection, UTF-16 positions
     int selectTo = 0;
     int lineSpacing = 160;
+    // As hard as Writer: this many numbered paragraphs with the caret on an empty one after
+    // paragraph caretParagraph, and a panel of buttons published before the editor.
+    int paragraphs = 0;
+    int caretParagraph = 1;
+    int panelButtons = 0;
 };
 
 // One running quillmere_test_host, found on the accessibility bus.
@@ -71,7 +79,7 @@ public:
     std::optional<QString> start(const Options& options = Options());
     int pid() const { return static_cast<int>(m_process.processId()); }
 
-    // The host's tree as published over AT-SPI (depth 12, 400 elements).
+    // The host's tree as published over AT-SPI (depth 12, 3000 elements).
     atspi::WalkResult tree() const;
     // The first element of the tree with this role (and name, when given).
     AtspiElement find(const QString& axRole, const QString& name = {}) const;

@@ -177,7 +177,9 @@ TEST(SermonMaterialActions, TemplatePathNamesTheTemplateAndLeavesHostFontAndSpac
 
     w.model.font.reset();
     w.insert(SermonMaterialKind::bible);
-    EXPECT_TRUE(w.model.m_status.startsWith("선택한 글꼴을 Orvane Office SCW에서 불러오지 못했습니다."));
+    // Named as the host profile names the host (Linux has no Orvane Office SCW).
+    EXPECT_EQ(w.model.m_status,
+              "선택한 글꼴을 LibreOffice Writer에서 불러오지 못했습니다. 설정에서 스크리벨 전용 글꼴을 다시 선택해 주세요.");
     EXPECT_FALSE(w.model.m_isBusy);
 }
 

@@ -1,6 +1,11 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/AtspiClient.h"
+#include "platform/linux/AtspiFocusTracker.h"
 #include "platform/linux/AtspiWorker.h"
+#include <atspi/atspi-constants.h>
+#include <algorithm>
+#include <limits>
+#include <map>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -35,6 +40,7 @@ auto callServingClipboard(const std::shared_ptr<AtspiWorker>& worker, F job, std
 
 struct AtspiHandle : AxElement::Handle {
     explicit AtspiHandle(AtspiElement e) : element(std::move(e)) {}
+    QByteArray identity() const override { return element.identity(); }
     AtspiElement element;
 };
 
@@ -62,64 +68,151 @@ bool isTextRole(const QString& role) {
     return role == ax::role::TextArea || role == ax::role::TextField || role == QLatin1String("AXComboBox");
 }
 
-std::optional<AxValue> valueOf(const atspi::ElementInfo& info) {
-    const QString& role = info.ax.role;
+std::optional<AxValue> valueOf(const AtspiElement& element, const AxRole& ax) {
+    const QString& role = ax.role;
     if (isTextRole(role)) {
-        const auto text = atspi::text(info.element);
+        const auto text = atspi::text(element);
         return text ? std::optional(AxValue::string(*text)) : std::nullopt;
     }
     if (role == ax::role::StaticText) {
-        if (const auto text = atspi::text(info.element)) return AxValue::string(*text);
-        return AxValue::string(info.name);
+        if (const auto text = atspi::text(element)) return AxValue::string(*text);
+        const auto name = atspi::name(element);
+        return name ? std::optional(AxValue::string(*name)) : std::nullopt;
     }
     if (role == ax::role::Incrementor || role == QLatin1String("AXSlider") ||
         role == QLatin1String("AXProgressIndicator")) {
-        const auto value = atspi::numericValue(info.element);
+        const auto value = atspi::numericValue(element);
         return value ? std::optional(AxValue::real(*value)) : std::nullopt;
     }
-    if (role == ax::role::PopUpButton) return AxValue::string(info.name);
+    if (role == ax::role::PopUpButton) {
+        const auto name = atspi::name(element);
+        return name ? std::optional(AxValue::string(*name)) : std::nullopt;
+    }
     return std::nullopt;
 }
 
+bool isApplication(const AtspiElement& element) {
+    return atspi::role(element) == ATSPI_ROLE_APPLICATION;
+}
+
+bool isWindowRole(int role) {
+    return role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW || role == ATSPI_ROLE_DIALOG ||
+           role == ATSPI_ROLE_ALERT || role == ATSPI_ROLE_FILE_CHOOSER;
+}
+
+// The application's top-level windows that still answer.
+std::vector<AtspiElement> windowsOf(const AtspiElement& application) {
+    std::vector<AtspiElement> out;
+    for (AtspiElement& child : atspi::children(application)) {
+        const auto role = atspi::role(child);
+        if (role && isWindowRole(*role) && atspi::states(child)) out.push_back(std::move(child));
+    }
+    return out;
+}
+
+bool contains(const std::vector<AtspiElement>& list, const AtspiElement& element) {
+    return std::find(list.begin(), list.end(), element) != list.end();
+}
+
+// The last text element of the process that had the focus, while it still answers.
+AtspiElement trackedTextFocus(int pid) {
+    const auto seen = AtspiFocusTracker::instance().lastTextFocus(pid);
+    if (!seen || !atspi::states(seen->element)) return {};
+    return seen->element;
+}
+
+// The top-level window that holds `element`: its ancestor whose parent is the application.
+AtspiElement windowHolding(const AtspiElement& element, const std::vector<AtspiElement>& windows) {
+    AtspiElement current = element;
+    for (int steps = 0; current && steps <= AtspiAccessibility::kFocusSearchDepth + 2; ++steps) {
+        if (contains(windows, current)) return current;
+        current = atspi::parent(current);
+    }
+    return {};
+}
+
+// The application's focused window, also while another program is in front: the active
+// window; else the one that was active last; else the one holding the last text focus; else
+// its only window.
+AtspiElement focusedWindowOf(const AtspiElement& application, int pid) {
+    AtspiWorker::shared()->pumpEvents();
+    const std::vector<AtspiElement> windows = windowsOf(application);
+    for (const AtspiElement& w : windows)
+        if (const auto s = atspi::states(w); s && s->active) return w;
+    if (const auto seen = AtspiFocusTracker::instance().lastActiveWindow(pid); seen && contains(windows, seen->element))
+        return seen->element;
+    if (const AtspiElement text = trackedTextFocus(pid))
+        if (AtspiElement w = windowHolding(text, windows)) return w;
+    if (windows.size() == 1) return windows.front();
+    return {};
+}
+
+// The application's focused element: the text element that last had the focus (re-checked:
+// it must still answer). A program started after the user last moved the caret has seen no
+// event yet; when the window is in front its focus event is on its way, so wait for it a
+// moment; a toolkit that sends none is searched, within limits.
+AtspiElement focusedElementOf(const AtspiElement& application, int pid, const Deadline& deadline) {
+    AtspiWorker& worker = *AtspiWorker::shared();
+    worker.pumpEvents();
+    if (AtspiElement text = trackedTextFocus(pid)) return text;
+    const AtspiElement window = focusedWindowOf(application, pid);
+    if (!window) return {};
+    if (const auto s = atspi::states(window); s && s->active) {
+        const auto until = std::min(deadline.at(), Deadline::Clock::now() + AtspiAccessibility::kFocusEventWait);
+        AtspiElement text;
+        worker.pumpEventsUntil([&] { return bool(text = trackedTextFocus(pid)); }, until);
+        if (text) return text;
+    }
+    return atspi::focusedElement(window, AtspiAccessibility::kFocusSearchDepth, AtspiAccessibility::kFocusSearchNodes,
+                                 deadline);
+}
+
 std::optional<AxValue> readAttribute(const AtspiElement& element, const QString& name, const Deadline& deadline) {
-    const auto info = atspi::describe(element);
-    if (!info) return std::nullopt;
     using namespace ax::attr;
-    if (name == Role) return AxValue::string(info->ax.role);
-    if (name == Subrole) return nonEmptyString(info->ax.subrole);
-    if (name == Title) return nonEmptyString(info->name);
-    if (name == Description) return nonEmptyString(info->description);
+    if (name == Role || name == Subrole) {
+        const auto ax = atspi::axRole(element);
+        if (!ax) return std::nullopt;
+        return name == Role ? std::optional(AxValue::string(ax->role)) : nonEmptyString(ax->subrole);
+    }
+    if (name == Title) return nonEmptyString(atspi::name(element).value_or(QString()));
+    if (name == Description) return nonEmptyString(atspi::description(element).value_or(QString()));
     if (name == Identifier) return nonEmptyString(atspi::accessibleId(element));
-    if (name == Enabled) return AxValue::boolean(info->states.enabled);
-    if (name == Visible) return AxValue::boolean(info->states.showing);
-    if (name == Value) return valueOf(*info);
+    if (name == Enabled || name == Visible) {
+        const auto s = atspi::states(element);
+        if (!s) return std::nullopt;
+        return AxValue::boolean(name == Enabled ? s->enabled : s->showing);
+    }
+    if (name == Value) {
+        const auto ax = atspi::axRole(element);
+        return ax ? valueOf(element, *ax) : std::nullopt;
+    }
     if (name == Parent) {
-        if (info->ax.role == ax::role::Application) return std::nullopt;
+        if (isApplication(element)) return std::nullopt;
         AtspiElement p = atspi::parent(element);
         return p ? std::optional(AxValue::element(wrap(std::move(p)))) : std::nullopt;
     }
-    if (name == Children || name == Windows) {
-        if (name == Windows && info->ax.role != ax::role::Application) return std::nullopt;
+    if (name == Children) {
         std::vector<AxElement> out;
-        for (AtspiElement& child : atspi::children(element)) {
-            if (name == Windows) {
-                const auto c = atspi::describe(child);
-                if (!c || c->ax.role != ax::role::Window) continue;
-            }
-            out.push_back(wrap(std::move(child)));
-        }
+        for (AtspiElement& child : atspi::children(element)) out.push_back(wrap(std::move(child)));
         return AxValue::elements(out);
     }
-    if (name == FocusedWindow) {
-        if (info->ax.role != ax::role::Application) return std::nullopt;
-        AtspiElement w = atspi::activeWindow(element);
-        return w ? std::optional(AxValue::element(wrap(std::move(w)))) : std::nullopt;
+    if (name == Windows) {
+        if (!isApplication(element)) return std::nullopt;
+        std::vector<AxElement> out;
+        for (AtspiElement& w : windowsOf(element)) out.push_back(wrap(std::move(w)));
+        return AxValue::elements(out);
     }
-    if (name == FocusedUIElement) {
-        AtspiElement root = info->ax.role == ax::role::Application ? atspi::activeWindow(element) : element;
-        AtspiElement f = atspi::focusedElement(root, AtspiAccessibility::kFocusSearchDepth,
-                                               AtspiAccessibility::kFocusSearchNodes, deadline);
-        return f ? std::optional(AxValue::element(wrap(std::move(f)))) : std::nullopt;
+    if (name == FocusedWindow || name == FocusedUIElement) {
+        if (!isApplication(element)) {
+            if (name == FocusedWindow) return std::nullopt;
+            AtspiElement f = atspi::focusedElement(element, AtspiAccessibility::kFocusSearchDepth,
+                                                   AtspiAccessibility::kFocusSearchNodes, deadline);
+            return f ? std::optional(AxValue::element(wrap(std::move(f)))) : std::nullopt;
+        }
+        const auto pid = atspi::processId(element);
+        if (!pid) return std::nullopt;
+        AtspiElement e = name == FocusedWindow ? focusedWindowOf(element, *pid) : focusedElementOf(element, *pid, deadline);
+        return e ? std::optional(AxValue::element(wrap(std::move(e)))) : std::nullopt;
     }
     if (name == NumberOfCharacters) {
         const auto text = atspi::text(element);
@@ -147,12 +240,30 @@ std::optional<AxValue> readAttribute(const AtspiElement& element, const QString&
 }  // namespace
 
 AtspiAccessibility::AtspiAccessibility(std::chrono::milliseconds callBudget)
-    : m_worker(AtspiWorker::shared()), m_budget(callBudget) {}
+    : m_worker(AtspiWorker::shared()), m_budget(callBudget) {
+    // Follow focus from now on: what the user does in the host before the first operation counts.
+    m_worker->post([worker = m_worker.get()] {
+        if (worker->isConnected()) AtspiFocusTracker::instance();
+    });
+}
 
 bool AtspiAccessibility::isProcessTrusted(bool) { return m_worker->isConnected(); }
 
 AxElement AtspiAccessibility::applicationElement(int64_t pid) {
-    auto app = m_worker->call([pid](const Deadline&) { return atspi::applicationForPid(static_cast<int>(pid)); }, m_budget);
+    auto app = m_worker->call(
+        [pid](const Deadline&) {
+            // Every operation asks for the host's application several times: the one found last
+            // is asked for its process first (one call) instead of every application on the bus.
+            // Worker thread only; never destroyed, as handles must not be let go at exit.
+            static auto* known = new std::map<int, AtspiElement>;
+            const auto it = known->find(static_cast<int>(pid));
+            if (it != known->end() && atspi::processId(it->second) == pid) return it->second;
+            AtspiElement found = atspi::applicationForPid(static_cast<int>(pid));
+            if (found) (*known)[static_cast<int>(pid)] = found;
+            else known->erase(static_cast<int>(pid));
+            return found;
+        },
+        m_budget);
     return app ? wrap(std::move(*app)) : AxElement{};
 }
 
@@ -171,7 +282,22 @@ std::optional<AxValue> AtspiAccessibility::attribute(const AxElement& element, c
 std::optional<AxValue> AtspiAccessibility::parameterizedAttribute(const AxElement& element, const QString& name,
                                                                   const AxValue& parameter) {
     AtspiElement e = unwrap(element);
-    if (!e || name != ax::param::StringForRange || parameter.kind() != AxValue::Kind::Range) return std::nullopt;
+    if (!e) return std::nullopt;
+    if (name == ax::param::TextAttributeAtIndex) {
+        const auto& items = parameter.items();
+        if (parameter.kind() != AxValue::Kind::List || items.size() != 2 || items[0].kind() != AxValue::Kind::String ||
+            items[1].kind() != AxValue::Kind::Integer)
+            return std::nullopt;
+        const QString attribute = items[0].toString();
+        const int64_t index = items[1].toInteger();
+        if (index < 0 || index > std::numeric_limits<int>::max()) return std::nullopt;
+        auto attributes = m_worker->call([e, index](const Deadline&) { return atspi::textAttributes(e, int(index)); },
+                                         m_budget)
+                              .value_or(std::nullopt);
+        if (!attributes || !attributes->contains(attribute)) return std::nullopt;
+        return AxValue::string(attributes->value(attribute));
+    }
+    if (name != ax::param::StringForRange || parameter.kind() != AxValue::Kind::Range) return std::nullopt;
     const AxRange r = parameter.toRange();
     auto text = m_worker->call([e](const Deadline&) { return atspi::text(e); }, m_budget).value_or(std::nullopt);
     if (!text || r.location < 0 || r.length < 0 || r.location + r.length > text->size()) return std::nullopt;
@@ -184,15 +310,17 @@ std::optional<bool> AtspiAccessibility::isAttributeSettable(const AxElement& ele
     return m_worker
         ->call(
             [e, name](const Deadline&) -> std::optional<bool> {
-                const auto info = atspi::describe(e);
-                if (!info) return std::nullopt;
+                const auto states = atspi::states(e);
+                if (!states) return std::nullopt;
                 using namespace ax::attr;
                 if (name == SelectedTextRange || name == SelectedTextRanges)
-                    return atspi::hasTextInterface(e) && (info->states.editable || info->states.selectableText);
-                if (name == SelectedText) return info->states.editable && atspi::hasEditableTextInterface(e);
-                if (name == Value)
-                    return (isTextRole(info->ax.role) && info->states.editable && atspi::hasEditableTextInterface(e)) ||
-                           atspi::hasValueInterface(e);
+                    return atspi::hasTextInterface(e) && (states->editable || states->selectableText);
+                if (name == SelectedText) return states->editable && atspi::hasEditableTextInterface(e);
+                if (name == Value) {
+                    if (atspi::hasValueInterface(e)) return true;
+                    const auto ax = atspi::axRole(e);
+                    return ax && isTextRole(ax->role) && states->editable && atspi::hasEditableTextInterface(e);
+                }
                 return false;
             },
             m_budget)

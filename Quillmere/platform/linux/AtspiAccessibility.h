@@ -26,9 +26,14 @@ public:
     bool setAttribute(const AxElement& element, const QString& name, const AxValue& value) override;
     bool performAction(const AxElement& element, const QString& action) override;
 
-    // Limits of the search for the focused element below the focused window.
+    // The focused element and window of an application come from its focus and caret
+    // events (AtspiFocusTracker), re-checked on every read. Only when no event of the
+    // application was seen is the focused window searched, within these limits.
     static constexpr int kFocusSearchDepth = 12;
     static constexpr int kFocusSearchNodes = 400;
+    // How long a read waits for the focus event of an application that has just come to the
+    // front (it arrives a few milliseconds after the window is active).
+    static constexpr std::chrono::milliseconds kFocusEventWait{1000};
 
 private:
     std::shared_ptr<AtspiWorker> m_worker;

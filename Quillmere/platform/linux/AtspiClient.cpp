@@ -66,9 +66,8 @@ std::optional<Utf16Range> toUtf16(const TextOffsetMap& map, int start, int end) 
     return Utf16Range{*from, *to - *from};
 }
 
-ElementStates statesOf(AtspiAccessible* a) {
+ElementStates statesFrom(AtspiStateSet* set) {
     ElementStates s;
-    AtspiStateSet* set = atspi_accessible_get_state_set(a);
     if (!set) return s;
     s.active = atspi_state_set_contains(set, ATSPI_STATE_ACTIVE);
     s.focused = atspi_state_set_contains(set, ATSPI_STATE_FOCUSED);
@@ -81,7 +80,14 @@ ElementStates statesOf(AtspiAccessible* a) {
     s.hasPopup = atspi_state_set_contains(set, ATSPI_STATE_HAS_POPUP);
     s.selectableText = atspi_state_set_contains(set, ATSPI_STATE_SELECTABLE_TEXT);
     s.defunct = atspi_state_set_contains(set, ATSPI_STATE_DEFUNCT);
-    g_object_unref(set);
+    s.iconified = atspi_state_set_contains(set, ATSPI_STATE_ICONIFIED);
+    return s;
+}
+
+ElementStates statesOf(AtspiAccessible* a) {
+    AtspiStateSet* set = atspi_accessible_get_state_set(a);
+    const ElementStates s = statesFrom(set);
+    if (set) g_object_unref(set);
     return s;
 }
 
@@ -130,6 +136,48 @@ std::optional<ElementInfo> describe(const AtspiElement& element, int depth) {
     info.childCount = std::max(0, atspi_accessible_get_child_count(a, &countErr));
     info.ax = axRoleFor(info.atspiRole, {info.states.multiLine, info.states.editable, info.states.hasPopup});
     return info;
+}
+
+std::optional<int> role(const AtspiElement& element) {
+    if (!element) return std::nullopt;
+    Err err;
+    const int r = atspi_accessible_get_role(element.get(), &err);
+    if (err.failed()) return std::nullopt;
+    return r;
+}
+
+std::optional<ElementStates> states(const AtspiElement& element) {
+    if (!element) return std::nullopt;
+    AtspiStateSet* set = atspi_accessible_get_state_set(element.get());
+    if (!set) return std::nullopt;
+    const ElementStates s = statesFrom(set);
+    g_object_unref(set);
+    if (s.defunct) return std::nullopt;   // libatspi's answer for an element that is gone
+    return s;
+}
+
+std::optional<QString> name(const AtspiElement& element) {
+    if (!element) return std::nullopt;
+    Err err;
+    QString out = takeString(atspi_accessible_get_name(element.get(), &err));
+    if (err.failed()) return std::nullopt;
+    return out;
+}
+
+std::optional<QString> description(const AtspiElement& element) {
+    if (!element) return std::nullopt;
+    Err err;
+    QString out = takeString(atspi_accessible_get_description(element.get(), &err));
+    if (err.failed()) return std::nullopt;
+    return out;
+}
+
+std::optional<AxRole> axRole(const AtspiElement& element) {
+    const auto r = role(element);
+    if (!r) return std::nullopt;
+    const auto s = states(element);
+    if (!s) return std::nullopt;
+    return axRoleFor(*r, {s->multiLine, s->editable, s->hasPopup});
 }
 
 AtspiElement parent(const AtspiElement& element) {

@@ -35,6 +35,7 @@ struct ElementStates {
     bool hasPopup = false;
     bool selectableText = false;
     bool defunct = false;
+    bool iconified = false;
 };
 
 struct ElementInfo {
@@ -61,6 +62,14 @@ AtspiElement applicationNamed(const QString& name);
 std::optional<int> processId(const AtspiElement& application);
 
 std::optional<ElementInfo> describe(const AtspiElement& element, int depth = 0);
+// Single reads, for callers that need one property rather than a whole description; absent
+// when the element does not answer.
+std::optional<int> role(const AtspiElement& element);
+std::optional<ElementStates> states(const AtspiElement& element);
+std::optional<QString> name(const AtspiElement& element);
+std::optional<QString> description(const AtspiElement& element);
+// The AX role, from the AT-SPI role and the states that decide between two AX roles.
+std::optional<AxRole> axRole(const AtspiElement& element);
 AtspiElement parent(const AtspiElement& element);
 std::vector<AtspiElement> children(const AtspiElement& element);
 // Breadth-first from `root` (depth 0) down to `maxDepth`, at most `maxNodes` elements.

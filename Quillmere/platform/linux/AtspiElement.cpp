@@ -14,6 +14,25 @@ AtspiElement AtspiElement::adopt(AtspiAccessible* accessible) {
     return e;
 }
 
+bool operator==(const AtspiElement& a, const AtspiElement& b) {
+    AtspiAccessible* x = a.get();
+    AtspiAccessible* y = b.get();
+    if (x == y) return true;
+    if (!x || !y) return false;
+    const AtspiObject* ox = ATSPI_OBJECT(x);
+    const AtspiObject* oy = ATSPI_OBJECT(y);
+    if (!ox->path || !oy->path || !ox->app || !oy->app || !ox->app->bus_name || !oy->app->bus_name) return false;
+    return g_strcmp0(ox->path, oy->path) == 0 && g_strcmp0(ox->app->bus_name, oy->app->bus_name) == 0;
+}
+
+QByteArray AtspiElement::identity() const {
+    AtspiAccessible* a = get();
+    if (!a) return {};
+    const AtspiObject* o = ATSPI_OBJECT(a);
+    if (!o->path || !o->app || !o->app->bus_name) return QByteArray::number(quintptr(a), 16);
+    return QByteArray(o->app->bus_name) + ':' + QByteArray(o->path);
+}
+
 AtspiElement::Ref::~Ref() {
     if (!accessible) return;
     if (worker->isWorkerThread()) {

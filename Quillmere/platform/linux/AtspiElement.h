@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <memory>
 
 typedef struct _AtspiAccessible AtspiAccessible;
@@ -18,8 +19,11 @@ public:
 
     AtspiAccessible* get() const { return m_ref ? m_ref->accessible : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
-    // libatspi keeps one object per (application, path) while it is referenced.
-    friend bool operator==(const AtspiElement& a, const AtspiElement& b) { return a.get() == b.get(); }
+    // One interface element: the same application connection and object path (libatspi may
+    // hand out a second object for a path it has let go of meanwhile).
+    friend bool operator==(const AtspiElement& a, const AtspiElement& b);
+    // The connection and path, as bytes (empty for a null element); equal exactly when ==.
+    QByteArray identity() const;
 
 private:
     struct Ref {

@@ -49,7 +49,7 @@ AtspiWorker::~AtspiWorker() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_cv.notify_all();
+    wake();
     if (m_thread.joinable()) m_thread.join();
 }
 
@@ -64,7 +64,39 @@ void AtspiWorker::post(std::function<void()> task) {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(task));
     }
+    wake();
+}
+
+void AtspiWorker::wake() {
+    std::lock_guard lock(m_mutex);
+    if (m_context) g_main_context_wakeup(static_cast<GMainContext*>(m_context));
     m_cv.notify_all();
+}
+
+void AtspiWorker::pumpEvents() {
+    if (!isWorkerThread() || !m_context) return;
+    auto* context = static_cast<GMainContext*>(m_context);
+    while (g_main_context_iteration(context, FALSE)) {
+    }
+}
+
+bool AtspiWorker::pumpEventsUntil(const std::function<bool()>& done, Deadline::Clock::time_point until) {
+    if (!isWorkerThread() || !m_context) return done();
+    auto* context = static_cast<GMainContext*>(m_context);
+    pumpEvents();
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Deadline::Clock::now());
+        if (left.count() <= 0) return false;
+        // One wake-up source at most this far away, so a quiet bus does not block past the deadline.
+        GSource* timeout = g_timeout_source_new(static_cast<guint>(left.count()));
+        g_source_set_callback(timeout, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+        g_source_attach(timeout, context);
+        g_main_context_iteration(context, TRUE);
+        g_source_destroy(timeout);
+        g_source_unref(timeout);
+        pumpEvents();
+    }
+    return true;
 }
 
 void AtspiWorker::run() {
@@ -81,28 +113,33 @@ void AtspiWorker::run() {
         std::lock_guard lock(m_mutex);
         m_started = true;
         m_connected = connected;
+        m_context = context;
     }
     m_cv.notify_all();
 
+    // Jobs run here, at the top of the loop, never from inside a nested iteration: a job may
+    // itself turn the context (to take in pending events) without starting another job.
     for (;;) {
-        std::function<void()> task;
-        {
-            std::unique_lock lock(m_mutex);
-            m_cv.wait_for(lock, std::chrono::milliseconds(50),
-                          [this] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping) break;
-            if (!m_queue.empty()) {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stopping) goto stopped;
+                if (m_queue.empty()) break;
                 task = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-        }
-        if (task) {
             task();
             rehomeDirectConnections(context);
         }
-        // Deferred bus messages (applications coming and going) are handled here.
-        while (g_main_context_iteration(context, FALSE)) {
-        }
+        // Bus messages (events, applications coming and going) are handled here; a posted job
+        // wakes the context up.
+        g_main_context_iteration(context, TRUE);
+    }
+stopped:
+    {
+        std::lock_guard lock(m_mutex);
+        m_context = nullptr;
     }
     g_main_context_pop_thread_default(context);
 }

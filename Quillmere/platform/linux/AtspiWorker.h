@@ -75,6 +75,12 @@ public:
 
     // Runs `task` on the worker without waiting (used to release handles on the right thread).
     void post(std::function<void()> task);
+    // Worker thread only: handles the bus messages that have arrived (events among them), so
+    // that a read sees every event that came before it.
+    void pumpEvents();
+    // Worker thread only: handles bus messages as they arrive until `done` holds or `until`
+    // passes; returns `done()`. Never runs another job meanwhile.
+    bool pumpEventsUntil(const std::function<bool()>& done, Deadline::Clock::time_point until);
     // Records the application of an element met on the worker, so that a direct (peer-to-peer)
     // connection libatspi opens to it is moved off GLib's default context as well.
     static void noteApplicationOf(void* accessible);
@@ -83,6 +89,7 @@ public:
 private:
     AtspiWorker();
     void run();
+    void wake();
     static void rehomeDirectConnections(void* context);
 
     std::mutex m_mutex;
@@ -91,6 +98,7 @@ private:
     bool m_stopping = false;
     bool m_started = false;
     bool m_connected = false;
+    void* m_context = nullptr;   // the worker's GMainContext, while it runs
     std::thread m_thread;
 };
 

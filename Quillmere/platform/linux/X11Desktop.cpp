@@ -90,6 +90,26 @@ std::optional<X11Desktop::WindowClass> X11Desktop::windowClass(Window w) const {
     return WindowClass{QString::fromLocal8Bit(parts.value(0)), QString::fromLocal8Bit(parts.value(1))};
 }
 
+std::optional<std::vector<X11Desktop::Window>> X11Desktop::stackedClientWindows() const {
+    xcb_ewmh_get_windows_reply_t list;
+    if (!xcb_ewmh_get_client_list_stacking_reply(&m_c->ewmh, xcb_ewmh_get_client_list_stacking(&m_c->ewmh, m_c->screen),
+                                                 &list, nullptr))
+        return std::nullopt;
+    std::vector<Window> out(list.windows, list.windows + list.windows_len);
+    xcb_ewmh_get_windows_reply_wipe(&list);
+    return out;
+}
+
+std::optional<X11Desktop::Window> X11Desktop::topWindowOfPid(int pid) const {
+    const auto stacked = stackedClientWindows();
+    if (stacked)
+        for (auto it = stacked->rbegin(); it != stacked->rend(); ++it)
+            if (windowPid(*it) == pid) return *it;
+    const auto windows = windowsOfPid(pid);
+    if (windows.empty()) return std::nullopt;
+    return windows.front();
+}
+
 std::vector<X11Desktop::Window> X11Desktop::windowsOfPid(int pid) const {
     std::vector<Window> out;
     for (Window w : clientWindows().value_or(std::vector<Window>{}))

@@ -32,8 +32,12 @@ public:
     std::optional<int> windowPid(Window w) const;  // _NET_WM_PID
     std::optional<QString> windowTitle(Window w) const;  // _NET_WM_NAME, else WM_NAME
     std::optional<WindowClass> windowClass(Window w) const;  // WM_CLASS
+    // _NET_CLIENT_LIST_STACKING, bottom to top; absent when the property cannot be read.
+    std::optional<std::vector<Window>> stackedClientWindows() const;
     // Client windows owned by this process id.
     std::vector<Window> windowsOfPid(int pid) const;
+    // Its topmost client window (by stacking order, else by mapping order); absent when none.
+    std::optional<Window> topWindowOfPid(int pid) const;
     // Asks the window manager to activate `w` (a pager's request, which WMs honour).
     bool requestActivation(Window w) const;
     // The window that has the keyboard focus (may be a child of a client window).

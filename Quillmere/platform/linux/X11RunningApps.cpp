@@ -52,8 +52,9 @@ std::optional<int64_t> X11RunningApps::frontmostPid() const {
 
 bool X11RunningApps::activate(int64_t pid) {
     if (!m_desktop) return false;
-    const auto windows = m_desktop->windowsOfPid(static_cast<int>(pid));
-    return !windows.empty() && m_desktop->requestActivation(windows.front());
+    // The window the user last had in front, as bringing an application forward does.
+    const auto window = m_desktop->topWindowOfPid(static_cast<int>(pid));
+    return window && m_desktop->requestActivation(*window);
 }
 
 int64_t X11RunningApps::ownPid() const { return ::getpid(); }

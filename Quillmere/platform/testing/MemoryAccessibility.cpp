@@ -6,6 +6,10 @@ namespace qm {
 namespace {
 struct MemoryHandle : AxElement::Handle {
     MemoryHandle(const void* owner, int id) : owner(owner), id(id) {}
+    QByteArray identity() const override
+    {
+        return QByteArray::number(quintptr(owner), 16) + '/' + QByteArray::number(id);
+    }
     const void* owner;
     int id;
 };

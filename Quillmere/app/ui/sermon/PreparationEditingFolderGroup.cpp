@@ -1,4 +1,5 @@
 #include "app/ui/sermon/PreparationEditingFolderGroup.h"
+#include "app/ui/components/QMPressableToggle.h"
 
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
@@ -30,7 +31,10 @@ PreparationEditingFolderGroup::PreparationEditingFolderGroup(const std::vector<E
     chips->setContentsMargins(0, 2, 0, 0);
     chips->setSpacing(4);
     for (const auto& folder : folders) {
-        auto* chip = new QPushButton(symbol(folder.icon, palette().color(QPalette::WindowText)), folder.name);
+        auto* chip = new QPushButton;
+        pressActsAsClick(chip);   // before anything publishes the button
+        chip->setIcon(symbol(folder.icon, palette().color(QPalette::WindowText)));
+        chip->setText(folder.name);
         identify(chip, QStringLiteral("sermon.editingFolder.") + folder.id.toString(QUuid::WithoutBraces).toUpper(),
                  folder.name);
         chip->setFlat(true);

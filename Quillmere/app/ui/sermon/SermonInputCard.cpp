@@ -60,7 +60,11 @@ void SermonInputCard::refresh() {
     const bool busy = m_model.isBusy();
     if (m_field) {
         const QString& text = typedInput(m_model, m_kind);
-        if (m_field->text() != text) m_field->setText(text);
+        if (m_field->text() != text) {
+            m_echoingModel = true;
+            m_field->setText(text);
+            m_echoingModel = false;
+        }
     }
     if (m_insert) {
         const bool ready = m_actions.isSermonMaterialReady && m_actions.isSermonMaterialReady(m_kind);
@@ -81,7 +85,11 @@ void SermonInputCard::addMaterialField(QHBoxLayout* row, const QString& objectNa
     m_field->setObjectName(objectName);
     m_field->setPlaceholderText(placeholder);
     m_field->setAccessibleName(accessibleName);
-    connect(m_field, &QLineEdit::textEdited, this, std::move(onEdited));
+    // Any change that is not the card's own echo of the model counts as typed: keys, paste,
+    // and text set by an assistive technology (which arrives as setText, not as an edit).
+    connect(m_field, &QLineEdit::textChanged, this, [this, onEdited = std::move(onEdited)](const QString& t) {
+        if (!m_echoingModel) onEdited(t);
+    });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { runPreview(); });
     row->addWidget(m_field, 1);
 }

@@ -1,4 +1,5 @@
 #include "app/ui/sermon/SermonMaterialSidebar.h"
+#include "app/ui/components/QMPressableToggle.h"
 
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
@@ -39,6 +40,7 @@ QString kindCaseName(SermonMaterialKind kind) {
 class SidebarTab : public QPushButton {
 public:
     SidebarTab(const QString& title, const QString& icon, QWidget* parent = nullptr) : QPushButton(parent) {
+        QMDesign::pressActsAsClick(this);   // before anything publishes the button
         setText(title);
         setIcon(symbol(icon, palette().color(QPalette::WindowText)));
         setCheckable(true);

@@ -1,4 +1,5 @@
 #include "app/ui/shell/HeaderNavigation.h"
+#include "app/ui/components/QMPressableToggle.h"
 
 #include "app/ui/components/QMDesign.h"
 #include <QButtonGroup>
@@ -44,6 +45,7 @@ void HeaderNavigation::rebuild() {
     for (size_t i = 0; i < sections.size(); ++i) {
         const MainSection s = sections[i];
         auto* b = new QToolButton(this);
+        QMDesign::pressActsAsClick(b);   // before anything publishes the button
         b->setText(rawValue(s));
         b->setCheckable(true);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -168,6 +168,48 @@ TEST(SermonAssistantView, TabsFollowTheMaterialKind) {
     EXPECT_EQ(s.view->findChild<QWidget*>("sermon.material.corwell"), nullptr);   // no data pack
 }
 
+// What an assistive technology does: a material tab's press and toggle actions select it as
+// a click does (a bare toggle would tint the tab and leave the screen as it was).
+TEST(SermonAssistantView, TabsSwitchTheMaterialThroughTheirAccessibleActions) {
+    ScreenWorld s;
+    const std::pair<const char*, SermonMaterialKind> rows[] = {
+        {"sermon.material.hymn", SermonMaterialKind::hymn},
+        {"sermon.material.responsiveReading", SermonMaterialKind::responsiveReading},
+        {"sermon.material.bible", SermonMaterialKind::bible},
+    };
+    bool toggle = true;
+    for (const auto& [name, kind] : rows) {
+        auto* tab = s.find<QAbstractButton>(QString::fromUtf8(name));
+        ASSERT_NE(tab, nullptr);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tab);
+        ASSERT_TRUE(iface && iface->actionInterface()) << name;
+        const QString action = toggle ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction();
+        ASSERT_TRUE(iface->actionInterface()->actionNames().contains(action)) << name;
+        iface->actionInterface()->doAction(action);
+        s.settle();
+        EXPECT_EQ(s.model->sermonMaterialKind(), kind) << name;
+        EXPECT_TRUE(s.find<QAbstractButton>(QString::fromUtf8(name))->isChecked()) << name;
+        toggle = !toggle;
+    }
+}
+
+// Text given to the field through the accessibility interface (as AT-SPI's set-text-contents
+// arrives) counts as typed: the model, and so the preview and the insertion, use it.
+TEST(SermonAssistantView, TextGivenThroughAccessibilityCountsAsTyped) {
+    ScreenWorld s;
+    auto* field = s.find<QLineEdit>("sermon.bible.reference");
+    ASSERT_NE(field, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+    ASSERT_TRUE(iface && iface->editableTextInterface());
+    iface->editableTextInterface()->replaceText(0, int(field->text().size()), QStringLiteral("요 3:16"));
+    EXPECT_EQ(s.model->bibleReferenceInput(), QStringLiteral("요 3:16"));
+    iface->setText(QAccessible::Value, QStringLiteral("시 23:1"));
+    EXPECT_EQ(s.model->bibleReferenceInput(), QStringLiteral("시 23:1"));
+    s.tap("sermon.bible.preview");
+    ASSERT_EQ(s.previews.size(), 1u);
+    EXPECT_EQ(s.model->sermonPreviewText(), QStringLiteral("16 하나님이 세상을 이처럼 사랑하사 (시 23:1)"));
+}
+
 TEST(BibleQuickBookLayout, WidthsAndHeights) {
     EXPECT_EQ(bibleQuickBookButtonWidth(600, 2), 124);
     EXPECT_EQ(bibleQuickBookButtonWidth(600, 20), 42);

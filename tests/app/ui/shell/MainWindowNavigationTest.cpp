@@ -4,6 +4,7 @@
 #include "app/ui/shell/MainWindow.h"
 #include "app/ui/shell/RootContentView.h"
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QMenu>
 #include <QTimer>
 
@@ -47,6 +48,31 @@ TEST(MainWindowNavigation, MenuItemSwitchesTheSectionThroughTheNotification) {
     EXPECT_TRUE(window.root()->navigation()->segment(MainSection::doctrine)->isChecked());
     window.navigationMenu()->actions().at(1)->trigger();
     EXPECT_EQ(window.root()->section(), MainSection::editor);
+}
+
+// The section buttons as an assistive technology presses or toggles them: the section
+// switches, as with a click.
+TEST(MainWindowNavigation, SectionButtonsSwitchTheSectionThroughTheirAccessibleActions) {
+    WindowWorld world;
+    MainWindow window(world.context(), QStringLiteral("템플릿"));
+    WindowWorld::settle();
+    const std::pair<MainSection, QString> rows[] = {
+        {MainSection::sermon, QAccessibleActionInterface::toggleAction()},
+        {MainSection::doctrine, QAccessibleActionInterface::pressAction()},
+        {MainSection::templates, QAccessibleActionInterface::toggleAction()},
+    };
+    for (const auto& [section, action] : rows) {
+        QAbstractButton* button = window.root()->navigation()->segment(section);
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(iface && iface->actionInterface());
+        ASSERT_TRUE(iface->actionInterface()->actionNames().contains(action)) << rawValue(section).toStdString();
+        iface->actionInterface()->doAction(action);
+        WindowWorld::settle();
+        EXPECT_EQ(window.root()->section(), section) << rawValue(section).toStdString();
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_TRUE(iface->state().checked);
+    }
 }
 
 TEST(MainWindowNavigation, InitialSectionTakesOnlyASectionTitle) {

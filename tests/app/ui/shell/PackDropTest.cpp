@@ -37,11 +37,14 @@ TEST(PackDrop, ADroppedPackIsInstalledAndTheHeaderShowsTheVerse) {
     ASSERT_TRUE(drop.isAccepted());
 
     const QString done = "반토르 팩을 가져왔습니다. 교회력과 교리 자료는 앱을 다시 열면 사용할 수 있습니다.";
-    ASSERT_TRUE(test::pumpUntil([&] { return model.status() == done && !model.isBusy(); })) << model.status().toStdString();
+    // Installing the real pack takes seconds of its own; on a busy machine well over five.
+    ASSERT_TRUE(test::pumpUntil([&] { return model.status() == done && !model.isBusy(); }, 60000))
+        << model.status().toStdString();
     EXPECT_EQ(store->installedSummary(), model.vantorPackSummary());
     EXPECT_EQ(model.vantorPackSummary()->name, "퀼미어 합성 자료 팩");
     EXPECT_TRUE(store->resourceURL("SermonData/BibleHebrew.json"));
-    ASSERT_TRUE(test::pumpUntil([&] { return model.headerBibleLoadingState().kind() == HeaderBibleLoadingState::Case::ready; }));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return model.headerBibleLoadingState().kind() == HeaderBibleLoadingState::Case::ready; }, 60000));
     EXPECT_EQ(model.headerBibleResolvedContent()->verse.text,
               "데살로니가전서 5장 16절 본문 자리\n데살로니가전서 5장 17절 본문 자리\n데살로니가전서 5장 18절 본문 자리");
 }

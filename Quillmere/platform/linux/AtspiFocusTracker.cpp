@@ -1,0 +1,112 @@
+#include "platform/linux/AtspiFocusTracker.h"
+#include <atspi/atspi.h>
+#include <string>
+#include <unordered_map>
+
+namespace qm {
+
+namespace {
+
+// The process behind a bus connection, asked once per connection.
+int processOf(AtspiAccessible* source) {
+    static std::unordered_map<std::string, int> pids;
+    const AtspiObject* object = ATSPI_OBJECT(source);
+    if (!object->app || !object->app->bus_name) return 0;
+    const std::string bus = object->app->bus_name;
+    if (const auto it = pids.find(bus); it != pids.end()) return it->second;
+    GError* error = nullptr;
+    const guint pid = atspi_accessible_get_process_id(source, &error);
+    if (error) {
+        g_error_free(error);
+        return 0;
+    }
+    pids.emplace(bus, static_cast<int>(pid));
+    return static_cast<int>(pid);
+}
+
+bool isWindowRole(AtspiAccessible* a) {
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(a, &error);
+    if (error) {
+        g_error_free(error);
+        return false;
+    }
+    return role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW || role == ATSPI_ROLE_DIALOG ||
+           role == ATSPI_ROLE_ALERT || role == ATSPI_ROLE_FILE_CHOOSER;
+}
+
+bool hasText(AtspiAccessible* a) {
+    AtspiText* text = atspi_accessible_get_text_iface(a);
+    if (!text) return false;
+    g_object_unref(text);
+    return true;
+}
+
+void onEvent(AtspiEvent* event, void*) {
+    if (!event || !event->source || !event->type) return;
+    const auto kind = AtspiFocusTracker::kindOf(QString::fromUtf8(event->type), event->detail1);
+    if (kind == AtspiFocusTracker::Kind::other || kind == AtspiFocusTracker::Kind::focusLost) return;
+    const int pid = processOf(event->source);
+    if (pid <= 0) return;
+    const bool window = kind == AtspiFocusTracker::Kind::windowActivated && isWindowRole(event->source);
+    const bool text = kind != AtspiFocusTracker::Kind::windowActivated && hasText(event->source);
+    AtspiFocusTracker::instance().record(kind, pid, AtspiElement::adopt(ATSPI_ACCESSIBLE(g_object_ref(event->source))),
+                                         text, window);
+}
+
+}  // namespace
+
+AtspiFocusTracker& AtspiFocusTracker::instance() {
+    static AtspiFocusTracker* tracker = new AtspiFocusTracker;   // lives as long as libatspi
+    return *tracker;
+}
+
+AtspiFocusTracker::AtspiFocusTracker() {
+    AtspiEventListener* listener = atspi_event_listener_new(onEvent, nullptr, nullptr);
+    for (const char* type : {"object:state-changed:focused", "focus:", "object:text-caret-moved", "window:activate",
+                             "object:state-changed:active"}) {
+        GError* error = nullptr;
+        atspi_event_listener_register(listener, type, &error);
+        if (error) g_error_free(error);
+    }
+}
+
+AtspiFocusTracker::Kind AtspiFocusTracker::kindOf(const QString& type, int detail1) {
+    if (type.startsWith(QLatin1String("object:state-changed:focused")))
+        return detail1 ? Kind::focusGained : Kind::focusLost;
+    if (type.startsWith(QLatin1String("focus:"))) return Kind::focusGained;
+    if (type.startsWith(QLatin1String("object:text-caret-moved"))) return Kind::caretMoved;
+    if (type.startsWith(QLatin1String("window:activate"))) return Kind::windowActivated;
+    if (type.startsWith(QLatin1String("object:state-changed:active")) && detail1) return Kind::windowActivated;
+    return Kind::other;
+}
+
+void AtspiFocusTracker::record(Kind kind, int pid, AtspiElement source, bool hasText, bool isWindow) {
+    switch (kind) {
+    case Kind::focusGained:
+    case Kind::caretMoved:
+        // Only text: a word processor also focuses its document pane and root pane, which
+        // hold no text and would hide the paragraph with the caret.
+        if (hasText) m_text[pid] = Seen{std::move(source), ++m_sequence};
+        break;
+    case Kind::windowActivated:
+        if (isWindow) m_windows[pid] = Seen{std::move(source), ++m_sequence};
+        break;
+    case Kind::focusLost:
+    case Kind::other: break;
+    }
+}
+
+std::optional<AtspiFocusTracker::Seen> AtspiFocusTracker::lastTextFocus(int pid) const {
+    const auto it = m_text.find(pid);
+    if (it == m_text.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<AtspiFocusTracker::Seen> AtspiFocusTracker::lastActiveWindow(int pid) const {
+    const auto it = m_windows.find(pid);
+    if (it == m_windows.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace qm

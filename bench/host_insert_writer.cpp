@@ -1,0 +1,247 @@
+// From the press of "스크리벨에 입력" to the passage in LibreOffice Writer's document, next to
+// its peer: a plain Ctrl+V of the same text in Writer. The real application (empty settings,
+// Writer behind our window) against a document of 1 and of 1,000 paragraphs, the cursor at the
+// end. The press is a real mouse click (XTest) on the button; the text counts as arrived when
+// Writer's document, read over AT-SPI every few milliseconds, holds it. Each insertion is undone
+// before the next, so the document keeps its size.
+//
+// Also reported: press to the end of the operation (the insert button usable again), which
+// includes the design's fixed holds (100 ms before the paste key, 450 ms after it, and the
+// activation's checks 50 ms apart). The peer, BM_CtrlVInWriter, is Writer's own paste time.
+//
+// Runs inside a desktop session (Xvfb, D-Bus, the accessibility bus):
+//   scripts/with-desktop.sh build/bench/bench_host_insert_writer --benchmark_repetitions=9
+#include "AppUnderTest.h"
+#include "WriterUnderTest.h"
+#include "platform/linux/X11RunningApps.h"
+#include "platform/linux/XTestKeyboard.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <atspi/atspi.h>
+#include <thread>
+#include <csignal>
+#include <iostream>
+#include <memory>
+
+using namespace qm;
+using namespace qm::test;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const QString kMarker = QString::fromUtf8("요한복음 3장 16절 본문 자리");
+const QString kPlain = QString::fromUtf8("[개역한글 · 요한복음 3장 16절]\n16.\t요한복음 3장 16절 본문 자리\n");
+
+// --- when the text is in Writer's document ---
+// Writer sends no text event for a paste, so its document is read: the paragraphs it
+// publishes (those on screen) every few milliseconds, on the accessibility worker.
+bool documentHasMarker(const AtspiElement& document) {
+    return atspiCall([document](const Deadline&) {
+               for (const AtspiElement& p : atspi::children(document))
+                   if (atspi::text(p).value_or(QString()).contains(kMarker)) return true;
+               return false;
+           })
+        .value_or(false);
+}
+
+// Seconds from `since` until the document holds the passage; negative when it never does.
+double secondsUntilInserted(const AtspiElement& document, Clock::time_point since, std::chrono::milliseconds timeout) {
+    const auto until = since + timeout;
+    while (Clock::now() < until) {
+        if (documentHasMarker(document)) return std::chrono::duration<double>(Clock::now() - since).count();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return -1;
+}
+
+// --- the desktop ---
+bool click(const AtspiElement& button) {
+    const auto centre = atspiCall([button](const Deadline&) -> std::optional<std::pair<int, int>> {
+                            AtspiComponent* c = atspi_accessible_get_component_iface(button.get());
+                            if (!c) return std::nullopt;
+                            GError* error = nullptr;
+                            AtspiRect* r = atspi_component_get_extents(c, ATSPI_COORD_TYPE_SCREEN, &error);
+                            g_object_unref(c);
+                            if (error || !r) {
+                                if (error) g_error_free(error);
+                                g_free(r);
+                                return std::nullopt;
+                            }
+                            std::pair<int, int> p{r->x + r->width / 2, r->y + r->height / 2};
+                            g_free(r);
+                            return p;
+                        })
+                            .value_or(std::nullopt);
+    if (!centre) return false;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    XTestFakeMotionEvent(d, -1, centre->first, centre->second, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return true;
+}
+
+bool enabled(const AtspiElement& e) {
+    return atspiCall([e](const Deadline&) { return atspi::states(e).value_or(atspi::ElementStates{}).enabled; })
+        .value_or(false);
+}
+
+QString documentFile(int paragraphs, const QString& folder) {
+    const QString path = folder + QStringLiteral("/sermon-%1.fodt").arg(paragraphs);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text>
+)");
+    for (int i = 1; i <= paragraphs; ++i)
+        f.write(QStringLiteral("<text:p>설교 원고 %1번째 문단입니다. 본문을 묵상하며 적어 내려간 문장입니다.</text:p>\n")
+                    .arg(i)
+                    .toUtf8());
+    f.write("</office:text></office:body></office:document>\n");
+    return path;
+}
+
+// One Writer with its document and one application, kept for all repetitions of a size.
+struct World {
+    QTemporaryDir folder;
+    WriterUnderTest writer;
+    AppUnderTest app;
+    X11RunningApps desktop;
+    AtspiElement insertButton;
+    AtspiElement document;
+    QString error;
+
+    explicit World(int paragraphs) {
+        if (auto e = writer.start(documentFile(paragraphs, folder.path()))) {
+            error = *e;
+            return;
+        }
+        document = writer.documentElement();
+        // The cursor at the end, on an empty paragraph of its own.
+        if (!writer.activate() || !writer.key(XK_End, true) || !writer.key(XK_Return)) {
+            error = QStringLiteral("Writer did not take the keys");
+            return;
+        }
+        if (auto e = app.start()) {
+            error = *e;
+            return;
+        }
+        app.dismissFirstRunGuide();
+        if (!app.press(QString::fromUtf8("예배 준비 도우미")) || !app.setText(QString::fromUtf8("성경구절"), QStringLiteral("요 3:16"))) {
+            error = QStringLiteral("the sermon screen did not open");
+            return;
+        }
+        const auto button = app.waitFor(ax::role::Button, QString::fromUtf8("스크리벨에 입력"));
+        if (!button || !pumpUntil([&] { return enabled(button->element); }, 60s)) {
+            error = QStringLiteral("the insert button never became usable");
+            return;
+        }
+        insertButton = button->element;
+    }
+
+    bool frontmost(int pid) {
+        return pumpUntil([&] { return desktop.activate(pid) && desktop.frontmostPid() == pid; }, 20s);
+    }
+    // Ctrl+Z in Writer takes the last paste back.
+    bool undo() {
+        return writer.activate() && writer.key(XK_z, true) &&
+               pumpUntil(
+                   [&] {
+                       return !documentHasMarker(document);
+                   },
+                   20s);
+    }
+};
+
+// One Writer and one application at a time, kept while the document size stays the same
+// (and closed before the Qt application ends).
+std::unique_ptr<World> g_world;
+int g_worldSize = -1;
+
+World& world(int paragraphs) {
+    if (g_worldSize != paragraphs) {
+        g_world.reset();
+        g_world = std::make_unique<World>(paragraphs);
+        g_worldSize = paragraphs;
+    }
+    return *g_world;
+}
+
+void BM_PressToTextInWriter(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    if (!w.error.isEmpty()) return state.SkipWithError(w.error.toStdString().c_str());
+    double done = 0;
+    for (auto _ : state) {
+        if (!w.frontmost(w.app.pid())) return state.SkipWithError("our window did not come to the front");
+        const auto pressed = Clock::now();
+        if (!click(w.insertButton)) return state.SkipWithError("the button could not be clicked");
+        const double seconds = secondsUntilInserted(w.document, pressed, 30s);
+        if (seconds < 0) return state.SkipWithError("the passage never arrived");
+        state.SetIterationTime(seconds);
+        // The operation ends after the hold: the button is usable again.
+        pumpUntil([&] { return !enabled(w.insertButton); }, 5s);
+        pumpUntil([&] { return enabled(w.insertButton); }, 30s);
+        done = std::chrono::duration<double>(Clock::now() - pressed).count();
+        if (!w.undo()) return state.SkipWithError("the insertion could not be undone");
+    }
+    state.counters["press_to_done_ms"] = done * 1000;
+    // The floor the design sets: the hold before the paste key on the way to the text, and
+    // both holds on the way to the end (activation adds its 50 ms checks to each).
+    state.counters["holds_to_text_ms"] = 100;
+    state.counters["holds_to_done_ms"] = 550;
+}
+
+void BM_CtrlVInWriter(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    if (!w.error.isEmpty()) return state.SkipWithError(w.error.toStdString().c_str());
+    for (auto _ : state) {
+        QGuiApplication::clipboard()->setText(kPlain);
+        if (!w.writer.activate()) return state.SkipWithError("Writer did not come to the front");
+        const auto pressed = Clock::now();
+        if (!w.writer.key(XK_v, true)) return state.SkipWithError("no Ctrl+V");
+        const double seconds = secondsUntilInserted(w.document, pressed, 30s);
+        if (seconds < 0) return state.SkipWithError("the text never arrived");
+        state.SetIterationTime(seconds);
+        if (!w.undo()) return state.SkipWithError("the paste could not be undone");
+    }
+}
+
+}  // namespace
+
+// Each size with its peer, so that one Writer serves both.
+BENCHMARK(BM_PressToTextInWriter)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtrlVInWriter)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressToTextInWriter)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtrlVInWriter)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication qt(argc, argv);
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) {
+        std::cerr << reason.toStdString() << "\n";
+        return 1;
+    }
+    if (!WriterUnderTest::installed()) {
+        std::cerr << "LibreOffice Writer is not installed (scripts/install-deps.sh)\n";
+        return 1;
+    }
+    DesktopLock lock;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_world.reset();
+    return 0;
+}

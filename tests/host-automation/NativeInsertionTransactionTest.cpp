@@ -1,0 +1,69 @@
+// The insertion transaction over the real host automation on a scripted editor.
+#include "LiveEditorWorld.h"
+#include "host-automation/ScrivelNativeInsertionDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+using namespace test;
+
+const QString kDocument = QStringLiteral("태초에 하나님이 천지를 창조하시니라");
+
+std::vector<StoredPasteboardItem> quotation()
+{
+    return {StoredPasteboardItem({{pasteboard_types::plainText, QStringLiteral("여호와께서").toUtf8()}})};
+}
+
+TEST(NativeInsertionTransaction, APreparedSelectionIsReplacedOnCommitAndTheClipboardComesBack)
+{
+    LiveEditorWorld w(kDocument, 4, 4);
+    ScrivelNativeInsertionDriver driver(w.automation());
+    ScrivelNativeInsertionTransaction transaction(driver, w.automation().sleeper());
+
+    const ScrivelPreparedInsertion prepared = waitFor(transaction.prepare());
+    EXPECT_EQ(prepared.documentSummary, QStringLiteral("설교 원고"));
+    EXPECT_EQ(prepared.selectionSummary, QStringLiteral("검토한 선택 영역을 인용문으로 교체"));
+    EXPECT_EQ(prepared.replacementRange, (DocumentTextRange{4, 4}));
+    EXPECT_FALSE(w.automation().isOperationRunning());
+    EXPECT_TRUE(waitFor(transaction.revalidate(prepared.token)));
+
+    const ScrivelWriteResult result = waitFor(transaction.commit(prepared.token, [] { return quotation(); }));
+    EXPECT_EQ(result, (ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed,
+                                          QStringLiteral("문서에서 삽입 결과를 확인해 주세요."), std::nullopt}));
+    EXPECT_EQ(w.editor.text(), QStringLiteral("태초에 여호와께서 천지를 창조하시니라"));
+    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
+    EXPECT_FALSE(w.automation().isOperationRunning());
+}
+
+TEST(NativeInsertionTransaction, AnEmptySelectionIsAnInsertionAtTheCursor)
+{
+    LiveEditorWorld w(kDocument, 4, 0);
+    ScrivelNativeInsertionDriver driver(w.automation());
+    ScrivelNativeInsertionTransaction transaction(driver, w.automation().sleeper());
+    const ScrivelPreparedInsertion prepared = waitFor(transaction.prepare());
+    EXPECT_EQ(prepared.selectionSummary, QStringLiteral("현재 커서 위치에 삽입"));
+    EXPECT_EQ(prepared.replacementRange, (DocumentTextRange{4, 0}));
+}
+
+TEST(NativeInsertionTransaction, AUserEditAfterThePreviewStopsTheCommitBeforeAnyKey)
+{
+    LiveEditorWorld w(kDocument, 4, 4);
+    ScrivelNativeInsertionDriver driver(w.automation());
+    ScrivelNativeInsertionTransaction transaction(driver, w.automation().sleeper());
+    const ScrivelPreparedInsertion prepared = waitFor(transaction.prepare());
+
+    w.host.editText(kDocument + QStringLiteral("!"));
+    const ScrivelWriteResult result = waitFor(transaction.commit(prepared.token, [] { return quotation(); }));
+    EXPECT_EQ(result.state, ScrivelWriteState::failed);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(w.editor.text(), kDocument + QStringLiteral("!"));
+    EXPECT_TRUE(w.host.keys.events.empty());
+    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
+    EXPECT_FALSE(w.automation().isOperationRunning());
+    EXPECT_FALSE(transaction.holds(prepared.token));
+}
+
+}  // namespace
+}  // namespace qm

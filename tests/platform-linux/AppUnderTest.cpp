@@ -1,0 +1,170 @@
+#include "AppUnderTest.h"
+#include <deque>
+
+namespace qm::test {
+
+namespace {
+
+bool isPressable(const QString& role) {
+    return role == ax::role::Button || role == QLatin1String("AXCheckBox") || role == QLatin1String("AXRadioButton") ||
+           role == ax::role::PopUpButton;
+}
+
+}  // namespace
+
+std::optional<FoundElement> findElement(const AtspiElement& root,
+                                        const std::function<bool(const QString&, const QString&)>& match, int maxNodes) {
+    return atspiCall(
+               [root, match, maxNodes](const Deadline& deadline) -> std::optional<FoundElement> {
+                   std::deque<AtspiElement> queue{root};
+                   for (int visited = 0; !queue.empty() && visited < maxNodes && !deadline.expired(); ++visited) {
+                       AtspiElement e = std::move(queue.front());
+                       queue.pop_front();
+                       const auto role = atspi::axRole(e);
+                       if (!role) continue;
+                       const QString name = atspi::name(e).value_or(QString());
+                       if (match(role->role, name)) return FoundElement{e, role->role, name};
+                       if (role->role == ax::role::Menu || role->role == ax::role::MenuBar) continue;
+                       for (AtspiElement& child : atspi::children(e)) queue.push_back(std::move(child));
+                   }
+                   return std::nullopt;
+               },
+               20s)
+        .value_or(std::nullopt);
+}
+
+AppUnderTest::~AppUnderTest() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+std::optional<QString> AppUnderTest::start(const QStringList& environment) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QT_ACCESSIBILITY", "1");
+    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    // Empty settings: nothing of an earlier run, nothing of the developer's own.
+    env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+    env.remove("QUILLMERE_HOST_PROFILE");
+    env.remove("QUILLMERE_SCREENSHOT_SECTION");
+    for (const QString& pair : environment) {
+        const qsizetype eq = pair.indexOf(u'=');
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // QM_APP_RUN_COMMAND: start it as its user does, through the README's run command (which
+    // ends by replacing itself with the application, so the process stays the same).
+    const QString runCommand = qEnvironmentVariable("QM_APP_RUN_COMMAND");
+    m_process.start(runCommand.isEmpty() ? QStringLiteral(QM_APP_BINARY) : runCommand, {});
+    if (!m_process.waitForStarted(10000)) return "the application did not start: " + m_process.errorString();
+
+    const int appPid = pid();
+    const bool published = pumpUntil(
+        [&] {
+            auto app = atspiCall([appPid](const Deadline&) { return atspi::applicationForPid(appPid); });
+            if (!app || !*app) return false;
+            m_application = *app;
+            return findElement(m_application, [](const QString& role, const QString&) { return role == ax::role::Window; },
+                               50)
+                .has_value();
+        },
+        runCommand.isEmpty() ? 60s : 600s);
+    if (!published) return QStringLiteral("the application (pid %1) did not appear on the accessibility bus").arg(appPid);
+    return std::nullopt;
+}
+
+std::optional<FoundElement> AppUnderTest::waitFor(const QString& role, const QString& name,
+                                                  std::chrono::milliseconds timeout) {
+    std::optional<FoundElement> found;
+    const AtspiElement app = m_application;
+    pumpUntil(
+        [&] {
+            found = findElement(app, [&](const QString& r, const QString& n) { return r == role && n == name; });
+            return found.has_value();
+        },
+        timeout);
+    return found;
+}
+
+bool AppUnderTest::press(const QString& name, std::chrono::milliseconds timeout) {
+    std::optional<FoundElement> found;
+    const AtspiElement app = m_application;
+    pumpUntil(
+        [&] {
+            found = findElement(app, [&](const QString& r, const QString& n) { return isPressable(r) && n == name; });
+            return found.has_value();
+        },
+        timeout);
+    if (!found) return false;
+    const AtspiElement button = found->element;
+    return atspiCall([button](const Deadline&) { return atspi::press(button); }).value_or(false);
+}
+
+bool AppUnderTest::setText(const QString& fieldName, const QString& text) {
+    const auto field = waitFor(ax::role::TextField, fieldName);
+    if (!field) return false;
+    const AtspiElement e = field->element;
+    return atspiCall([e, text](const Deadline&) { return atspi::setTextContents(e, text); }).value_or(false);
+}
+
+std::optional<QString> AppUnderTest::statusLine() const {
+    const auto cancel = findElement(m_application, [](const QString& role, const QString& name) {
+        return role == ax::role::Button && name == QStringLiteral("작업 취소");
+    });
+    if (!cancel) return std::nullopt;
+    const AtspiElement button = cancel->element;
+    return atspiCall([button](const Deadline&) -> std::optional<QString> {
+               std::optional<QString> last;
+               for (const AtspiElement& sibling : atspi::children(atspi::parent(button))) {
+                   if (sibling == button) return last;
+                   if (const auto role = atspi::axRole(sibling); role && role->role == ax::role::StaticText)
+                       last = atspi::name(sibling);
+               }
+               return std::nullopt;
+           })
+        .value_or(std::nullopt);
+}
+
+std::optional<QString> AppUnderTest::waitForStatus(const std::function<bool(const QString&)>& accept,
+                                                   std::chrono::milliseconds timeout) {
+    std::optional<QString> status;
+    pumpUntil(
+        [&] {
+            status = statusLine();
+            return status && accept(*status);
+        },
+        timeout);
+    return status;
+}
+
+std::string AppUnderTest::dump() const {
+    std::string out;
+    findElement(m_application, [&](const QString& role, const QString& name) {
+        out += role.toStdString() + " \"" + name.toStdString() + "\"\n";
+        return false;
+    });
+    return out;
+}
+
+void AppUnderTest::dismissFirstRunGuide() {
+    const AtspiElement app = m_application;
+    const auto later = findElement(app, [](const QString& role, const QString& name) {
+        return role == ax::role::Button && name == QStringLiteral("나중에");
+    });
+    if (!later) return;
+    const AtspiElement button = later->element;
+    atspiCall([button](const Deadline&) { return atspi::press(button); });
+    pumpUntil([&] { return !findElement(app, [](const QString& role, const QString& name) {
+                               return role == ax::role::Button && name == QStringLiteral("나중에");
+                           }).has_value(); },
+              10s);
+}
+
+}  // namespace qm::test

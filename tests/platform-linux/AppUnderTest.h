@@ -1,0 +1,61 @@
+#pragma once
+// The real application as its user meets it: the quillmere binary started with empty
+// settings (fresh configuration, data and cache folders), driven only through what it
+// publishes over AT-SPI — its buttons are pressed, its fields are given text, its status line
+// is read — the way a screen reader or a test robot would.
+#include "DesktopSession.h"
+#include "platform/Accessibility.h"
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+
+namespace qm::test {
+
+// One element of another application as the walk met it.
+struct FoundElement {
+    AtspiElement element;
+    QString role;   // the AX role
+    QString name;
+};
+
+// Breadth-first from `root`, at most `maxNodes` elements; the first that `match` accepts.
+// Subtrees of menus are skipped (they hold nothing a test presses and are large).
+std::optional<FoundElement> findElement(const AtspiElement& root,
+                                        const std::function<bool(const QString& role, const QString& name)>& match,
+                                        int maxNodes = 4000);
+
+class AppUnderTest {
+public:
+    ~AppUnderTest();
+
+    // Starts the binary with these extra environment variables and waits until its main
+    // window is published; on failure the reason.
+    std::optional<QString> start(const QStringList& environment = {});
+    int pid() const { return static_cast<int>(m_process.processId()); }
+    AtspiElement application() const { return m_application; }
+
+    // The first element with this role and name, searched again until `timeout`.
+    std::optional<FoundElement> waitFor(const QString& role, const QString& name, std::chrono::milliseconds timeout = 30s);
+    // Presses the button (its AT-SPI action); false when there is none or the press failed.
+    bool press(const QString& name, std::chrono::milliseconds timeout = 30s);
+    // Gives the text field this text, as a screen reader's user would.
+    bool setText(const QString& fieldName, const QString& text);
+    // The status bar's status line: the text just before its cancel button ("작업 취소").
+    std::optional<QString> statusLine() const;
+    // The status line once `accept` takes it; the last one read otherwise.
+    std::optional<QString> waitForStatus(const std::function<bool(const QString&)>& accept,
+                                         std::chrono::milliseconds timeout = 60s);
+    // Closes the first-run guide when it is showing ("나중에").
+    void dismissFirstRunGuide();
+    // Every element's role and name, one a line (for failure messages).
+    std::string dump() const;
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+    AtspiElement m_application;
+};
+
+}  // namespace qm::test

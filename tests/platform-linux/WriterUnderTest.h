@@ -1,0 +1,57 @@
+#pragma once
+// LibreOffice Writer as the host: started with a private profile (no first-start dialogs, no
+// user settings), typed into through XTest like a user, and read back over AT-SPI, paragraph
+// by paragraph with the text attributes Writer reports.
+#include "DesktopSession.h"
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace qm::test {
+
+struct WriterParagraph {
+    QString text;
+    QMap<QString, QString> attributes;   // at the paragraph's first character ("family-name", "size", "line-height", …)
+};
+
+class WriterUnderTest {
+public:
+    ~WriterUnderTest();
+
+    // Whether the office suite is installed here.
+    static bool installed();
+    // Starts Writer with a new empty document (or the given one) and waits until its document
+    // is published; on failure the reason.
+    std::optional<QString> start(const QString& document = {});
+    // soffice.bin, the process that owns the windows.
+    int pid() const { return m_pid; }
+
+    // Brings Writer's window to the front and waits until it is there.
+    bool activate();
+    // Minimises Writer's window and waits until another window is in front.
+    bool minimise();
+    // Types plain ASCII text into Writer (Return as "\n").
+    bool type(const QString& text);
+    // One key with modifiers, e.g. Up, End, or Control+5 (line spacing 1.5).
+    bool key(unsigned long keysym, bool control = false, bool shift = false);
+
+    // The document's paragraphs as Writer publishes them (only those on screen).
+    std::vector<WriterParagraph> paragraphs() const;
+    // The paragraphs once `accept` takes them, or the last ones read.
+    std::vector<WriterParagraph> waitForParagraphs(const std::function<bool(const std::vector<WriterParagraph>&)>& accept,
+                                                   std::chrono::milliseconds timeout = 30s) const;
+
+    // Writer's document element (its "document text").
+    AtspiElement documentElement() const { return document(); }
+
+private:
+    AtspiElement document() const;
+
+    QTemporaryDir m_profile;
+    QProcess m_process;
+    int m_pid = 0;
+    AtspiElement m_application;
+};
+
+}  // namespace qm::test
