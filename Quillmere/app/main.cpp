@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     };
     // The doctrine section: the official text from the built-in resources, the data pack or
     // the backup copy in the support folder; reading settings in the run's defaults.
-    const auto urlOpener = qm::makeDesktopUrlOpener();
+    const std::shared_ptr<qm::UrlOpener> urlOpener = qm::makeDesktopUrlOpener();
     qm::ScrivelDoctrineReaderServices doctrine;
     doctrine.bundle = &qm::ResourceBundle::main();
     doctrine.supportDirectory = runtime.supportDirectory();
