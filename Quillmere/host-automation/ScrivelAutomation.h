@@ -28,12 +28,15 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <variant>
 
 namespace qm {
 
 Q_DECLARE_LOGGING_CATEGORY(lcScrivelActivation)
+
+struct ScrivelInsertions;
 
 // Runs a blocking host read and resumes the caller on its own thread.
 using HostReadOffload = std::function<Task<void>(std::function<void()>)>;
@@ -103,6 +106,7 @@ public:
     static constexpr int kActivationAttempts = 20;
 
     explicit ScrivelAutomation(ScrivelAutomationServices services, ScrivelHostProfile profile = {});
+    ~ScrivelAutomation();
     ScrivelAutomation(const ScrivelAutomation&) = delete;
     ScrivelAutomation& operator=(const ScrivelAutomation&) = delete;
 
@@ -194,6 +198,8 @@ public:
     void evictTrackedDocumentsFor(int64_t needed);
     bool hasCurrentSelectionReview(const QUuid& token) const { return currentSelectionReceipts.count(token) > 0; }
     bool isFrontmostTarget(const Target& target) const { return isFrontmost(target); }
+    // The one insertion transaction over this host (ScrivelNativeInsertionDriver.h).
+    ScrivelInsertions& insertions() { return *m_insertions; }
 
     // --- for the operations built on the spine ---
     const ScrivelHostProfile& profile() const { return m_profile; }
@@ -220,6 +226,7 @@ private:
     bool m_operationRunning = false;
     CancellationGenerations m_generations;
     CancellationToken m_task;
+    std::unique_ptr<ScrivelInsertions> m_insertions;
 };
 
 template <class F> auto ScrivelAutomation::offRead(F read) -> Task<std::invoke_result_t<F&>>

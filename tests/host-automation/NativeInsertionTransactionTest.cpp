@@ -19,8 +19,7 @@ std::vector<StoredPasteboardItem> quotation()
 TEST(NativeInsertionTransaction, APreparedSelectionIsReplacedOnCommitAndTheClipboardComesBack)
 {
     LiveEditorWorld w(kDocument, 4, 4);
-    ScrivelNativeInsertionDriver driver(w.automation());
-    ScrivelNativeInsertionTransaction transaction(driver, w.automation().sleeper());
+    ScrivelNativeInsertionTransaction& transaction = w.automation().insertions().transaction;
 
     const ScrivelPreparedInsertion prepared = waitFor(transaction.prepare());
     EXPECT_EQ(prepared.documentSummary, QStringLiteral("설교 원고"));
