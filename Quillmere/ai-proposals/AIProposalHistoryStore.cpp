@@ -1,124 +1,195 @@
 #include "ai-proposals/AIProposalHistoryStore.h"
 
 #include "foundation/Files.h"
-#include "foundation/Ids.h"
 #include "foundation/Json.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 
+QString description(AIHistoryErrorKind kind) {
+    switch (kind) {
+    case AIHistoryErrorKind::readFailed:
+        return QStringLiteral("최근 AI 기록을 읽지 못했습니다. 저장 위치의 접근 권한을 확인해 주세요.");
+    case AIHistoryErrorKind::invalidRecord:
+        return QStringLiteral("최근 AI 기록이 손상되어 불러오지 못했습니다. 원본 파일은 보존했습니다.");
+    case AIHistoryErrorKind::unexpectedItem:
+        return QStringLiteral("AI 기록 저장 위치가 일반 파일이 아닙니다. 해당 항목을 변경하지 않았습니다.");
+    case AIHistoryErrorKind::saveFailed:
+        return QStringLiteral("최근 AI 기록을 저장하지 못했습니다. 앱을 종료하기 전에 결과를 확인해 주세요.");
+    case AIHistoryErrorKind::removeFailed:
+        return QStringLiteral("최근 AI 기록을 삭제하지 못했습니다. 저장 위치의 접근 권한을 확인해 주세요.");
+    }
+    return {};
+}
+
 namespace {
 
-// Our own file, but still bounded so a stray huge file cannot exhaust memory.
-constexpr qint64 kMaxRecordBytes = 512LL * 1024 * 1024;
+using Kind = AIHistoryErrorKind;
 
-using json::JsonNode;
+[[noreturn]] void raise(Kind kind) { throw AIHistoryError(kind); }
 
-struct InvalidRecord {};
-
-QUuid uuidFrom(const json::JsonNode& node) {
-    const auto parsed = parseUuid(node.toString());
-    if (!parsed) node.fail(QStringLiteral("not a UUID"));
-    return QUuid::fromString(*parsed);
+[[noreturn]] void failStep(const QString& path) {
+    throw files::FileError(errno, path, QStringLiteral("write step failed"));
 }
 
-std::vector<StoredPasteboardItem> itemsFrom(const JsonNode& node) {
-    std::vector<StoredPasteboardItem> items;
-    for (const auto& element : node.elements()) items.push_back(StoredPasteboardItem::fromJson(element));
-    return items;
-}
-
-AIProposalRecord decodeRecord(const QByteArray& bytes) {
-    const json::JsonValue root = json::parse(bytes);
-    const json::JsonNode n(root);
-    AIProposalRecord r;
-    r.id = uuidFrom(n[QStringLiteral("id")]);
-    const auto tool = aiToolKindFromRawValue(n[QStringLiteral("tool")].toString());
-    const auto kind = aiProposalKindFromRawValue(n[QStringLiteral("kind")].toString());
-    const auto state = aiProposalStateFromRawValue(n[QStringLiteral("state")].toString());
-    if (!tool || !kind || !state) throw InvalidRecord{};
-    r.tool = *tool;
-    r.kind = *kind;
-    r.state = *state;
-    r.original = n[QStringLiteral("original")].toString();
-    r.result = n[QStringLiteral("result")].toString();
-    r.displayedText = n[QStringLiteral("displayedText")].toString();
-    r.originalPasteboardItems = itemsFrom(n[QStringLiteral("originalPasteboardItems")]);
-    if (const auto items = n.optional(QStringLiteral("resultPasteboardItems")))
-        r.resultPasteboardItems = itemsFrom(*items);
-    r.createdAt = fromReferenceSeconds(n[QStringLiteral("createdAt")].toDouble());
-    return r;
-}
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
 
 }  // namespace
-
-std::optional<AIProposalKind> aiProposalKindFromRawValue(const QString& raw) {
-    static const std::pair<const char*, AIProposalKind> rows[] = {
-        {"whole", AIProposalKind::whole}, {"inline", AIProposalKind::inline_},
-        {"translation", AIProposalKind::translation}, {"title", AIProposalKind::title},
-        {"subtitle", AIProposalKind::subtitle}, {"appended", AIProposalKind::appended}};
-    for (const auto& [text, kind] : rows)
-        if (raw == QLatin1String(text)) return kind;
-    return std::nullopt;
-}
-
-std::optional<AIProposalState> aiProposalStateFromRawValue(const QString& raw) {
-    static const std::pair<const char*, AIProposalState> rows[] = {
-        {"proposed", AIProposalState::proposed}, {"applied", AIProposalState::applied},
-        {"undone", AIProposalState::undone}, {"sentUnconfirmed", AIProposalState::sentUnconfirmed}};
-    for (const auto& [text, state] : rows)
-        if (raw == QLatin1String(text)) return state;
-    return std::nullopt;
-}
 
 AIProposalHistoryStore::AIProposalHistoryStore(QString supportDirectory)
     : m_path(supportDirectory + QLatin1Char('/') + QLatin1String(fileName)) {}
 
-QString AIProposalHistoryStore::readFailedMessage() {
-    return QStringLiteral("최근 AI 기록을 읽지 못했습니다. 저장 위치의 접근 권한을 확인해 주세요.");
+QString AIProposalHistoryStore::readFailedMessage() { return description(Kind::readFailed); }
+QString AIProposalHistoryStore::invalidRecordMessage() { return description(Kind::invalidRecord); }
+QString AIProposalHistoryStore::unexpectedItemMessage() { return description(Kind::unexpectedItem); }
+
+QString AIProposalHistoryStore::resolved(const std::optional<QString>& location) const {
+    return location ? *location : m_path;
 }
-QString AIProposalHistoryStore::invalidRecordMessage() {
-    return QStringLiteral("최근 AI 기록이 손상되어 불러오지 못했습니다. 원본 파일은 보존했습니다.");
+
+bool AIProposalHistoryStore::isRegularFileIfPresent(const QString& path) const {
+    // Only "no such file" means absent; a path through a plain file (ENOTDIR) or any other
+    // failure to examine it is a read failure, so nothing is created or replaced there.
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        raise(Kind::readFailed);
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    raise(Kind::unexpectedItem);
 }
-QString AIProposalHistoryStore::unexpectedItemMessage() {
-    return QStringLiteral("AI 기록 저장 위치가 일반 파일이 아닙니다. 해당 항목을 변경하지 않았습니다.");
+
+QByteArray AIProposalHistoryStore::encode(const AIProposalRecord& record) {
+    AIProposalRecord copy = record;
+    copy.documentToken.reset();
+    json::WriteOptions options;
+    options.sortKeys = false;   // the fields' own order
+    return json::write(copy.toJson(), options);
+}
+
+AIProposalRecord AIProposalHistoryStore::decode(const QByteArray& bytes) {
+    try {
+        const json::JsonValue root = json::parse(bytes);
+        AIProposalRecord record = AIProposalRecord::fromJson(json::JsonNode(root));
+        record.documentToken.reset();
+        return record;
+    } catch (const json::JsonDecodeError&) {
+        raise(Kind::invalidRecord);
+    }
 }
 
 std::optional<AIProposalRecord> AIProposalHistoryStore::load() {
-    const auto fail = [this](QString message) -> std::optional<AIProposalRecord> {
-        m_lastLoadErrorMessage = std::move(message);
-        return std::nullopt;
-    };
-    files::FileKind kind;
     try {
-        kind = files::lstatKind(m_path);
-    } catch (const files::FileError&) {
-        return fail(readFailedMessage());
-    }
-    switch (kind) {
-    case files::FileKind::Missing:
-        m_lastLoadErrorMessage.reset();
-        return std::nullopt;
-    case files::FileKind::Regular:
-        break;
-    default:
-        return fail(unexpectedItemMessage());
-    }
-    QByteArray bytes;
-    try {
-        bytes = files::readCapped(m_path, kMaxRecordBytes);
-    } catch (const files::FileError&) {
-        return fail(readFailedMessage());
-    }
-    try {
-        AIProposalRecord record = decodeRecord(bytes);
-        record.documentToken.reset();
+        auto record = loadChecked();
         m_lastLoadErrorMessage.reset();
         return record;
-    } catch (const json::JsonDecodeError&) {
-        return fail(invalidRecordMessage());
-    } catch (const InvalidRecord&) {
-        return fail(invalidRecordMessage());
+    } catch (const AIHistoryError& error) {
+        m_lastLoadErrorMessage = error.description();
+        return std::nullopt;
     }
+}
+
+std::optional<AIProposalRecord> AIProposalHistoryStore::loadChecked(const std::optional<QString>& location) {
+    const QString path = resolved(location);
+    if (!isRegularFileIfPresent(path)) return std::nullopt;
+    QByteArray bytes;
+    try {
+        // Opened without following links; the size is checked on the open file before reading.
+        bytes = files::readCapped(path, m_maxRecordBytes);
+    } catch (const files::FileError& error) {
+        switch (error.errnoValue()) {
+        case EFBIG: raise(Kind::invalidRecord);
+        case ELOOP: case EISDIR: case EINVAL: raise(Kind::unexpectedItem);   // replaced since the check
+        case ENOENT: return std::nullopt;                                     // removed since the check
+        default: raise(Kind::readFailed);
+        }
+    }
+    return decode(bytes);
+}
+
+void AIProposalHistoryStore::step(SaveStep s) const {
+    if (m_stepHook) m_stepHook(s);
+}
+
+void AIProposalHistoryStore::writeFile(const QString& path, const QByteArray& bytes) const {
+    const QString dir = QFileInfo(path).absolutePath();
+    step(SaveStep::createFolder);
+    files::makeDirectories(dir, 0700);
+
+    step(SaveStep::createTemporary);
+    // mkostemp creates the file 0600, so no byte is ever readable by others.
+    QByteArray tmpl = QFile::encodeName(dir + QStringLiteral("/.") + QLatin1String(fileName) + QStringLiteral(".tmp-XXXXXX"));
+    Fd fd{::mkostemp(tmpl.data(), O_CLOEXEC)};
+    if (fd.fd < 0) failStep(path);
+    try {
+        if (::fchmod(fd.fd, 0600) != 0) failStep(path);
+        step(SaveStep::writeBytes);
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd.fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                failStep(path);
+            }
+            done += n;
+        }
+        step(SaveStep::syncFile);
+        if (::fsync(fd.fd) != 0) failStep(path);
+        const int closing = fd.fd;
+        fd.fd = -1;
+        if (::close(closing) != 0) failStep(path);
+        step(SaveStep::replace);
+        if (::rename(tmpl.constData(), QFile::encodeName(path).constData()) != 0) failStep(path);
+    } catch (...) {
+        ::unlink(tmpl.constData());
+        throw;
+    }
+    step(SaveStep::syncFolder);
+    Fd dirFd{::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dirFd.fd < 0 || ::fsync(dirFd.fd) != 0) failStep(dir);
+}
+
+void AIProposalHistoryStore::save(const AIProposalRecord& record, const std::optional<QString>& location) {
+    const QString path = resolved(location);
+    isRegularFileIfPresent(path);
+    try {
+        const QByteArray bytes = encode(record);
+        // A file above the cap would be refused at the next start.
+        if (bytes.size() > m_maxRecordBytes) raise(Kind::saveFailed);
+        writeFile(path, bytes);
+    } catch (const files::FileError&) {
+        raise(Kind::saveFailed);
+    } catch (const std::invalid_argument&) {   // a date the number form cannot hold
+        raise(Kind::saveFailed);
+    }
+    m_lastLoadErrorMessage.reset();
+}
+
+void AIProposalHistoryStore::remove(const std::optional<QString>& location, const Remover& remover) {
+    const QString path = resolved(location);
+    if (isRegularFileIfPresent(path)) {
+        try {
+            if (remover) {
+                remover(path);
+            } else if (::unlink(QFile::encodeName(path).constData()) != 0) {
+                throw files::FileError(errno, path, QStringLiteral("cannot remove"));
+            }
+        } catch (const files::FileError& error) {
+            if (error.errnoValue() != ENOENT) raise(Kind::removeFailed);
+        }
+    }
+    m_lastLoadErrorMessage.reset();
 }
 
 }  // namespace qm

@@ -1,12 +1,13 @@
 #pragma once
 // The connected ChatGPT account.
 #include <QString>
+#include <optional>
 
 namespace qm {
 
 struct ChatGPTAccount {
-    QString email;
-    QString planType;
+    std::optional<QString> email;
+    QString planType;   // "unknown" when the server gives none
     bool operator==(const ChatGPTAccount&) const = default;
 };
 

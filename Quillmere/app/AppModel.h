@@ -10,6 +10,7 @@
 #include "corwell/CorwellSermonService.h"
 #include "editing-engine/LocalEditingModel.h"
 #include "editing-engine/LocalEditingToolActions.h"
+#include "editing-engine/ReorderDirection.h"
 #include "platform/Clock.h"
 #include "sermon-assistant/SermonAssistantModel.h"
 #include "sermon-assistant/SermonMaterialActions.h"
@@ -267,6 +268,32 @@ public:
     std::vector<SermonMaterialKind> visibleSermonMaterialKinds() const;
     void setEditingFolderShownInPreparation(const QUuid& id, bool shown);
 
+    // --- template library: folder and template editing (every change saved at once) ---
+    void createFolder(const QString& name);
+    void renameFolder(const QUuid& folderID, const QString& name);
+    void deleteFolder(const QUuid& folderID);
+    bool moveFolder(const QUuid& folderID, ReorderDirection direction);
+    void reorderFolder(const QUuid& draggedID, const QUuid& targetID);
+    void renameTemplate(const QUuid& templateID, const QString& name);
+    void deleteTemplate(const QUuid& templateID);
+    void duplicateTemplate(const QUuid& templateID, const QUuid& folderID);
+    void moveTemplate(const QUuid& templateID, const QUuid& sourceFolderID, const QUuid& destinationFolderID);
+    void reorderTemplate(const QUuid& draggedID, const QUuid& targetID, const QUuid& folderID);
+    bool moveTemplate(const QUuid& templateID, const QUuid& folderID, ReorderDirection direction);
+    // Saves folders; on refusal or failure puts lastPersistedFolders back. True when saved.
+    bool persistTemplates(const QString& successMessage);
+    QString uniqueFolderName(const QString& base) const;
+    QString uniqueTemplateName(const QString& base, size_t folderIndex, const OptionalUuid& excluding) const;
+
+    // --- template library: import, export, reload and restore ---
+    void importTemplateLibrary(const QString& path);
+    void confirmTemplateLibraryImport();
+    void clearPendingTemplateImport();
+    void reloadTemplatesFromDisk();
+    void restoreTemplatesFromBackup();
+    // The whole library, or only the given folder.
+    void exportTemplateLibrary(const QString& path, const std::optional<TemplateFolder>& folder = std::nullopt);
+
     // --- header verse, diagnostics, accessibility and the preserved AI result ---
     void selectHeaderBibleTranslation(BibleTranslation translation);
     std::vector<BibleTranslation> offeredHeaderBibleTranslations() const;
@@ -308,6 +335,8 @@ public:
 
 private:
     void clearVantorPackResourceState();
+    void repairFolderSelection();
+    QUuid newTemplateLibraryID() const;
     void start();
     LocalEditingServices localEditingServices();
     void writeSetting(const char* key, const PlistValue& value);

@@ -187,7 +187,7 @@ void AppModel::start() {
     std::optional<QString> startupMessage;
     bool templateLoadFailed = false;
     try {
-        m_folders = m_services.templateLibraryStore->loadAndMigrate();
+        m_folders = m_services.templateLibraryStore->loadAndMigrate().folders;
     } catch (...) {
         // The error itself is not shown; the file is left as it is.
         templateLoadFailed = true;
@@ -195,7 +195,7 @@ void AppModel::start() {
         startupMessage = templateLibraryUnreadableMessage();
     }
     if (m_folders.empty())
-        m_folders = {TemplateFolder{QUuid::createUuid(), TemplateFolder::defaultFolderName(), {}}};
+        m_folders = {TemplateFolder{m_services.newUuid(), TemplateFolder::defaultFolderName(), {}}};
     m_selectedFolderID = m_folders.front().id;
 
     // 24. Import policy and date format

@@ -21,13 +21,14 @@ AppServices& AppServices::completed() {
     if (!fontCatalog) fontCatalog = std::make_shared<ScrivelFontCatalog>();
     if (!systemFonts) systemFonts = makeSystemFontCatalog();
     if (!accessibilitySettings) accessibilitySettings = makeDesktopAccessibilitySettings();
-    if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory);
     if (!proposalHistoryStore) proposalHistoryStore = std::make_shared<AIProposalHistoryStore>(supportDirectory);
     if (!sermonDataService) sermonDataService = SermonDataService::shared();
     if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
     if (!localEditingHost && hostAutomation) localEditingHost = std::make_shared<ScrivelLocalEditingHost>(hostAutomation);
     if (!libraryUsageStore && defaults) libraryUsageStore = LibraryUsageStore::overDefaults(*defaults);
     if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!newUuid) newUuid = [] { return QUuid::createUuid(); };
+    if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory, now, newUuid);
     if (!isIsolated) {
         const bool preview = QCoreApplication::arguments().contains(QLatin1String(AppRuntime::previewArgument));
         isIsolated = [preview] { return preview; };

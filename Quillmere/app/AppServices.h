@@ -21,6 +21,7 @@
 namespace qm {
 
 class AITextService;
+class Dialogs;
 class KeychainStorage;
 class ScrivelAutomation;
 class SermonDataService;
@@ -41,7 +42,10 @@ struct AppServices {
     std::shared_ptr<AccessibilitySettings> accessibilitySettings;
     std::shared_ptr<TemplateLibraryStore> templateLibraryStore;
     std::shared_ptr<AIProposalHistoryStore> proposalHistoryStore;
-    std::function<QDateTime()> now;   // the diagnostic log's clock
+    std::function<QDateTime()> now;   // the clock of the diagnostic log and the template library
+    std::function<QUuid()> newUuid;   // ids of new folders and templates
+    // The modal file panels (the restore of a template backup asks here); left as given.
+    std::shared_ptr<Dialogs> dialogs;
     // The sermon data the sermon assistant reads.
     std::shared_ptr<SermonDataService> sermonDataService;
     // The sermon assistant pastes through this; made over hostAutomation when not given.
@@ -61,9 +65,9 @@ struct AppServices {
 
     // Fills every service not yet set with its standard form over defaults and
     // supportDirectory (the data-pack store there, empty host font catalogue, the system's
-    // fonts, never trusted, system clock, the process-wide sermon data, the usage record in
-    // defaults, isolation from the arguments); the clipboard writer, the host and the AI
-    // path are left as given.
+    // fonts, never trusted, system clock and ids, the process-wide sermon data, the usage record in
+    // defaults, isolation from the arguments); the clipboard writer, the host, the file
+    // panels and the AI path are left as given.
     AppServices& completed();
 };
 

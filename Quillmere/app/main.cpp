@@ -1,5 +1,13 @@
 // The process entry: the run, the one model, the application window.
+#include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
+#include "app/ui/doctrine/ScrivelDoctrineMainView.h"
 #include "app/ui/sermon/SermonAssistantView.h"
+#include "app/ui/settings/SettingsView.h"
+#include "church-calendar/ScrivelBaseCalendar.h"
+#include "church-calendar/ScrivelChurchCalendarRuntime.h"
+#include "church-calendar/ScrivelChurchCalendarViewModel.h"
+#include "church-calendar/SermonLoadingStateMirror.h"
+#include "sermon-data/PackResourceLookup.h"
 #include "sermon-assistant/SermonMaterialActions.h"
 #include "sermon-assistant/SermonQuickPick.h"
 #include "sermon-data/SermonDataService.h"
@@ -8,6 +16,7 @@
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
+#include "app/ui/components/FileDialogs.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
 #include "app/ui/shell/ModelWindowActions.h"
@@ -15,12 +24,14 @@
 #include "app/ui/shell/QuitOnSignal.h"
 #include "app/ui/shell/RootContentView.h"
 #include "app/CorwellPackCollectionCheck.h"
-#include "sermon-data/PackResourceLookup.h"
 #include "sermon-data/VantorPackStore.h"
 #include "platform/AppRuntime.h"
 #include "platform/Clock.h"
 #include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
+#include "platform/SystemEvents.h"
+#include "platform/ResourceBundle.h"
+#include "platform/UrlOpener.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +60,27 @@ QList<QUrl> fileArguments(const QStringList& arguments) {
         if (url.isValid()) urls << url;
     }
     return urls;
+}
+
+// Test-only: QUILLMERE_CLOCK_START (ISO 8601, with its zone) makes the wall clock start at
+// that moment and run on from there, so the header can be looked at on a chosen day.
+class StartedClock : public qm::Clock {
+public:
+    StartedClock(std::unique_ptr<qm::Clock> real, const QDateTime& start)
+        : m_real(std::move(real)), m_offsetMs(m_real->now().msecsTo(start)) {}
+    QDateTime now() const override { return m_real->now().addMSecs(m_offsetMs); }
+    double uptime() const override { return m_real->uptime(); }
+
+private:
+    std::unique_ptr<qm::Clock> m_real;
+    qint64 m_offsetMs;
+};
+
+std::unique_ptr<qm::Clock> wallClock() {
+    auto clock = qm::makeSystemClock();
+    const QDateTime start = QDateTime::fromString(qEnvironmentVariable("QUILLMERE_CLOCK_START"), Qt::ISODate);
+    if (start.isValid()) return std::make_unique<StartedClock>(std::move(clock), start);
+    return clock;
 }
 
 }  // namespace
@@ -86,21 +118,49 @@ int main(int argc, char** argv) {
                                                              qm::checkPackSermonCollection);
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;
+    services.dialogs = std::make_shared<qm::FileDialogs>();
     const std::shared_ptr<const qm::Clock> clock = qm::makeSystemClock();
-    // AI rewrites over the network and the API key in the desktop's secret store.
+    // AI rewrites over the network or through the user's Codex program, and the API key in
+    // the desktop's secret store.
     const auto isIsolated = [&runtime] { return runtime.isIsolated(); };
-    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock);
+    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock, runtime.supportDirectory());
     services.aiTextService = ai.textService;
     services.keychain = ai.keychain;
     services.isIsolated = isIsolated;
     qm::AppModel model(services.completed());
+    // The header's wall clock (its start can be moved for looking at the header on a chosen day).
+    const std::unique_ptr<qm::Clock> headerClock = wallClock();
+    const auto systemEvents = qm::makeLinuxSystemEvents();
 
     qm::WindowContext context;
     context.model = &model;
     context.runtime = &runtime;
     context.hub = &qm::NotificationHub::instance();
     context.aiActivity = &qm::AIRequestActivity::shared();
-    context.clock = clock.get();
+    context.clock = headerClock.get();
+    context.systemEvents = systemEvents.get();
+    context.actions.refreshHeaderBibleVerseTranslation = [&model] { model.refreshHeaderBibleVerseTranslation(); };
+
+    // The church calendar of the header: the data pack's verified copy or the built-in year.
+    // Its Bible lookups run off the main thread and read the loading state from a copy the
+    // main thread keeps current, never the model itself.
+    const auto loadCalendar = [] { return qm::ScrivelBaseCalendar::load(*qm::sharedPackResources()); };
+    const auto loadingState = std::make_shared<qm::SermonLoadingStateMirror>(model.sermonLoadingState());
+    QObject::connect(&model, &qm::AppModel::sermonLoadingStateChanged, &model,
+                     [&model, loadingState] { loadingState->set(model.sermonLoadingState()); });
+    const qm::Clock* wall = headerClock.get();
+    context.actions.makeChurchCalendarModel = [&runtime, loadCalendar, loadingState, wall] {
+        auto provider = std::make_shared<qm::ScrivelZedazeZevevidoZarBibleProvider>([loadingState] { return loadingState->current(); });
+        return std::make_unique<qm::ScrivelChurchCalendarViewModel>(
+            loadCalendar(), provider, qm::ChurchCalendarPreferencesStore::overDefaults(runtime.defaults()),
+            [wall] { return wall->now(); });
+    };
+    context.actions.makeSettingsView = [&runtime, loadCalendar](QWidget* parent) -> QWidget* {
+        auto* calendarCard = new qm::ChurchCalendarSettingsView(
+            qm::ChurchCalendarPreferencesStore::overDefaults(runtime.defaults()),
+            [loadCalendar] { return qm::ScrivelChurchCalendarRuntime::settingsObservances(loadCalendar); });
+        return new qm::SettingsView({calendarCard}, parent);
+    };
 
     // The sermon-materials screen over the model's own sermon actions (the model outlives the
     // window, so the screen holds them without owning them).
@@ -111,8 +171,22 @@ int main(int argc, char** argv) {
             co_await a->beginInitialSermonDataLoad();
         }(sermonActions);
     };
-    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad](qm::MainSection section,
-                                                                                 QWidget* parent) -> QWidget* {
+    // The doctrine section: the official text from the built-in resources, the data pack or
+    // the backup copy in the support folder; reading settings in the run's defaults.
+    const auto urlOpener = qm::makeDesktopUrlOpener();
+    qm::ScrivelDoctrineReaderServices doctrine;
+    doctrine.bundle = &qm::ResourceBundle::main();
+    doctrine.supportDirectory = runtime.supportDirectory();
+    doctrine.packs = qm::sharedPackResources();
+    doctrine.defaults = &runtime.defaults();
+    doctrine.urlOpener = urlOpener.get();
+    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad, doctrine](qm::MainSection section,
+                                                                                           QWidget* parent) -> QWidget* {
+        if (section == qm::MainSection::doctrine) {
+            auto services = doctrine;
+            services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
+            return new qm::ScrivelDoctrineMainView(services, parent);
+        }
         if (section != qm::MainSection::sermon) return nullptr;
         qm::SermonScreenActions actions;
         actions.quickPick = std::shared_ptr<qm::SermonQuickPick>(sermonActions, &sermonActions->quickPick());

@@ -16,6 +16,19 @@ enum class AIToolKind {
     discussionQuestions, custom,
 };
 
+// Whether the tool offers the choice between a whole rewrite and marked inline edits.
+inline bool allowsProposalMode(AIToolKind kind) {
+    switch (kind) {
+    case AIToolKind::titles: case AIToolKind::subtitles: case AIToolKind::translate:
+    case AIToolKind::deliveryFeedback: case AIToolKind::discussionQuestions: return false;
+    default: return true;
+    }
+}
+// Whether the tool's result is added under the original instead of replacing it.
+inline bool appendsSupplement(AIToolKind kind) {
+    return kind == AIToolKind::deliveryFeedback || kind == AIToolKind::discussionQuestions;
+}
+
 const std::vector<AIToolKind>& allAIToolKinds();   // catalogue order
 QString rawValue(AIToolKind kind);                   // the Korean title
 // Only an exact title is a tool ("번역" is translate; "translate" is nothing).

@@ -2,6 +2,7 @@
 // Unicode text helpers over ICU. Offsets and ranges are UTF-16 code units (QString indexes).
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,32 @@ bool canonicallyEqual(const QString& a, const QString& b);
 // of the original haystack, never splitting a grapheme cluster.
 std::vector<Utf16Range> canonicalFindAll(const QString& haystack, const QString& needle);
 std::optional<Utf16Range> canonicalFind(const QString& haystack, const QString& needle, qsizetype from = 0);
+
+// How a canonical search compares grapheme clusters: exactly (canonical equivalence only), or
+// also ignoring letter case (each cluster fully case-folded, then NFC). Nothing else is folded:
+// accents and character widths still count.
+enum class CanonicalMatching { exact, caseInsensitive };
+
+// A haystack prepared once for many canonical searches (per keystroke over a long text):
+// each cluster's key and the boundaries are computed here, a search only scans the keys.
+// Copies share the prepared data; safe to search from several threads.
+class CanonicalSearchText {
+public:
+    CanonicalSearchText() = default;
+    CanonicalSearchText(const QString& haystack, CanonicalMatching matching);
+    // Non-overlapping occurrences, each continuing after the previous one's end, as UTF-16
+    // ranges of the haystack; never splitting a grapheme cluster.
+    std::vector<Utf16Range> findAll(const QString& needle) const;
+    std::optional<Utf16Range> find(const QString& needle, qsizetype from = 0) const;
+    CanonicalMatching matching() const { return m_matching; }
+
+private:
+    struct Prepared;
+    std::shared_ptr<const Prepared> m_prepared;
+    CanonicalMatching m_matching = CanonicalMatching::exact;
+};
+
+std::vector<Utf16Range> canonicalFindAll(const QString& haystack, const QString& needle, CanonicalMatching matching);
 
 // Full Unicode case folding (ß -> ss).
 QString foldCase(const QString& s);

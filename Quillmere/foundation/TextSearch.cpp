@@ -56,6 +56,24 @@ void canonicalKey(QStringView cluster, QString& out) {
     out += fromIcu(n);
 }
 
+bool isHangulSyllable(char16_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
+
+// Full case folding, then NFC. ASCII and precomposed Hangul syllables (most of a Korean
+// text) fold to themselves or by a table, without ICU.
+void caseFoldedCanonicalKey(QStringView cluster, QString& out) {
+    if (allBelow(cluster, 0x80)) {
+        for (QChar c : cluster) out += (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+        return;
+    }
+    if (cluster.size() == 1 && isHangulSyllable(cluster[0].unicode())) { out += cluster; return; }
+    icu::UnicodeString u = viewOf(cluster);
+    u.foldCase(U_FOLD_CASE_DEFAULT);
+    UErrorCode st = U_ZERO_ERROR;
+    const icu::UnicodeString n = nfcNormalizer().normalize(u, st);
+    if (U_FAILURE(st)) { out += cluster; return; }
+    out += fromIcu(n);
+}
+
 void standardKey(QStringView cluster, QString& out) {
     if (allBelow(cluster, 0x80)) {
         for (QChar c : cluster) out += (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
@@ -112,7 +130,40 @@ std::optional<Utf16Range> findKeyed(const KeyedText& k, const QString& needleKey
     }
 }
 
+KeyFn keyFor(CanonicalMatching matching) {
+    return matching == CanonicalMatching::caseInsensitive ? caseFoldedCanonicalKey : canonicalKey;
+}
+
 }  // namespace
+
+struct CanonicalSearchText::Prepared {
+    KeyedText keyed;
+};
+
+CanonicalSearchText::CanonicalSearchText(const QString& haystack, CanonicalMatching matching)
+    : m_prepared(std::make_shared<Prepared>(Prepared{keyed(haystack, keyFor(matching))})), m_matching(matching) {}
+
+std::vector<Utf16Range> CanonicalSearchText::findAll(const QString& needle) const {
+    std::vector<Utf16Range> out;
+    if (!m_prepared || needle.isEmpty()) return out;
+    const QString n = keyed(needle, keyFor(m_matching)).key;
+    qsizetype from = 0;
+    while (auto r = findKeyed(m_prepared->keyed, n, from)) {
+        out.push_back(*r);
+        from = r->end();
+    }
+    return out;
+}
+
+std::optional<Utf16Range> CanonicalSearchText::find(const QString& needle, qsizetype from) const {
+    if (!m_prepared || needle.isEmpty()) return std::nullopt;
+    return findKeyed(m_prepared->keyed, keyed(needle, keyFor(m_matching)).key, std::max<qsizetype>(from, 0));
+}
+
+std::vector<Utf16Range> canonicalFindAll(const QString& haystack, const QString& needle, CanonicalMatching matching) {
+    if (needle.isEmpty() || haystack.isEmpty()) return {};
+    return CanonicalSearchText(haystack, matching).findAll(needle);
+}
 
 std::vector<Utf16Range> canonicalFindAll(const QString& haystack, const QString& needle) {
     std::vector<Utf16Range> out;

@@ -9,5 +9,7 @@ namespace qm::BuildInfo {
 inline QString bundleIdentifier() { return QStringLiteral(QM_BUNDLE_ID); }
 inline QString version() { return QStringLiteral(QM_VERSION); }
 inline QString buildNumber() { return QStringLiteral(QM_BUILD_NUMBER); }
+// The church body named in the calendar's title before "교회력" (empty: none).
+inline QString calendarDenomination() { return QString::fromUtf8(QM_CALENDAR_DENOMINATION); }
 
 }  // namespace qm::BuildInfo

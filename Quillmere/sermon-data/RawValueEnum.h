@@ -18,12 +18,12 @@ template <class E> std::optional<E> fromRawValue(const QString& text) {
 
 // A stored value read back, or the caller's fallback when it is not a raw value
 // (an unknown stored translation becomes 개역개정, for example).
-template <class E> E fromRawValue(const QString& text, E fallback) { return fromRawValue<E>(text).value_or(fallback); }
+template <class E> E fromRawValue(const QString& text, E fallback) { return qm::fromRawValue<E>(text).value_or(fallback); }
 
 // For values kept in JSON as their raw value text: an unknown text fails decoding.
 template <class E> E decodeRawValue(const json::JsonNode& node) {
     const QString text = node.toString();
-    if (auto e = fromRawValue<E>(text)) return *e;
+    if (auto e = qm::fromRawValue<E>(text)) return *e;   // qualified: ADL would also find the calendar library's
     node.fail(QStringLiteral("unknown value \"%1\"").arg(text));
 }
 

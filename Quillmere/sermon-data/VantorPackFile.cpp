@@ -80,18 +80,18 @@ void validateImage(const Entry& entry) {
         invalid(QStringLiteral("악보 사진 형식이 올바르지 않습니다."));
 }
 
-void validateBible(const Entry& entry, const JsonValue& root, const BibleSpec& spec) {
+void validateBible(const Entry& entry, const JsonValue& root, const BibleShape& shape) {
     try {
         decodeBibleLibrary(entry.data);
     } catch (const json::JsonDecodeError& e) {
         throw VantorPackImportError::fromJsonDecodeError(entry.path, e);
     }
-    const QString& n = spec.displayName;
+    const QString& n = shape.displayName;
     const JsonValue* books = root.find(QStringLiteral("books"));
     const JsonValue* translation = root.find(QStringLiteral("translation"));
     if (integer(root.find(QStringLiteral("version"))) != 1 || !translation || translation->type() != JsonType::String ||
         translation->toString() != n || !books || books->type() != JsonType::Array ||
-        int64_t(books->items().size()) != spec.bookCount)
+        int64_t(books->items().size()) != shape.bookCount)
         invalid(n + QStringLiteral(" 자료 구성이 맞지 않습니다."));
     for (const JsonValue& book : books->items())
         if (book.type() != JsonType::Object) invalid(n + QStringLiteral(" 자료 구성이 맞지 않습니다."));
@@ -148,8 +148,8 @@ void validateSermonCollection(const Entry& entry, const JsonValue& root, const S
 
 }  // namespace
 
-const std::map<QString, BibleSpec>& bibleSpecs() {
-    static const std::map<QString, BibleSpec> specs{
+const std::map<QString, BibleShape>& bibleShapes() {
+    static const std::map<QString, BibleShape> shapes{
         {QStringLiteral("Bible"), {QStringLiteral("개역개정"), 66}},
         {QStringLiteral("BibleNew"), {QStringLiteral("새번역"), 66}},
         {QStringLiteral("BibleCatholic"), {QStringLiteral("가톨릭 성경"), 73}},
@@ -163,13 +163,13 @@ const std::map<QString, BibleSpec>& bibleSpecs() {
         {QStringLiteral("BibleLXX"), {QStringLiteral("LXX(칠십인역) 헬라어 성경"), 61}},
         {QStringLiteral("BibleVUL"), {QStringLiteral("VUL 불가타 라틴어 성경"), 78}},
     };
-    return specs;
+    return shapes;
 }
 
 const std::set<QString>& allowedPaths() {
     static const std::set<QString> paths = [] {
         std::set<QString> out;
-        for (const auto& [key, spec] : bibleSpecs()) out.insert(QStringLiteral("SermonData/") + key + QStringLiteral(".json"));
+        for (const auto& [key, shape] : bibleShapes()) out.insert(QStringLiteral("SermonData/") + key + QStringLiteral(".json"));
         out.insert(QStringLiteral("SermonData/CorwellSermons.json"));
         out.insert(QStringLiteral("HymnImagesManifest.json"));
         for (int n = 1; n <= 645; ++n) out.insert(QStringLiteral("HymnImages/%1.jpg").arg(n, 3, 10, QLatin1Char('0')));
@@ -213,7 +213,7 @@ void validateContent(const Entry& entry, const SermonCollectionCheck& checkSermo
     }
     if (root.type() != JsonType::Object) invalid(QStringLiteral("자료 형식이 올바르지 않습니다."));
     const QString key = stem(entry.path);
-    if (auto spec = bibleSpecs().find(key); spec != bibleSpecs().end()) validateBible(entry, root, spec->second);
+    if (auto shape = bibleShapes().find(key); shape != bibleShapes().end()) validateBible(entry, root, shape->second);
     else if (key == QLatin1String("CorwellSermons")) validateSermonCollection(entry, root, checkSermonCollection);
 }
 

@@ -48,12 +48,12 @@ struct Pack {
     std::shared_ptr<const plist::PlistDocument> document;   // keeps the entries' data alive
 };
 
-struct BibleSpec {
+struct BibleShape {
     QString displayName;
     int64_t bookCount = 0;
 };
 // Translation file key ("BibleNIV") -> display name and number of books.
-const std::map<QString, BibleSpec>& bibleSpecs();
+const std::map<QString, BibleShape>& bibleShapes();
 // The 659 paths a pack carries, each exactly once.
 const std::set<QString>& allowedPaths();
 

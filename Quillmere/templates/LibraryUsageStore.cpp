@@ -96,7 +96,7 @@ void LibraryUsageStore::setPersistenceError(std::optional<QString> message) {
     emit usageChanged();
 }
 
-bool LibraryUsageStore::persist(const Snapshot& s) {
+bool LibraryUsageStore::write(const Snapshot& s) {
     json::JsonValue record = json::JsonValue::object();
     record.insert(QStringLiteral("version"), json::JsonValue::integer(1));
     record.insert(QStringLiteral("favoriteTemplateIDs"), stringArray(s.favoriteTemplateIDs));
@@ -114,6 +114,11 @@ bool LibraryUsageStore::persist(const Snapshot& s) {
         setPersistenceError(LibraryUsagePersistenceError(LibraryUsagePersistenceError::Kind::writeVerificationFailed).message());
         return false;
     }
+    return true;
+}
+
+bool LibraryUsageStore::persist(const Snapshot& s) {
+    if (!write(s)) return false;
     apply(s);
     setPersistenceError(std::nullopt);
     return true;
@@ -132,6 +137,47 @@ bool LibraryUsageStore::markUsed(const QString& id, CollectionKind kind) {
 bool LibraryUsageStore::markUsed(LocalEditingTool tool, const ScrivelWriteResult& when) {
     if (when.state != ScrivelWriteState::confirmed) return false;
     return markUsed(QStringLiteral("local:") + rawValue(tool), CollectionKind::tools);
+}
+
+bool LibraryUsageStore::markUsed(AIToolKind tool, const ScrivelWriteResult& when) {
+    if (when.state != ScrivelWriteState::confirmed) return false;
+    return markUsed(QStringLiteral("ai:") + rawValue(tool), CollectionKind::tools);
+}
+
+bool LibraryUsageStore::toggle(const QString& id, CollectionKind kind) {
+    if (m_mutationsLocked) return false;
+    Snapshot s = currentSnapshot();
+    QStringList& favorites = kind == CollectionKind::templates ? s.favoriteTemplateIDs : s.favoriteToolIDs;
+    if (favorites.contains(id))
+        favorites.removeAll(id);
+    else
+        favorites.append(id);
+    return persist(s);
+}
+
+bool LibraryUsageStore::prune(const std::optional<QSet<QString>>& validTemplateIDs, const QSet<QString>& validToolIDs) {
+    if (m_mutationsLocked) return false;
+    const auto keepOnly = [](QStringList& list, const QSet<QString>& valid) {
+        list.removeIf([&valid](const QString& id) { return !valid.contains(id); });
+    };
+    Snapshot s = currentSnapshot();
+    if (validTemplateIDs) {
+        keepOnly(s.favoriteTemplateIDs, *validTemplateIDs);
+        keepOnly(s.recentTemplateIDs, *validTemplateIDs);
+    }
+    keepOnly(s.favoriteToolIDs, validToolIDs);
+    keepOnly(s.recentToolIDs, validToolIDs);
+    if (s == currentSnapshot()) return true;
+    return persist(s);
+}
+
+bool LibraryUsageStore::resetAfterPersistenceError() {
+    const Snapshot empty;
+    if (!write(empty)) return false;
+    apply(empty);
+    m_mutationsLocked = false;
+    setPersistenceError(std::nullopt);
+    return true;
 }
 
 }  // namespace qm

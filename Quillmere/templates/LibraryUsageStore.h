@@ -3,6 +3,7 @@
 // in the run's user defaults. Every change is computed on a copy, written and read back,
 // and only then published; a failed write keeps what was shown and says so. A record that
 // cannot be read is left untouched and changes are refused, so it is never overwritten.
+#include "editing-engine/AIToolKind.h"
 #include "editing-engine/LocalEditingTool.h"
 #include "host-automation/ScrivelWriteResult.h"
 #include "templates/LibraryUsagePersisting.h"
@@ -38,6 +39,16 @@ public:
     bool markUsed(const QString& id, CollectionKind kind);
     // "local:" + raw value, only for a write the host confirmed.
     bool markUsed(LocalEditingTool tool, const ScrivelWriteResult& when);
+    // "ai:" + raw value, likewise.
+    bool markUsed(AIToolKind tool, const ScrivelWriteResult& when);
+    // Adds the id to the kind's favourites, or removes it when present, and stores the record.
+    bool toggle(const QString& id, CollectionKind kind);
+    // Keeps only the tool ids in `validToolIDs` and, when given, the template ids in
+    // `validTemplateIDs`, in their order; writes only when something was removed.
+    bool prune(const std::optional<QSet<QString>>& validTemplateIDs, const QSet<QString>& validToolIDs);
+    // Overwrites the stored record with an empty one; on success empties every list and lifts
+    // the lock a failed read left. On failure everything stays as it was.
+    bool resetAfterPersistenceError();
 
     static QString readFailureMessage();
 
@@ -47,10 +58,12 @@ signals:
 private:
     struct Snapshot {
         QStringList favoriteTemplateIDs, recentTemplateIDs, favoriteToolIDs, recentToolIDs;
+        bool operator==(const Snapshot&) const = default;
     };
     void load();
     Snapshot currentSnapshot() const;
     bool persist(const Snapshot& snapshot);
+    bool write(const Snapshot& snapshot);   // false (and the error shown) when not stored
     void apply(const Snapshot& snapshot);
     void setPersistenceError(std::optional<QString> message);
 

@@ -1,6 +1,7 @@
 #include "templates/SessionDiagnosticLog.h"
 
 #include "foundation/Ids.h"
+#include "foundation/Text.h"
 
 #include <QStringList>
 
@@ -25,23 +26,44 @@ QString SessionDiagnosticLog::label(Event event) {
 
 namespace {
 
-// Letters, digits, ".", "_" and "-" only, then at most 40 characters.
-QString cleanedVersion(const std::optional<QString>& version) {
-    if (!version) return {};
-    QString out;
-    for (const char32_t c : version->toUcs4()) {
-        const bool keep = QChar::isLetter(c) || QChar::isDigit(c) || c == U'.' || c == U'_' || c == U'-';
-        if (keep) out += QString::fromUcs4(&c, 1);
+bool keptInIdentifier(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other: return true;
+    default: return c == U'.' || c == U'_' || c == U'-';
     }
-    return out.left(40);
+}
+
+QString firstGraphemes(const QString& s, size_t count) {
+    const auto clusters = text::graphemeRanges(s);
+    return clusters.size() > count ? s.left(clusters[count].location) : s;
 }
 
 QString versionOrUnknown(const std::optional<QString>& version) {
-    const QString cleaned = cleanedVersion(version);
-    return cleaned.isEmpty() ? QStringLiteral("알 수 없음") : cleaned;
+    return SessionDiagnosticLog::boundedIdentifier(version).value_or(QStringLiteral("알 수 없음"));
 }
 
 }  // namespace
+
+std::optional<QString> SessionDiagnosticLog::boundedIdentifier(const std::optional<QString>& input) {
+    if (!input) return std::nullopt;
+    QString kept;
+    for (const char32_t c : input->toUcs4())
+        if (keptInIdentifier(c)) kept += QString::fromUcs4(&c, 1);
+    if (kept.isEmpty()) return std::nullopt;
+    const auto clusters = text::graphemeRanges(kept);
+    if (clusters.size() > 40) kept.truncate(clusters[40].location);
+    return kept;
+}
 
 QString SessionDiagnosticLog::report(const SessionDiagnosticContext& c) const {
     QStringList lines{
@@ -49,7 +71,7 @@ QString SessionDiagnosticLog::report(const SessionDiagnosticContext& c) const {
         QStringLiteral("앱 버전: ") + versionOrUnknown(c.appVersion),
         QStringLiteral("빌드: ") + versionOrUnknown(c.buildVersion),
         // Linux: the system line names the operating system rather than one vendor's.
-        QStringLiteral("운영체제: ") + c.operatingSystemVersion.left(120),
+        QStringLiteral("운영체제: ") + firstGraphemes(c.operatingSystemVersion, 120),
         QStringLiteral("손쉬운 사용 권한: ") + (c.accessibilityTrusted ? QStringLiteral("허용") : QStringLiteral("확인 필요")),
         QStringLiteral("템플릿 저장소: ") + (c.templateRecoveryRequired ? QStringLiteral("복구 필요") : QStringLiteral("정상")),
         QStringLiteral("작업 상태: ") + (c.operationInProgress ? QStringLiteral("진행 중") : QStringLiteral("대기")),

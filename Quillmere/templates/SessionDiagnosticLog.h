@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -35,6 +36,9 @@ public:
     QString report(const SessionDiagnosticContext& context) const;
     const std::vector<Entry>& entries() const { return m_entries; }
     static QString label(Event event);
+    // Letters, marks, digits and ".", "_", "-" only, then the first 40 characters; nothing
+    // left (or nothing given) gives nothing.
+    static std::optional<QString> boundedIdentifier(const std::optional<QString>& text);
 
 private:
     int64_t m_limit;

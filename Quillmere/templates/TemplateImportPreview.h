@@ -1,5 +1,6 @@
 #pragma once
 // The counts of a planned template import.
+#include <QString>
 #include <cstdint>
 
 namespace qm {
@@ -16,6 +17,9 @@ struct TemplateImportPreview {
     int64_t resultingFolderCount = 0;
     int64_t resultingTemplateCount = 0;
     bool operator==(const TemplateImportPreview&) const = default;
+
+    // The one-line status text of the preview (the resulting counts are not in it).
+    QString summary() const;
 };
 
 }  // namespace qm

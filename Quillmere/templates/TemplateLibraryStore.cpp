@@ -1,162 +1,229 @@
 #include "templates/TemplateLibraryStore.h"
 
 #include "foundation/Files.h"
-#include "foundation/Ids.h"
 #include "foundation/Json.h"
-#include <set>
+#include "foundation/Text.h"
+#include "templates/TemplateLibraryCoding.h"
+#include "templates/TemplateLibraryError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
 
 namespace qm {
 
 namespace {
 
-using json::JsonNode;
-using json::JsonValue;
+using Kind = TemplateLibraryError::Kind;
+namespace coding = TemplateLibraryCoding;
 
-QUuid uuidFrom(const JsonNode& node) {
-    const auto parsed = parseUuid(node.toString());
-    if (!parsed) node.fail(QStringLiteral("not a UUID"));
-    return QUuid::fromString(*parsed);
+constexpr qsizetype kMaximumNameBytes = 1024;
+constexpr qsizetype kMaximumTextBytes = 33554432;
+constexpr size_t kMaximumFolders = 2000;
+constexpr size_t kMaximumTemplates = 100000;
+constexpr size_t kMaximumItems = 256;
+constexpr size_t kMaximumTypes = 128;
+
+// UTF-8 length without converting (a preview may hold 32 MiB); an unpaired surrogate
+// counts as the three bytes of the replacement character it is written as.
+qsizetype utf8Size(const QString& s) {
+    qsizetype n = 0;
+    const qsizetype count = s.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) n += 1;
+        else if (c < 0x800) n += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < count && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else n += 3;
+    }
+    return n;
 }
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+bool isBlank(const QString& name) { return text::trimmedWhitespaceAndNewlines(name).isEmpty(); }
 
-// Whole seconds only: a fraction makes the file unreadable.
-QDateTime timestampFrom(const JsonNode& node) {
-    const QString text = node.toString();
-    const auto t = text.contains(QLatin1Char('.')) ? std::nullopt : parseIso8601(text);
-    if (!t) node.fail(QStringLiteral("not an ISO 8601 date"));
-    return *t;
+void checkName(const QString& name, Kind empty, Kind tooLong) {
+    if (isBlank(name)) throw TemplateLibraryError(empty);
+    if (utf8Size(name) > kMaximumNameBytes) throw TemplateLibraryError(tooLong);
 }
 
-std::vector<StoredPasteboardItem> itemsFrom(const JsonNode& node) {
-    std::vector<StoredPasteboardItem> items;
-    for (const auto& element : node.elements()) items.push_back(StoredPasteboardItem::fromJson(element));
-    return items;
+// The path with every link followed, also when the file itself does not exist yet.
+QString resolved(const QString& path) {
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(p);
+        if (!info.isSymLink()) break;
+        p = info.symLinkTarget();
+    }
+    const QFileInfo info(p);
+    const QString folder = QFileInfo(info.path()).canonicalFilePath();
+    return QDir::cleanPath((folder.isEmpty() ? info.path() : folder) + u'/' + info.fileName());
 }
 
-JsonValue itemsJson(const std::vector<StoredPasteboardItem>& items) {
-    std::vector<JsonValue> out;
-    for (const auto& item : items) out.push_back(item.toJson());
-    return JsonValue::array(std::move(out));
+// The list a save or migration on this thread is writing, with its round-trip bytes. The
+// file store encodes what it is handed; when that is this very list, its bytes are those of
+// the round trip (the format is canonical), so the library is not encoded a second time.
+struct RoundTrip {
+    const TemplateFolderList* folders = nullptr;
+    QByteArray bytes;
+};
+thread_local RoundTrip tRoundTrip;
+
+QByteArray encodeForFile(const TemplateFolderList& folders) {
+    if (&folders == tRoundTrip.folders) return tRoundTrip.bytes;
+    return coding::encodeLibrary(folders);
 }
 
-// Import files and the legacy file are read only up to the transfer limit.
-constexpr qint64 kTransferLimit = 134217728;
-
-bool nameIsValid(const QString& name) {
-    return !name.trimmed().isEmpty() && name.toUtf8().size() <= 1024;
-}
+// Encodes and decodes back; the bytes are offered to the file store until the writer ends.
+class ReusedRoundTrip {
+public:
+    explicit ReusedRoundTrip(const TemplateFolderList& folders) {
+        QByteArray bytes = coding::encodeLibrary(folders);
+        decoded = coding::decodeLibrary(bytes);
+        tRoundTrip = {&decoded, std::move(bytes)};
+    }
+    ~ReusedRoundTrip() { tRoundTrip = {}; }
+    ReusedRoundTrip(const ReusedRoundTrip&) = delete;
+    ReusedRoundTrip& operator=(const ReusedRoundTrip&) = delete;
+    TemplateFolderList decoded;
+};
 
 }  // namespace
 
-TemplateLibraryStore::TemplateLibraryStore(const QString& supportDirectory)
-    : m_legacyPath(supportDirectory + QLatin1Char('/') + QLatin1String(legacyFileName)),
-      m_file(supportDirectory + QLatin1Char('/') + QLatin1String(fileName), &TemplateLibraryStore::encode,
-             &TemplateLibraryStore::decode, &TemplateLibraryStore::validate, maximumSaveBytes) {}
+TemplateLibraryStore::TemplateLibraryStore(const QString& supportDirectory, Now now, NewUuid newUuid)
+    : m_legacyPath(supportDirectory + u'/' + QLatin1String(legacyFileName)),
+      m_now(now ? std::move(now) : Now([] { return QDateTime::currentDateTimeUtc(); })),
+      m_newUuid(newUuid ? std::move(newUuid) : NewUuid([] { return QUuid::createUuid(); })),
+      m_file(supportDirectory + u'/' + QLatin1String(fileName), &encodeForFile,
+             [](const QByteArray& bytes) { return coding::decodeLibrary(bytes); }, &TemplateLibraryStore::validate,
+             maximumSaveBytes) {}
 
-TemplateFolderList TemplateLibraryStore::decode(const QByteArray& bytes) {
-    const JsonValue root = json::parse(bytes);
-    TemplateFolderList folders;
-    for (const auto& f : JsonNode(root).elements()) {
-        TemplateFolder folder{uuidFrom(f[QStringLiteral("id")]), f[QStringLiteral("name")].toString(), {}};
-        for (const auto& t : f[QStringLiteral("templates")].elements()) {
-            folder.templates.push_back({uuidFrom(t[QStringLiteral("id")]), t[QStringLiteral("name")].toString(),
-                                        t[QStringLiteral("preview")].toString(), t[QStringLiteral("text")].toString(),
-                                        itemsFrom(t[QStringLiteral("pasteboardItems")]),
-                                        timestampFrom(t[QStringLiteral("createdAt")])});
-        }
-        folders.push_back(std::move(folder));
-    }
-    return folders;
-}
-
-QByteArray TemplateLibraryStore::encode(const TemplateFolderList& folders) {
-    std::vector<JsonValue> out;
-    for (const auto& folder : folders) {
-        std::vector<JsonValue> templates;
-        for (const auto& t : folder.templates) {
-            templates.push_back(JsonValue::object({
-                {QStringLiteral("createdAt"), JsonValue::string(formatIso8601(t.createdAt))},
-                {QStringLiteral("id"), JsonValue::string(uuidText(t.id))},
-                {QStringLiteral("name"), JsonValue::string(t.name)},
-                {QStringLiteral("pasteboardItems"), itemsJson(t.pasteboardItems)},
-                {QStringLiteral("preview"), JsonValue::string(t.preview)},
-                {QStringLiteral("text"), JsonValue::string(t.text)},
-            }));
-        }
-        out.push_back(JsonValue::object({
-            {QStringLiteral("id"), JsonValue::string(uuidText(folder.id))},
-            {QStringLiteral("name"), JsonValue::string(folder.name)},
-            {QStringLiteral("templates"), JsonValue::array(std::move(templates))},
-        }));
-    }
-    json::WriteOptions options;
-    options.escapeSlash = true;
-    options.indented = true;
-    return json::write(JsonValue::array(std::move(out)), options);
-}
+TemplateFolderList TemplateLibraryStore::decodeLibrary(const QByteArray& bytes) { return coding::decodeLibrary(bytes); }
+QByteArray TemplateLibraryStore::encodeLibrary(const TemplateFolderList& folders) { return coding::encodeLibrary(folders); }
 
 void TemplateLibraryStore::validate(const TemplateFolderList& folders) {
-    constexpr qsizetype maxText = 33554432;
-    if (folders.empty() || folders.size() > 2000) throw CorruptFileError();
+    if (folders.empty()) throw TemplateLibraryError(Kind::noFolders);
+    if (folders.size() > kMaximumFolders) throw TemplateLibraryError(Kind::tooManyFolders);
     size_t templateCount = 0;
     for (const auto& f : folders) templateCount += f.templates.size();
-    if (templateCount > 100000) throw CorruptFileError();
-    std::set<QUuid> folderIds, templateIds;
-    for (const auto& f : folders)
-        if (!folderIds.insert(f.id).second) throw CorruptFileError();
-    for (const auto& f : folders)
-        for (const auto& t : f.templates)
-            if (!templateIds.insert(t.id).second) throw CorruptFileError();
+    if (templateCount > kMaximumTemplates) throw TemplateLibraryError(Kind::tooManyTemplates);
+
+    QSet<QUuid> ids;
+    ids.reserve(qsizetype(folders.size()));
     for (const auto& f : folders) {
-        if (!nameIsValid(f.name)) throw CorruptFileError();
-        for (const auto& t : f.templates) {
-            if (!nameIsValid(t.name) || t.preview.toUtf8().size() > maxText || t.text.toUtf8().size() > maxText ||
-                t.pasteboardItems.size() > 256)
-                throw CorruptFileError();
-            for (const auto& item : t.pasteboardItems)
-                if (item.dataByType.size() > 128) throw CorruptFileError();
-        }
+        if (ids.contains(f.id)) throw TemplateLibraryError(Kind::repeatedFolderID);
+        ids.insert(f.id);
     }
+    // A folder and a template may share an id; templates are unique among themselves.
+    ids.clear();
+    ids.reserve(qsizetype(templateCount));
+    for (const auto& f : folders)
+        for (const auto& t : f.templates) {
+            if (ids.contains(t.id)) throw TemplateLibraryError(Kind::repeatedTemplateID);
+            ids.insert(t.id);
+        }
+
+    for (const auto& f : folders) checkName(f.name, Kind::emptyFolderName, Kind::folderNameTooLong);
+    for (const auto& f : folders)
+        for (const auto& t : f.templates) {
+            checkName(t.name, Kind::emptyTemplateName, Kind::templateNameTooLong);
+            if (utf8Size(t.preview) > kMaximumTextBytes) throw TemplateLibraryError(Kind::previewTooLarge);
+            if (utf8Size(t.text) > kMaximumTextBytes) throw TemplateLibraryError(Kind::textTooLarge);
+            if (t.pasteboardItems.size() > kMaximumItems) throw TemplateLibraryError(Kind::tooManyPasteboardItems);
+            for (const auto& item : t.pasteboardItems)
+                if (item.dataByType.size() > kMaximumTypes) throw TemplateLibraryError(Kind::tooManyPasteboardTypes);
+        }
+}
+
+TemplateFolderList TemplateLibraryStore::save(const TemplateFolderList& folders) {
+    validate(folders);
+    // What survives a reload (timestamps to the second) is what the caller keeps.
+    ReusedRoundTrip roundTrip(folders);
+    m_file.save(roundTrip.decoded);
+    return std::move(roundTrip.decoded);
+}
+
+TemplateFolderList TemplateLibraryStore::decode(const QString& path, bool enforceTransferLimit) {
+    const files::FileStatus status = files::lstatStatus(path);
+    if (status.kind == files::FileKind::Missing) throw files::FileError(ENOENT, path, QStringLiteral("no such file"));
+    if (status.kind != files::FileKind::Regular) throw TemplateLibraryError(Kind::notARegularFile);
+    const qint64 limit = enforceTransferLimit ? transferLimit : restoreReadLimit;
+    const Kind tooLarge = enforceTransferLimit ? Kind::importFileTooLarge : Kind::restoreFileTooLarge;
+    if (status.size > limit) throw TemplateLibraryError(tooLarge);
+    QByteArray bytes;
+    try {
+        bytes = files::readCapped(path, limit);   // the file may have grown since
+    } catch (const files::FileError& e) {
+        if (e.errnoValue() == EFBIG) throw TemplateLibraryError(tooLarge);
+        throw;
+    }
+    return decodeTransfer(bytes);
+}
+
+TemplateFolderList TemplateLibraryStore::decodeTransfer(const QByteArray& bytes) {
+    const json::JsonValue root = coding::parse(bytes);
+    std::optional<coding::Backup> backup;
+    try {
+        backup = coding::decodeBackup(root);
+    } catch (const TemplateLibraryError&) {
+        // Not an envelope: a bare folder array, whose error is the one reported.
+        TemplateFolderList folders = coding::decodeLibrary(root);
+        validate(folders);
+        return folders;
+    }
+    if (backup->formatVersion < 1 || backup->formatVersion > 4)
+        throw TemplateLibraryError::unsupportedFormatVersion(backup->formatVersion);
+    validate(backup->folders);
+    return std::move(backup->folders);
+}
+
+TemplateLibraryStore::ExportOutcome TemplateLibraryStore::exportLibrary(const TemplateFolderList& folders,
+                                                                        const QString& path) const {
+    validate(folders);
+    // An envelope written over the library (or its lock, backup or kept damaged copies)
+    // would make the next start unreadable.
+    const QString target = resolved(path), library = resolved(m_file.path());
+    if (target == library || target == library + QStringLiteral(".lock") || target == library + QStringLiteral(".backup") ||
+        target.startsWith(library + QStringLiteral(".damaged-")))
+        throw TemplateLibraryError(Kind::exportOverLibraryFile);
+    const QByteArray bytes = coding::encodeBackup({4, m_now(), folders});
+    files::writeAtomically(path, bytes, {.mode = 0600});
+    return bytes.size() > transferLimit ? ExportOutcome::exceedsImportLimit : ExportOutcome::withinImportLimit;
 }
 
 TemplateFolderList TemplateLibraryStore::migrateLegacyData(const QByteArray& legacy) {
-    const JsonValue root = json::parse(legacy);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    TemplateFolder folder{QUuid::createUuid(), TemplateFolder::defaultFolderName(), {}};
-    for (const auto& record : JsonNode(root).elements()) {
-        const QString text = record[QStringLiteral("text")].toString();
-        SavedTemplate t{uuidFrom(record[QStringLiteral("id")]), record[QStringLiteral("name")].toString(), text, text, {}, now};
-        // Present (even empty) becomes exactly one item; absent or null, none.
-        if (const auto pasteboard = record.optional(QStringLiteral("pasteboard"))) {
-            StoredPasteboardItem item;
-            for (const auto& [type, value] : pasteboard->members()) {
-                const auto bytes = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
-                                                                  QByteArray::AbortOnBase64DecodingErrors);
-                if (!bytes) value.fail(QStringLiteral("not base64"));
-                item.dataByType[type] = *bytes;
-            }
-            t.pasteboardItems.push_back(std::move(item));
-        }
+    const std::vector<coding::LegacySnippet> snippets = coding::decodeLegacy(legacy);
+    const QDateTime now = m_now();
+    QSet<QUuid> used;
+    TemplateFolder folder{{}, TemplateFolder::defaultFolderName(), {}};
+    for (const auto& s : snippets) {
+        SavedTemplate t{s.id, s.name, s.text, s.text, {}, now};
+        if (s.pasteboard) t.pasteboardItems.emplace_back(*s.pasteboard);
+        used.insert(s.id);
         folder.templates.push_back(std::move(t));
     }
+    do folder.id = m_newUuid();
+    while (used.contains(folder.id));
     const TemplateFolderList library{std::move(folder)};
     validate(library);
-    TemplateFolderList roundTripped = decode(encode(library));
-    m_file.restore(roundTripped);
-    return roundTripped;
+    ReusedRoundTrip roundTrip(library);
+    // No library file exists here, so nothing is kept aside.
+    m_file.restore(roundTrip.decoded);
+    return std::move(roundTrip.decoded);
 }
 
-TemplateFolderList TemplateLibraryStore::loadAndMigrate() {
+TemplateLibraryStore::LoadResult TemplateLibraryStore::loadAndMigrate() {
     auto loaded = m_file.load();
     if (loaded.value) {
         validate(*loaded.value);
-        return std::move(*loaded.value);
+        return {std::move(*loaded.value), loaded.recovered};
     }
-    if (files::exists(m_legacyPath))
-        return migrateLegacyData(files::readCapped(m_legacyPath, kTransferLimit));
-    // The default library is not written; the first save creates the file.
-    return {TemplateFolder{QUuid::createUuid(), TemplateFolder::defaultFolderName(), {}}};
+    if (files::exists(m_legacyPath)) return {migrateLegacyData(files::readCapped(m_legacyPath, restoreReadLimit)), false};
+    // Not written: the first save creates the file.
+    return {{TemplateFolder{m_newUuid(), TemplateFolder::defaultFolderName(), {}}}, false};
 }
 
 }  // namespace qm

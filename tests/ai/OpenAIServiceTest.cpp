@@ -265,10 +265,14 @@ TEST(OpenAIService, RedirectWithinTheOriginIsFollowedWithTheKey) {
         return Response::json(200, kTwoParts);
     });
     EXPECT_EQ(world.rewrite(QStringLiteral("gpt-5.4-mini"), QStringLiteral("sk-r")).describe(), QStringLiteral("text:AB"));
-    ASSERT_EQ(world.server.requests().size(), 2u);
-    EXPECT_EQ(world.server.requests()[1].target, "/v1/responses-moved");
-    EXPECT_EQ(world.server.requests()[1].method, "POST");
-    EXPECT_EQ(world.server.requests()[1].header("authorization"), "Bearer sk-r");
+    // Qt sends a request again on a fresh connection when the reused one was closed before
+    // any answer; the last request is the one that was answered.
+    const auto requests = world.server.requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests.front().target, "/v1/responses");
+    EXPECT_EQ(requests.back().target, "/v1/responses-moved");
+    EXPECT_EQ(requests.back().method, "POST");
+    EXPECT_EQ(requests.back().header("authorization"), "Bearer sk-r");
 }
 
 TEST(OpenAIService, StallingServerTimesOutUnderTheIdleLimit) {

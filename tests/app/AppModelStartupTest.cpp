@@ -192,7 +192,7 @@ TEST(AppModelStartup, LegacyTemplatesAreMigratedOnce) {
     // The library file now exists and reads back the same; the legacy file is untouched.
     const QByteArray written = world.readSupportFile(QStringLiteral("TemplateLibrary.json"));
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_EQ(TemplateLibraryStore::decode(written), model->folders());
+    EXPECT_EQ(TemplateLibraryStore::decodeLibrary(written), model->folders());
     EXPECT_EQ(world.readSupportFile(QStringLiteral("templates.json")), legacy);
     EXPECT_EQ(world.start()->folders(), model->folders());   // the next start reads the library
 }

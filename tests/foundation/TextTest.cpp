@@ -108,6 +108,42 @@ TEST(Text, CanonicalFind) {
     EXPECT_EQ(canonicalFind(h, q(u8"가"), 4), std::nullopt);
 }
 
+TEST(Text, CanonicalFindIgnoringCase) {
+    struct Row {
+        QString haystack, needle;
+        std::vector<Utf16Range> found;
+    };
+    const Row rows[] = {
+        {"ABC abc aBc", "abc", {{0, 3}, {4, 3}, {8, 3}}},
+        {"abc", "ABC", {{0, 3}}},
+        {q(u8"STRASSE straße"), q(u8"strasse"), {{0, 7}, {8, 6}}},   // full folding: ß is ss
+        {q(u8"straße"), q(u8"stras"), {}},                           // but half of ß is no match
+        {q(u8"straße"), q(u8"STRAẞE"), {{0, 6}}},
+        {q(u8"ΣΑΣ σας"), q(u8"σας"), {{0, 3}, {4, 3}}},          // final sigma folds to σ
+        {q(u8"CAFÉ café"), q(u8"café"), {{0, 4}, {5, 5}}},
+        {q(u8"café"), "cafe", {}},                                  // accents still count
+        {q(u8"ＡＢＣ"), "abc", {}},                                  // and widths
+        {q(u8"ＡＢＣ"), q(u8"ａｂｃ"), {{0, 3}}},
+        {q(u8"İstanbul"), "istanbul", {}},                          // İ folds to i + dot above
+        {q(u8"각 가"), q(u8"가"), {{2, 1}}},                         // whole syllables only
+        {q(u8"교회의 의결"), kGaDecomposed, {}},
+        {q(u8"의의의"), q(u8"의의"), {{0, 2}}},                       // non-overlapping
+        {"abc", "", {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE((r.haystack + " / " + r.needle).toStdString());
+        EXPECT_EQ(canonicalFindAll(r.haystack, r.needle, CanonicalMatching::caseInsensitive), r.found);
+        const CanonicalSearchText prepared(r.haystack, CanonicalMatching::caseInsensitive);
+        EXPECT_EQ(prepared.findAll(r.needle), r.found);
+        EXPECT_EQ(prepared.find(r.needle).has_value(), !r.found.empty());
+    }
+    // The exact mode of a prepared text is the plain canonical search.
+    const CanonicalSearchText exact(q(u8"Abc abc"), CanonicalMatching::exact);
+    EXPECT_EQ(exact.findAll("abc"), (std::vector<Utf16Range>{{4, 3}}));
+    EXPECT_EQ(exact.find("abc", 5), std::nullopt);
+    EXPECT_TRUE(CanonicalSearchText().findAll("a").empty());
+}
+
 TEST(Text, CaseMapping) {
     EXPECT_EQ(foldCase(q(u8"Straße ΣΑΣ")), q(u8"strasse σασ"));
     EXPECT_EQ(toUpperFull(q(u8"straße ﬁ")), q(u8"STRASSE FI"));

@@ -8,7 +8,7 @@
 
 namespace qm::test {
 
-struct BookSpec {
+struct BookShape {
     QString name, shortName;
     std::vector<int> verseCounts;
     std::function<void(QJsonObject& book)> change = {};
@@ -26,9 +26,9 @@ inline void setVerse(QJsonObject& book, int chapter, int verse, const std::optio
     book["chapters"] = chapters;
 }
 
-inline QJsonObject libraryOf(const QString& translation, const std::vector<BookSpec>& specs) {
+inline QJsonObject libraryOf(const QString& translation, const std::vector<BookShape>& shapes) {
     QJsonArray books;
-    for (const auto& s : specs) {
+    for (const auto& s : shapes) {
         QJsonObject b = bookJson(s.name, s.shortName, s.verseCounts);
         if (s.change) s.change(b);
         books.append(b);
@@ -37,7 +37,7 @@ inline QJsonObject libraryOf(const QString& translation, const std::vector<BookS
 }
 
 // Verse texts are "<name> c:v" unless changed.
-inline std::vector<BookSpec> koreanBooks() {
+inline std::vector<BookShape> koreanBooks() {
     return {
         {"창세기", "창", {31, 3, 3, 3, 3, 3, 3, 3, 3, 3, 9}},
         {"출애굽기", "출", {3, 8}, [](QJsonObject& b) {

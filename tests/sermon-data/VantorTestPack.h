@@ -90,8 +90,8 @@ public:
             {"BibleKJV", {"KJV", 66}}, {"BibleNLT", {"NLT", 66}}, {"BibleHebrew", {"BHS 히브리어 성경", 39}},
             {"BibleGreek", {"GNT 헬라어 성경", 27}}, {"BibleLXX", {"LXX(칠십인역) 헬라어 성경", 61}},
             {"BibleVUL", {"VUL 불가타 라틴어 성경", 78}}};
-        for (const auto& [key, spec] : bibles)
-            files.push_back({QStringLiteral("SermonData/") + key + ".json", json(onePerBookBible(spec.first, spec.second)), {}});
+        for (const auto& [key, shape] : bibles)
+            files.push_back({QStringLiteral("SermonData/") + key + ".json", json(onePerBookBible(shape.first, shape.second)), {}});
         files.push_back({"SermonData/CorwellSermons.json", json(minimalSermonCollection()), {}});
         files.push_back({"HymnImagesManifest.json", {}, {}});
         for (int n = 1; n <= 645; ++n)

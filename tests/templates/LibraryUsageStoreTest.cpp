@@ -3,6 +3,7 @@
 #include "templates/LibraryUsageStore.h"
 #include "platform/testing/MemoryUserDefaults.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace qm {
 namespace {
@@ -115,6 +116,111 @@ TEST(LibraryUsageStore, AWriteFailingAtEachStepLosesNothing) {
         EXPECT_FALSE(store->persistenceError());
         EXPECT_EQ(defaults.dataValue(kKey), record("\"local:b\",\"local:a\""));
     }
+}
+
+TEST(LibraryUsageStore, FavouritesToggleAndAConfirmedAIRunIsRecorded) {
+    FlakyDefaults defaults;
+    auto store = LibraryUsageStore::overDefaults(defaults);
+    EXPECT_TRUE(store->toggle(QStringLiteral("local:trimLines"), Kind::tools));
+    EXPECT_TRUE(store->toggle(QStringLiteral("ai:윤문"), Kind::tools));
+    EXPECT_TRUE(store->toggle(QStringLiteral("4f2c0c2e-0000-4000-8000-000000000001"), Kind::templates));
+    EXPECT_EQ(defaults.dataValue(kKey), record("", "\"ai:윤문\",\"local:trimLines\"", "",
+                                              "\"4f2c0c2e-0000-4000-8000-000000000001\""));
+    EXPECT_TRUE(store->toggle(QStringLiteral("local:trimLines"), Kind::tools));
+    EXPECT_EQ(store->favoriteToolIDs(), QSet<QString>{QStringLiteral("ai:윤문")});
+    EXPECT_FALSE(store->markUsed(AIToolKind::polish, result(ScrivelWriteState::sentUnconfirmed)));
+    EXPECT_TRUE(store->markUsed(AIToolKind::polish, result(ScrivelWriteState::confirmed)));
+    EXPECT_EQ(defaults.dataValue(kKey), record("\"ai:윤문\"", "\"ai:윤문\"", "",
+                                              "\"4f2c0c2e-0000-4000-8000-000000000001\""));
+}
+
+TEST(LibraryUsageStore, PruneKeepsValidIdsInOrderAndWritesOnlyWhenSomethingGoes) {
+    FlakyDefaults defaults;
+    const QByteArray stored = record("\"local:c\",\"local:gone\",\"local:a\"", "\"ai:없음\",\"local:a\"", "\"t-gone\",\"t1\"", "\"t1\"");
+    defaults.set(kKey, PlistValue::data(stored));
+    auto store = LibraryUsageStore::overDefaults(defaults);
+    const QSet<QString> tools{QStringLiteral("local:a"), QStringLiteral("local:c")};
+
+    // Without a template set the template lists stay as they are.
+    EXPECT_TRUE(store->prune(std::nullopt, tools));
+    EXPECT_EQ(defaults.dataValue(kKey), record("\"local:c\",\"local:a\"", "\"local:a\"", "\"t-gone\",\"t1\"", "\"t1\""));
+    EXPECT_EQ(defaults.flushes, 1);
+
+    // Nothing left to remove: no write, and an earlier message is not cleared.
+    defaults.failure = FlakyDefaults::Failure::dropsTheWrite;
+    EXPECT_FALSE(store->toggle(QStringLiteral("local:c"), Kind::tools));
+    defaults.failure = FlakyDefaults::Failure::none;
+    EXPECT_TRUE(store->prune(std::nullopt, tools));
+    EXPECT_EQ(defaults.flushes, 1);
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("즐겨찾기와 최근 사용 기록을 저장하지 못했습니다."));
+
+    EXPECT_TRUE(store->prune(QSet<QString>{QStringLiteral("t1")}, {}));
+    EXPECT_EQ(defaults.dataValue(kKey), record("", "", "\"t1\"", "\"t1\""));
+}
+
+TEST(LibraryUsageStore, ALockedStoreRefusesEveryChangeUntilAResetSucceeds) {
+    FlakyDefaults defaults;
+    const PlistValue unreadable = PlistValue::data("{not json");
+    defaults.set(kKey, unreadable);
+    auto store = LibraryUsageStore::overDefaults(defaults);
+    EXPECT_FALSE(store->toggle(QStringLiteral("local:a"), Kind::tools));
+    EXPECT_FALSE(store->prune(std::nullopt, {}));
+    EXPECT_FALSE(store->markUsed(AIToolKind::polish, result(ScrivelWriteState::confirmed)));
+    EXPECT_EQ(defaults.value(kKey), unreadable);
+    EXPECT_EQ(defaults.flushes, 0);
+
+    defaults.failure = FlakyDefaults::Failure::dropsTheWrite;
+    EXPECT_FALSE(store->resetAfterPersistenceError());
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("즐겨찾기와 최근 사용 기록을 저장하지 못했습니다."));
+    EXPECT_FALSE(store->toggle(QStringLiteral("local:a"), Kind::tools));   // still locked
+
+    defaults.failure = FlakyDefaults::Failure::none;
+    EXPECT_TRUE(store->resetAfterPersistenceError());
+    EXPECT_FALSE(store->persistenceError());
+    EXPECT_EQ(defaults.dataValue(kKey), record(""));
+    EXPECT_TRUE(store->toggle(QStringLiteral("local:a"), Kind::tools));
+    EXPECT_EQ(defaults.dataValue(kKey), record("", "\"local:a\""));
+}
+
+// Each change the workspace makes, cut short at the write or at the read-back: the record
+// on disk and what the screen shows are still the last good ones.
+TEST(LibraryUsageStore, AToggleAPruneOrAResetFailingAtEachStepLosesNothing) {
+    const QByteArray good = record("\"local:a\",\"local:b\"", "\"local:a\"", "\"t1\"", "\"t1\"");
+    const struct {
+        const char* name;
+        std::function<bool(LibraryUsageStore&)> change;
+    } changes[] = {
+        {"toggle", [](LibraryUsageStore& s) { return s.toggle(QStringLiteral("local:b"), Kind::tools); }},
+        {"prune", [](LibraryUsageStore& s) { return s.prune(QSet<QString>{}, {QStringLiteral("local:b")}); }},
+        {"reset", [](LibraryUsageStore& s) { return s.resetAfterPersistenceError(); }},
+    };
+    for (const auto& change : changes)
+        for (const auto failure : {FlakyDefaults::Failure::dropsTheWrite, FlakyDefaults::Failure::storesOtherBytes}) {
+            SCOPED_TRACE(change.name);
+            FlakyDefaults defaults;
+            defaults.set(kKey, PlistValue::data(good));
+            auto store = LibraryUsageStore::overDefaults(defaults);
+            defaults.failure = failure;
+            EXPECT_FALSE(change.change(*store));
+            EXPECT_EQ(store->persistenceError(), QStringLiteral("즐겨찾기와 최근 사용 기록을 저장하지 못했습니다."));
+            EXPECT_EQ(store->recentToolIDs(), (QStringList{"local:a", "local:b"}));
+            EXPECT_EQ(store->favoriteToolIDs(), QSet<QString>{QStringLiteral("local:a")});
+            EXPECT_EQ(store->recentTemplateIDs(), QStringList{"t1"});
+            EXPECT_EQ(defaults.flushes, 0);
+            // The next start reads the last good record (or, after a half-written value, refuses
+            // to overwrite it and says so).
+            defaults.failure = FlakyDefaults::Failure::none;
+            if (failure == FlakyDefaults::Failure::dropsTheWrite) {
+                EXPECT_EQ(defaults.dataValue(kKey), good);
+            } else {
+                auto next = LibraryUsageStore::overDefaults(defaults);
+                EXPECT_TRUE(next->persistenceError());
+                EXPECT_FALSE(next->toggle(QStringLiteral("local:z"), Kind::tools));
+            }
+            // The same change succeeds once writing works again.
+            EXPECT_TRUE(change.change(*store));
+            EXPECT_FALSE(store->persistenceError());
+        }
 }
 
 }  // namespace

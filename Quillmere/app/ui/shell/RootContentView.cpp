@@ -4,7 +4,11 @@
 #include "app/ui/shell/AccessibilityCheck.h"
 #include "app/ui/shell/HeaderIdentity.h"
 #include "app/ui/shell/HeaderNavigation.h"
-#include "app/ui/shell/HeaderReadingView.h"
+#include "app/ui/shell/header/ScrivelAppHeaderLayout.h"
+#include "app/ui/shell/header/ScrivelCalendarHeaderLayout.h"
+#include "app/ui/shell/header/ScrivelPlainHeaderReading.h"
+#include "church-calendar/ScrivelChurchCalendarViewModel.h"
+#include "platform/Clock.h"
 #include "app/ui/shell/PreservedResultNotice.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/shell/SectionPlaceholder.h"
@@ -39,21 +43,12 @@ RootContentView::RootContentView(const WindowContext& context, const QString& in
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    // Header band without calendar: identity and section picker, then the day's verse.
+    // Header band without calendar: identity, no Sunday, section picker, the day's verse.
     m_headerSlot = new QVBoxLayout;
-    m_plainHeader = new QWidget(this);
+    m_navigation = new HeaderNavigation(this);
+    m_plainHeader = new ScrivelAppHeaderLayout(new HeaderIdentity, nullptr, m_navigation, new ScrivelPlainHeaderReading(m_context),
+                                               this);
     m_plainHeader->setObjectName(QStringLiteral("scrivel.header"));
-    auto* header = new QVBoxLayout(m_plainHeader);
-    header->setContentsMargins(20, 12, 20, 6);
-    header->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(22);
-    top->addWidget(new HeaderIdentity(m_plainHeader));
-    top->addStretch(1);
-    m_navigation = new HeaderNavigation(m_plainHeader);
-    top->addWidget(m_navigation, 0, Qt::AlignVCenter);
-    header->addLayout(top);
-    header->addWidget(new HeaderReadingView(m_context, m_plainHeader));
     m_headerSlot->addWidget(m_plainHeader);
     stack->addLayout(m_headerSlot);
     stack->addWidget(makeDivider(this));
@@ -195,18 +190,30 @@ void RootContentView::beginInitialLoadOnceInFront() {
     QTimer::singleShot(1000, this, begin);
 }
 
+RootContentView::~RootContentView() {
+    // The band observes the calendar model: it goes first.
+    delete m_calendarHeader;
+    m_calendarHeader = nullptr;
+}
+
 void RootContentView::loadHeaderChurchCalendarIfNeeded() {
-    if (m_calendarHeader || !m_context.actions.makeCalendarHeader) return;
-    QWidget* header = nullptr;
+    if (m_calendarModel || !m_context.actions.makeChurchCalendarModel) return;
+    std::unique_ptr<ScrivelChurchCalendarViewModel> model;
     try {
-        header = m_context.actions.makeCalendarHeader(this);
+        model = m_context.actions.makeChurchCalendarModel();
     } catch (...) {
-        header = nullptr;   // no calendar, no message: the plain header stays
+        model.reset();   // no calendar, no message: the plain header stays
     }
-    if (!header) return;
-    m_calendarHeader = header;
-    m_plainHeader->hide();
-    m_headerSlot->addWidget(header);
+    if (!model) return;
+    m_calendarModel = std::move(model);
+    // The one section picker moves to the calendar band; the plain band is not needed again
+    // (its verse would otherwise stay in the accessibility tree, hidden).
+    m_calendarHeader = new ScrivelCalendarHeaderLayout(m_context, *m_calendarModel, new HeaderIdentity, m_navigation, this);
+    delete m_plainHeader;
+    m_plainHeader = nullptr;
+    m_headerSlot->addWidget(m_calendarHeader);
+    const QDateTime now = m_context.clock ? m_context.clock->now() : QDateTime::currentDateTimeUtc();
+    m_calendarModel->refresh(now, m_model.headerBibleTranslation());
 }
 
 void RootContentView::updatePreservedNotice() { m_notice->setVisible(!m_model.pendingAITitle().isEmpty()); }

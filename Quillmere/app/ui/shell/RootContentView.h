@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <map>
+#include <memory>
 
 class QDialog;
 class QStackedWidget;
@@ -19,6 +20,7 @@ namespace qm {
 
 class HeaderNavigation;
 class PreservedResultNotice;
+class ScrivelChurchCalendarViewModel;
 class StatusBarView;
 
 class RootContentView : public QWidget {
@@ -26,6 +28,7 @@ class RootContentView : public QWidget {
 public:
     // Any title other than a section's gives the templates.
     RootContentView(const WindowContext& context, const QString& initialSection, QWidget* parent = nullptr);
+    ~RootContentView() override;
 
     MainSection section() const { return m_section; }
     // The one way the section changes; runs the section's preparation after a change.
@@ -37,6 +40,8 @@ public:
     QDialog* settingsSheet() const { return m_settingsSheet; }
     QDialog* preservedResultSheet() const { return m_resultSheet; }
     bool hasCalendarHeader() const { return m_calendarHeader != nullptr; }
+    ScrivelChurchCalendarViewModel* headerChurchCalendarModel() const { return m_calendarModel.get(); }
+    QWidget* header() const { return m_calendarHeader ? m_calendarHeader : m_plainHeader; }
 
     // Exactly one URL whose extension, ignoring case, is "quillmerepack"; the import runs
     // afterwards, on the event loop.
@@ -68,6 +73,7 @@ private:
     QVBoxLayout* m_headerSlot;
     QWidget* m_plainHeader;
     QWidget* m_calendarHeader = nullptr;
+    std::unique_ptr<ScrivelChurchCalendarViewModel> m_calendarModel;
     HeaderNavigation* m_navigation;
     QStackedWidget* m_stack;
     std::map<MainSection, QWidget*> m_screens;

@@ -15,6 +15,9 @@ namespace qm {
 
 class AppModel;
 class AppRuntime;
+class MidnightTimer;
+class ScrivelChurchCalendarViewModel;
+class SystemEvents;
 class NotificationHub;
 class AIRequestActivity;
 class Clock;
@@ -28,9 +31,11 @@ struct WindowActions {
     std::function<void()> openAccessibilitySettings;
     std::shared_ptr<LocalEditingToolRunner> localEditingToolRunner;
 
-    // The header band with the church calendar; throws or answers null when the
-    // calendar cannot be loaded.
-    std::function<QWidget*(QWidget* parent)> makeCalendarHeader;
+    // The header's church-calendar view model (the band then shows the calendar); throws or
+    // answers null when the calendar cannot be loaded, and the plain band stays.
+    std::function<std::unique_ptr<ScrivelChurchCalendarViewModel>()> makeChurchCalendarModel;
+    // The calendar header's wait for midnight; a real timer when not given.
+    std::function<std::unique_ptr<MidnightTimer>()> makeMidnightTimer;
     // The screen of a section, the settings content and the AI result comparison.
     std::function<QWidget*(MainSection, QWidget* parent)> makeSectionScreen;
     std::function<QWidget*(QWidget* parent)> makeSettingsView;
@@ -43,6 +48,7 @@ struct WindowContext {
     NotificationHub* hub = nullptr;
     AIRequestActivity* aiActivity = nullptr;
     const Clock* clock = nullptr;
+    SystemEvents* systemEvents = nullptr;   // activation, wake, clock and time-zone changes
     WindowActions actions;
 };
 

@@ -6,6 +6,8 @@
 #include "app/ui/components/QMEmptyState.h"
 #include "app/ui/shell/QuillmereApp.h"
 #include "app/ui/shell/RootContentView.h"
+#include "app/ui/shell/HeaderNavigation.h"
+#include "church-calendar/ScrivelChurchCalendarViewModel.h"
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -80,7 +82,7 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     WindowWorld world;
     int attempts = 0;
     auto context = world.context();
-    context.actions.makeCalendarHeader = [&](QWidget*) -> QWidget* {
+    context.actions.makeChurchCalendarModel = [&]() -> std::unique_ptr<ScrivelChurchCalendarViewModel> {
         ++attempts;
         throw std::runtime_error("no calendar");
     };
@@ -94,11 +96,11 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     EXPECT_EQ(attempts, 2);
 
     int built = 0;
-    context.actions.makeCalendarHeader = [&](QWidget* parent) -> QWidget* {
+    context.actions.makeChurchCalendarModel = [&] {
         ++built;
-        auto* w = new QLabel(QStringLiteral("교회력"), parent);
-        w->setObjectName(QStringLiteral("calendar"));
-        return w;
+        return std::make_unique<ScrivelChurchCalendarViewModel>(
+            CCCalendarEngine::bundled(CCCalendarEngine::seoulTimeZone()), nullptr,
+            ChurchCalendarPreferencesStore::overDefaults(world.model->defaults(), &world.hub));
     };
     RootContentView loading(context, QStringLiteral("템플릿"));
     loading.show();
@@ -106,7 +108,11 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     loading.show();
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(loading.hasCalendarHeader());
-    EXPECT_FALSE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header"))->isVisible());
+    EXPECT_FALSE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header")));   // the plain band is gone
+    // The calendar band shows the one section picker, and the model has its first snapshot.
+    ASSERT_TRUE(loading.headerChurchCalendarModel());
+    EXPECT_TRUE(loading.headerChurchCalendarModel()->snapshot());
+    EXPECT_TRUE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header.calendar"))->isAncestorOf(loading.navigation()));
 }
 
 TEST(RootContentView, AppearanceAndActivationRefreshTrustAndData) {

@@ -1,0 +1,101 @@
+#pragma once
+// The state of one editing-tools screen without its widgets: the sidebar selection, search,
+// sheet and focus state, the common card height, the tool lists the grid shows, and the
+// drag functions that start drags and turn drops into layout commands of the model. The
+// screen (full, or restricted to one preparation folder) owns one for its lifetime.
+#include "editing-engine/EditingToolFolder.h"
+#include "editing-tools/EditingDragAppearance.h"
+#include "editing-tools/EditingDragSession.h"
+#include "editing-tools/EditingLibraryResult.h"
+#include "editing-tools/EditingLibrarySection.h"
+#include "editing-tools/EditingReorderDropDelegate.h"
+#include "editing-tools/ToolRenameTarget.h"
+#include <QObject>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class AppModel;
+class LibraryUsageStore;
+
+class EditingToolsWorkspace : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double minimumCardHeight = 120;
+
+    EditingToolsWorkspace(AppModel& model, LibraryUsageStore& usage, const Clock& clock,
+                          EditingDragSession::PointerSource pointer,
+                          std::optional<QUuid> preparationFolderID = std::nullopt, QObject* parent = nullptr);
+
+    AppModel& model() const { return m_model; }
+    LibraryUsageStore& usage() const { return m_usage; }
+    EditingDragSession& dragSession() { return m_dragSession; }
+    const EditingDragSession& dragSession() const { return m_dragSession; }
+    const std::optional<QUuid>& preparationFolderID() const { return m_preparationFolderID; }
+
+    // The common height of every tool card: only grows while one section is shown, and goes
+    // back to the minimum when the section or the expanded AI card changes.
+    double uniformCardHeight() const { return m_uniformCardHeight; }
+    void reportCardHeight(double naturalHeight);
+    const EditingLibrarySection& selectedSection() const { return m_selectedSection; }
+    void setSelectedSection(const EditingLibrarySection& section);
+    const std::optional<AIToolKind>& expandedAIOptionTool() const { return m_expandedAIOptionTool; }
+    void setExpandedAIOptionTool(const std::optional<AIToolKind>& tool);
+
+    // Every tool of the layout: per folder in layout order, its local then its AI tools.
+    std::vector<EditingLibraryResult> allToolResults() const;
+    // The usage store's recent tools, newest first; ids naming no current tool are skipped.
+    std::vector<EditingLibraryResult> recentToolResults() const;
+
+    // Drag and drop.
+    QStringList ordering(const EditingDragItem& item) const;
+    EditingDragProvider beginToolDrag(const EditingDragItem& item);
+    EditingDragProvider beginFolderDrag(const QUuid& folderID);
+    EditingReorderDropDelegate dropDelegate(const EditingDragItem& target);
+    EditingReorderDropDelegate containerDropDelegate(bool forFolders);
+    bool commitDrag();
+    std::vector<EditingToolFolder> previewFolders() const;
+    std::vector<EditingLibraryResult> previewResults(const std::vector<EditingLibraryResult>& results) const;
+    EditingDragAppearance dragAppearance(const EditingDragItem& item) const;
+
+    // Plain screen state, read and written by the screen's controls and sheets.
+    bool reduceMotion = false;   // no reorder animations
+    QString searchText;
+    bool showNewFolder = false;
+    QString newFolderName;
+    std::optional<EditingToolFolder> renameFolder;   // its rename prompt is open while set
+    QString renameFolderName;
+    std::optional<ToolRenameTarget> renameTool;      // its rename sheet is open while set
+    QString renameToolName;
+    QString renameToolDetail;
+    std::optional<AIToolKind> configuredAITool;      // its prompt sheet is open while set
+    bool showUsageResetConfirmation = false;
+    // The row or card that keeps focus after it moved.
+    std::optional<QUuid> keyboardFolderID;
+    std::optional<LocalEditingTool> keyboardLocalTool;
+    std::optional<AIToolKind> keyboardAITool;
+    std::optional<QUuid> accessibilityFolderID;
+    std::optional<LocalEditingTool> accessibilityLocalTool;
+    std::optional<AIToolKind> accessibilityAITool;
+
+signals:
+    void uniformCardHeightChanged();
+    void selectedSectionChanged();
+    void expandedAIOptionToolChanged();
+
+private:
+    void setUniformCardHeight(double height);
+    const EditingToolFolder* folder(const QUuid& id) const;
+    bool acceptsDrags() const;
+
+    AppModel& m_model;
+    LibraryUsageStore& m_usage;
+    std::optional<QUuid> m_preparationFolderID;
+    EditingDragSession m_dragSession;
+    double m_uniformCardHeight = minimumCardHeight;
+    EditingLibrarySection m_selectedSection = EditingLibrarySection::favorites();
+    std::optional<AIToolKind> m_expandedAIOptionTool;
+};
+
+}  // namespace qm

@@ -1,0 +1,33 @@
+#include "foundation/FileErrorText.h"
+
+#include <cerrno>
+
+namespace qm::files {
+
+QString koreanReason(int e) {
+    switch (e) {
+    case EACCES:
+    case EPERM: return QStringLiteral("접근 권한이 없습니다.");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("저장 공간이 부족합니다.");
+    case EROFS: return QStringLiteral("읽기 전용 저장소입니다.");
+    case EEXIST:
+    case ENOTEMPTY: return QStringLiteral("같은 이름의 항목이 이미 있습니다.");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("파일이나 폴더를 찾지 못했습니다.");
+    case EISDIR: return QStringLiteral("파일이 아니라 폴더입니다.");
+    case ELOOP: return QStringLiteral("바로 가기(링크)는 열지 않습니다.");
+    case EFBIG: return QStringLiteral("파일이 너무 큽니다.");
+    case ENOMEM: return QStringLiteral("메모리가 부족합니다.");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("열린 파일이 너무 많습니다.");
+    case ENAMETOOLONG: return QStringLiteral("경로가 너무 깁니다.");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("다른 프로그램이 사용 중입니다.");
+    case EXDEV: return QStringLiteral("서로 다른 저장 장치 사이에서는 옮길 수 없습니다.");
+    case EIO: return QStringLiteral("저장 장치에서 입출력 오류가 났습니다.");
+    default: return QStringLiteral("시스템 오류가 발생했습니다(오류 번호 %1).").arg(e);
+    }
+}
+
+}  // namespace qm::files

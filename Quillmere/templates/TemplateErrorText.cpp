@@ -1,0 +1,34 @@
+#include "templates/TemplateErrorText.h"
+
+#include "foundation/FileErrorText.h"
+#include "foundation/Files.h"
+#include "foundation/Json.h"
+#include "foundation/RecoverableJSONFile.h"
+#include "templates/TemplateImportError.h"
+#include "templates/TemplateLibraryError.h"
+
+#include <new>
+
+namespace qm {
+
+QString templateErrorDescription(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const TemplateLibraryError& e) {
+        return e.localizedDescription();
+    } catch (const TemplateImportError& e) {
+        return e.localizedDescription();
+    } catch (const RecoverableJSONFileError& e) {
+        return e.localizedDescription();
+    } catch (const files::FileError& e) {
+        return e.errnoValue() ? files::koreanReason(e.errnoValue()) : QStringLiteral("파일을 처리하지 못했습니다.");
+    } catch (const json::JsonDecodeError& e) {
+        return TemplateLibraryError::damaged(e).localizedDescription();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("메모리가 부족합니다.");
+    } catch (...) {
+        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,133 @@
+// Reading the official doctrine text at 3 MB: the search that runs on every keystroke
+// (case-insensitive, canonically equivalent, whole characters) over the twelve parts,
+// beside its floor, a plain case-insensitive QString::indexOf scan of the same texts; and
+// the text view's layout of the largest part and its restyle for a new size, beside the
+// plain text set into a document without the numbering layout.
+#include "app/ui/doctrine/ScrivelDoctrineTextView.h"
+#include "doctrine/ScrivelDoctrineSearchIndex.h"
+#include "doctrine/ScrivelOfficialDoctrineLibrary.h"
+#include "sermon-data/PackResourceLookup.h"
+
+#include <QApplication>
+#include <QTextDocument>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+using namespace qm;
+
+namespace {
+
+const ScrivelOfficialDoctrineLibrary& library() {
+    static ScrivelOfficialDoctrineLibrary lib(ResourceBundle(QStringLiteral("reading"), {QStringLiteral(QM_BENCH_OFFICIAL_DOCTRINE)}),
+                                              std::nullopt, {std::make_shared<NoPackResources>(), {}});
+    return lib;
+}
+
+const ScrivelDoctrineSearchIndex& searchIndex() {
+    static ScrivelDoctrineSearchIndex index(library().sections());
+    return index;
+}
+
+const ScrivelOfficialDoctrineSection& largestPart() {
+    const auto& s = library().sections();
+    return *std::max_element(s.begin(), s.end(), [](const auto& a, const auto& b) { return a.body.size() < b.body.size(); });
+}
+
+// What a user types, one keystroke at a time, and a frequent particle.
+const std::vector<QString>& terms() {
+    static const std::vector<QString> t{QStringLiteral(u"의"), QStringLiteral(u"당"), QStringLiteral(u"당회"),
+                                        QStringLiteral(u"당회의"), QStringLiteral(u"교회의 재산"), QStringLiteral("ABC")};
+    return t;
+}
+
+void BM_DoctrineSearch_Keystroke(benchmark::State& state) {
+    const QString& term = terms()[size_t(state.range(0))];
+    state.SetLabel(term.toStdString());
+    size_t hits = 0;
+    for (auto _ : state) {
+        const auto matches = searchIndex().search(term);
+        hits = matches.size();
+        benchmark::DoNotOptimize(matches.data());
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_DoctrineSearch_Keystroke)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// The floor: every case-insensitive occurrence found by QString::indexOf, nothing else.
+void BM_Floor_IndexOfScan(benchmark::State& state) {
+    const QString& term = terms()[size_t(state.range(0))];
+    state.SetLabel(term.toStdString());
+    size_t hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const auto& part : library().sections())
+            for (qsizetype i = part.body.indexOf(term, 0, Qt::CaseInsensitive); i >= 0;
+                 i = part.body.indexOf(term, i + term.size(), Qt::CaseInsensitive))
+                ++hits;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_Floor_IndexOfScan)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Showing the largest part: the text set, the numbering layout and the first layout pass.
+void BM_DoctrineTextView_ShowLargestPart(benchmark::State& state) {
+    const auto& part = largestPart();
+    int id = 0;
+    ScrivelDoctrineTextView view;
+    view.resize(800, 900);
+    view.show();   // laid out at its real width
+    QApplication::processEvents();
+    for (auto _ : state) {
+        auto shown = part;
+        shown.id = ++id;   // another part every time
+        view.update(shown, QString(), 17);
+        benchmark::DoNotOptimize(view.document()->size());
+    }
+    state.counters["chars"] = double(part.body.size());
+    state.counters["paragraphs"] = double(view.document()->blockCount());
+}
+BENCHMARK(BM_DoctrineTextView_ShowLargestPart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A new size for the same part: restyled in place.
+void BM_DoctrineTextView_RestyleLargestPart(benchmark::State& state) {
+    ScrivelDoctrineTextView view;
+    view.resize(800, 900);
+    view.show();   // laid out at its real width
+    QApplication::processEvents();
+    view.update(largestPart(), QString(), 17);
+    double size = 17;
+    for (auto _ : state) {
+        size = size == 17 ? 18 : 17;
+        view.update(largestPart(), QString(), size);
+        benchmark::DoNotOptimize(view.document()->size());
+    }
+}
+BENCHMARK(BM_DoctrineTextView_RestyleLargestPart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Its peer: the same text set into a document of the same width and laid out, no numbering layout.
+void BM_Peer_PlainDocumentLargestPart(benchmark::State& state) {
+    const auto& part = largestPart();
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setTextWidth(800 - 2 * ScrivelDoctrineTextView::horizontalInset);
+        doc.setDefaultFont(ScrivelDoctrineTextView::readingFont(QString(), 17));
+        doc.setPlainText(part.body);
+        benchmark::DoNotOptimize(doc.size());
+    }
+}
+BENCHMARK(BM_Peer_PlainDocumentLargestPart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+// The text is loaded and prepared for search before anything is timed.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (library().sections().size() != 12) qFatal("the generated text was not accepted");
+    searchIndex();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

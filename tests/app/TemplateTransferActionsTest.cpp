@@ -1,0 +1,351 @@
+// Import (preview, confirm), export, reload and restore of the template library through the
+// model, over a real library file in a temporary folder and scripted file panels.
+#include "AppModelWorld.h"
+#include "foundation/RecoverableJSONFile.h"
+#include "platform/testing/ScriptedDialogs.h"
+#include "templates/TemplateLibraryStore.h"
+
+namespace qm {
+namespace {
+
+using Event = SessionDiagnosticLog::Event;
+
+const QString kSaveFailed = QStringLiteral("저장하지 못해 변경을 되돌렸습니다. 기존 템플릿은 보존됩니다. ");
+const QString kOutside = QStringLiteral("저장 파일이 앱 밖에서 변경되었습니다. 외부 변경을 확인한 뒤 다시 열어 주세요.");
+const QString kChanged = QStringLiteral("미리보기 이후 템플릿이나 충돌 설정이 바뀌었습니다. 파일을 다시 선택해 주세요.");
+const QString kNotABackup = QStringLiteral("올바른 템플릿 백업 파일이 아닙니다: ");
+const QString kRestoreFailed = QStringLiteral("복구하지 못했습니다. 기존 파일과 백업은 그대로 유지됩니다. ");
+const QString kReloadFailed =
+    QStringLiteral("템플릿 파일을 다시 읽지 못했습니다. 원본을 보존하며, 필요하면 정상 백업 파일로 복구해 주세요.");
+const QString kRestored = QStringLiteral("백업에서 템플릿을 복구했습니다. 기존 파일은 보존했습니다.");
+
+QUuid id(int n) { return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
+
+SavedTemplate tpl(const QString& name, int n) {
+    return {id(n), name, QStringLiteral("미리보기"), QStringLiteral("본문"), {},
+            QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc())};
+}
+
+TemplateFolderList seed() {
+    return {{id(1), QStringLiteral("기도"), {tpl(QStringLiteral("주보"), 101)}},
+            {id(2), QStringLiteral("기도 (2)"), {tpl(QStringLiteral("광고"), 201)}},
+            {id(3), QStringLiteral("찬양"), {tpl(QStringLiteral("입례"), 301)}}};
+}
+
+struct World {
+    test::AppModelWorld world;
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+    std::unique_ptr<AppModel> model;
+    QTemporaryDir outside;
+
+    explicit World(std::optional<QByteArray> libraryBytes = std::nullopt) {
+        if (libraryBytes) world.writeSupportFile(QStringLiteral("TemplateLibrary.json"), *libraryBytes);
+        else TemplateLibraryStore(world.support).save(seed());
+        AppServices s = world.services();
+        s.dialogs = dialogs;
+        model = std::make_unique<AppModel>(s);
+    }
+    QString library() const { return world.support + QStringLiteral("/TemplateLibrary.json"); }
+    QByteArray libraryBytes() const { return world.readSupportFile(QStringLiteral("TemplateLibrary.json")); }
+    QString file(const char* name) const { return outside.path() + u'/' + QLatin1String(name); }
+    QString write(const char* name, const QByteArray& bytes) const {
+        QFile f(file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return file(name);
+    }
+    std::vector<Event> events() const {
+        std::vector<Event> out;
+        for (const auto& e : model->diagnosticLog().entries()) out.push_back(e.event);
+        out.erase(out.begin());   // sessionStarted
+        return out;
+    }
+    bool pending() const {
+        const bool any = model->pendingTemplateImport() || model->pendingImportedFolders ||
+                         model->pendingImportBaseFolders || model->pendingImportPolicy;
+        const bool all = model->pendingTemplateImport() && model->pendingImportedFolders &&
+                         model->pendingImportBaseFolders && model->pendingImportPolicy;
+        EXPECT_EQ(any, all) << "the four pending fields go together";
+        return all;
+    }
+    // The library file rewritten by another program.
+    void changeBehind() const {
+        QFile f(library());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{ damaged");
+    }
+};
+
+// Two folders, five templates, one name clash with the seed.
+QByteArray fiveTemplateBackup() {
+    const TemplateFolderList folders{
+        {id(51), QStringLiteral("찬양"), {tpl("a", 61), tpl("b", 62), tpl("c", 63)}},
+        {id(52), QStringLiteral("설교"), {tpl("d", 64), tpl("e", 65)}}};
+    return R"({"exportedAt":"2026-03-01T09:15:30Z","formatVersion":2,"folders":)" +
+           TemplateLibraryStore::encodeLibrary(folders) + "}";
+}
+
+const QString kFiveSummary = QStringLiteral(
+    "불러오기 미리보기: 폴더 2개, 템플릿 5개, 이름 충돌 1개 (이름 변경 1, 교체 0, 건너뜀 0), ID 충돌 0개와 ID 재발급 0개.");
+
+TEST(TemplateTransferActions, ExportThenImportPreviewsAndWritesNothingUntilConfirmed) {
+    World w;
+    w.model->exportTemplateLibrary(w.file("all.json"));
+    EXPECT_EQ(w.model->status(), QStringLiteral("✅ 템플릿을 내보냈습니다."));
+    const QByteArray before = w.libraryBytes();
+
+    w.model->importTemplateLibrary(w.file("all.json"));
+    const QString summary = QStringLiteral(
+        "불러오기 미리보기: 폴더 3개, 템플릿 3개, 이름 충돌 3개 (이름 변경 3, 교체 0, 건너뜀 0), ID 충돌 6개와 ID 재발급 6개.");
+    EXPECT_EQ(w.model->status(), summary);
+    ASSERT_TRUE(w.pending());
+    EXPECT_EQ(*w.model->pendingImportPolicy, ImportConflictPolicy::rename);
+    EXPECT_EQ(*w.model->pendingImportBaseFolders, seed());
+    EXPECT_EQ(w.model->folders(), seed());
+    EXPECT_EQ(w.libraryBytes(), before);
+    EXPECT_EQ(w.events(), std::vector<Event>{Event::templateImportPreviewed});
+
+    w.model->confirmTemplateLibraryImport();
+    EXPECT_EQ(w.model->status(), QStringLiteral("✅ ") + summary + QStringLiteral(" 불러오기를 완료했습니다."));
+    EXPECT_FALSE(w.pending());
+    QStringList names;
+    for (const auto& f : w.model->folders()) names << f.name;
+    EXPECT_EQ(names, (QStringList{"기도", "기도 (2)", "찬양", "기도 (3)", "기도 (2) (2)", "찬양 (2)"}));
+    EXPECT_EQ(TemplateLibraryStore::decodeLibrary(w.libraryBytes()), w.model->folders());
+    EXPECT_EQ(w.events(), (std::vector<Event>{Event::templateImportPreviewed, Event::templateSaved,
+                                              Event::templateImportConfirmed}));
+}
+
+TEST(TemplateTransferActions, ConfirmInstallsWhatWasPreviewedOnlyWhileNothingChanged) {
+    struct Row {
+        const char* name;
+        std::function<void(AppModel&)> between;
+        bool confirmed;
+    };
+    const std::vector<Row> rows{
+        {"nothing changed", [](AppModel&) {}, true},
+        {"policy changed and changed back",
+         [](AppModel& m) {
+             m.setImportPolicy(ImportConflictPolicy::skip);
+             m.setImportPolicy(ImportConflictPolicy::rename);
+         },
+         true},
+        {"policy changed", [](AppModel& m) { m.setImportPolicy(ImportConflictPolicy::replace); }, false},
+        {"a template renamed", [](AppModel& m) { m.renameTemplate(id(101), QStringLiteral("새 주보")); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        World w;
+        w.model->importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
+        EXPECT_EQ(w.model->status(), kFiveSummary);
+        const TemplateFolderList planned = *w.model->pendingImportedFolders;
+        row.between(*w.model);
+        const TemplateFolderList before = w.model->folders();
+        w.model->confirmTemplateLibraryImport();
+        EXPECT_FALSE(w.pending());
+        if (row.confirmed) {
+            EXPECT_EQ(w.model->status(), QStringLiteral("✅ ") + kFiveSummary + QStringLiteral(" 불러오기를 완료했습니다."));
+            EXPECT_EQ(w.model->folders(), planned);
+            EXPECT_EQ(w.events().back(), Event::templateImportConfirmed);
+        } else {
+            EXPECT_EQ(w.model->status(), kChanged);
+            EXPECT_EQ(w.model->folders(), before);
+            EXPECT_EQ(w.events().back(), Event::templateImportRejected);
+        }
+    }
+}
+
+TEST(TemplateTransferActions, ImportGuardsAndRefusals) {
+    World w;
+    w.model->importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
+    ASSERT_TRUE(w.pending());
+
+    // A second, invalid file drops the first preview.
+    w.model->importTemplateLibrary(w.write("bad.json", R"([{"id":"00000000-0000-4000-8000-000000000001","name":"x"}])"));
+    EXPECT_EQ(w.model->status(), kNotABackup + QStringLiteral("템플릿 파일이 손상되었습니다. ‘[0].templates’ 값이 없습니다."));
+    EXPECT_FALSE(w.pending());
+    EXPECT_EQ(w.events(), (std::vector<Event>{Event::templateImportPreviewed, Event::templateImportRejected}));
+
+    // Planner refusals are shown the same way.
+    w.model->setImportPolicy(ImportConflictPolicy::replace);
+    const TemplateFolderList twice{{id(71), QStringLiteral("새"), {}}, {id(72), QStringLiteral("새"), {}}};
+    w.model->importTemplateLibrary(w.write("twice.json", TemplateLibraryStore::encodeLibrary(twice)));
+    EXPECT_EQ(w.model->status(),
+              kNotABackup + QStringLiteral("가져온 여러 폴더가 같은 기존 폴더를 교체하려 합니다. 이름이나 ID를 정리한 뒤 다시 시도해 주세요."));
+
+    // Busy, and recovery (which wins); neither records anything nor drops a pending import.
+    w.model->setImportPolicy(ImportConflictPolicy::rename);
+    w.model->importTemplateLibrary(w.file("five.json"));
+    ASSERT_TRUE(w.pending());
+    const size_t recorded = w.events().size();
+    w.model->setIsBusy(true);
+    w.model->importTemplateLibrary(w.file("five.json"));
+    EXPECT_EQ(w.model->status(), QStringLiteral("진행 중인 작업이 끝난 뒤 다시 불러와 주세요."));
+    w.model->confirmTemplateLibraryImport();   // silent while busy
+    EXPECT_EQ(w.model->status(), QStringLiteral("진행 중인 작업이 끝난 뒤 다시 불러와 주세요."));
+    w.model->setTemplateRecoveryRequired(true);
+    w.model->importTemplateLibrary(w.file("five.json"));
+    EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 저장소를 다시 읽거나 복구한 뒤 불러와 주세요."));
+    EXPECT_TRUE(w.pending());
+    EXPECT_EQ(w.events().size(), recorded);
+}
+
+TEST(TemplateTransferActions, AConfirmHittingAnOutsideChangeStaysPendingUntilAReload) {
+    World w;
+    w.model->importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
+    const QByteArray outside = TemplateLibraryStore::encodeLibrary({{id(9), QStringLiteral("밖"), {}}});
+    QFile f(w.library());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(outside);
+    f.close();
+
+    w.model->confirmTemplateLibraryImport();
+    EXPECT_EQ(w.model->status(), kSaveFailed + kOutside);
+    EXPECT_TRUE(w.pending());
+    EXPECT_TRUE(w.model->templateRecoveryRequired());
+    EXPECT_EQ(w.model->folders(), seed());
+    EXPECT_EQ(w.events(), (std::vector<Event>{Event::templateImportPreviewed, Event::externalTemplateChangeRejected}));
+
+    w.model->reloadTemplatesFromDisk();
+    EXPECT_EQ(w.model->status(), QStringLiteral("외부에서 변경된 템플릿 파일을 다시 읽었습니다."));
+    EXPECT_FALSE(w.pending());
+    EXPECT_FALSE(w.model->templateRecoveryRequired());
+    EXPECT_EQ(w.model->folders(), (TemplateFolderList{{id(9), QStringLiteral("밖"), {}}}));
+    EXPECT_EQ(w.model->lastPersistedFolders, w.model->folders());
+    EXPECT_EQ(w.model->selectedFolderID(), id(9));
+    EXPECT_EQ(w.events().back(), Event::templateReloadSucceeded);
+}
+
+TEST(TemplateTransferActions, ReloadOutcomes) {
+    {
+        World w;   // no recovery needed: nothing happens
+        w.model->setStatus(QStringLiteral("이전"));
+        w.model->reloadTemplatesFromDisk();
+        EXPECT_EQ(w.model->status(), QStringLiteral("이전"));
+        EXPECT_TRUE(w.events().empty());
+    }
+    {
+        World w(QByteArray("[]"));   // an empty library fails like a damaged one
+        ASSERT_TRUE(w.model->templateRecoveryRequired());
+        w.model->reloadTemplatesFromDisk();
+        EXPECT_EQ(w.model->status(), kReloadFailed);
+        EXPECT_TRUE(w.model->templateRecoveryRequired());
+        EXPECT_EQ(w.events(), (std::vector<Event>{Event::templateRecoveryRequired, Event::templateReloadFailed}));
+        EXPECT_EQ(w.libraryBytes(), QByteArray("[]"));
+    }
+    {
+        World w;
+        w.model->setTemplateRecoveryRequired(true);
+        QFile::remove(w.library());
+        w.model->reloadTemplatesFromDisk();
+        EXPECT_EQ(w.model->status(), QStringLiteral("다시 읽을 템플릿 파일이 없습니다. 정상 백업 파일을 선택해 복구해 주세요."));
+        EXPECT_TRUE(w.model->templateRecoveryRequired());
+        EXPECT_EQ(w.events(), std::vector<Event>{Event::templateReloadFailed});
+    }
+}
+
+TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHasSeenIt) {
+    World w;
+    const QString backup = w.write("backup.json", fiveTemplateBackup());
+    w.dialogs->openAnswers = {backup, backup};
+    w.model->restoreTemplatesFromBackup();   // no recovery needed: no panel
+    EXPECT_TRUE(w.dialogs->openShown.empty());
+
+    w.changeBehind();
+    w.model->createFolder(QStringLiteral("새 폴더"));
+    ASSERT_TRUE(w.model->templateRecoveryRequired());
+
+    w.model->restoreTemplatesFromBackup();
+    ASSERT_EQ(w.dialogs->openShown.size(), 1u);
+    const OpenPanelOptions& panel = w.dialogs->openShown[0];
+    EXPECT_EQ(panel.allowedSuffixes, QStringList{"json"});
+    EXPECT_TRUE(panel.allowsOtherFileTypes);
+    EXPECT_EQ(panel.message, QStringLiteral("정상 템플릿 백업을 선택하세요. 현재 손상 파일은 별도 보존하고 선택한 백업으로 복구합니다."));
+    EXPECT_EQ(panel.prompt, QStringLiteral("백업에서 복구"));
+    EXPECT_EQ(w.model->status(), kRestoreFailed + kOutside);
+    EXPECT_TRUE(w.model->templateRecoveryRequired());
+    EXPECT_EQ(w.libraryBytes(), QByteArray("{ damaged"));
+
+    w.model->reloadTemplatesFromDisk();
+    EXPECT_EQ(w.model->status(), kReloadFailed);
+    w.model->restoreTemplatesFromBackup();
+    EXPECT_EQ(w.model->status(), kRestored);
+    EXPECT_FALSE(w.model->templateRecoveryRequired());
+    const TemplateFolderList restored = TemplateLibraryStore::decode(backup, false);
+    EXPECT_EQ(w.model->folders(), restored);
+    EXPECT_EQ(w.model->lastPersistedFolders, restored);
+    EXPECT_EQ(w.model->selectedFolderID(), id(51));
+    EXPECT_EQ(TemplateLibraryStore::decodeLibrary(w.libraryBytes()), restored);
+    const QStringList damaged = QDir(w.world.support).entryList({QStringLiteral("TemplateLibrary.json.damaged-*")});
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_TRUE(QUuid::fromString(damaged[0].mid(QStringLiteral("TemplateLibrary.json.damaged-").size())).toString(QUuid::WithoutBraces).toUpper() ==
+                damaged[0].mid(QStringLiteral("TemplateLibrary.json.damaged-").size()));
+    EXPECT_EQ(w.world.readSupportFile(damaged[0]), QByteArray("{ damaged"));
+    EXPECT_EQ(w.events(), (std::vector<Event>{Event::externalTemplateChangeRejected, Event::templateRecoveryFailed,
+                                              Event::templateReloadFailed, Event::templateRecoverySucceeded}));
+}
+
+TEST(TemplateTransferActions, RestoreChecksBusyAfterThePanelAndRefusesOversizedBackups) {
+    World w(QByteArray("{"));
+    ASSERT_TRUE(w.model->templateRecoveryRequired());
+    const QString huge = w.file("huge.json");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(1536) << 20));   // sparse 1.5 GiB
+    }
+    w.dialogs->openAnswers = {w.write("backup.json", fiveTemplateBackup())};
+    w.dialogs->whileOpen = [&] { w.model->setIsBusy(true); };
+    w.model->setStatus(QStringLiteral("이전"));
+    w.model->restoreTemplatesFromBackup();
+    EXPECT_EQ(w.model->status(), QStringLiteral("이전"));
+    EXPECT_TRUE(w.model->templateRecoveryRequired());
+
+    w.model->setIsBusy(false);
+    w.dialogs->whileOpen = nullptr;
+    w.dialogs->openAnswers = {huge};
+    w.model->restoreTemplatesFromBackup();
+    EXPECT_EQ(w.model->status(), kRestoreFailed + QStringLiteral("복구할 파일이 1GiB 한도를 넘습니다."));
+    EXPECT_EQ(w.events().back(), Event::templateRecoveryFailed);
+    EXPECT_EQ(w.libraryBytes(), QByteArray("{"));
+    QFile::remove(huge);
+
+    w.model->restoreTemplatesFromBackup();   // cancelled: nothing
+    EXPECT_EQ(w.events().back(), Event::templateRecoveryFailed);
+    EXPECT_EQ(w.events().size(), 2u);
+}
+
+TEST(TemplateTransferActions, ExportOutcomes) {
+    World w;
+    w.model->exportTemplateLibrary(w.file("one.json"), seed()[1]);
+    EXPECT_EQ(w.model->status(), QStringLiteral("✅ 템플릿을 내보냈습니다."));
+    EXPECT_EQ(TemplateLibraryStore::decode(w.file("one.json"), true), TemplateFolderList{seed()[1]});
+
+    // Onto the live library, directly or through a link: refused, the library untouched.
+    const QByteArray before = w.libraryBytes();
+    const QString link = w.file("link.json");
+    ASSERT_TRUE(QFile::link(w.library(), link));
+    for (const QString& target : {w.library(), link, w.library() + QStringLiteral(".backup")}) {
+        SCOPED_TRACE(target.toStdString());
+        w.model->exportTemplateLibrary(target);
+        EXPECT_EQ(w.model->status(),
+                  QStringLiteral("템플릿 내보내기에 실패했습니다: 사용 중인 템플릿 저장 파일이나 그 잠금·백업 파일에는 내보낼 수 없습니다. 다른 위치를 선택해 주세요."));
+        EXPECT_EQ(w.libraryBytes(), before);
+    }
+    // Nothing is checked or recorded: busy and recovery do not stop it.
+    w.model->setIsBusy(true);
+    w.model->setTemplateRecoveryRequired(true);
+    // Three templates of 30 MB preview and 30 MB text each: about 180 MB written.
+    const QString big(10000000, u'가');
+    TemplateFolderList large = seed();
+    for (auto& f : large) f.templates[0].preview = f.templates[0].text = big;
+    w.model->setFolders(large);
+    w.model->exportTemplateLibrary(w.file("large.json"));
+    EXPECT_EQ(w.model->status(),
+              QStringLiteral("전체 보관용 파일을 내보냈습니다. 일반 불러오기 한도를 넘으므로 폴더별 파일도 함께 보관해 주세요."));
+    EXPECT_GT(QFileInfo(w.file("large.json")).size(), TemplateLibraryStore::transferLimit);
+    EXPECT_TRUE(w.events().empty());
+}
+
+}  // namespace
+}  // namespace qm
