@@ -18,6 +18,7 @@
 #include "host-automation/ScrivelHostProfile.h"
 #include "host-automation/ScrivelInsertionError.h"
 #include "host-automation/ScrivelInstalledClipboard.h"
+#include "host-automation/ScrivelProposalSelectionAuthorization.h"
 #include "host-automation/TimeBoundedAccessibility.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/KeyEvents.h"
@@ -197,6 +198,14 @@ public:
     // Evicts the oldest documents until `needed` more units fit (none left: stops).
     void evictTrackedDocumentsFor(int64_t needed);
     bool hasCurrentSelectionReview(const QUuid& token) const { return currentSelectionReceipts.count(token) > 0; }
+    void removeCurrentSelectionReview(const QUuid& token) { currentSelectionReceipts.erase(token); }
+    // The AI result just pasted over a reviewed selection, so that it can be replaced once.
+    struct PrecedingProposalReceipt {
+        Target target;
+        InsertionContext context;   // the canvas of the reviewed selection it replaced
+        ScrivelProposalSelectionAuthorization<DocumentWindowAnchor> authorization;
+    };
+    std::optional<PrecedingProposalReceipt> precedingProposalReceipt;
     bool isFrontmostTarget(const Target& target) const { return isFrontmost(target); }
     // The one insertion transaction over this host (ScrivelNativeInsertionDriver.h).
     ScrivelInsertions& insertions() { return *m_insertions; }
@@ -206,6 +215,7 @@ public:
     Accessibility& accessibility() { return m_accessibility; }
     const NativeScrivelAXElementAccess& elementAccess() const { return m_access; }
     Pasteboard& pasteboard() { return m_services.pasteboard; }
+    KeyEvents& keys() { return m_services.keys; }
     Sleeper& sleeper() { return m_services.sleeper; }
     // Runs a blocking read through the offload and hands back its result.
     template <class F> auto offRead(F read) -> Task<std::invoke_result_t<F&>>;
