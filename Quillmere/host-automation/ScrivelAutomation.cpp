@@ -1,5 +1,6 @@
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelCancellationGeneration.h"
+#include "host-automation/ScrivelNativeInsertionDriver.h"
 
 namespace qm {
 
@@ -13,9 +14,12 @@ HostReadOffload threadPoolOffload()
 ScrivelAutomation::ScrivelAutomation(ScrivelAutomationServices services, ScrivelHostProfile profile)
     : m_services(std::move(services)),
       m_profile(std::move(profile)),
-      m_accessibility(m_services.accessibility, m_profile.accessibilityCallTimeout)
+      m_accessibility(m_services.accessibility, m_profile.accessibilityCallTimeout),
+      m_insertions(std::make_unique<ScrivelInsertions>(*this))
 {
 }
+
+ScrivelAutomation::~ScrivelAutomation() = default;
 
 // --- the gate and cancellation ---
 

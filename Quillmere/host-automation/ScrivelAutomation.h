@@ -17,6 +17,7 @@
 #include "host-automation/ScrivelHostProfile.h"
 #include "host-automation/ScrivelInsertionError.h"
 #include "host-automation/ScrivelInstalledClipboard.h"
+#include "host-automation/ScrivelProposalSelectionAuthorization.h"
 #include "host-automation/TimeBoundedAccessibility.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/KeyEvents.h"
@@ -27,12 +28,15 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <variant>
 
 namespace qm {
 
 Q_DECLARE_LOGGING_CATEGORY(lcScrivelActivation)
+
+struct ScrivelInsertions;
 
 // Runs a blocking host read and resumes the caller on its own thread.
 using HostReadOffload = std::function<Task<void>(std::function<void()>)>;
@@ -102,6 +106,7 @@ public:
     static constexpr int kActivationAttempts = 20;
 
     explicit ScrivelAutomation(ScrivelAutomationServices services, ScrivelHostProfile profile = {});
+    ~ScrivelAutomation();
     ScrivelAutomation(const ScrivelAutomation&) = delete;
     ScrivelAutomation& operator=(const ScrivelAutomation&) = delete;
 
@@ -195,13 +200,24 @@ public:
     // Evicts the oldest documents until `needed` more units fit (none left: stops).
     void evictTrackedDocumentsFor(int64_t needed);
     bool hasCurrentSelectionReview(const QUuid& token) const { return currentSelectionReceipts.count(token) > 0; }
+    void removeCurrentSelectionReview(const QUuid& token) { currentSelectionReceipts.erase(token); }
+    // The AI result just pasted over a reviewed selection, so that it can be replaced once.
+    struct PrecedingProposalReceipt {
+        Target target;
+        InsertionContext context;   // the canvas of the reviewed selection it replaced
+        ScrivelProposalSelectionAuthorization<DocumentWindowAnchor> authorization;
+    };
+    std::optional<PrecedingProposalReceipt> precedingProposalReceipt;
     bool isFrontmostTarget(const Target& target) const { return isFrontmost(target); }
+    // The one insertion transaction over this host (ScrivelNativeInsertionDriver.h).
+    ScrivelInsertions& insertions() { return *m_insertions; }
 
     // --- for the operations built on the spine ---
     const ScrivelHostProfile& profile() const { return m_profile; }
     Accessibility& accessibility() { return m_accessibility; }
     const NativeScrivelAXElementAccess& elementAccess() const { return m_access; }
     Pasteboard& pasteboard() { return m_services.pasteboard; }
+    KeyEvents& keys() { return m_services.keys; }
     Sleeper& sleeper() { return m_services.sleeper; }
     // Runs a blocking read through the offload and hands back its result.
     template <class F> auto offRead(F read) -> Task<std::invoke_result_t<F&>>;
@@ -222,6 +238,7 @@ private:
     bool m_operationRunning = false;
     std::uint64_t m_startGeneration = 0;
     CancellationToken m_task;
+    std::unique_ptr<ScrivelInsertions> m_insertions;
 };
 
 template <class F> auto ScrivelAutomation::offRead(F read) -> Task<std::invoke_result_t<F&>>

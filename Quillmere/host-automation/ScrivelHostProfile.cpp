@@ -19,6 +19,12 @@ QStringList ScrivelHostProfile::applicationNames() const
     return {QStringLiteral("스크리벨"), QStringLiteral("scw"), applicationName.toLower(), productName.toLower()};
 }
 
+bool ScrivelHostProfile::isNativePasteboardType(const QString& type) const
+{
+    if (nativePasteboardType.isEmpty()) return false;
+    return type == nativePasteboardType || type.startsWith(nativePasteboardType + QLatin1Char(';'));
+}
+
 bool ScrivelHostProfile::recognises(const RunningApp& app, int64_t ownPid) const
 {
     if (app.pid <= 0 || app.pid == ownPid || app.identifier.isEmpty()) return false;
@@ -45,6 +51,8 @@ ScrivelHostProfile ScrivelHostProfile::libreOfficeWriter()
     p.windowClass = QStringLiteral("libreoffice-writer");
     p.accessibilityApplicationName = QStringLiteral("soffice");
     p.xhtmlPasteboardType = QStringLiteral("application/xhtml+xml");
+    // The embedded document Writer offers with every copy from its text.
+    p.nativePasteboardType = QStringLiteral("application/x-openoffice-embed-source-xml");
     p.pasteboardTypes = {QStringLiteral("public.rtf"), QStringLiteral("public.html"),
                          QStringLiteral("public.utf8-plain-text")};
     p.fontFolder = QStringLiteral("/usr/lib/libreoffice/share/fonts/truetype");
@@ -69,6 +77,7 @@ ScrivelHostProfile ScrivelHostProfile::testHost()
     p.windowClass = QString();  // Qt's class differs between platform plugins
     p.accessibilityApplicationName = QStringLiteral("QuillmereTestHost");
     p.xhtmlPasteboardType = QStringLiteral("application/xhtml+xml");
+    p.nativePasteboardType = QStringLiteral("application/x-quillmere-test-host-fragment");
     p.pasteboardTypes = {QStringLiteral("public.html"), QStringLiteral("public.utf8-plain-text")};
     // Qt's AT-SPI bridge passes on only a fixed list of text attributes, without the line
     // height, so the test host shows it in its toolbar.

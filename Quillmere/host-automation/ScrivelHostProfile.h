@@ -53,6 +53,10 @@ struct ScrivelHostProfile {
 
     // The host's own XHTML clipboard type.
     QString xhtmlPasteboardType = QStringLiteral("com.orvaneoffice.scw.xhtmlclip.1");
+    // The host's own clipboard type for a copy from its editor; a copy without it did not
+    // come from the host. A type with parameters ("type;name=...") matches by its base.
+    QString nativePasteboardType = QStringLiteral("com.orvaneoffice.scw.xhtmlclip.1");
+    bool isNativePasteboardType(const QString& type) const;
     // The clipboard types the host reads a styled paste from, best first.
     QStringList pasteboardTypes{QStringLiteral("public.rtf"), QStringLiteral("public.html"),
                                 QStringLiteral("public.utf8-plain-text")};

@@ -1,4 +1,5 @@
 #include "host-automation/ScrivelInsertionTransaction.h"
+#include "host-automation/richtext/RichPasteboardPayload.h"
 
 namespace qm {
 
@@ -9,6 +10,8 @@ QString insertionFailureMessage(std::exception_ptr error)
     } catch (const ScrivelInsertionFailure& failure) {
         return failure.message();
     } catch (const AutomationFailure& failure) {
+        return failure.message();
+    } catch (const RichPasteboardPayload::DecodeError& failure) {
         return failure.message();
     } catch (const OperationCancelled&) {
         return OperationCancelled::message();

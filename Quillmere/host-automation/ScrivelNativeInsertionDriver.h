@@ -36,4 +36,12 @@ private:
 
 using ScrivelNativeInsertionTransaction = ScrivelInsertionTransaction<ScrivelNativeInsertionDriver>;
 
+// The program's one transaction: 24 tokens, 4,000,000 units, the hold through the host's sleeper.
+struct ScrivelInsertions {
+    explicit ScrivelInsertions(ScrivelAutomation& automation)
+        : driver(automation), transaction(driver, automation.sleeper()) {}
+    ScrivelNativeInsertionDriver driver;
+    ScrivelNativeInsertionTransaction transaction;
+};
+
 }  // namespace qm

@@ -41,9 +41,9 @@ Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, QString te
     co_await automation.validateInsertion(context, target);
 
     if (!pasteboardItems && context.isEditable && automation.isFrontmostTarget(target)) {
-        Accessibility& accessibility = automation.accessibility();
-        auto write = [&accessibility, element = context.focusedElement, text] {
-            return accessibility.setAttribute(element, ax::attr::SelectedText, AxValue::string(text));
+        // No reference locals across a suspension: g++ 12 loses them in the coroutine frame.
+        auto write = [&automation, element = context.focusedElement, text] {
+            return automation.accessibility().setAttribute(element, ax::attr::SelectedText, AxValue::string(text));
         };
         const bool written = co_await automation.offRead(std::move(write));
         if (written) {

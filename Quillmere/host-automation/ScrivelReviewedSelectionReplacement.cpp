@@ -1,18 +1,116 @@
 #include "host-automation/ScrivelReviewedSelectionReplacement.h"
 
 #include "host-automation/ScrivelAutomation.h"
+#include "host-automation/ScrivelGuardedCopy.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
 
 namespace qm {
 
 namespace {
 
+using Refusal = ScrivelCurrentSelectionReplacementError;
+
+[[noreturn]] void refuse(Refusal error) { throw ScrivelCurrentSelectionReplacementFailure(error); }
+
 ScrivelWriteResult failed(const QString& message) { return {ScrivelWriteState::failed, message, std::nullopt}; }
 
-// The user's message of whatever stopped the operation.
-QString messageOf(std::exception_ptr error) {
+std::vector<PasteboardItemData> payloadItems(const std::vector<StoredPasteboardItem>& items) {
+    std::vector<PasteboardItemData> out;
+    for (const StoredPasteboardItem& item : items) {
+        PasteboardItemData d;
+        for (const auto& [type, bytes] : item.dataByType) d.insert(type, bytes);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid token, QString expected,
+                                       std::vector<StoredPasteboardItem> pasteboardItems, QString replacement,
+                                       bool isLocalEditing, CancellationToken task) {
+    RichPasteboardPayload{payloadItems(pasteboardItems)}.validateExactText(replacement);
+    auto operation = automation.beginOperation(task);   // the gate is let go on every exit
+    try {
+        automation.trustedScrivelTarget();
+    } catch (const AutomationFailure& failure) {
+        if (failure.error() != AutomationError::noScrivel) throw;   // the host is the receipt's
+    }
+    const auto found = automation.currentSelectionReceipts.find(token);
+    if (found == automation.currentSelectionReceipts.end() || found->second.text != expected ||
+        !automation.isUniqueLiveScrivelTarget(found->second.target))
+        throw AutomationFailure(AutomationError::documentChanged);
+    const ScrivelAutomation::CurrentSelectionReceipt receipt = found->second;
+    const auto& target = receipt.target;
+    const auto& context = receipt.context;
+
+    co_await automation.activate(target);
+    co_await automation.validateInsertion(context, target);
+    if (expected.isEmpty()) refuse(Refusal::emptyOriginal);
+    if (replacement.isEmpty() && !isLocalEditing) refuse(Refusal::emptyReplacement);
+
+    automation.checkCancellation();
+    co_await automation.validateInsertion(context, target);
+    const NativeSelectedText copy = co_await copyNativeSelectedText(automation, context, target, true);
+    automation.checkCancellation();
+    if (copy.copiedText != expected) refuse(Refusal::selectedTextChanged);
+
+    co_await automation.validateInsertion(context, target);
+    if (nativeSelectionInputStamp(automation) != copy.inputStamp)
+        throw AutomationFailure(AutomationError::insertionPositionChanged);
+    if (automation.pasteboard().changeCount() != copy.copiedChangeCount) refuse(Refusal::clipboardOwnershipLost);
+
+    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems);
+    std::exception_ptr failure;
+    try {
+        co_await automation.validateInsertion(context, target);
+        if (nativeSelectionInputStamp(automation) != copy.inputStamp)
+            throw AutomationFailure(AutomationError::insertionPositionChanged);
+        if (!installed.isOwned()) refuse(Refusal::clipboardOwnershipLost);
+        automation.checkCancellation();
+        if (automation.currentSelectionReceipts.erase(token) == 0) throw AutomationFailure(AutomationError::documentChanged);
+        if (!isLocalEditing || !replacement.isEmpty()) {
+            automation.postKey(key_codes::v, modifier_flags::command, target);
+            if (!isLocalEditing) {
+                const ScrivelAutomation::DocumentWindowAnchor anchor{context.window, context.windowTitle,
+                                                                     context.documentURL};
+                automation.precedingProposalReceipt =
+                    ScrivelAutomation::PrecedingProposalReceipt{target, context, {anchor, replacement}};
+            }
+        } else {
+            automation.postKey(key_codes::deleteKey, 0, target);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        installed.restore();
+        std::rethrow_exception(failure);
+    }
+    co_await automation.postDispatchHold(scrivel_reviewed::kHold);
+    installed.restore();
+    co_return ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, scrivel_reviewed::sentMessage(), std::nullopt};
+}
+
+}  // namespace
+
+QString scrivel_reviewed::sentMessage() {
+    return QStringLiteral("현재 선택한 원문에 수정 결과를 보냈습니다. 스크리벨에서 결과를 확인해 주세요. "
+                          "되돌리기는 스크리벨의 실행 취소를 사용하세요.");
+}
+
+QString scrivel_reviewed::failureMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const ScrivelCurrentSelectionReplacementFailure& e) {
+        switch (e.error()) {
+        case Refusal::selectedTextChanged:
+            return QStringLiteral("현재 선택한 글이 가져온 원문과 다릅니다. 같은 문서에서 원문을 다시 선택한 뒤 적용해 주세요.");
+        case Refusal::clipboardOwnershipLost:
+            return QStringLiteral("중간에 다른 내용이 복사되어 적용을 중단했습니다. 원문을 선택한 뒤 다시 적용해 주세요.");
+        case Refusal::emptyOriginal:
+            return QStringLiteral("가져온 원문이 비어 있어 적용을 중단했습니다. 원문을 선택한 뒤 다시 가져와 주세요.");
+        case Refusal::emptyReplacement:
+            return QStringLiteral("적용할 결과가 비어 있어 적용을 중단했습니다. 결과를 확인한 뒤 다시 적용해 주세요.");
+        }
     } catch (const AutomationFailure& e) {
         return e.message();
     } catch (const ScrivelInsertionFailure& e) {
@@ -22,38 +120,9 @@ QString messageOf(std::exception_ptr error) {
     } catch (const OperationCancelled&) {
         return OperationCancelled::message();
     } catch (...) {
-        return localizedDescription(AutomationError::copyFailed);
     }
+    return QStringLiteral("스크리벨 작업 중 알 수 없는 문제가 생겨 중단했습니다.");
 }
-
-Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid token, QString expected,
-                                       std::vector<StoredPasteboardItem> pasteboardItems, QString replacement,
-                                       CancellationToken task) {
-    std::vector<PasteboardItemData> data;
-    for (const StoredPasteboardItem& item : pasteboardItems) {
-        PasteboardItemData d;
-        for (const auto& [type, bytes] : item.dataByType) d.insert(type, bytes);
-        data.push_back(std::move(d));
-    }
-    RichPasteboardPayload{std::move(data)}.validateExactText(replacement);
-    auto operation = automation.beginOperation(task);
-    try {
-        automation.trustedScrivelTarget();
-    } catch (const AutomationFailure& failure) {
-        if (failure.error() != AutomationError::noScrivel) throw;
-    }
-    const auto receipt = automation.currentSelectionReceipts.find(token);
-    if (receipt == automation.currentSelectionReceipts.end() || receipt->second.text != expected ||
-        !automation.isUniqueLiveScrivelTarget(receipt->second.target))
-        throw AutomationFailure(AutomationError::documentChanged);
-    const ScrivelAutomation::CurrentSelectionReceipt reviewed = receipt->second;
-    co_await automation.activate(reviewed.target);
-    co_await automation.validateInsertion(reviewed.context, reviewed.target);
-    // Without the re-copy the selection cannot be shown to be the reviewed one.
-    throw AutomationFailure(AutomationError::copyFailed);
-}
-
-}  // namespace
 
 Task<ScrivelWriteResult> applyToReviewedCurrentSelection(ScrivelAutomation& automation, QUuid token, QString expected,
                                                          QString replacement,
@@ -62,11 +131,11 @@ Task<ScrivelWriteResult> applyToReviewedCurrentSelection(ScrivelAutomation& auto
     std::exception_ptr error;
     try {
         co_return co_await applyReviewed(automation, token, std::move(expected), std::move(pasteboardItems),
-                                         std::move(replacement), std::move(task));
+                                         std::move(replacement), isLocalEditing, std::move(task));
     } catch (...) {
         error = std::current_exception();
     }
-    co_return failed(messageOf(error));
+    co_return failed(scrivel_reviewed::failureMessage(error));
 }
 
 }  // namespace qm

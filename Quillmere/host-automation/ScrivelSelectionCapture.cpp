@@ -1,8 +1,119 @@
 #include "host-automation/ScrivelSelectionCapture.h"
 
+#include "host-automation/ScrivelGuardedCopy.h"
+
 namespace qm {
 
 QString scrivel_capture::accessibilityMethod() { return QStringLiteral("접근성 API로 선택 영역을 가져왔습니다."); }
+QString scrivel_capture::copyMethod() { return QStringLiteral("클립보드 복사 방식으로 선택 영역을 가져왔습니다."); }
+QString scrivel_capture::nonTextMethod() { return QStringLiteral("클립보드에서 표·그림·서식 영역을 가져왔습니다."); }
+QString scrivel_capture::reviewMethod() { return QStringLiteral("스크리벨에서 현재 선택한 원문을 복사해 가져왔습니다."); }
+
+namespace {
+
+using Context = ScrivelAutomation::InsertionContext;
+using Target = ScrivelAutomation::Target;
+
+// The capture's own copy: the user's items in custody, up to three attempts.
+Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, Target target, bool allowNonText) {
+    Pasteboard& board = automation.pasteboard();
+    const PasteboardSnapshot user = PasteboardSnapshot::capture(board);
+    const QString sentinel = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Only from the second attempt on is the pasteboard ours (the last attempt's sentinel).
+    std::optional<int64_t> lastCount;
+    auto putBackIf = [&](std::optional<int64_t> owned) {
+        if (owned) automation.restoreIfOwned(user, *owned);
+    };
+
+    for (int attempt = 1;; ++attempt) {
+        std::exception_ptr failure;
+        try {
+            co_await automation.activate(target);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            putBackIf(lastCount);
+            std::rethrow_exception(failure);
+        }
+        const bool unchanged = co_await automation.contextMatches(context, target.pid);
+        if (!unchanged) {
+            putBackIf(lastCount);
+            throw AutomationFailure(AutomationError::documentChanged);
+        }
+        if (lastCount && board.changeCount() != *lastCount) throw AutomationFailure(AutomationError::copyFailed);
+
+        const int64_t cleared = board.clearContents();
+        if (!board.writeItems({PasteboardItem{{pasteboard_types::plainText, sentinel.toUtf8()}}})) {
+            if (board.changeCount() == cleared) user.restore(board);
+            throw AutomationFailure(AutomationError::copyFailed);
+        }
+        const int64_t sentinelCount = board.changeCount();
+        try {
+            automation.postKey(key_codes::c, modifier_flags::command, target);
+            co_await automation.pause(scrivel_capture::copyWait(attempt));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            automation.restoreIfOwned(user, sentinelCount);
+            std::rethrow_exception(failure);
+        }
+
+        const bool stillThere = co_await automation.contextMatches(context, target.pid);
+        if (!automation.isFrontmostTarget(target) || !stillThere) {
+            automation.restoreIfOwned(user, sentinelCount);
+            throw AutomationFailure(AutomationError::documentChanged);
+        }
+        const PasteboardSnapshot copy = PasteboardSnapshot::capture(board);
+        const std::optional<QString> copied = board.string();
+
+        if (copied && *copied != sentinel && !copied->isEmpty()) {
+            const bool readable = context.selectedText && !context.selectedText->isEmpty();
+            if (readable && *context.selectedText != *copied) {
+                automation.restoreIfOwned(user, sentinelCount);
+                throw AutomationFailure(AutomationError::copyFailed);
+            }
+            // The copy is the program's to undo only when accessibility showed the same text;
+            // otherwise the host's copy stays where the user can see what was read.
+            const int64_t owned = readable ? board.changeCount() : sentinelCount;
+            if (!automation.isUniqueLiveScrivelTarget(target)) {
+                automation.restoreIfOwned(user, owned);
+                throw AutomationFailure(AutomationError::documentChanged);
+            }
+            CaptureResult result;
+            result.text = *copied;
+            result.method = scrivel_capture::copyMethod();
+            result.pasteboardItems = copy.storedItems();
+            result.selectionRange = context.selectionRange;
+            result.documentToken = automation.registerTrackedDocument(target, context, result.text);
+            automation.restoreIfOwned(user, owned);
+            co_return result;
+        }
+        if (allowNonText && board.changeCount() != sentinelCount) {
+            bool nonText = false;
+            for (const PasteboardItem& item : copy.items)
+                for (const auto& [type, bytes] : item)
+                    if (type != pasteboard_types::plainText) nonText = true;
+            if (nonText) {
+                if (!automation.isUniqueLiveScrivelTarget(target)) throw AutomationFailure(AutomationError::documentChanged);
+                CaptureResult result;
+                result.method = scrivel_capture::nonTextMethod();
+                result.pasteboardItems = copy.storedItems();
+                result.selectionRange = context.selectionRange;
+                automation.restoreIfOwned(user, sentinelCount);
+                co_return result;
+            }
+        }
+        if (attempt == scrivel_capture::kCopyAttempts) {
+            automation.restoreIfOwned(user, sentinelCount);
+            throw AutomationFailure(AutomationError::copyFailed);
+        }
+        lastCount = sentinelCount;
+    }
+}
+
+}  // namespace
 
 Task<CaptureResult> captureSelectionImplementation(ScrivelAutomation& automation, bool preserveFormatting,
                                                    bool allowNonText, bool allowsCurrentSelectionReview,
@@ -26,35 +137,47 @@ Task<CaptureResult> captureSelectionImplementation(ScrivelAutomation& automation
     co_await automation.activate(target);
 
     auto context = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::readSelection);
-    if (!context) {
-        // A selection on the document canvas can only be read by a review copy, which is not
-        // built yet; the canvas without a selection is reported as such.
-        if (allowsCurrentSelectionReview) {
+    if (!context && allowsCurrentSelectionReview) {
+        context = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::currentSelectionCopy);
+        if (!context) {
+            // The canvas without a selection: its copy button is off.
             const auto cursor = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::currentCursorPaste);
             if (cursor) throw AutomationFailure(AutomationError::noSelection);
         }
-        throw AutomationFailure(AutomationError::rangeUnavailable);
     }
+    if (!context) throw AutomationFailure(AutomationError::rangeUnavailable);
 
     const ScrivelAutomation::DocumentWindowAnchor seen{context->window, context->windowTitle, context->documentURL};
     auto compare = [&automation, anchor, seen] { return automation.sameAnchor(anchor, seen); };
     const bool sameWindow = co_await automation.offRead(std::move(compare));
     if (!sameWindow) throw AutomationFailure(AutomationError::insertionPositionChanged);
 
+    if (context->purpose == ScrivelAXEditorPurpose::currentSelectionCopy) {
+        const NativeSelectedText copy = co_await copyNativeSelectedText(automation, *context, target, true);
+        const QUuid token = QUuid::createUuid();
+        automation.currentSelectionReceipts.clear();
+        automation.currentSelectionReceipts.emplace(token, ScrivelAutomation::CurrentSelectionReceipt{target, *context, copy.copiedText});
+        CaptureResult result;
+        result.text = copy.copiedText;
+        result.method = scrivel_capture::reviewMethod();
+        result.pasteboardItems = copy.copiedItems;
+        result.currentSelectionToken = token;
+        co_return result;
+    }
+
     const bool readable = context->selectedText && !context->selectedText->isEmpty();
-    if (!readable) throw AutomationFailure(AutomationError::noSelection);
-    // Formatting and non-text content come only with a copy.
-    if (preserveFormatting) throw AutomationFailure(AutomationError::copyFailed);
-
-    if (!automation.isUniqueLiveScrivelTarget(target)) throw AutomationFailure(AutomationError::documentChanged);
-    const bool unchanged = co_await automation.contextMatches(*context, target.pid);
-    if (!unchanged) throw AutomationFailure(AutomationError::documentChanged);
-
-    CaptureResult result;
-    result.text = *context->selectedText;
-    result.method = scrivel_capture::accessibilityMethod();
-    result.selectionRange = context->selectionRange;
-    result.documentToken = automation.registerTrackedDocument(target, *context, result.text);
+    if (readable && !preserveFormatting) {
+        if (!automation.isUniqueLiveScrivelTarget(target)) throw AutomationFailure(AutomationError::documentChanged);
+        const bool unchanged = co_await automation.contextMatches(*context, target.pid);
+        if (!unchanged) throw AutomationFailure(AutomationError::documentChanged);
+        CaptureResult result;
+        result.text = *context->selectedText;
+        result.method = scrivel_capture::accessibilityMethod();
+        result.selectionRange = context->selectionRange;
+        result.documentToken = automation.registerTrackedDocument(target, *context, result.text);
+        co_return result;
+    }
+    CaptureResult result = co_await copyCapture(automation, *context, target, allowNonText);
     co_return result;
 }
 

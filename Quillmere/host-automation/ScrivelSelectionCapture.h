@@ -1,24 +1,32 @@
 #pragma once
 // Reads what the user selected in the host document. A selection the editor exposes through
-// accessibility is taken from there and, when it occurs exactly once in the editor's whole
-// text, registered as a tracked document whose token a checked replacement needs.
-//
-// The guarded copy (for selections only a copy can read, formatting kept, or the document
-// canvas) is not built yet: such captures fail with the message of the case they meet.
+// accessibility is taken from there; otherwise the host copies it under guard (three
+// attempts), and a selection on the document canvas is copied as a review whose receipt a
+// later write needs. A text found exactly once in the editor's whole text is registered as a
+// tracked document whose token a checked replacement needs.
 #include "foundation/Async.h"
 #include "host-automation/CaptureResult.h"
 #include "host-automation/ScrivelAutomation.h"
+#include <chrono>
 #include <optional>
 
 namespace qm {
 
 namespace scrivel_capture {
-// The status line of a capture through accessibility.
+// The status lines of the paths a capture takes.
 QString accessibilityMethod();
+QString copyMethod();
+QString nonTextMethod();
+QString reviewMethod();
+inline constexpr int kCopyAttempts = 3;
+// The wait after the copy key grows with the attempt: 450, 650, 850 ms.
+inline std::chrono::milliseconds copyWait(int attempt) { return std::chrono::milliseconds(250 + 200 * attempt); }
 }  // namespace scrivel_capture
 
-// Throws AutomationFailure or OperationCancelled. The local editing tools pass
-// preserveFormatting false, allowNonText false and allowsCurrentSelectionReview true.
+// Throws AutomationFailure, the review copy's failures, or OperationCancelled. The callers:
+//   save template       preserveFormatting true,  allowNonText true,  review true
+//   local editing tool  preserveFormatting false, allowNonText false, review true
+//   AI tool             preserveFormatting true,  allowNonText false, review true
 Task<CaptureResult> captureSelectionImplementation(ScrivelAutomation& automation, bool preserveFormatting,
                                                    bool allowNonText, bool allowsCurrentSelectionReview,
                                                    std::optional<int64_t> expectedCompatibilityPID = std::nullopt,

@@ -22,18 +22,19 @@ Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, Attributed
         co_await automation.activate(target);
         co_await automation.validateInsertion(context, target);
         // Host reads block: off the main thread (the toolbar walk makes hundreds of them).
-        Accessibility& accessibility = automation.accessibility();
+        // A pointer, not a reference local: g++ 12 can lose those in the coroutine frame.
+        Accessibility* accessibility = &automation.accessibility();
         const ScrivelHostProfile& profile = automation.profile();
         const int64_t pid = target.pid;
         std::function<std::optional<double>()> read;
         if (profile.lineSpacingSource == ScrivelLineSpacingSource::textAttributes) {
             const AxElement editor = context.focusedElement;
             const int64_t index = context.selectionRange ? context.selectionRange->location : -1;
-            read = [&accessibility, editor, index, attribute = profile.lineSpacingAttribute] {
-                return ScrivelLineSpacingReader::percentAtInsertionPoint(accessibility, editor, index, attribute);
+            read = [accessibility, editor, index, attribute = profile.lineSpacingAttribute] {
+                return ScrivelLineSpacingReader::percentAtInsertionPoint(*accessibility, editor, index, attribute);
             };
         } else {
-            read = [&accessibility, pid] { return ScrivelLineSpacingReader::currentPercent(accessibility, pid); };
+            read = [accessibility, pid] { return ScrivelLineSpacingReader::currentPercent(*accessibility, pid); };
         }
         const std::optional<double> percent = co_await automation.offRead(std::move(read));
         if (!percent) {

@@ -76,9 +76,9 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
     automation.checkCancellation();
 
     // Select exactly the verified text and see the host show it.
-    Accessibility& accessibility = automation.accessibility();
-    auto select = [&accessibility, range, context = tracked.context] {
-        return setSelectionRange(accessibility, range, context);
+    // No reference locals across a suspension: g++ 12 loses them in the coroutine frame.
+    auto select = [&automation, range, context = tracked.context] {
+        return setSelectionRange(automation.accessibility(), range, context);
     };
     const bool selected = co_await automation.offRead(std::move(select));
     if (!selected) throw AutomationFailure(AutomationError::rangeUnavailable);

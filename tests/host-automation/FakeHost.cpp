@@ -143,7 +143,7 @@ FakeHost::Window FakeHost::openDocument(const QString& title, const QString& url
     return w;
 }
 
-FakeHost::Window FakeHost::openCanvas(const QString& title, bool pasteEnabled)
+FakeHost::Window FakeHost::openCanvas(const QString& title, bool pasteEnabled, std::optional<bool> copyEnabled)
 {
     Window w;
     w.window = ax.add(ax::role::Window, m_app);
@@ -152,6 +152,11 @@ FakeHost::Window FakeHost::openCanvas(const QString& title, bool pasteEnabled)
     w.pasteButton = ax.add(ax::role::Button, w.window);
     ax.set(*w.pasteButton, ax::attr::Title, AxValue::string(QStringLiteral("붙이기")));
     ax.set(*w.pasteButton, ax::attr::Enabled, AxValue::boolean(pasteEnabled));
+    if (copyEnabled) {
+        w.copyButton = ax.add(ax::role::Button, w.window);
+        ax.set(*w.copyButton, ax::attr::Title, AxValue::string(QStringLiteral("복사하기")));
+        ax.set(*w.copyButton, ax::attr::Enabled, AxValue::boolean(*copyEnabled));
+    }
     w.focus = ax.add(ax::role::ScrollArea, w.window);
     ax.set(w.focus, ax::attr::Enabled, AxValue::boolean(true));
     focus(w);

@@ -132,12 +132,14 @@ public:
         Id window = 0;
         Id focus = 0;   // the editor, or the canvas
         std::optional<Id> pasteButton;
+        std::optional<Id> copyButton;
     };
     // A standard document window with an editor holding text and a selection; focused.
     Window openDocument(const QString& title, const QString& url, const QString& text, int64_t location = 0,
                         int64_t length = 0);
     // A document canvas without a readable editor, with the toolbar's "붙이기" button; focused.
-    Window openCanvas(const QString& title, bool pasteEnabled);
+    // With copyEnabled the toolbar has its "복사하기" button too (enabled: a selection shows).
+    Window openCanvas(const QString& title, bool pasteEnabled, std::optional<bool> copyEnabled = std::nullopt);
     void focus(const Window& window);
     void closeAllWindows();   // no focused window
     // The user types in the focused editor: new text, same selection.

@@ -63,8 +63,11 @@ TEST(SelectionCapture, WhatCannotBeReadSaysWhy) {
         EXPECT_FALSE(c.documentToken);
     }
     {
+        // Nothing selected: accessibility shows no text, so the host is asked to copy, and a
+        // host that copies nothing leaves the sentinel three times.
         LiveEditorWorld w(kDocument, 4, 0);
-        EXPECT_EQ(captureOutcome(w), QStringLiteral("noSelection"));
+        EXPECT_EQ(captureOutcome(w), QStringLiteral("copyFailed"));
+        EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
     }
     {
         LiveEditorWorld w(kDocument, 4, 4);

@@ -11,6 +11,14 @@ public:
     using QTextEdit::QTextEdit;
 
 protected:
+    // A copy also carries the editor's own format, the way a word processor offers its
+    // native document beside the plain and rich text.
+    QMimeData* createMimeDataFromSelection() const override {
+        QMimeData* data = QTextEdit::createMimeDataFromSelection();
+        data->setData(QStringLiteral("application/x-quillmere-test-host-fragment"),
+                      textCursor().selection().toHtml().toUtf8());
+        return data;
+    }
     bool canInsertFromMimeData(const QMimeData* source) const override {
         return source->hasHtml() || source->hasText();
     }

@@ -2,6 +2,10 @@
 #include "DesktopSession.h"
 #include "platform/linux/X11RunningApps.h"
 #include "platform/linux/XTestKeyEvents.h"
+#include "platform/linux/XTestKeyboard.h"
+#include <X11/keysym.h>
+#include <QCoreApplication>
+#include <thread>
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -85,12 +89,20 @@ TEST_F(X11BackendsTest, KeyEventsPasteCopyAndEditInTheActiveHostOnly) {
     EXPECT_FALSE(keys.press(host.pid(), 10, 0)) << "a key code without a keysym";
     EXPECT_EQ(host.waitForEditorText([](const QString&) { return true; }, 1s), QString::fromUtf8("은혜로"));
 
-    // The session counted our keys (four chords and a plain key) and modifier changes.
+    // Our own keys are left out of the session's counts (a copy key must not look like the
+    // user typing); a key of another X client counts like the user's.
+    std::this_thread::sleep_for(300ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(keys.inputCounters(), before) << "the program's own keys are not counted";
+    auto other = XTestKeyboard::open();
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->sendKey(XK_Shift_L, true));
+    ASSERT_TRUE(other->sendKey(XK_Shift_L, false));
     auto grew = [&](InputEventType type, uint32_t by) {
         return keys.inputCounters()[size_t(type)] >= before[size_t(type)] + by;
     };
-    EXPECT_TRUE(pumpUntil([&] { return grew(InputEventType::KeyDown, 4) && grew(InputEventType::KeyUp, 4); }, 5s));
-    EXPECT_TRUE(grew(InputEventType::FlagsChanged, 6)) << "Control, Shift and Control pressed and released";
+    EXPECT_TRUE(pumpUntil([&] { return grew(InputEventType::FlagsChanged, 2); }, 5s)) << "another client's Shift";
+    EXPECT_FALSE(grew(InputEventType::KeyDown, 1));
     EXPECT_FALSE(grew(InputEventType::LeftMouseDown, 1));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/linux/XInputCounters.h"
+#include <QByteArray>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
@@ -15,6 +16,12 @@ XInputCounters::XInputCounters() {
         XIQueryVersion(display, &major, &minor) != Success || ::pipe(m_wakeFd) != 0) {
         XCloseDisplay(display);
         return;
+    }
+    int deviceCount = 0;
+    if (XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &deviceCount)) {
+        for (int i = 0; i < deviceCount; ++i)
+            if (devices[i].name && QByteArray(devices[i].name).contains("XTEST")) m_syntheticDevices.insert(devices[i].deviceid);
+        XIFreeDeviceInfo(devices);
     }
     unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
     for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion})
@@ -38,6 +45,25 @@ InputCounters XInputCounters::counters() const {
     InputCounters out{};
     for (size_t i = 0; i < out.size(); ++i) out[i] = m_counts[i].load(std::memory_order_relaxed);
     return out;
+}
+
+void XInputCounters::expectOwnKey(int keycode, bool down) {
+    std::lock_guard lock(m_ownMutex);
+    m_ownKeys.push_back({keycode, down, std::chrono::steady_clock::now() + std::chrono::seconds(2)});
+}
+
+bool XInputCounters::isOwnKey(int sourceDevice, int keycode, bool down) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(m_ownMutex);
+    while (!m_ownKeys.empty() && m_ownKeys.front().lapses < now) m_ownKeys.pop_front();
+    if (!m_syntheticDevices.count(sourceDevice)) return false;
+    for (auto it = m_ownKeys.begin(); it != m_ownKeys.end(); ++it) {
+        if (it->keycode == keycode && it->down == down) {
+            m_ownKeys.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 void XInputCounters::run(void* d, int opcode) {
@@ -64,9 +90,11 @@ void XInputCounters::run(void* d, int opcode) {
             const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
             switch (cookie->evtype) {
             case XI_RawKeyPress:
+                if (isOwnKey(raw->sourceid, raw->detail, true)) break;
                 count(modifierCodes.count(raw->detail) ? InputEventType::FlagsChanged : InputEventType::KeyDown);
                 break;
             case XI_RawKeyRelease:
+                if (isOwnKey(raw->sourceid, raw->detail, false)) break;
                 count(modifierCodes.count(raw->detail) ? InputEventType::FlagsChanged : InputEventType::KeyUp);
                 break;
             case XI_RawButtonPress:

@@ -48,16 +48,23 @@ bool XTestKeyEvents::post(const KeyEvent& event) {
     if (event.flags & modifier_flags::shift) modifiers.push_back(XK_Shift_L);
     if (event.flags & modifier_flags::option) modifiers.push_back(XK_Alt_L);
 
+    // Announced before it is sent, so the input counters never see our own keys.
+    auto send = [this](unsigned long keysym, bool down) {
+        const int code = m_keyboard->keycodeFor(keysym);
+        if (code == 0) return false;
+        m_counters->expectOwnKey(code, down);
+        return m_keyboard->sendKey(keysym, down);
+    };
     if (event.keyDown) {
         for (unsigned long m : modifiers) {
             if (m_heldModifiers.count(m)) continue;
-            if (!m_keyboard->sendKey(m, true)) return false;
+            if (!send(m, true)) return false;
             m_heldModifiers.insert(m);
         }
-        return m_keyboard->sendKey(*sym, true);
+        return send(*sym, true);
     }
-    const bool ok = m_keyboard->sendKey(*sym, false);
-    for (unsigned long m : m_heldModifiers) m_keyboard->sendKey(m, false);
+    const bool ok = send(*sym, false);
+    for (unsigned long m : m_heldModifiers) send(m, false);
     m_heldModifiers.clear();
     return ok;
 }

@@ -48,6 +48,8 @@ bool XTestKeyboard::sendKey(unsigned long keysym, bool down) {
     return true;
 }
 
+int XTestKeyboard::keycodeFor(unsigned long keysym) const { return XKeysymToKeycode(m_display, keysym); }
+
 std::optional<bool> XTestKeyboard::isKeyDown(unsigned long keysym) const {
     const KeyCode code = XKeysymToKeycode(m_display, keysym);
     if (code == 0) return std::nullopt;

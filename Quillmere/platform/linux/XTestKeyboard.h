@@ -29,6 +29,8 @@ public:
     bool postKey(unsigned long keysym, Modifiers modifiers);
     // One key press or release; false when the key has no code in the keyboard map.
     bool sendKey(unsigned long keysym, bool down);
+    // The X key code of a keysym in the current map; 0 when it has none.
+    int keycodeFor(unsigned long keysym) const;
     // Whether the key is held down now; absent when it has no code.
     std::optional<bool> isKeyDown(unsigned long keysym) const;
     // Whether any Control, Shift, Alt or Super key is held down now.

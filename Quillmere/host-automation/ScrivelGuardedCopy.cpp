@@ -1,0 +1,118 @@
+#include "host-automation/ScrivelGuardedCopy.h"
+
+#include "host-automation/PasteboardSnapshot.h"
+#include "host-automation/richtext/RichPasteboardPayload.h"
+#include <QUuid>
+
+namespace qm {
+
+namespace {
+
+std::vector<PasteboardItemData> payloadItems(const std::vector<PasteboardItem>& items) {
+    std::vector<PasteboardItemData> out;
+    for (const PasteboardItem& item : items) {
+        PasteboardItemData data;
+        for (const auto& [type, bytes] : item) data.insert(type, bytes);
+        out.push_back(std::move(data));
+    }
+    return out;
+}
+
+bool carriesNativeContent(const std::vector<PasteboardItem>& items, const ScrivelHostProfile& profile) {
+    for (const PasteboardItem& item : items)
+        for (const auto& [type, bytes] : item)
+            if (profile.isNativePasteboardType(type) && !bytes.isEmpty()) return true;
+    return false;
+}
+
+}  // namespace
+
+InputCounters nativeSelectionInputStamp(ScrivelAutomation& automation) { return automation.keys().inputCounters(); }
+
+Task<NativeSelectedText> copyNativeSelectedText(ScrivelAutomation& automation, ScrivelAutomation::InsertionContext context,
+                                                ScrivelAutomation::Target target, bool validatesPhysicalInputStamp) {
+    if (context.purpose != ScrivelAXEditorPurpose::currentSelectionCopy)
+        throw AutomationFailure(AutomationError::noSelection);
+    co_await automation.validateInsertion(context, target);
+    // A held key would turn the copy key into another chord: refuse before writing anything.
+    if (automation.keys().anyKeyDown()) throw AutomationFailure(AutomationError::insertionPositionChanged);
+
+    Pasteboard& board = automation.pasteboard();
+    const PasteboardSnapshot user = PasteboardSnapshot::capture(board);
+    const QString sentinel = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const int64_t cleared = board.clearContents();
+    if (!board.writeItems({PasteboardItem{{pasteboard_types::plainText, sentinel.toUtf8()}}})) {
+        if (board.changeCount() == cleared) user.restore(board);
+        throw AutomationFailure(AutomationError::copyFailed);
+    }
+    const int64_t sentinelRevision = board.changeCount();
+
+    // No co_await inside a handler: remember the failure, restore, then pass it on.
+    std::exception_ptr failure;
+    try {
+        co_await automation.validateInsertion(context, target);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        automation.restoreIfOwned(user, sentinelRevision);
+        std::rethrow_exception(failure);
+    }
+    if (board.changeCount() != sentinelRevision) throw AutomationFailure(AutomationError::copyFailed);
+
+    const InputCounters stamp = nativeSelectionInputStamp(automation);
+    try {
+        automation.postKey(key_codes::c, modifier_flags::command, target);
+    } catch (...) {
+        automation.restoreIfOwned(user, sentinelRevision);
+        throw;
+    }
+
+    try {
+        for (int wait = 0; wait < scrivel_copy::kPollLimit && board.changeCount() == sentinelRevision; ++wait) {
+            automation.checkCancellation();
+            co_await automation.pause(scrivel_copy::kPollWait);
+            automation.checkCancellation();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        automation.restoreIfOwned(user, sentinelRevision);
+        std::rethrow_exception(failure);
+    }
+
+    try {
+        co_await automation.validateInsertion(context, target);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        automation.restoreIfOwned(user, sentinelRevision);
+        std::rethrow_exception(failure);
+    }
+    // Input during the copy: whatever was copied may not be the selection the user left.
+    // The user's items come back while the sentinel is still there.
+    if (validatesPhysicalInputStamp && nativeSelectionInputStamp(automation) != stamp) {
+        automation.restoreIfOwned(user, sentinelRevision);
+        throw AutomationFailure(AutomationError::insertionPositionChanged);
+    }
+    const int64_t copyRevision = board.changeCount();
+    if (copyRevision == sentinelRevision) {
+        user.restore(board);
+        throw AutomationFailure(AutomationError::noSelection);
+    }
+    const std::optional<QString> copied = board.string();
+    if (!copied || *copied == sentinel || copied->isEmpty() || copied->size() > scrivel_copy::kCopiedTextLimit)
+        throw AutomationFailure(AutomationError::noSelection);
+    const PasteboardSnapshot copy = PasteboardSnapshot::capture(board);
+    if (board.changeCount() != copyRevision) throw AutomationFailure(AutomationError::copyFailed);
+    if (!carriesNativeContent(copy.items, automation.profile())) throw AutomationFailure(AutomationError::copyFailed);
+    RichPasteboardPayload{payloadItems(copy.items)}.validateExactText(*copied);
+    if (board.changeCount() != copyRevision) throw AutomationFailure(AutomationError::copyFailed);
+    if (validatesPhysicalInputStamp && nativeSelectionInputStamp(automation) != stamp)
+        throw AutomationFailure(AutomationError::insertionPositionChanged);
+    co_return NativeSelectedText{*copied, copy.storedItems(), copyRevision, stamp};
+}
+
+}  // namespace qm
