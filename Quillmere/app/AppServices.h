@@ -21,6 +21,8 @@
 namespace qm {
 
 class AITextService;
+class CancellationToken;
+class CorwellSermonService;
 class Dialogs;
 class KeychainStorage;
 class ScrivelAutomation;
@@ -60,6 +62,10 @@ struct AppServices {
     // Absent in tests that send none (a request then reads as having no key).
     std::shared_ptr<AITextService> aiTextService;
     std::shared_ptr<KeychainStorage> keychain;
+    // Finds, reads and indexes the Corwell collection; runs off the main thread and throws
+    // CorwellSermonError or CorwellCancelled. Absent: the bundle's copy, else the data pack's
+    // through vantorPackStore.
+    std::function<std::shared_ptr<CorwellSermonService>(const CancellationToken*)> corwellLoader;
     // Whether this run is the isolated preview run; defaults to the process's arguments.
     std::function<bool()> isIsolated;
 
