@@ -28,6 +28,8 @@ struct SermonScreenActions {
     std::function<void(std::optional<QUuid>, SermonMaterialKind)> selectSermonTemplate;
     std::function<void()> beginInitialSermonDataLoad;
     std::function<void()> cancelInitialSermonDataLoad;
+    // Opens the one Corwell preview window, or brings it forward.
+    std::function<void()> openCorwellPreview;
     // Interface timing: previews begun at the user's event, probes' reports, focus loss.
     SermonScreenTiming timing = SermonScreenTiming::sharedRecorder();
 };
