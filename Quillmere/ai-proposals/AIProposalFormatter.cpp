@@ -1,0 +1,281 @@
+#include "ai-proposals/AIProposalFormatter.h"
+
+#include "ai-proposals/AIProposalPalette.h"
+#include "ai-proposals/AISuggestionSupport.h"
+#include "ai-proposals/AIStyleKeepingReplacement.h"
+#include "host-automation/richtext/AttributedTextRunIndex.h"
+#include "host-automation/richtext/RichPasteboardPayload.h"
+#include "host-automation/richtext/RichTextCoordinateMap.h"
+
+#include <algorithm>
+
+namespace qm::AIProposalFormatter {
+
+namespace {
+
+using Decoded = RichPasteboardPayload::DecodedSelection;
+
+struct FormatterMappedRange {
+    TextRange range;   // in the base
+    AIEditSuggestion suggestion;
+};
+
+PasteboardItemData formatterItemData(const StoredPasteboardItem& item) {
+    PasteboardItemData d;
+    for (const auto& [type, bytes] : item.dataByType) d.insert(type, bytes);
+    return d;
+}
+
+std::vector<PasteboardItemData> formatterItemsData(const std::vector<StoredPasteboardItem>& items) {
+    std::vector<PasteboardItemData> out;
+    out.reserve(items.size());
+    for (const auto& i : items) out.push_back(formatterItemData(i));
+    return out;
+}
+
+std::vector<StoredPasteboardItem> formatterStoredItems(const std::vector<PasteboardItemData>& items) {
+    std::vector<StoredPasteboardItem> out;
+    out.reserve(items.size());
+    for (const auto& d : items) {
+        std::map<QString, QByteArray> m;
+        for (auto it = d.begin(); it != d.end(); ++it) m[it.key()] = it.value();
+        out.emplace_back(std::move(m));
+    }
+    return out;
+}
+
+// The items' decoded selection matched against the original; without items, the plain
+// original without attributes, no item boundaries and no item ranges.
+Decoded formatterBase(const QString& original, const std::vector<StoredPasteboardItem>& items) {
+    if (items.empty()) return Decoded{AttributedText(original), {}, {}};
+    RichPasteboardPayload payload;
+    payload.items = formatterItemsData(items);
+    return payload.decodedSelection(original);
+}
+
+std::vector<FormatterMappedRange> formatterMappedRanges(const QString& original, const Decoded& base,
+                                                        const std::vector<AIEditSuggestion>& suggestions) {
+    const auto validated = AISuggestionSupport::validatedRanges(original, suggestions);
+    const RichTextCoordinateMap map(original, base);
+    std::vector<FormatterMappedRange> out;
+    out.reserve(validated.size());
+    for (const auto& v : validated) out.push_back({map.richRange({v.location, v.length}), v.suggestion});
+    return out;
+}
+
+TextAttributes formatterColoured(const TextColor& colour) {
+    TextAttributes a;
+    a.foregroundColor = colour;
+    return a;
+}
+
+QString formatterReplacementMark(const AIEditSuggestion& s) {
+    return QStringLiteral(" (\u2192 ") + s.replacement.value_or(QString()) + QStringLiteral(")");
+}
+
+AttributedText formatterInlineMarks(const AttributedText& base, const std::vector<FormatterMappedRange>& ranges) {
+    AttributedText out = base;
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+        if (it->suggestion.action == AIEditSuggestion::Action::delete_) {
+            out.modifyAttributes(it->range, [](TextAttributes& a) {
+                a.foregroundColor = AIProposalPalette::red();
+                a.strikethroughStyle = 1;
+            });
+        } else if (it->suggestion.replacement) {
+            TextAttributes a = base.attributesAt(it->range.location);
+            a.link.reset();
+            a.attachment.reset();
+            a.foregroundColor = AIProposalPalette::red();
+            out.insert(it->range.end(), AttributedText(formatterReplacementMark(it->suggestion), a));
+        }
+    }
+    return out;
+}
+
+AttributedText formatterResolved(const AttributedText& base, const std::vector<FormatterMappedRange>& ranges) {
+    AttributedText out = base;
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+        if (it->suggestion.action == AIEditSuggestion::Action::delete_)
+            out.replace(it->range, AttributedText());
+        else
+            out.replace(it->range, styledReplacement(it->suggestion.replacement.value_or(QString()), it->range, base));
+    }
+    return out;
+}
+
+std::vector<StoredPasteboardItem> formatterEncoded(const AttributedText& text,
+                                                   const std::vector<StoredPasteboardItem>& hints) {
+    return formatterStoredItems(RichPasteboardPayload::encodedItems(text, formatterItemsData(hints)));
+}
+
+}  // namespace
+
+RichPasteboardPayload pasteboardPayload(const std::vector<StoredPasteboardItem>& items) {
+    RichPasteboardPayload payload;
+    payload.items = formatterItemsData(items);
+    return payload;
+}
+
+std::vector<StoredPasteboardItem> encodedStoredItems(const AttributedText& text,
+                                                     const std::vector<StoredPasteboardItem>& hints) {
+    return formatterEncoded(text, hints);
+}
+
+QString FormattingError::description() const {
+    return QStringLiteral(
+        "여러 클립보드 항목이나 표·첨부 개체가 포함된 선택 영역은 구조를 안전하게 유지할 수 없어 이 AI 방식의 "
+        "적용을 중단했습니다.");
+}
+
+bool containsProtectedStructure(const AttributedText& text) {
+    if (text.string().contains(QChar(0xFFFC))) return true;
+    for (const auto& run : text.runs()) {
+        const TextAttributes& a = *run.attributes;
+        if (a.attachment) return true;
+        if (a.paragraphStyle && !a.paragraphStyle->textBlocks.empty()) return true;
+    }
+    return false;
+}
+
+AttributedText resolvedAttributed(const QString& original, const std::vector<StoredPasteboardItem>& items,
+                                  const std::vector<AIEditSuggestion>& suggestions) {
+    const Decoded base = formatterBase(original, items);
+    return formatterResolved(base.attributedText, formatterMappedRanges(original, base, suggestions));
+}
+
+FormattedAIProposal make(AIToolKind tool, AIProposalMode mode, const QString& original,
+                         const std::vector<StoredPasteboardItem>& originalItems, const QString& answer,
+                         const std::vector<AIEditSuggestion>& suggestions) {
+    const Decoded decoded = formatterBase(original, originalItems);
+    const AttributedText& base = decoded.attributedText;
+    if (mode == AIProposalMode::whole || !allowsProposalMode(tool)) {
+        if (originalItems.size() > 1) throw FormattingError();
+        if (!base.isEmpty() && containsProtectedStructure(base)) throw FormattingError();
+    }
+
+    FormattedAIProposal out;
+    const auto blue = formatterColoured(AIProposalPalette::blue());
+    const auto purple = formatterColoured(AIProposalPalette::purple());
+    const QString lf = QStringLiteral("\n");
+    bool finalIsDisplayed = true;
+    if (tool == AIToolKind::titles || tool == AIToolKind::subtitles) {
+        const QString prefix =
+            tool == AIToolKind::titles ? QStringLiteral("(제목 추천: ") : QStringLiteral("(소제목 추천: ");
+        out.attributedText = AttributedText(prefix + answer + QStringLiteral(")") + lf, blue);
+        out.attributedText.append(base);
+        out.kind = tool == AIToolKind::titles ? AIProposalKind::title : AIProposalKind::subtitle;
+    } else if (tool == AIToolKind::translate) {
+        out.attributedText = base;
+        out.attributedText.appendText(lf, {});
+        out.attributedText.appendText(answer, blue);
+        out.kind = AIProposalKind::translation;
+    } else if (appendsSupplement(tool)) {
+        out.attributedText = base;
+        out.attributedText.appendText(lf + lf, {});
+        out.attributedText.appendText(answer, purple);
+        out.kind = AIProposalKind::appended;
+    } else if (mode == AIProposalMode::whole) {
+        out.attributedText = base;
+        out.attributedText.appendText(lf, {});
+        out.attributedText.appendText(answer, purple);
+        out.finalText = answer;
+        finalIsDisplayed = false;
+        out.kind = AIProposalKind::whole;
+    } else {
+        const auto ranges = formatterMappedRanges(original, decoded, suggestions);
+        out.attributedText = formatterInlineMarks(base, ranges);
+        out.finalText = formatterResolved(base, ranges).string();
+        finalIsDisplayed = false;
+        out.kind = AIProposalKind::inline_;
+        out.pasteboardItems = encodedInlineItems(out.attributedText, original, originalItems, suggestions, true);
+    }
+    out.displayedText = out.attributedText.string();
+    if (finalIsDisplayed) out.finalText = out.displayedText;
+    if (out.kind != AIProposalKind::inline_) out.pasteboardItems = formatterEncoded(out.attributedText, originalItems);
+    return out;
+}
+
+std::vector<StoredPasteboardItem> encodedInlineItems(const AttributedText& output, const QString& original,
+                                                     const std::vector<StoredPasteboardItem>& originalItems,
+                                                     const std::vector<AIEditSuggestion>& suggestions, bool preview) {
+    if (originalItems.size() < 2) return formatterEncoded(output, originalItems);
+    const Decoded decoded = formatterBase(original, originalItems);
+    const auto ranges = formatterMappedRanges(original, decoded, suggestions);
+    using MappingError = RichTextCoordinateMap::MappingError;
+
+    std::vector<StoredPasteboardItem> out;
+    qsizetype offset = 0;
+    for (size_t i = 0; i < originalItems.size(); ++i) {
+        const TextRange itemRange = decoded.itemRanges.at(i);
+        bool edited = false;
+        qsizetype change = 0;
+        for (const auto& r : ranges) {
+            if (r.range.location < itemRange.location || r.range.end() > itemRange.end()) continue;
+            edited = true;
+            const bool deletion = r.suggestion.action == AIEditSuggestion::Action::delete_;
+            if (preview) {
+                if (!deletion && r.suggestion.replacement) change += formatterReplacementMark(r.suggestion).size();
+            } else if (deletion) {
+                change -= r.range.length;
+            } else {
+                change += r.suggestion.replacement.value_or(QString()).size() - r.range.length;
+            }
+        }
+        const qsizetype newLength = itemRange.length + change;
+        if (newLength < 0 || newLength > output.length() - offset) throw MappingError(MappingError::Kind::invalidRange);
+        if (edited) {
+            const auto encoded = formatterEncoded(output.substring({offset, newLength}), {originalItems[i]});
+            out.insert(out.end(), encoded.begin(), encoded.end());
+        } else {
+            out.push_back(originalItems[i]);
+        }
+        offset += newLength;
+    }
+    if (offset != output.length()) throw MappingError(MappingError::Kind::invalidRange);
+    return out;
+}
+
+AttributedText paragraphAwareReplacement(const QString& newText, const AttributedText& original) {
+    if (newText.isEmpty() || original.isEmpty()) return AttributedText(newText);
+    const auto newParagraphs = paragraphRanges(newText);
+    const auto oldParagraphs = paragraphRanges(original.string());
+    const AttributedTextRunIndex index(original);
+    AttributedText out;
+    for (size_t i = 0; i < newParagraphs.size(); ++i) {
+        const TextRange from = oldParagraphs[std::min(i, oldParagraphs.size() - 1)];
+        const qsizetype at = from.location < original.length() ? from.location : original.length() - 1;
+        TextAttributes a = index.attributesAt(at);
+        a.attachment.reset();
+        a.link.reset();
+        out.appendText(newText.mid(newParagraphs[i].location, newParagraphs[i].length), a);
+    }
+    return out;
+}
+
+AttributedText resolvedAttributed(const AIProposalRecord& record) {
+    if (record.kind == AIProposalKind::inline_ && record.inlineSuggestions) {
+        AttributedText resolved =
+            resolvedAttributed(record.original, record.originalPasteboardItems, *record.inlineSuggestions);
+        if (resolved.string() != record.result)
+            throw RichPasteboardPayload::DecodeError(RichPasteboardPayload::DecodeError::Kind::exactTextMismatch);
+        return resolved;
+    }
+    if (record.resultPasteboardItems && !record.resultPasteboardItems->empty()) {
+        RichPasteboardPayload payload;
+        payload.items = formatterItemsData(*record.resultPasteboardItems);
+        return payload.decodedSelection(record.result).attributedText;
+    }
+    return AttributedText(record.result);
+}
+
+OriginalPasteboardPayload originalPasteboardPayload(const AIProposalRecord& record) {
+    OriginalPasteboardPayload out;
+    out.items = record.originalPasteboardItems.empty() ? formatterEncoded(AttributedText(record.original), {})
+                                                       : record.originalPasteboardItems;
+    RichPasteboardPayload payload;
+    payload.items = formatterItemsData(out.items);
+    out.text = payload.decodedSelection(record.original).attributedText.string();
+    return out;
+}
+
+}  // namespace qm::AIProposalFormatter
