@@ -9,16 +9,16 @@
 
 namespace qm::test {
 
-inline const QString kFont = QStringLiteral("Noto Serif CJK KR");
-inline const QString kHostMessage = QStringLiteral("문서에서 삽입 결과를 확인해 주세요.");
+inline const QString kCorwellTestFont = QStringLiteral("Noto Serif CJK KR");
+inline const QString kCorwellHostMessage = QStringLiteral("문서에서 삽입 결과를 확인해 주세요.");
 inline const QString kUntouched = QStringLiteral("(손대지 않음)");
 
-class RecordingHost : public SermonHostWriter {
+class CorwellRecordingHost : public SermonHostWriter {
 public:
     std::vector<QString> texts;
     Task<ScrivelWriteResult> applyStyledText(AttributedText text, std::optional<QString>, bool) override {
         texts.push_back(text.string());
-        co_return ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, kHostMessage, std::nullopt};
+        co_return ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, kCorwellHostMessage, std::nullopt};
     }
     Task<ScrivelWriteResult> applyImage(QString) override { co_return ScrivelWriteResult{}; }
 };
@@ -34,13 +34,13 @@ struct CorwellWorld {
     std::shared_ptr<FakePackStore> packs;
     Gate loadGate;
     std::atomic<int> loads{0};
-    RecordingHost host;
+    CorwellRecordingHost host;
     std::vector<QString> clipboard;
     bool clipboardFails = false;
     std::unique_ptr<AppModel> model;
 
     explicit CorwellWorld(const std::function<void(AppServices&)>& adjust = {}) {
-        app.fonts = {{kFont, QStringLiteral("본명조"), QStringLiteral("NotoSerifCJKkr-Regular")}};
+        app.fonts = {{kCorwellTestFont, QStringLiteral("본명조"), QStringLiteral("NotoSerifCJKkr-Regular")}};
         AppServices s = app.services();
         packs = std::make_shared<FakePackStore>(app.support + QStringLiteral("/VantorPacks"));
         packs->installed = VantorPackStore::InstalledSummary{QStringLiteral("8F1C6A52-6B5E-4C2F-9B4E-0C6D2A1E7F11"),
@@ -60,7 +60,7 @@ struct CorwellWorld {
         s.isIsolated = [] { return false; };
         if (adjust) adjust(s);
         model = std::make_unique<AppModel>(s);
-        model->setSermonDefaultFontName(kFont);
+        model->setSermonDefaultFontName(kCorwellTestFont);
         model->setSermonDefaultLineSpacingMode(SermonLineSpacingMode::custom);
         // Citations short enough to write out: "[코웰설교 12번]".
         model->setCorwellCitationIncludesTitle(false);

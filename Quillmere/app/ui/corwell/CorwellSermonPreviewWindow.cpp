@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qm {
 
@@ -65,7 +66,7 @@ CorwellSermonPreviewWindow::CorwellSermonPreviewWindow(AppModel& model, QWidget*
     page->setSpacing(12);
     m_actions = new CorwellSermonActions(m_model, {}, false);
     page->addWidget(m_actions);
-    auto* headingScroll = new QScrollArea;
+    auto* headingScroll = m_headingScroll = new QScrollArea;
     headingScroll->setFrameShape(QFrame::NoFrame);
     headingScroll->setWidgetResizable(true);
     headingScroll->setMaximumHeight(220);
@@ -124,6 +125,18 @@ CorwellSermonPreviewWindow::CorwellSermonPreviewWindow(AppModel& model, QWidget*
     refresh();
 }
 
+// The heading takes the height its lines need, up to 220; beyond that it scrolls.
+void CorwellSermonPreviewWindow::fitHeading() {
+    const int width = m_headingScroll->viewport()->width();
+    const int needed = m_heading->hasHeightForWidth() ? m_heading->heightForWidth(width) : m_heading->sizeHint().height();
+    m_headingScroll->setFixedHeight(std::min(220, needed + 2));
+}
+
+void CorwellSermonPreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (showsSermon()) fitHeading();
+}
+
 bool CorwellSermonPreviewWindow::showsSermon() const { return m_content->currentWidget() == m_sermonPage; }
 
 void CorwellSermonPreviewWindow::scheduleRefresh() {
@@ -142,6 +155,7 @@ void CorwellSermonPreviewWindow::refresh() {
     if (sermon) {
         m_actions->refresh();
         m_heading->setSermon(*sermon);
+        fitHeading();
         m_reader->display(sermon->fullText, QString::number(sermon->number) + QStringLiteral("-all"),
                           m_model.corwellReadingFocus());
     }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 
 namespace qm {
@@ -23,14 +24,19 @@ public:
     CorwellSermonTextScrollView* reader() const { return m_reader; }
     bool showsSermon() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void scheduleRefresh();
+    void fitHeading();
     AppModel& m_model;
     bool m_refreshPending = false;
     QStackedWidget* m_content;
     QWidget* m_sermonPage;
     QLabel* m_empty;
     CorwellSermonActions* m_actions;
+    QScrollArea* m_headingScroll;
     CorwellSermonHeading* m_heading;
     CorwellSermonTextScrollView* m_reader;
     QLabel* m_status;
