@@ -3,6 +3,7 @@
 // (written through on every assignment) and the working state of every screen. Lives on
 // the main thread. Its services come in through AppServices; nothing is reached globally.
 #include "ai/AIRequestConfiguration.h"
+#include "ai/ChatGPTConnectionSnapshot.h"
 #include "app/AppModelTypes.h"
 #include "app/AppServices.h"
 #include "app/Published.h"
@@ -192,6 +193,21 @@ public:
     // main thread, every failure reading as OpenAIFailure::missingKey.
     AIRequestConfiguration aiRequestConfiguration() const;
     Task<std::optional<QString>> aiAPIKeyForRequest();
+
+    // The AI connection commands of the settings window. The first four do nothing while
+    // isBusy, isConnectingChatGPT or isTestingAIConnection; every outcome is shown in
+    // aiConnectionMessage. All run on the main thread and never throw.
+    void selectAIProvider(AIProvider provider);
+    // Starts the browser login; chatGPTLoginTask cancels it.
+    void connectChatGPTAccount();
+    Task<void> disconnectChatGPTAccount();
+    void chooseChatGPTExecutable();
+    // Whether an API key is stored, asked off the main thread; a cancelled caller's answer is dropped.
+    Task<void> refreshAIKeyPresence(CancellationToken cancellation = {});
+    // Takes over a connection's account and models and repairs the ChatGPT model choice.
+    void applyChatGPTSnapshot(const ChatGPTConnectionSnapshot& snapshot);
+    // Checks that the selected provider answers; the outcome in aiConnectionMessage and status.
+    Task<void> testAIConnection();
 
     // Fixed references
     UserDefaults& defaults() const { return *m_services.defaults; }
