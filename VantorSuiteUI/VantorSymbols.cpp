@@ -71,6 +71,13 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("person.wave.2.fill"), QStringLiteral("audio-input-microphone-symbolic")},
         {QStringLiteral("bubble.left.and.bubble.right"), QStringLiteral("system-users-symbolic")},
         {QStringLiteral("bubble.left.and.text.bubble.right"), QStringLiteral("chat-message-new-symbolic")},
+        // The Corwell sermon card, result cards and preview window
+        {QStringLiteral("xmark"), QStringLiteral("window-close-symbolic")},
+        {QStringLiteral("sparkle.magnifyingglass"), QStringLiteral("system-search-symbolic")},
+        {QStringLiteral("list.number"), QStringLiteral("view-list-ordered-symbolic")},
+        {QStringLiteral("text.magnifyingglass"), QStringLiteral("edit-find-symbolic")},
+        {QStringLiteral("text.badge.plus"), QStringLiteral("insert-text-symbolic")},
+        {QStringLiteral("macwindow"), QStringLiteral("window-new-symbolic")},
     };
     return map;
 }

@@ -243,8 +243,8 @@ public:
     SermonDefaultStyleLayout sermonDefaultStyleLayout() const override;
     std::optional<QString> scwFontName(const QString& familyName) const override;
     void refreshHeaderBibleVerseTranslation() override;
-    QString corwellQuotationText() const override { return {}; }
-    bool isCorwellQuotationReady() const override { return false; }
+    QString corwellQuotationText() const override;
+    bool isCorwellQuotationReady() const override;
     bool writeToClipboard(const QString& text, const std::vector<StoredPasteboardItem>& items) override;
 
     // The sermon assistant's actions, for the screens (the quick pickers through sermonActions()).
@@ -269,6 +269,31 @@ public:
     Task<void> refreshVantorPackFromDisk();
     // Loads the installed pack's sermon collection once per pack (or joins the running load).
     Task<void> prepareCorwellSermons();
+
+    // --- Corwell sermons: search, selection, quotation and output ---
+    // A result, notice or status applies only while the generation it began with is current.
+    // Every action but the load, cancel, selectCorwellSermon and the citation refresh does
+    // nothing while isBusy.
+    const CorwellSermon* selectedCorwellSermon() const;   // none unless loaded and selected
+    QString corwellFullCopyText() const;
+    std::vector<const CorwellSermon*> corwellQuickSermons() const;   // the grid's block, by number
+    Task<void> searchCorwellSermons();
+    Task<void> findCorwellSermonNumber();
+    Task<void> searchCorwellByMeaning(std::vector<CorwellSearchResult> fallbackResults = {}, bool automatic = false,
+                                      std::optional<QString> requestedQuery = std::nullopt);
+    void cancelCorwellSearch();
+    void resetCorwellSearch();
+    void selectCorwellQuickRange(int64_t start);
+    void selectCorwellQuickSermon(int64_t number);
+    void selectCorwellSermon(int64_t number);
+    void searchCorwellSermonNumber();
+    // True when the result's quotation was confirmed in the stored sermon and made current.
+    bool prepareCorwellSearchQuotation(const CorwellSearchResult& result, bool includeBefore, bool includeAfter);
+    void refreshCorwellCitationPreview(bool requestScroll);
+    void copyCorwellQuotation();
+    Task<void> insertCorwellQuotation();
+    Task<void> insertCorwellCitationOnly();
+    void copyCorwellFullSermon();
 
     // --- sermon style, fonts and material settings ---
     void saveCurrentSermonDefaultStyle();
@@ -350,6 +375,10 @@ public:
     bool saveAIPromptDraft(const AIPromptDraft& draft, bool asUserDefault);
 
 private:
+    void showCorwellLiteralFallback(const std::vector<CorwellSearchResult>& results, const QString& query,
+                                    const QString& errorText);
+    Task<void> runCorwellMeaningSearch(std::vector<CorwellSearchResult> fallbackResults, bool automatic,
+                                       QString query, QUuid generation);
     void clearVantorPackResourceState();
     void repairFolderSelection();
     QUuid newTemplateLibraryID() const;

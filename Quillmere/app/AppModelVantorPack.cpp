@@ -188,8 +188,10 @@ Task<void> AppModel::prepareCorwellSermons() {
         corwellLoadTask = load->token;
         // The collection found, read, validated and indexed off the main thread: a copy in the
         // application's resources first, else the pack's, through the store.
-        load->result = QtConcurrent::run([store = m_services.vantorPackStore, token = load->token]() -> CorwellLoad::Outcome {
+        load->result = QtConcurrent::run([store = m_services.vantorPackStore, loader = m_services.corwellLoader,
+                                          token = load->token]() -> CorwellLoad::Outcome {
             try {
+                if (loader) return {loader(token.get()), {}};
                 return {std::make_shared<CorwellSermonService>(ResourceBundle::main(), store, token.get()), {}};
             } catch (const CorwellSermonError& e) {
                 return {nullptr, e.description()};
@@ -204,6 +206,9 @@ Task<void> AppModel::prepareCorwellSermons() {
     const std::shared_ptr<CorwellLoad> load = m_corwellLoad;
     QFuture<CorwellLoad::Outcome> result = load->result;
     co_await result;
+    // Applied by whichever caller resumes first while the load is still current, also when
+    // the search that awaited it was cancelled meanwhile: otherwise the loading flag and its
+    // message would stay on. Only a pack change (which clears the load) drops it.
     const std::optional<QString> nowID = vantorPackSummary() ? std::optional(vantorPackSummary()->id) : std::nullopt;
     if (load->token->isCancelled() || m_corwellLoad != load || nowID != packID) co_return;
 

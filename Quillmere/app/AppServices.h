@@ -23,6 +23,8 @@ namespace qm {
 class AITextService;
 class ChatGPTConnection;
 class ChatGPTExecutableChooser;
+class CancellationToken;
+class CorwellSermonService;
 class Dialogs;
 class KeychainStorage;
 class ScrivelAutomation;
@@ -69,6 +71,10 @@ struct AppServices {
     std::shared_ptr<ChatGPTConnection> chatGPTConnection;
     std::shared_ptr<UrlOpener> urlOpener;
     std::shared_ptr<ChatGPTExecutableChooser> executableChooser;
+    // Finds, reads and indexes the Corwell collection; runs off the main thread and throws
+    // CorwellSermonError or CorwellCancelled. Absent: the bundle's copy, else the data pack's
+    // through vantorPackStore.
+    std::function<std::shared_ptr<CorwellSermonService>(const CancellationToken*)> corwellLoader;
     // Whether this run is the isolated preview run; defaults to the process's arguments.
     std::function<bool()> isIsolated;
 

@@ -209,14 +209,16 @@ int main(int argc, char** argv) {
     doctrine.packs = qm::sharedPackResources();
     doctrine.defaults = &runtime.defaults();
     doctrine.urlOpener = urlOpener.get();
-    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad, doctrine,
-                                     urlOpener](qm::MainSection section, QWidget* parent) -> QWidget* {
+    // The Corwell preview window belongs to the application, made below.
+    qm::QuillmereApp* application = nullptr;
+    context.actions.makeSectionScreen = [&model, &application, sermonActions, startSermonLoad, doctrine,
+                                         urlOpener](qm::MainSection section, QWidget* parent) -> QWidget* {
         if (section == qm::MainSection::doctrine) {
             auto services = doctrine;
             services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
             return new qm::ScrivelDoctrineMainView(services, parent);
         }
-        if (section != qm::MainSection::sermon) return nullptr;
+        if (section != qm::MainSection::sermon && section != qm::MainSection::corwell) return nullptr;
         qm::SermonScreenActions actions;
         actions.quickPick = std::shared_ptr<qm::SermonQuickPick>(sermonActions, &sermonActions->quickPick());
         actions.previewSermonMaterial = [sermonActions](qm::SermonMaterialKind kind, std::optional<QUuid> id) {
@@ -246,7 +248,10 @@ int main(int argc, char** argv) {
         actions.beginInitialSermonDataLoad = startSermonLoad;
         actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };
         actions.openURL = [urlOpener](const QUrl& url) { return urlOpener->open(url); };
-        return new qm::SermonAssistantView(model, std::move(actions), false, parent);
+        actions.openCorwellPreview = [&application] {
+            if (application) application->openCorwellPreview();
+        };
+        return new qm::SermonAssistantView(model, std::move(actions), section == qm::MainSection::corwell, parent);
     };
     // The window begins the first load when it comes to the front.
     context.actions.beginInitialSermonDataLoad = startSermonLoad;
@@ -261,6 +266,7 @@ int main(int argc, char** argv) {
         std::shared_ptr<qm::LocalEditingToolRunner>(std::shared_ptr<void>{}, &model.localEditingActions());
 
     qm::QuillmereApp quillmere(context);
+    application = &quillmere;
     // Test-only: open on a section, or on a page of the guide, for screenshots.
     const QString shot = qEnvironmentVariable("QUILLMERE_SCREENSHOT_SECTION");
     if (!shot.isEmpty()) {

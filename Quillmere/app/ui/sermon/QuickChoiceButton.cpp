@@ -112,7 +112,9 @@ void QuickChoiceButton::paintEvent(QPaintEvent*) {
     if (isDown()) fillColour = fillColour.darker(115);
     p.fillPath(path, fillColour);
     if (hasFocus()) p.strokePath(path, QPen(withAlpha(acc, 0.6), 1.5));
-    const QColor fg = m_selected ? QColor(Qt::white) : palette().color(QPalette::WindowText);
+    // White reads only on a strong fill; a light tint keeps the text colour.
+    const bool onStrongFill = m_selected && m_style.selectedFill >= 0.5;
+    const QColor fg = onStrongFill ? QColor(Qt::white) : palette().color(QPalette::WindowText);
     const int pad = m_style.padding >= 0 ? m_style.padding : m_style.twoLines || m_style.leadingText ? 8 : 12;
     QRect area = rect().adjusted(pad, 2, -pad, -2);
     p.setFont(font());
@@ -153,7 +155,7 @@ void QuickChoiceButton::paintEvent(QPaintEvent*) {
     p.drawText(textRect, Qt::AlignCenter | (maxLines == 2 ? Qt::TextWordWrap : 0), text);
     if (m_subtitle) {
         p.setFont(subFont);
-        p.setPen(m_selected ? withAlpha(Qt::white, 0.85) : secondary(palette()));
+        p.setPen(onStrongFill ? withAlpha(Qt::white, 0.85) : secondary(palette()));
         QRect sub(area.left(), textRect.bottom() - 2, area.width(), subH);
         p.drawText(sub, Qt::AlignHCenter | Qt::AlignTop,
                    QFontMetrics(subFont).elidedText(*m_subtitle, Qt::ElideRight, area.width()));

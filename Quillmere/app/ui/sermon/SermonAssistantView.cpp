@@ -147,6 +147,22 @@ void SermonAssistantView::watchModel() {
     watch(&AppModel::hebrewPreviewVerseNumberPositionChanged);
     watch(&AppModel::sermonPreviewBibleVerseNumberRangesChanged);
     watch(&AppModel::sermonInitialLoadRenderRequestChanged);
+    watch(&AppModel::corwellSermonTemplateIDChanged);
+    watch(&AppModel::corwellSearchModeChanged);
+    watch(&AppModel::corwellSearchQueryChanged);
+    watch(&AppModel::selectedCorwellQuickRangeStartChanged);
+    watch(&AppModel::corwellSearchCompletedQueryChanged);
+    watch(&AppModel::corwellSearchNoticeChanged);
+    watch(&AppModel::corwellSermonsChanged);
+    watch(&AppModel::corwellSearchResultsChanged);
+    watch(&AppModel::selectedCorwellSermonNumberChanged);
+    watch(&AppModel::selectedCorwellPageNumberChanged);
+    watch(&AppModel::corwellIsLoadingChanged);
+    watch(&AppModel::corwellLoadingMessageChanged);
+    watch(&AppModel::corwellCitationIncludesTitleChanged);
+    watch(&AppModel::corwellCitationTitleLanguageChanged);
+    watch(&AppModel::corwellCitationIncludesScriptureChanged);
+    watch(&AppModel::corwellCitationIncludesPageChanged);
 }
 
 // Any window of the application losing the keyboard, or the application going to the

@@ -31,6 +31,8 @@ struct SermonScreenActions {
     std::function<void()> cancelInitialSermonDataLoad;
     // Opens a web page with the desktop's handler; false when none took it.
     std::function<bool(const QUrl&)> openURL;
+    // Opens the one Corwell preview window, or brings it forward.
+    std::function<void()> openCorwellPreview;
     // Interface timing: previews begun at the user's event, probes' reports, focus loss.
     SermonScreenTiming timing = SermonScreenTiming::sharedRecorder();
 };

@@ -1,6 +1,7 @@
 #include "app/ui/shell/QuillmereApp.h"
 
 #include "app/AppModel.h"
+#include "app/ui/corwell/CorwellSermonPreviewWindow.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
 #include "platform/AppRuntime.h"
@@ -18,7 +19,21 @@ QuillmereApp::QuillmereApp(const WindowContext& context, QObject* parent) : QObj
     m_showFirstRunGuide = !isolated && !completed;
 }
 
-QuillmereApp::~QuillmereApp() { delete m_window; }
+QuillmereApp::~QuillmereApp() {
+    delete m_corwellPreview;
+    delete m_window;
+}
+
+void QuillmereApp::openCorwellPreview() {
+    if (!m_corwellPreview) {
+        // A window of its own; closed, it is deleted, so its reader starts afresh next time.
+        m_corwellPreview = new CorwellSermonPreviewWindow(*m_context.model);
+        m_corwellPreview->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_corwellPreview->show();
+    m_corwellPreview->raise();
+    m_corwellPreview->activateWindow();
+}
 
 void QuillmereApp::show() {
     m_window->show();

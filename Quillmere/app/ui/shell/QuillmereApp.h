@@ -2,6 +2,7 @@
 // The application: decides at start-up whether the first-run guide is shown, owns the
 // main window, the guide sheet and the request to open the settings once the sheet has
 // closed, and hands files opened with the application to the pack import.
+#include "app/ui/corwell/CorwellSermonPreviewWindow.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/WindowContext.h"
 #include <QObject>
@@ -34,12 +35,17 @@ public:
     void finishGuide(bool openSettings);
     // Every file handed in is given to the import, which checks it.
     void openFiles(const QList<QUrl>& urls);
+    // The one Corwell preview window: made when first opened (and again after it closed),
+    // brought forward when it is open.
+    void openCorwellPreview();
+    CorwellSermonPreviewWindow* corwellPreview() const { return m_corwellPreview; }
 
 private:
     void guideClosed();
     WindowContext m_context;
     MainWindow* m_window;
     QPointer<FirstRunGuide> m_guide;
+    QPointer<CorwellSermonPreviewWindow> m_corwellPreview;
     bool m_showFirstRunGuide = false;
     bool m_openSettingsAfterGuide = false;
 };
