@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 
 #include "host-automation/ScrivelAutomation.h"
+#include "app/ScrivelAIProposalHost.h"
 #include "app/ScrivelLocalEditingHost.h"
 #include "app/ScrivelSermonHostWriter.h"
 #include "app/CorwellPackCollectionCheck.h"
@@ -25,6 +26,7 @@ AppServices& AppServices::completed() {
     if (!sermonDataService) sermonDataService = SermonDataService::shared();
     if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
     if (!localEditingHost && hostAutomation) localEditingHost = std::make_shared<ScrivelLocalEditingHost>(hostAutomation);
+    if (!aiProposalHost && hostAutomation) aiProposalHost = std::make_shared<ScrivelAIProposalHost>(hostAutomation);
     if (!libraryUsageStore && defaults) libraryUsageStore = LibraryUsageStore::overDefaults(*defaults);
     if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
     if (!newUuid) newUuid = [] { return QUuid::createUuid(); };
