@@ -15,6 +15,10 @@
 
 namespace qm {
 
+namespace AIProposalFormatter {
+class PreparedOriginal;
+}
+
 struct AIProposalServices {
     // Absent: a run reports that it cannot reach the host.
     std::shared_ptr<AIProposalHost> host;
@@ -68,6 +72,8 @@ private:
 
     AIProposalModel& m_model;
     AIProposalServices m_services;
+    // The original of the open inline proposal, decoded and mapped once for every tick.
+    std::shared_ptr<const AIProposalFormatter::PreparedOriginal> m_preparedOriginal;
 };
 
 }  // namespace qm

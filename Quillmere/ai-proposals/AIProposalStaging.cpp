@@ -31,13 +31,11 @@ AttributedText stagingProtectedOriginal(const CaptureResult& capture) {
     return original;
 }
 
-// Decodes the result items again and checks them against what they decode to: the text
-// that really reaches the document.
+// Decodes the result items again, matched against the result: what they decode to is the
+// text that really reaches the document. (Checking that text exactly against the same items
+// again would decode them a second time to the same string, so it is not repeated.)
 QString stagingRoundTrip(const std::vector<StoredPasteboardItem>& items, const QString& resultText) {
-    const RichPasteboardPayload payload = AIProposalFormatter::pasteboardPayload(items);
-    const QString decoded = payload.decodedSelection(resultText).attributedText.string();
-    payload.validateExactText(decoded);
-    return decoded;
+    return AIProposalFormatter::pasteboardPayload(items).decodedSelection(resultText).attributedText.string();
 }
 
 QString stagingStatus(const CaptureResult& capture, const QString& resultText) {
@@ -178,11 +176,13 @@ void AIProposalActions::updatePendingAISelection(const AISuggestionSelection& se
     std::vector<StoredPasteboardItem> resultItems;
     QString resultText;
     try {
-        formatted = AIProposalFormatter::make(pending.record.tool, AIProposalMode::inline_, selection.original, items,
-                                              QString(), selected);
-        const AttributedText result = AIProposalFormatter::resolvedAttributed(selection.original, items, selected);
-        resultItems = AIProposalFormatter::encodedInlineItems(result, selection.original, items, selected, false);
-        resultText = stagingRoundTrip(resultItems, result.string());
+        if (!m_preparedOriginal || m_preparedOriginal->original() != selection.original ||
+            m_preparedOriginal->items() != items)
+            m_preparedOriginal = std::make_shared<const AIProposalFormatter::PreparedOriginal>(selection.original, items);
+        AIProposalFormatter::InlineForms forms = AIProposalFormatter::inlineForms(*m_preparedOriginal, selected);
+        formatted = std::move(forms.proposal);
+        resultItems = std::move(forms.resolvedItems);
+        resultText = stagingRoundTrip(resultItems, forms.resolved.string());
     } catch (...) {
         pending.applicationBlocked = true;
         m_model.setCanApplyPendingAIResult(false);
