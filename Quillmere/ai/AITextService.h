@@ -38,6 +38,8 @@ public:
                           std::optional<QString> apiKey, CancellationToken cancellation = {});
 
     const std::shared_ptr<ChatGPTRewriter>& chatGPT() const { return m_services.chatGPT; }
+    // The API-key requests' session (the connection check sends through it too).
+    const std::optional<OpenAIService::Session>& openAISession() const { return m_services.openAI; }
 
 private:
     Services m_services;

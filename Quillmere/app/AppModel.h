@@ -5,6 +5,7 @@
 #include "ai-proposals/AIProposalActions.h"
 #include "ai-proposals/AIProposalModel.h"
 #include "ai/AIRequestConfiguration.h"
+#include "ai/ChatGPTConnectionSnapshot.h"
 #include "app/AppModelTypes.h"
 #include "app/AppServices.h"
 #include "app/Published.h"
@@ -194,6 +195,21 @@ public:
     // main thread, every failure reading as OpenAIFailure::missingKey.
     AIRequestConfiguration aiRequestConfiguration() const override;
     Task<std::optional<QString>> aiAPIKeyForRequest() override;
+
+    // The AI connection commands of the settings window. The first four do nothing while
+    // isBusy, isConnectingChatGPT or isTestingAIConnection; every outcome is shown in
+    // aiConnectionMessage. All run on the main thread and never throw.
+    void selectAIProvider(AIProvider provider);
+    // Starts the browser login; chatGPTLoginTask cancels it.
+    void connectChatGPTAccount();
+    Task<void> disconnectChatGPTAccount();
+    void chooseChatGPTExecutable();
+    // Whether an API key is stored, asked off the main thread; a cancelled caller's answer is dropped.
+    Task<void> refreshAIKeyPresence(CancellationToken cancellation = {});
+    // Takes over a connection's account and models and repairs the ChatGPT model choice.
+    void applyChatGPTSnapshot(const ChatGPTConnectionSnapshot& snapshot);
+    // Checks that the selected provider answers; the outcome in aiConnectionMessage and status.
+    Task<void> testAIConnection();
 
     // Fixed references
     UserDefaults& defaults() const { return *m_services.defaults; }

@@ -22,10 +22,13 @@
 namespace qm {
 
 class AITextService;
+class ChatGPTConnection;
+class ChatGPTExecutableChooser;
 class Dialogs;
 class KeychainStorage;
 class ScrivelAutomation;
 class SermonDataService;
+class UrlOpener;
 
 struct AppServices {
     UserDefaults* defaults = nullptr;   // the run's store (normal or preview domain)
@@ -64,6 +67,12 @@ struct AppServices {
     // Absent in tests that send none (a request then reads as having no key).
     std::shared_ptr<AITextService> aiTextService;
     std::shared_ptr<KeychainStorage> keychain;
+    // The account commands: the process's one Codex client (absent: they fail with
+    // runtimeMissing), the browser the login opens in (absent: it cannot be opened) and the
+    // chooser of the Codex program (absent: nothing is chosen).
+    std::shared_ptr<ChatGPTConnection> chatGPTConnection;
+    std::shared_ptr<UrlOpener> urlOpener;
+    std::shared_ptr<ChatGPTExecutableChooser> executableChooser;
     // Whether this run is the isolated preview run; defaults to the process's arguments.
     std::function<bool()> isIsolated;
 
@@ -71,7 +80,7 @@ struct AppServices {
     // supportDirectory (the data-pack store there, empty host font catalogue, the system's
     // fonts, never trusted, system clock and ids, the process-wide sermon data, the usage record in
     // defaults, isolation from the arguments); the clipboard writer, the host, the file
-    // panels and the AI path are left as given.
+    // panels, the AI path and the browser are left as given.
     AppServices& completed();
 };
 

@@ -2,6 +2,7 @@
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
 #include "app/ui/doctrine/ScrivelDoctrineMainView.h"
 #include "app/ui/sermon/SermonAssistantView.h"
+#include "app/ui/settings/ChatGPTExecutableFileDialog.h"
 #include "app/ui/settings/SettingsView.h"
 #include "church-calendar/ScrivelBaseCalendar.h"
 #include "church-calendar/ScrivelChurchCalendarRuntime.h"
@@ -13,6 +14,7 @@
 #include "sermon-data/SermonDataService.h"
 #include "ai/AIRequestActivity.h"
 #include "ai/AISystemServices.h"
+#include "ai/codex/CodexAppServerClient.h"
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
@@ -126,6 +128,11 @@ int main(int argc, char** argv) {
     const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock, runtime.supportDirectory());
     services.aiTextService = ai.textService;
     services.keychain = ai.keychain;
+    // The account commands: the same Codex client, the desktop's browser, a file dialog.
+    const std::shared_ptr<qm::UrlOpener> urlOpener = qm::makeDesktopUrlOpener();
+    services.chatGPTConnection = ai.chatGPT;
+    services.urlOpener = urlOpener;
+    services.executableChooser = std::make_shared<qm::ChatGPTExecutableFileDialog>();
     services.isIsolated = isIsolated;
     qm::AppModel model(services.completed());
     // The header's wall clock (its start can be moved for looking at the header on a chosen day).
@@ -173,7 +180,6 @@ int main(int argc, char** argv) {
     };
     // The doctrine section: the official text from the built-in resources, the data pack or
     // the backup copy in the support folder; reading settings in the run's defaults.
-    const auto urlOpener = qm::makeDesktopUrlOpener();
     qm::ScrivelDoctrineReaderServices doctrine;
     doctrine.bundle = &qm::ResourceBundle::main();
     doctrine.supportDirectory = runtime.supportDirectory();

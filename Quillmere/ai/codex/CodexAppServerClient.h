@@ -4,6 +4,7 @@
 // refusal of the server's own requests) and shuts it down. Everything runs on the thread
 // the client lives on, one step at a time; the public operations may be called from any
 // thread and continue there. Transport callbacks only post events to that thread, in order.
+#include "ai/ChatGPTConnection.h"
 #include "ai/ChatGPTConnectionSnapshot.h"
 #include "ai/ChatGPTRewriter.h"
 #include "ai/codex/CodexCompletion.h"
@@ -24,12 +25,7 @@ class QTimer;
 
 namespace qm {
 
-struct CodexLogin {
-    QString id;
-    QUrl url;
-};
-
-class CodexAppServerClient : public QObject, public ChatGPTRewriter {
+class CodexAppServerClient : public QObject, public ChatGPTRewriter, public ChatGPTConnection {
 public:
     using TransportFactory = std::function<std::unique_ptr<CodexRPCTransport>()>;
     struct Options {
@@ -49,14 +45,14 @@ public:
     ~CodexAppServerClient() override;
 
     // Public operations; callable from any thread.
-    Task<ChatGPTConnectionSnapshot> snapshot(QString executablePath);
-    Task<CodexLogin> beginLogin(QString executablePath);
-    Task<void> waitForLogin(QString id, double timeoutSeconds, CancellationToken cancellation = {});
-    Task<void> cancelLogin(QString id, std::exception_ptr failure);
-    Task<void> logout(QString executablePath);
+    Task<ChatGPTConnectionSnapshot> snapshot(QString executablePath) override;
+    Task<CodexLogin> beginLogin(QString executablePath) override;
+    Task<void> waitForLogin(QString id, double timeoutSeconds, CancellationToken cancellation = {}) override;
+    Task<void> cancelLogin(QString id, std::exception_ptr failure) override;
+    Task<void> logout(QString executablePath) override;
     Task<QString> rewrite(QString text, QString instruction, AIRequestConfiguration configuration,
                           CancellationToken cancellation) override;
-    Task<void> disconnect();
+    Task<void> disconnect() override;
     // Connects and reads the model list alone (the connection test of a chosen program).
     Task<std::vector<AIModelCapability>> models(QString executablePath);
 

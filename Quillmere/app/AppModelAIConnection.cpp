@@ -1,0 +1,189 @@
+// The model's AI connection commands: the provider, the ChatGPT account's login and logout,
+// the Codex program, whether an API key is stored, and taking over a connection's account
+// and models. Tasks hold the model weakly: it may go away while the Codex client works.
+#include "app/AppModel.h"
+
+#include "ai/AIConnectionFailure.h"
+#include "ai/AIFailureDescription.h"
+#include "ai/AIRequestCancelled.h"
+#include "ai/ChatGPTConnection.h"
+#include "ai/KeychainStorage.h"
+#include "ai/codex/CodexLaunchConfiguration.h"
+#include "app/ChatGPTExecutableChooser.h"
+#include "platform/UrlOpener.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+// A browser login is given this long to complete.
+constexpr double kChatGPTLoginWaitSeconds = 600.0;
+
+// At most one connection operation at a time, and none beside a host or AI operation.
+bool aiConnectionCommandsBlocked(const AppModel& m) {
+    return m.isBusy() || m.isConnectingChatGPT() || m.isTestingAIConnection();
+}
+
+std::exception_ptr aiConnectionCancellation() { return std::make_exception_ptr(AIRequestCancelled()); }
+
+Task<void> aiConnectionLoginRun(QPointer<AppModel> model, std::shared_ptr<CancellationToken> token, QString path,
+                                std::shared_ptr<ChatGPTConnection> connection, std::shared_ptr<UrlOpener> opener) {
+    if (!model) co_return;
+    QString message;
+    try {
+        if (!connection) throw AIConnectionFailure(AIConnectionFailure::runtimeMissing);
+        const CodexLogin login = co_await connection->beginLogin(path);
+        if (token->isCancelled()) {
+            co_await connection->cancelLogin(login.id, aiConnectionCancellation());
+            throw AIRequestCancelled();
+        }
+        if (!opener || !opener->open(login.url)) {
+            co_await connection->cancelLogin(login.id, aiConnectionCancellation());
+            throw AIConnectionFailure(AIConnectionFailure::loginFailed);
+        }
+        co_await connection->waitForLogin(login.id, kChatGPTLoginWaitSeconds, *token);
+        if (token->isCancelled()) throw AIRequestCancelled();
+        const ChatGPTConnectionSnapshot snapshot = co_await connection->snapshot(path);
+        if (!model) co_return;
+        model->applyChatGPTSnapshot(snapshot);
+        if (!snapshot.account) throw AIConnectionFailure(AIConnectionFailure::signedOut);
+        message = QStringLiteral("연결 성공 · ChatGPT 계정을 연결했습니다.");
+    } catch (const AIRequestCancelled&) {
+        message = QStringLiteral("ChatGPT 연결을 취소했습니다.");
+    } catch (...) {
+        message = aiFailureDescription(std::current_exception());
+    }
+    if (!model) co_return;
+    model->setAiConnectionMessage(message);
+    model->setIsConnectingChatGPT(false);
+    model->chatGPTLoginTask.reset();
+}
+
+Task<void> aiConnectionLogoutRun(QPointer<AppModel> model) {
+    if (!model || aiConnectionCommandsBlocked(*model)) co_return;
+    model->setIsTestingAIConnection(true);
+    const QString path = model->chatGPTExecutablePath();
+    const std::shared_ptr<ChatGPTConnection> connection = model->services().chatGPTConnection;
+    std::optional<QString> failure;
+    try {
+        if (!connection) throw AIConnectionFailure(AIConnectionFailure::runtimeMissing);
+        co_await connection->logout(path);
+    } catch (...) {
+        failure = aiFailureDescription(std::current_exception());
+    }
+    if (!model) co_return;
+    if (failure) {
+        // The account stays shown: the program may still be signed in.
+        model->setAiConnectionMessage(*failure);
+    } else {
+        model->setChatGPTAccount(std::nullopt);
+        model->setChatGPTModels({});
+        model->setAiConnectionMessage(QStringLiteral("이 앱의 ChatGPT 연결을 해제했습니다."));
+    }
+    model->setIsTestingAIConnection(false);
+}
+
+Task<void> aiConnectionProviderCheckRun(QPointer<AppModel> model) {
+    if (model) co_await model->testAIConnection();
+}
+
+// A new program: the running one stops first, so the check starts the chosen one.
+Task<void> aiConnectionRestartRun(QPointer<AppModel> model, std::shared_ptr<ChatGPTConnection> connection) {
+    if (connection) {
+        try {
+            co_await connection->disconnect();
+        } catch (...) {
+        }
+    }
+    if (model) co_await model->testAIConnection();
+}
+
+Task<void> aiConnectionKeyPresenceRun(QPointer<AppModel> model, std::shared_ptr<KeychainStorage> keychain,
+                                      CancellationToken cancellation) {
+    bool present = false;
+    if (keychain) {
+        // The secret service can block: ask it on the thread pool. A failure reads as no key.
+        auto ask = [keychain]() -> bool {
+            try {
+                return keychain->containsAPIKey();
+            } catch (...) {
+                return false;
+            }
+        };
+        present = co_await runDetached(std::move(ask));
+    }
+    if (cancellation.isCancelled() || !model) co_return;
+    model->setAiHasSavedAPIKey(present);
+}
+
+}  // namespace
+
+void AppModel::selectAIProvider(AIProvider provider) {
+    if (aiConnectionCommandsBlocked(*this)) return;
+    setAiProviderRawValue(rawValue(provider));
+    setAiConnectionMessage(std::nullopt);
+    // Not kept: the check reports on its own and keeps a second one out.
+    if (provider == AIProvider::chatGPT) aiConnectionProviderCheckRun(QPointer<AppModel>(this));
+}
+
+void AppModel::connectChatGPTAccount() {
+    if (aiConnectionCommandsBlocked(*this)) return;
+    setIsConnectingChatGPT(true);
+    setAiConnectionMessage(QStringLiteral("브라우저에서 ChatGPT 로그인을 완료해 주세요."));
+    const QString path = chatGPTExecutablePath();
+    // The handle is in place before the task runs: its first steps may finish at once.
+    auto token = std::make_shared<CancellationToken>();
+    chatGPTLoginTask = token;
+    aiConnectionLoginRun(QPointer<AppModel>(this), token, path, m_services.chatGPTConnection, m_services.urlOpener);
+}
+
+Task<void> AppModel::disconnectChatGPTAccount() { return aiConnectionLogoutRun(QPointer<AppModel>(this)); }
+
+void AppModel::chooseChatGPTExecutable() {
+    if (aiConnectionCommandsBlocked(*this)) return;
+    if (!m_services.executableChooser) return;
+    // Only a file can be chosen here (no application folders), so the message names the file.
+    const std::optional<QString> chosen = m_services.executableChooser->chooseExecutable(
+        QStringLiteral("ChatGPT 또는 Codex 선택"), QStringLiteral("설치된 codex 실행 파일을 선택하세요."));
+    if (!chosen || chosen->isEmpty()) return;
+    const std::optional<QString> executable = CodexLaunchConfiguration::executableURL(*chosen);
+    if (!executable) {
+        setAiConnectionMessage(AIConnectionFailure(AIConnectionFailure::runtimeMissing).errorDescription());
+        return;
+    }
+    setChatGPTExecutablePath(*executable);
+    setChatGPTAccount(std::nullopt);
+    setChatGPTModels({});
+    setAiConnectionMessage(std::nullopt);
+    aiConnectionRestartRun(QPointer<AppModel>(this), m_services.chatGPTConnection);
+}
+
+Task<void> AppModel::refreshAIKeyPresence(CancellationToken cancellation) {
+    return aiConnectionKeyPresenceRun(QPointer<AppModel>(this), m_services.keychain, std::move(cancellation));
+}
+
+void AppModel::applyChatGPTSnapshot(const ChatGPTConnectionSnapshot& snapshot) {
+    setChatGPTAccount(snapshot.account);
+    setChatGPTModels(snapshot.models);
+    if (!snapshot.account) return;
+    const auto& models = snapshot.models;
+    if (chatGPTModel().isEmpty() && !models.empty()) {
+        auto chosen = std::find_if(models.begin(), models.end(), [](const AIModelCapability& c) { return c.isDefault; });
+        if (chosen == models.end()) chosen = models.begin();
+        setChatGPTModel(chosen->id);
+        setChatGPTReasoningEffort(chosen->defaultReasoningEffort);
+    }
+    const QString selected = chatGPTModel();
+    const auto current =
+        std::find_if(models.begin(), models.end(), [&selected](const AIModelCapability& c) { return c.id == selected; });
+    // A stored choice the account does not offer stays as it is.
+    if (current == models.end()) return;
+    const QString effort = chatGPTReasoningEffort();
+    if (!effort.isEmpty() && !current->reasoningEfforts.contains(effort))
+        setChatGPTReasoningEffort(current->defaultReasoningEffort);
+}
+
+}  // namespace qm
