@@ -1,8 +1,8 @@
 // The style-keeping replacement of one range (grapheme split, keys, shortest edit script and
 // the attributed result) at 1,000 and 10,000 graphemes with 10 % and 100 % of them changed,
 // beside a plain grapheme split of the same old and new text (the floor: every replacement
-// must at least find the characters). Peak memory is the rise of the resident set over one
-// call, after returning free heap pages to the system.
+// must at least find the characters), and the same characters in reverse order. Peak memory
+// is the rise of the resident set over one call, after returning free heap pages to the system.
 #include "SideBySide.h"
 #include "ai-proposals/AIStyleKeepingReplacement.h"
 #include "foundation/Text.h"
@@ -65,9 +65,17 @@ template <class F> qint64 peakRiseKb(F&& f) {
 
 void BM_StyledReplacement(benchmark::State& state) {
     const int graphemes = int(state.range(0));
-    const int everyNth = state.range(1) == 100 ? 1 : 10;
+    // 10 and 100: every tenth or every syllable moved to another; 101: the same characters
+    // in reverse order (rewritten throughout with the old text's own letters, the search's
+    // hard case).
+    const int mode = int(state.range(1));
     const AttributedText rich = styledOld(graphemes);
-    const QString newText = changed(rich.string(), everyNth);
+    QString newText;
+    if (mode == 101) {
+        for (qsizetype i = rich.length() - 1; i >= 0; --i) newText += rich.string()[i];
+    } else {
+        newText = changed(rich.string(), mode == 100 ? 1 : 10);
+    }
     const TextRange range{0, rich.length()};
     if (AIProposalFormatter::styledReplacement(newText, range, rich).string() != newText) {
         state.SkipWithError("result differs from the new text");
@@ -82,13 +90,16 @@ void BM_StyledReplacement(benchmark::State& state) {
     state.counters["split_peak_kb"] = double(peakRiseKb(split));
     qm::bench::sideBySide(state, graphemes > 5000 ? 5 : 15, "split", ours, split);
     state.counters["graphemes"] = graphemes;
-    state.counters["changed_pct"] = double(state.range(1));
+    state.counters["changed_pct"] = mode == 101 ? 100 : mode;
+    state.counters["reversed"] = mode == 101;
 }
 BENCHMARK(BM_StyledReplacement)
     ->Args({1000, 10})
     ->Args({1000, 100})
     ->Args({10000, 10})
     ->Args({10000, 100})
+    ->Args({1000, 101})
+    ->Args({10000, 101})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

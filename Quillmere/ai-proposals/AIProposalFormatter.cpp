@@ -53,14 +53,18 @@ Decoded formatterBase(const QString& original, const std::vector<StoredPasteboar
     return payload.decodedSelection(original);
 }
 
-std::vector<FormatterMappedRange> formatterMappedRanges(const QString& original, const Decoded& base,
+std::vector<FormatterMappedRange> formatterMappedRanges(const QString& original, const RichTextCoordinateMap& map,
                                                         const std::vector<AIEditSuggestion>& suggestions) {
     const auto validated = AISuggestionSupport::validatedRanges(original, suggestions);
-    const RichTextCoordinateMap map(original, base);
     std::vector<FormatterMappedRange> out;
     out.reserve(validated.size());
     for (const auto& v : validated) out.push_back({map.richRange({v.location, v.length}), v.suggestion});
     return out;
+}
+
+std::vector<FormatterMappedRange> formatterMappedRanges(const QString& original, const Decoded& base,
+                                                        const std::vector<AIEditSuggestion>& suggestions) {
+    return formatterMappedRanges(original, RichTextCoordinateMap(original, base), suggestions);
 }
 
 TextAttributes formatterColoured(const TextColor& colour) {
@@ -73,33 +77,56 @@ QString formatterReplacementMark(const AIEditSuggestion& s) {
     return QStringLiteral(" (\u2192 ") + s.replacement.value_or(QString()) + QStringLiteral(")");
 }
 
+// Both forms are built in one pass from the start, piece by piece; the ranges are in
+// location order and never overlap, so this is the same text as applying them from the last
+// to the first, without moving every later run once per edit.
+void formatterAppendRuns(AttributedText& out, const AttributedText& piece) {
+    for (const auto& run : piece.runs())
+        out.appendText(piece.string().mid(run.range.location, run.range.length), *run.attributes);
+}
+
 AttributedText formatterInlineMarks(const AttributedText& base, const std::vector<FormatterMappedRange>& ranges) {
-    AttributedText out = base;
-    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-        if (it->suggestion.action == AIEditSuggestion::Action::delete_) {
-            out.modifyAttributes(it->range, [](TextAttributes& a) {
+    const AttributedTextRunIndex index(base);
+    AttributedText out;
+    qsizetype at = 0;
+    for (const FormatterMappedRange& r : ranges) {
+        index.appendSubstring({at, r.range.location - at}, out);
+        if (r.suggestion.action == AIEditSuggestion::Action::delete_) {
+            AttributedText struck;
+            index.appendSubstring(r.range, struck);
+            for (const auto& run : struck.runs()) {
+                TextAttributes a = *run.attributes;
                 a.foregroundColor = AIProposalPalette::red();
                 a.strikethroughStyle = 1;
-            });
-        } else if (it->suggestion.replacement) {
-            TextAttributes a = base.attributesAt(it->range.location);
-            a.link.reset();
-            a.attachment.reset();
-            a.foregroundColor = AIProposalPalette::red();
-            out.insert(it->range.end(), AttributedText(formatterReplacementMark(it->suggestion), a));
+                out.appendText(struck.string().mid(run.range.location, run.range.length), a);
+            }
+        } else {
+            index.appendSubstring(r.range, out);
+            if (r.suggestion.replacement) {
+                TextAttributes a = index.attributesAt(r.range.location);
+                a.link.reset();
+                a.attachment.reset();
+                a.foregroundColor = AIProposalPalette::red();
+                out.appendText(formatterReplacementMark(r.suggestion), a);
+            }
         }
+        at = r.range.end();
     }
+    index.appendSubstring({at, base.length() - at}, out);
     return out;
 }
 
 AttributedText formatterResolved(const AttributedText& base, const std::vector<FormatterMappedRange>& ranges) {
-    AttributedText out = base;
-    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-        if (it->suggestion.action == AIEditSuggestion::Action::delete_)
-            out.replace(it->range, AttributedText());
-        else
-            out.replace(it->range, styledReplacement(it->suggestion.replacement.value_or(QString()), it->range, base));
+    const AttributedTextRunIndex index(base);
+    AttributedText out;
+    qsizetype at = 0;
+    for (const FormatterMappedRange& r : ranges) {
+        index.appendSubstring({at, r.range.location - at}, out);
+        if (r.suggestion.action != AIEditSuggestion::Action::delete_)
+            formatterAppendRuns(out, styledReplacement(r.suggestion.replacement.value_or(QString()), r.range, base));
+        at = r.range.end();
     }
+    index.appendSubstring({at, base.length() - at}, out);
     return out;
 }
 
@@ -107,6 +134,11 @@ std::vector<StoredPasteboardItem> formatterEncoded(const AttributedText& text,
                                                    const std::vector<StoredPasteboardItem>& hints) {
     return formatterStoredItems(RichPasteboardPayload::encodedItems(text, formatterItemsData(hints)));
 }
+
+std::vector<StoredPasteboardItem> formatterInlineItems(const AttributedText& output,
+                                                       const std::vector<StoredPasteboardItem>& originalItems,
+                                                       const Decoded& decoded,
+                                                       const std::vector<FormatterMappedRange>& ranges, bool preview);
 
 }  // namespace
 
@@ -201,6 +233,16 @@ std::vector<StoredPasteboardItem> encodedInlineItems(const AttributedText& outpu
     if (originalItems.size() < 2) return formatterEncoded(output, originalItems);
     const Decoded decoded = formatterBase(original, originalItems);
     const auto ranges = formatterMappedRanges(original, decoded, suggestions);
+    return formatterInlineItems(output, originalItems, decoded, ranges, preview);
+}
+
+namespace {
+
+std::vector<StoredPasteboardItem> formatterInlineItems(const AttributedText& output,
+                                                       const std::vector<StoredPasteboardItem>& originalItems,
+                                                       const Decoded& decoded,
+                                                       const std::vector<FormatterMappedRange>& ranges, bool preview) {
+    if (originalItems.size() < 2) return formatterEncoded(output, originalItems);
     using MappingError = RichTextCoordinateMap::MappingError;
 
     std::vector<StoredPasteboardItem> out;
@@ -232,6 +274,29 @@ std::vector<StoredPasteboardItem> encodedInlineItems(const AttributedText& outpu
         offset += newLength;
     }
     if (offset != output.length()) throw MappingError(MappingError::Kind::invalidRange);
+    return out;
+}
+
+}  // namespace
+
+PreparedOriginal::PreparedOriginal(const QString& original, const std::vector<StoredPasteboardItem>& items)
+    : m_original(original), m_items(items), m_decoded(formatterBase(original, items)),
+      m_map(std::make_unique<const RichTextCoordinateMap>(original, m_decoded)) {}
+
+PreparedOriginal::~PreparedOriginal() = default;
+
+InlineForms inlineForms(const PreparedOriginal& prepared, const std::vector<AIEditSuggestion>& suggestions) {
+    const auto ranges = formatterMappedRanges(prepared.original(), prepared.map(), suggestions);
+    const AttributedText& base = prepared.decoded().attributedText;
+    InlineForms out;
+    out.proposal.attributedText = formatterInlineMarks(base, ranges);
+    out.proposal.displayedText = out.proposal.attributedText.string();
+    out.proposal.kind = AIProposalKind::inline_;
+    out.proposal.pasteboardItems =
+        formatterInlineItems(out.proposal.attributedText, prepared.items(), prepared.decoded(), ranges, true);
+    out.resolved = formatterResolved(base, ranges);
+    out.proposal.finalText = out.resolved.string();
+    out.resolvedItems = formatterInlineItems(out.resolved, prepared.items(), prepared.decoded(), ranges, false);
     return out;
 }
 

@@ -11,9 +11,11 @@
 #include "host-automation/StoredPasteboardItem.h"
 #include "host-automation/richtext/AttributedText.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
+#include "host-automation/richtext/RichTextCoordinateMap.h"
 
 #include <QString>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace qm::AIProposalFormatter {
@@ -63,6 +65,33 @@ OriginalPasteboardPayload originalPasteboardPayload(const AIProposalRecord& reco
 
 // U+FFFC in the text, or a run with an attachment or a table cell.
 bool containsProtectedStructure(const AttributedText& text);
+
+// The original decoded and mapped once, for many inline forms over it (the user ticking
+// suggestions one by one). Throws the payload's decode errors and the map's textMismatch.
+class PreparedOriginal {
+public:
+    PreparedOriginal(const QString& original, const std::vector<StoredPasteboardItem>& items);
+    ~PreparedOriginal();
+    const QString& original() const { return m_original; }
+    const std::vector<StoredPasteboardItem>& items() const { return m_items; }
+    const RichPasteboardPayload::DecodedSelection& decoded() const { return m_decoded; }
+    const RichTextCoordinateMap& map() const { return *m_map; }
+
+private:
+    QString m_original;
+    std::vector<StoredPasteboardItem> m_items;
+    RichPasteboardPayload::DecodedSelection m_decoded;
+    std::unique_ptr<const RichTextCoordinateMap> m_map;
+};
+
+// The inline proposal of a tool with proposal modes, its resolved text and that text's items
+// (what make, resolvedAttributed and encodedInlineItems give for the inline mode).
+struct InlineForms {
+    FormattedAIProposal proposal;
+    AttributedText resolved;
+    std::vector<StoredPasteboardItem> resolvedItems;
+};
+InlineForms inlineForms(const PreparedOriginal& prepared, const std::vector<AIEditSuggestion>& suggestions);
 
 // Stored items as a payload to decode, and a text encoded as stored items with the given
 // items' types as hints (RichPasteboardPayload's rules; throws its EncodeError).

@@ -164,7 +164,41 @@ SequenceDifference shortestEditScript(const std::vector<int>& oldKeys, const std
     SequenceDifference out;
     out.removedOld.assign(oldKeys.size(), false);
     out.insertedNew.assign(newKeys.size(), false);
-    StyleKeepDiffer(oldKeys, newKeys, out).run(0, int(oldKeys.size()), 0, int(newKeys.size()));
+    // A key found on one side only can never be kept: set those characters aside (removed or
+    // inserted) and search the rest. The common subsequence found there is one of the
+    // originals of the same length, so the script stays shortest, and a text rewritten
+    // throughout leaves little to search.
+    int maxKey = -1;
+    for (int k : oldKeys) maxKey = std::max(maxKey, k);
+    for (int k : newKeys) maxKey = std::max(maxKey, k);
+    std::vector<unsigned char> sides(size_t(maxKey + 1), 0);
+    for (int k : oldKeys) sides[size_t(k)] |= 1;
+    for (int k : newKeys) sides[size_t(k)] |= 2;
+    std::vector<int> oldShared, newShared, oldAt, newAt;
+    for (size_t i = 0; i < oldKeys.size(); ++i) {
+        if (sides[size_t(oldKeys[i])] == 3) {
+            oldShared.push_back(oldKeys[i]);
+            oldAt.push_back(int(i));
+        } else {
+            out.removedOld[i] = true;
+        }
+    }
+    for (size_t j = 0; j < newKeys.size(); ++j) {
+        if (sides[size_t(newKeys[j])] == 3) {
+            newShared.push_back(newKeys[j]);
+            newAt.push_back(int(j));
+        } else {
+            out.insertedNew[j] = true;
+        }
+    }
+    SequenceDifference shared;
+    shared.removedOld.assign(oldShared.size(), false);
+    shared.insertedNew.assign(newShared.size(), false);
+    StyleKeepDiffer(oldShared, newShared, shared).run(0, int(oldShared.size()), 0, int(newShared.size()));
+    for (size_t i = 0; i < oldShared.size(); ++i)
+        if (shared.removedOld[i]) out.removedOld[size_t(oldAt[i])] = true;
+    for (size_t j = 0; j < newShared.size(); ++j)
+        if (shared.insertedNew[j]) out.insertedNew[size_t(newAt[j])] = true;
     return out;
 }
 

@@ -23,7 +23,8 @@ std::vector<CharacterRange> characterRanges(const QString& s);
 QString characterComparisonKey(const QString& character);
 
 // A shortest edit script between two key sequences, in memory linear in their lengths.
-// Of the shortest scripts, the one kept is fixed: the common head and tail stay paired, and
+// Of the shortest scripts, the one kept is fixed: characters whose key occurs on one side
+// only are edits from the start; over the rest, the common head and tail stay paired, and
 // where the search could take a deletion or an insertion equally far, it takes the deletion
 // (so an old character is removed before a new one is inserted at the same place).
 struct SequenceDifference {

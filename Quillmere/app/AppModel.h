@@ -2,6 +2,8 @@
 // The one shared state object of the application: published state, persisted settings
 // (written through on every assignment) and the working state of every screen. Lives on
 // the main thread. Its services come in through AppServices; nothing is reached globally.
+#include "ai-proposals/AIProposalActions.h"
+#include "ai-proposals/AIProposalModel.h"
 #include "ai/AIRequestConfiguration.h"
 #include "ai/ChatGPTConnectionSnapshot.h"
 #include "app/AppModelTypes.h"
@@ -25,7 +27,7 @@ namespace qm {
 
 class CancellationToken;   // the handle a running task is cancelled through
 
-class AppModel : public QObject, public SermonAssistantModel, public LocalEditingModel {
+class AppModel : public QObject, public SermonAssistantModel, public LocalEditingModel, public AIProposalModel {
     Q_OBJECT
 
     // Core status
@@ -170,7 +172,7 @@ public:
     ~AppModel() override;
 
     // Bound directly to its key: every read asks the store, every assignment writes.
-    QString aiCustomTranslationLanguage() const;
+    QString aiCustomTranslationLanguage() const override;
     void setAiCustomTranslationLanguage(const QString& language);
 
     // Derived values
@@ -191,8 +193,8 @@ public:
     // AIConnectionFailure::isolated / modelUnavailable or OpenAIFailure::invalidModel; the
     // key is none for the ChatGPT account and otherwise read from the secret store off the
     // main thread, every failure reading as OpenAIFailure::missingKey.
-    AIRequestConfiguration aiRequestConfiguration() const;
-    Task<std::optional<QString>> aiAPIKeyForRequest();
+    AIRequestConfiguration aiRequestConfiguration() const override;
+    Task<std::optional<QString>> aiAPIKeyForRequest() override;
 
     // The AI connection commands of the settings window. The first four do nothing while
     // isBusy, isConnectingChatGPT or isTestingAIConnection; every outcome is shown in
@@ -238,6 +240,7 @@ public:
     // The sermon assistant's view of the model (its published fields above match it).
     void setOperationCancelled(bool cancelled) override { operationCancelled = cancelled; }
     void clearActiveAIRequest() override { activeAIRequest.reset(); }
+    void setActiveAIRequest(std::shared_ptr<CancellationToken> request) override { activeAIRequest = std::move(request); }
     std::optional<SermonTemplateFormat> sermonTemplateFormat(SermonMaterialKind kind) const override;
     std::optional<TextFont> configuredScrivelSermonFont() const override;
     SermonDefaultStyleLayout sermonDefaultStyleLayout() const override;
@@ -344,6 +347,16 @@ public:
     void copyPendingAIResult();
     void dismissPendingAIResult();
 
+    // The AI road: a tool run on the host selection, its staged proposal written into the host,
+    // and the choice among inline suggestions (the AI tool cards and the comparison view).
+    AIProposalActions& aiProposalActions() { return *m_aiProposalActions; }
+    Task<void> runAIEditingTool(AIToolKind tool, std::optional<AIProposalMode> proposalMode);
+    void saveAIProposalMode(AIProposalMode mode, AIToolKind tool);
+    Task<void> applyPendingAIResult();
+    Task<void> applyPendingAIToCurrentSelection();
+    void selectAllPendingAISuggestions(bool selected);
+    void setPendingAISuggestionSelected(bool selected, int index);
+
     // The local tools (the tool cards and the menu's duplicate-space cleanup run them here).
     bool isOperationCancelled() const override { return operationCancelled; }
     LocalEditingToolActions& localEditingActions() { return *m_localEditingActions; }
@@ -384,6 +397,7 @@ private:
     QUuid newTemplateLibraryID() const;
     void start();
     LocalEditingServices localEditingServices();
+    AIProposalServices aiProposalServices();
     void writeSetting(const char* key, const PlistValue& value);
     void storeEditingToolLayout(const EditingToolLayout& layout);
     void storeEditingToolTexts(const QString& key, const QString& name, const QString& defaultName,
@@ -399,6 +413,7 @@ private:
 
     std::unique_ptr<Clock> m_toolClock;
     std::unique_ptr<LocalEditingToolActions> m_localEditingActions;
+    std::unique_ptr<AIProposalActions> m_aiProposalActions;
 };
 
 }  // namespace qm

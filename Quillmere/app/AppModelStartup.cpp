@@ -25,6 +25,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
     start();
     m_sermonActions = std::make_unique<SermonMaterialActions>(*this, sermonAssistantServices());
     m_localEditingActions = std::make_unique<LocalEditingToolActions>(*this, localEditingServices());
+    m_aiProposalActions = std::make_unique<AIProposalActions>(*this, aiProposalServices());
 }
 
 void AppModel::start() {

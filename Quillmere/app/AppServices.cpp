@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 
 #include "host-automation/ScrivelAutomation.h"
+#include "app/ScrivelAIProposalHost.h"
 #include "app/ScrivelLocalEditingHost.h"
 #include "app/ScrivelSermonHostWriter.h"
 #include "platform/Clock.h"
@@ -26,6 +27,7 @@ AppServices& AppServices::completed() {
     if (!sermonDataService) sermonDataService = SermonDataService::shared();
     if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
     if (!localEditingHost && hostAutomation) localEditingHost = std::make_shared<ScrivelLocalEditingHost>(hostAutomation);
+    if (!aiProposalHost && hostAutomation) aiProposalHost = std::make_shared<ScrivelAIProposalHost>(hostAutomation);
     if (!libraryUsageStore && defaults) libraryUsageStore = LibraryUsageStore::overDefaults(*defaults);
     if (!now) {
         std::shared_ptr<Clock> clock = makeSystemClock();

@@ -2,6 +2,7 @@
 // Everything the application model reaches outside itself, built once at start-up by
 // the application entry (or by a test, with exactly the world it needs).
 #include "ai-proposals/AIProposalHistoryStore.h"
+#include "ai-proposals/AIProposalHost.h"
 #include "editing-engine/LocalEditingHost.h"
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelFontCatalog.h"
@@ -59,6 +60,9 @@ struct AppServices {
     // The local tools read and write the host through this; made over hostAutomation when
     // not given. Neither: a tool run reports it cannot reach the host.
     std::shared_ptr<LocalEditingHost> localEditingHost;
+    // The AI road reads the selection with its formatting and writes proposals through this;
+    // made over hostAutomation when not given. Neither: a run reports it cannot reach the host.
+    std::shared_ptr<AIProposalHost> aiProposalHost;
     // Favourites and recent use, one store for the whole run; over defaults when not given.
     std::shared_ptr<LibraryUsageStore> libraryUsageStore;
     // The AI request path: the one front end of every rewrite and the stored API key.
