@@ -163,6 +163,8 @@ public:
     // Puts stored items on the pasteboard under custody (clipboardFailed when they cannot
     // be written; the user's items are back at once if nobody wrote meanwhile).
     ScrivelInstalledClipboard installStoredItems(const std::vector<StoredPasteboardItem>& items);
+    // The user's items back while the pasteboard still holds the program's write of that revision.
+    void restoreIfOwned(const PasteboardSnapshot& user, int64_t ownedRevision);
 
     // What a paste under custody raises where it differs between operations.
     using Failure = std::variant<AutomationError, ScrivelInsertionError>;

@@ -43,6 +43,11 @@ Task<void> ScrivelAutomation::dispatchImmediatePaste(InsertionContext context, T
     postKey(key_codes::v, modifier_flags::command, target);
 }
 
+void ScrivelAutomation::restoreIfOwned(const PasteboardSnapshot& user, int64_t ownedRevision)
+{
+    PasteboardOwnership(m_services.pasteboard, ownedRevision).restoreIfOwned(user);
+}
+
 ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vector<StoredPasteboardItem>& items)
 {
     Pasteboard& board = m_services.pasteboard;

@@ -12,9 +12,9 @@ using Refusal = ScrivelCurrentSelectionReplacementError;
 
 [[noreturn]] void refuse(Refusal error) { throw ScrivelCurrentSelectionReplacementFailure(error); }
 
-ScrivelWriteResult failed(const QString& message) { return {ScrivelWriteState::failed, message, std::nullopt}; }
+ScrivelWriteResult reviewedWriteFailed(const QString& message) { return {ScrivelWriteState::failed, message, std::nullopt}; }
 
-std::vector<PasteboardItemData> payloadItems(const std::vector<StoredPasteboardItem>& items) {
+std::vector<PasteboardItemData> reviewedPayloadItems(const std::vector<StoredPasteboardItem>& items) {
     std::vector<PasteboardItemData> out;
     for (const StoredPasteboardItem& item : items) {
         PasteboardItemData d;
@@ -27,7 +27,7 @@ std::vector<PasteboardItemData> payloadItems(const std::vector<StoredPasteboardI
 Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid token, QString expected,
                                        std::vector<StoredPasteboardItem> pasteboardItems, QString replacement,
                                        bool isLocalEditing, CancellationToken task) {
-    RichPasteboardPayload{payloadItems(pasteboardItems)}.validateExactText(replacement);
+    RichPasteboardPayload{reviewedPayloadItems(pasteboardItems)}.validateExactText(replacement);
     auto operation = automation.beginOperation(task);   // the gate is let go on every exit
     try {
         automation.trustedScrivelTarget();
@@ -135,7 +135,7 @@ Task<ScrivelWriteResult> applyToReviewedCurrentSelection(ScrivelAutomation& auto
     } catch (...) {
         error = std::current_exception();
     }
-    co_return failed(scrivel_reviewed::failureMessage(error));
+    co_return reviewedWriteFailed(scrivel_reviewed::failureMessage(error));
 }
 
 }  // namespace qm
