@@ -337,7 +337,7 @@ void AIConnectionSettingsView::buildAPIKeySection(QWidget* section) {
     red.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(255, 59, 48));
     m_deleteKey->setPalette(red);
     // The platform's wording; the key lives in the desktop's secret service here.
-    m_keyStored = aiCardCaption(QStringLiteral("macOS 키체인에 저장됨"), section);
+    m_keyStored = aiCardCaption(QStringLiteral("시스템 키링에 저장됨"), section);
     m_keyStored->setObjectName(QStringLiteral("scrivel.settings.ai.keyStored"));
     m_keyStored->setWordWrap(false);
     m_keySpinner = new BusySpinner(14, section);

@@ -113,6 +113,8 @@ TEST(AIConnectionSettingsView, WhatIsShownAndEnabled) {
                   r.keySaved ? u("********") : u("OpenAI API 키"))
             << r.what;
         EXPECT_EQ(named<QLabel>(card, "scrivel.settings.ai.keyStored")->isHidden(), !r.keySaved) << r.what;
+        // The key lives in the desktop's keyring here, and the caption says so.
+        EXPECT_EQ(named<QLabel>(card, "scrivel.settings.ai.keyStored")->text(), u("시스템 키링에 저장됨")) << r.what;
         if (r.account) {
             EXPECT_EQ(named<QLabel>(card, "scrivel.settings.ai.account")->text(), u("ChatGPT 계정")) << r.what;
             EXPECT_NE(buttonTitled(card, u("다른 계정으로 연결")), nullptr) << r.what;
