@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Configures (once) and builds into ./build.
+# Configures and builds into ./build: everything, or the targets named (e.g. quillmere).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Paths relative to the checkout, so a fresh clone elsewhere reuses the compiler cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${QM_BUILD_TYPE:-RelWithDebInfo}"
-cmake --build build -j "$(nproc)"
+if [ -f build/build.ninja ]; then
+  cmake -S . -B build >/dev/null   # picks up packages installed since (the test set)
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${QM_BUILD_TYPE:-RelWithDebInfo}"
+fi
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j "$(nproc)" "${targets[@]}"

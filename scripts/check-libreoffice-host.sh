@@ -18,7 +18,7 @@ build=build
 
 if [ -z "${QM_IN_DESKTOP:-}" ]; then
   # Installs Writer with the other packages when it is missing, and builds.
-  scripts/install-deps.sh
+  scripts/install-deps.sh test
   scripts/build.sh
   if [ $# -gt 0 ]; then
     mkdir -p "$1"

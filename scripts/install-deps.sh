@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages needed to build, run and test Quillmere.
+# Installs the Debian 12 packages Quillmere needs. "run" (the default): what building and
+# running the application needs: LibreOffice Writer (the host) and the private headless desktop
+# of scripts/with-desktop.sh included. "test": that, plus GoogleTest and Google Benchmark.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-PACKAGES=(
+RUN=(
   build-essential cmake ninja-build ccache pkg-config python3 tzdata
   qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev libicu-dev libssl-dev libplist-dev libsecret-1-dev
   libatspi2.0-dev libxtst-dev libxcb-ewmh-dev libxi-dev libx11-dev
   libfontconfig-dev libfreetype-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-nanum fonts-cardo adwaita-icon-theme libqt6svg6
   xvfb xauth dbus dbus-x11 at-spi2-core openbox x11-utils imagemagick
   gnome-keyring
-  # The host the desktop tests insert into: LibreOffice Writer with its GTK front end, which
+  # The host: LibreOffice Writer with its GTK front end, which
   # publishes its document over AT-SPI.
   libreoffice-writer libreoffice-gtk3
 )
+TEST=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+case "${1:-run}" in
+  run) PACKAGES=("${RUN[@]}") ;;
+  test) PACKAGES=("${RUN[@]}" "${TEST[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

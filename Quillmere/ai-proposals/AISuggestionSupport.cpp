@@ -29,8 +29,6 @@ QString description(ValidationErrorKind kind) {
 
 namespace {
 
-using Kind = ValidationErrorKind;
-
 // The grapheme boundaries of one text, computed once for all its suggestions.
 class Boundaries {
 public:
@@ -55,17 +53,17 @@ struct Located {
 
 // The one place of the suggestion in the text; the first failing rule decides.
 Located locate(const QString& text, const AIEditSuggestion& s, Boundaries& boundaries) {
-    if (s.original.isEmpty()) throw ValidationError(Kind::emptyOriginal);
+    if (s.original.isEmpty()) throw ValidationError(ValidationErrorKind::emptyOriginal);
     const bool replacementOk = s.action == AIEditSuggestion::Action::replace
                                    ? (s.replacement && !s.replacement->isEmpty())
                                    : !s.replacement.has_value();
-    if (!replacementOk) throw ValidationError(Kind::invalidReplacement);
+    if (!replacementOk) throw ValidationError(ValidationErrorKind::invalidReplacement);
     const qsizetype first = text.indexOf(s.original, 0, Qt::CaseSensitive);
-    if (first < 0) throw ValidationError(Kind::missingOriginal);
+    if (first < 0) throw ValidationError(ValidationErrorKind::missingOriginal);
     const qsizetype end = first + s.original.size();
-    if (!boundaries.at(first) || !boundaries.at(end)) throw ValidationError(Kind::partialCharacter);
+    if (!boundaries.at(first) || !boundaries.at(end)) throw ValidationError(ValidationErrorKind::partialCharacter);
     // One unit after the first start, so an occurrence overlapping the first counts too.
-    if (text.indexOf(s.original, first + 1, Qt::CaseSensitive) >= 0) throw ValidationError(Kind::ambiguousOriginal);
+    if (text.indexOf(s.original, first + 1, Qt::CaseSensitive) >= 0) throw ValidationError(ValidationErrorKind::ambiguousOriginal);
     return {first, s.original.size()};
 }
 
@@ -78,7 +76,7 @@ std::vector<AIEditSuggestion> parseEnvelope(const QString& cleaned) {
             suggestions.push_back(AIEditSuggestion::fromJson(element));
         return suggestions;
     } catch (const json::JsonDecodeError&) {
-        throw ValidationError(Kind::malformedJSON);
+        throw ValidationError(ValidationErrorKind::malformedJSON);
     }
 }
 
@@ -96,7 +94,7 @@ std::vector<ValidatedRange> validatedRanges(const QString& original, const std::
                      [](const ValidatedRange& a, const ValidatedRange& b) { return a.location < b.location; });
     for (size_t i = 1; i < ranges.size(); ++i)
         if (ranges[i].location < ranges[i - 1].location + ranges[i - 1].length)
-            throw ValidationError(Kind::overlappingRanges);
+            throw ValidationError(ValidationErrorKind::overlappingRanges);
     return ranges;
 }
 

@@ -3,6 +3,7 @@
 #include "host-automation/ScrivelAutomation.h"
 #include "app/ScrivelLocalEditingHost.h"
 #include "app/ScrivelSermonHostWriter.h"
+#include "platform/Clock.h"
 #include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/SermonDataService.h"
 
@@ -26,7 +27,10 @@ AppServices& AppServices::completed() {
     if (!sermonHostWriter && hostAutomation) sermonHostWriter = std::make_shared<ScrivelSermonHostWriter>(hostAutomation);
     if (!localEditingHost && hostAutomation) localEditingHost = std::make_shared<ScrivelLocalEditingHost>(hostAutomation);
     if (!libraryUsageStore && defaults) libraryUsageStore = LibraryUsageStore::overDefaults(*defaults);
-    if (!now) now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!now) {
+        std::shared_ptr<Clock> clock = makeSystemClock();
+        now = [clock] { return clock->now(); };
+    }
     if (!newUuid) newUuid = [] { return QUuid::createUuid(); };
     if (!templateLibraryStore) templateLibraryStore = std::make_shared<TemplateLibraryStore>(supportDirectory, now, newUuid);
     if (!isIsolated) {

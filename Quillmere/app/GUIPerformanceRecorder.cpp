@@ -1,5 +1,7 @@
 #include "app/GUIPerformanceRecorder.h"
 
+#include "platform/Clock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -17,7 +19,6 @@
 #include <climits>
 #include <cmath>
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -320,9 +321,8 @@ void GUIPerformanceRecorder::abortSession(std::optional<QUuid> triggerID, GUIPer
 bool GUIPerformanceRecorder::foregroundIsValid() const { return m_impl->foregroundIsValid(); }
 
 std::uint64_t GUIPerformanceRecorder::uptimeNanoseconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::uint64_t(ts.tv_sec) * 1000000000ull + std::uint64_t(ts.tv_nsec);
+    static const std::unique_ptr<qm::Clock> clock = makeSystemClock();
+    return clock->uptimeNanoseconds();
 }
 
 std::optional<std::uint64_t> GUIPerformanceRecorder::currentUserEventUptimeNanoseconds() {
@@ -341,7 +341,7 @@ void GUIPerformanceRecorder::append(const GUIPerformanceSample& sample, const QS
     QByteArray line = QJsonDocument(sample.toJson()).toJson(QJsonDocument::Compact);
     if (line.isEmpty()) return;
     line.append('\n');
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
     (void)!::write(fd, line.constData(), std::size_t(line.size()));
     ::close(fd);

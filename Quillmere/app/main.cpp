@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     services.defaults = &runtime.defaults();
     services.supportDirectory = runtime.supportDirectory();
     // The host word processor from configuration; LibreOffice Writer unless told otherwise.
-    const qm::ScrivelHostProfileChoice hostChoice = qm::ScrivelHostProfileConfig::load();
+    const qm::ScrivelHostProfileChoice hostChoice = qm::ScrivelHostProfileConfig::load(runtime);
     if (!hostChoice.problem.isEmpty())
         qWarning("Host profile: %s; using %s", qPrintable(hostChoice.problem), qPrintable(hostChoice.profile.name));
     auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
@@ -186,8 +186,8 @@ int main(int argc, char** argv) {
     doctrine.packs = qm::sharedPackResources();
     doctrine.defaults = &runtime.defaults();
     doctrine.urlOpener = urlOpener.get();
-    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad, doctrine](qm::MainSection section,
-                                                                                           QWidget* parent) -> QWidget* {
+    context.actions.makeSectionScreen = [&model, sermonActions, startSermonLoad, doctrine,
+                                     urlOpener](qm::MainSection section, QWidget* parent) -> QWidget* {
         if (section == qm::MainSection::doctrine) {
             auto services = doctrine;
             services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
@@ -222,10 +222,14 @@ int main(int argc, char** argv) {
         };
         actions.beginInitialSermonDataLoad = startSermonLoad;
         actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };
+        actions.openURL = [urlOpener](const QUrl& url) { return urlOpener->open(url); };
         return new qm::SermonAssistantView(model, std::move(actions), false, parent);
     };
     // The window begins the first load when it comes to the front.
     context.actions.beginInitialSermonDataLoad = startSermonLoad;
+    context.actions.finishMeasurement = [](const QUuid& id, qm::GUIPerformanceOutcome outcome) {
+        qm::GUIPerformanceRecorder::shared().finish(id, outcome);
+    };
     // A pack opened or dropped, the re-read at activation, the header verse, the preserved AI
     // result and the accessibility settings go to the model.
     qm::connectModelWindowActions(context.actions, model);

@@ -3,12 +3,12 @@
 namespace qm {
 
 namespace {
-struct Row {
+struct CategoryRow {
     EditingToolCategory category;
     const char* raw;
     const char* icon;
 };
-const Row kRows[] = {
+const CategoryRow kCategoryRows[] = {
     {EditingToolCategory::text, "글자", "character"},
     {EditingToolCategory::paragraph, "문단", "paragraphsign"},
     {EditingToolCategory::number, "숫자", "number"},
@@ -17,13 +17,13 @@ const Row kRows[] = {
     {EditingToolCategory::sermon, "설교 보조", "text.book.closed"},
     {EditingToolCategory::ai, "AI 도움", "sparkles"},
 };
-const Row& row(EditingToolCategory c) { return kRows[size_t(c)]; }
+const CategoryRow& row(EditingToolCategory c) { return kCategoryRows[size_t(c)]; }
 }  // namespace
 
 const std::vector<EditingToolCategory>& allEditingToolCategories() {
     static const std::vector<EditingToolCategory> all = [] {
         std::vector<EditingToolCategory> v;
-        for (const Row& r : kRows) v.push_back(r.category);
+        for (const CategoryRow& r : kCategoryRows) v.push_back(r.category);
         return v;
     }();
     return all;
@@ -33,7 +33,7 @@ QString rawValue(EditingToolCategory category) { return QString::fromUtf8(row(ca
 QString folderIcon(EditingToolCategory category) { return QString::fromUtf8(row(category).icon); }
 
 std::optional<EditingToolCategory> editingToolCategoryFromRawValue(const QString& raw) {
-    for (const Row& r : kRows)
+    for (const CategoryRow& r : kCategoryRows)
         if (raw == QString::fromUtf8(r.raw)) return r.category;
     return std::nullopt;
 }

@@ -6,7 +6,7 @@ namespace qm {
 
 namespace {
 
-struct Row {
+struct ToolRow {
     LocalEditingTool tool;
     const char* raw;
     EditingToolCategory category;
@@ -17,7 +17,7 @@ struct Row {
 };
 
 // In case order: the row of a tool is at its index.
-const Row kRows[] = {
+const ToolRow kToolRows[] = {
     {LocalEditingTool::collapseSpaces, "collapseSpaces", EditingToolCategory::text,
      "중복 공백 정리", "여러 칸의 공백과 탭을 한 칸으로 정리합니다.",
      "은혜가vv충만합니다", "은혜가v충만합니다"},
@@ -190,16 +190,16 @@ const Row kRows[] = {
      "인용 성경구절 찾기·검사", "본문에 들어 있는 성경 장·절 표기를 찾아 목록으로 보여 줍니다.",
      "요 3:16, 롬 8:28", "본문에서 찾은 성경구절 목록을 표시합니다."},
 };
-static_assert(std::size(kRows) == 57);
+static_assert(std::size(kToolRows) == 57);
 
-const Row& row(LocalEditingTool tool) { return kRows[size_t(tool)]; }
+const ToolRow& row(LocalEditingTool tool) { return kToolRows[size_t(tool)]; }
 
 }  // namespace
 
 const std::vector<LocalEditingTool>& allLocalEditingTools() {
     static const std::vector<LocalEditingTool> all = [] {
         std::vector<LocalEditingTool> v;
-        for (const Row& r : kRows) v.push_back(r.tool);
+        for (const ToolRow& r : kToolRows) v.push_back(r.tool);
         return v;
     }();
     return all;
@@ -217,7 +217,7 @@ EditingToolExample example(LocalEditingTool tool) {
 std::optional<LocalEditingTool> localEditingToolFromRawValue(const QString& raw) {
     static const QHash<QString, LocalEditingTool> byRaw = [] {
         QHash<QString, LocalEditingTool> h;
-        for (const Row& r : kRows) h.insert(QString::fromLatin1(r.raw), r.tool);
+        for (const ToolRow& r : kToolRows) h.insert(QString::fromLatin1(r.raw), r.tool);
         return h;
     }();
     const auto it = byRaw.constFind(raw);

@@ -1,4 +1,5 @@
 #include "host-automation/ScrivelAutomation.h"
+#include "host-automation/ScrivelCancellationGeneration.h"
 
 namespace qm {
 
@@ -28,7 +29,7 @@ ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken
     if (m_operationRunning) throw AutomationFailure(AutomationError::operationInProgress);
     m_operationRunning = true;
     m_readCache.open();
-    m_generations.adopt();
+    m_startGeneration = ScrivelCancellationGeneration::current();
     m_task = task;
     try {
         checkCancellation();
@@ -48,12 +49,12 @@ void ScrivelAutomation::endOperation()
 
 void ScrivelAutomation::cancelCurrentOperation()
 {
-    m_generations.cancel();
+    ScrivelCancellationGeneration::advance();
 }
 
 void ScrivelAutomation::checkCancellation() const
 {
-    if (m_task.isCancelled() || m_generations.isCancelled()) throw OperationCancelled();
+    if (m_task.isCancelled() || ScrivelCancellationGeneration::current() != m_startGeneration) throw OperationCancelled();
 }
 
 Task<void> ScrivelAutomation::pause(std::chrono::milliseconds duration)

@@ -9,7 +9,6 @@
 // Every wait goes through the injected Sleeper.
 #include "foundation/Async.h"
 #include "host-automation/AutomationError.h"
-#include "host-automation/CancellationGenerations.h"
 #include "host-automation/DocumentSafety.h"
 #include "host-automation/DocumentTextRange.h"
 #include "host-automation/NativeScrivelAXElementAccess.h"
@@ -109,11 +108,16 @@ public:
     // --- the gate and cancellation ---
     // Fails with operationInProgress while another operation runs (nothing changes), or
     // with OperationCancelled when the task is already cancelled (the gate is let go).
+    // The operation takes the process-wide ScrivelCancellationGeneration as it begins: a
+    // cancel while nothing runs is absorbed here.
     Operation beginOperation(CancellationToken task = {});
+    // Advances ScrivelCancellationGeneration, as the status bar's cancel does.
     void cancelCurrentOperation();
     bool isOperationRunning() const { return m_operationRunning; }
-    const CancellationGenerations& generations() const { return m_generations; }
-    // Throws OperationCancelled when the task's token is cancelled or a cancel arrived.
+    // The generation the running (or last) operation began in.
+    std::uint64_t startGeneration() const { return m_startGeneration; }
+    // Throws OperationCancelled when the task's token is cancelled or the generation moved
+    // since the operation began.
     void checkCancellation() const;
     // A cancellation-checked sleep.
     Task<void> pause(std::chrono::milliseconds duration);
@@ -154,8 +158,6 @@ public:
     // Puts stored items on the pasteboard under custody (clipboardFailed when they cannot
     // be written; the user's items are back at once if nobody wrote meanwhile).
     ScrivelInstalledClipboard installStoredItems(const std::vector<StoredPasteboardItem>& items);
-    // Restores the user's snapshot only while the pasteboard is still at our revision.
-    void restoreIfOwned(const PasteboardSnapshot& user, int64_t ownedRevision);
 
     // What a paste under custody raises where it differs between operations.
     using Failure = std::variant<AutomationError, ScrivelInsertionError>;
@@ -218,7 +220,7 @@ private:
     NativeScrivelAXElementAccess m_access{m_accessibility, &m_readCache};
 
     bool m_operationRunning = false;
-    CancellationGenerations m_generations;
+    std::uint64_t m_startGeneration = 0;
     CancellationToken m_task;
 };
 

@@ -1,9 +1,10 @@
 #include "host-automation/ScrivelHostProfileConfig.h"
+
+#include "platform/AppRuntime.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 namespace qm {
 
@@ -66,15 +67,11 @@ ScrivelHostProfileChoice ScrivelHostProfileConfig::choose(const std::optional<QS
     return {*profile, {}};
 }
 
-ScrivelHostProfileChoice ScrivelHostProfileConfig::load()
+ScrivelHostProfileChoice ScrivelHostProfileConfig::load(const AppRuntime& runtime)
 {
-    std::optional<QString> environment;
-    if (qEnvironmentVariableIsSet(kEnvironmentVariable.toLatin1().constData()))
-        environment = qEnvironmentVariable(kEnvironmentVariable.toLatin1().constData());
-
+    const std::optional<QString> environment = runtime.environmentValue(kEnvironmentVariable);
     std::optional<QByteArray> bytes;
-    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                             .filePath(QStringLiteral("Quillmere/") + kFileName);
+    const QString path = QDir(runtime.configDirectory()).filePath(kFileName);
     QFile file(path);
     if (!environment && file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) return fallback(QStringLiteral("%1: cannot be read").arg(kFileName));

@@ -11,6 +11,8 @@
 
 namespace qm {
 
+class AppRuntime;
+
 struct ScrivelHostProfileChoice {
     ScrivelHostProfile profile;
     // Why the configuration was not used as written (empty when it was); the default applies.
@@ -28,8 +30,9 @@ public:
     // The choice from the environment variable's value and the file's bytes (either absent).
     static ScrivelHostProfileChoice choose(const std::optional<QString>& environment,
                                            const std::optional<QByteArray>& file);
-    // The same from this process's environment and $XDG_CONFIG_HOME/Quillmere/HostProfile.json.
-    static ScrivelHostProfileChoice load();
+    // The same from the run's environment and HostProfile.json in its configuration folder
+    // ($XDG_CONFIG_HOME/Quillmere).
+    static ScrivelHostProfileChoice load(const AppRuntime& runtime);
 };
 
 }  // namespace qm

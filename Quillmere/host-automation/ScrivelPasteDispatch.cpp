@@ -3,6 +3,8 @@
 // while it is current; the paste key is never posted over someone else's content.
 #include "host-automation/ScrivelAutomation.h"
 
+#include "host-automation/PasteboardOwnership.h"
+
 namespace qm {
 
 void ScrivelAutomation::raise(const Failure& failure)
@@ -31,7 +33,7 @@ Task<void> ScrivelAutomation::dispatchImmediatePaste(InsertionContext context, T
     co_await postDispatchHold(kHoldBeforePaste);
     // A cancel during the hold ends the operation here, before any key.
     co_await validateInsertion(context, target);
-    if (m_services.pasteboard.changeCount() != ownedClipboardRevision)
+    if (!PasteboardOwnership(m_services.pasteboard, ownedClipboardRevision).isOwned())
         throw AutomationFailure(AutomationError::copyFailed);
     if (context.nativePasteButton) {
         auto read = [this, button = *context.nativePasteButton] { return m_access.enabled(button); };
@@ -39,11 +41,6 @@ Task<void> ScrivelAutomation::dispatchImmediatePaste(InsertionContext context, T
         if (enabled != true) throw ScrivelInsertionFailure(ScrivelInsertionError::clipboardFailed);
     }
     postKey(key_codes::v, modifier_flags::command, target);
-}
-
-void ScrivelAutomation::restoreIfOwned(const PasteboardSnapshot& user, int64_t ownedRevision)
-{
-    if (m_services.pasteboard.changeCount() == ownedRevision) user.restore(m_services.pasteboard);
 }
 
 ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vector<StoredPasteboardItem>& items)
@@ -58,13 +55,10 @@ ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vecto
         if (board.changeCount() == cleared) user.restore(board);
         throw ScrivelInsertionFailure(ScrivelInsertionError::clipboardFailed);
     }
-    const int64_t revision = board.changeCount();
-    Pasteboard* pasteboard = &board;
+    const auto ownership = PasteboardOwnership::takenNow(board);
     return {
-        [pasteboard, revision] { return pasteboard->changeCount() == revision; },
-        [pasteboard, revision, user] {
-            if (pasteboard->changeCount() == revision) user.restore(*pasteboard);
-        },
+        [ownership] { return ownership.isOwned(); },
+        [ownership, user] { ownership.restoreIfOwned(user); },
     };
 }
 
@@ -74,7 +68,7 @@ Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target ta
     Pasteboard& board = m_services.pasteboard;
     const auto user = PasteboardSnapshot::capture(board);
     if (!PasteboardSnapshot{std::move(items)}.restore(board, &user)) raise(failures.writeRefused);
-    const int64_t revision = board.changeCount();
+    const auto ownership = PasteboardOwnership::takenNow(board);
 
     // No co_await inside a handler: remember the failure, restore, then pass it on.
     std::exception_ptr failure;
@@ -84,22 +78,22 @@ Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target ta
         failure = std::current_exception();
     }
     if (failure) {
-        restoreIfOwned(user, revision);
+        ownership.restoreIfOwned(user);
         std::rethrow_exception(failure);
     }
-    if (board.changeCount() != revision) raise(failures.changedBeforePaste);   // theirs now: left alone
+    if (!ownership.isOwned()) raise(failures.changedBeforePaste);   // theirs now: left alone
 
     try {
-        co_await dispatchImmediatePaste(context, target, revision);
+        co_await dispatchImmediatePaste(context, target, ownership.revision());
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        restoreIfOwned(user, revision);
+        ownership.restoreIfOwned(user);
         std::rethrow_exception(failure);
     }
     co_await postDispatchHold(holdAfterPaste);
-    restoreIfOwned(user, revision);
+    ownership.restoreIfOwned(user);
 }
 
 }  // namespace qm

@@ -6,8 +6,7 @@
 
 namespace qm {
 
-// Shared with the worker thread, which is detached: a thread stuck in a hung host must not
-// block the owner's destruction, so it keeps this state alive until its call returns.
+// Shared by the owner and its worker thread.
 struct TimeBoundedAccessibility::Worker {
     std::mutex mutex;
     std::condition_variable wake;
@@ -43,16 +42,20 @@ struct TimeBoundedAccessibility::Worker {
 TimeBoundedAccessibility::TimeBoundedAccessibility(Accessibility& inner, std::chrono::milliseconds timeout)
     : m_inner(inner), m_timeout(timeout), m_worker(std::make_shared<Worker>())
 {
-    if (m_timeout.count() > 0) {
-        std::thread([worker = m_worker] { worker->loop(); }).detach();
-    }
+    if (m_timeout.count() > 0) m_thread = std::thread([worker = m_worker] { worker->loop(); });
 }
 
+// A call still inside the host holds a reference to the wrapped client: the thread is
+// joined, never left behind, so it cannot outlive what it calls. The backends bound their
+// own calls, so this wait ends.
 TimeBoundedAccessibility::~TimeBoundedAccessibility()
 {
-    std::lock_guard lock(m_worker->mutex);
-    m_worker->stop = true;
-    m_worker->wake.notify_all();
+    {
+        std::lock_guard lock(m_worker->mutex);
+        m_worker->stop = true;
+        m_worker->wake.notify_all();
+    }
+    if (m_thread.joinable()) m_thread.join();
 }
 
 int TimeBoundedAccessibility::expiredCalls() const

@@ -5,11 +5,13 @@
 // calls report no value at once, so a hung host costs one time-out, not one per element
 // of a tree walk.
 //
-// The wrapped client must outlive every call it may still be stuck in.
+// Destroying it waits for a call still inside the wrapped client to come back (the real
+// backends bound every call themselves), so no thread outlives the client it calls.
 #include "platform/Accessibility.h"
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace qm {
 
@@ -41,6 +43,7 @@ private:
     Accessibility& m_inner;
     std::chrono::milliseconds m_timeout;
     std::shared_ptr<Worker> m_worker;
+    std::thread m_thread;
 };
 
 }  // namespace qm

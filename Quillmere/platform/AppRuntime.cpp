@@ -25,8 +25,10 @@ QString tempFolder(const QProcessEnvironment& env) {
 
 AppRuntime::AppRuntime(const QStringList& arguments, const QProcessEnvironment& env)
     : m_isPreview(arguments.contains(QLatin1String(previewArgument), Qt::CaseSensitive)),
-      m_previewID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()) {
+      m_previewID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
+      m_environment(env) {
     const QString configFolder = folderFrom(env, "XDG_CONFIG_HOME", ".config") + QStringLiteral("/Quillmere");
+    m_configDirectory = configFolder;
     if (m_isPreview) {
         m_supportDirectory = tempFolder(env) + QStringLiteral("/QuillmerePreview-") + m_previewID;
         m_defaults = openFileUserDefaults(suiteName(), configFolder);
@@ -41,6 +43,11 @@ AppRuntime& AppRuntime::shared() {
     static AppRuntime runtime(QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList(),
                               QProcessEnvironment::systemEnvironment());
     return runtime;
+}
+
+std::optional<QString> AppRuntime::environmentValue(const QString& name) const {
+    if (!m_environment.contains(name)) return std::nullopt;
+    return m_environment.value(name);
 }
 
 void AppRuntime::cleanPreview() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace qm {
 
@@ -33,6 +34,10 @@ public:
     UserDefaults& defaults() const { return *m_defaults; }
     // Every file store puts its files below this folder; it is not created here.
     const QString& supportDirectory() const { return m_supportDirectory; }
+    // The configuration folder ($XDG_CONFIG_HOME/Quillmere), where the defaults live too.
+    const QString& configDirectory() const { return m_configDirectory; }
+    // A variable of the environment the run was started with; none when unset.
+    std::optional<QString> environmentValue(const QString& name) const;
 
     // Removes the preview domain and folder; does nothing in a normal run.
     void cleanPreview();
@@ -43,6 +48,8 @@ private:
     bool m_isPreview = false;
     QString m_previewID;
     QString m_supportDirectory;
+    QString m_configDirectory;
+    QProcessEnvironment m_environment;
     std::unique_ptr<UserDefaults> m_defaults;
 };
 

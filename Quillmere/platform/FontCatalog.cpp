@@ -82,6 +82,10 @@ double FontCatalog::pointSize(const QFont& font) {
     return font.pixelSize();
 }
 
+QString FontCatalog::generalFamily() {
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
 std::unique_ptr<FontCatalog> makeSystemFontCatalog() {
     return std::make_unique<SystemFontCatalog>();
 }

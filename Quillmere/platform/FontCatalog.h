@@ -24,6 +24,8 @@ public:
     static void setPointSize(QFont& font, double points);
     static QFont font(const QString& family, double points);
     static double pointSize(const QFont& font);   // the inverse of setPointSize
+    // The family of the desktop's general interface font.
+    static QString generalFamily();
 };
 
 // QFontDatabase (fontconfig) families.

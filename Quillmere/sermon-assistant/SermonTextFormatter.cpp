@@ -5,7 +5,6 @@
 #include "host-automation/richtext/RtfReader.h"
 #include "platform/FontCatalog.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -59,7 +58,7 @@ const std::vector<int>& leftToRightEmbedding() {
 }
 
 TextFont systemFont(double size) {
-    return TextFont{QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), size};
+    return TextFont{FontCatalog::generalFamily(), size};
 }
 
 QString quoted(const QString& name) { return QStringLiteral("‘") + name + QStringLiteral("’"); }

@@ -4,13 +4,13 @@
 namespace qm {
 
 namespace {
-struct Row { const char* raw; const char* label; const char* detail; BibleTestament testament; int64_t first; int64_t last; };
+struct CategoryRow { const char* raw; const char* label; const char* detail; BibleTestament testament; int64_t first; int64_t last; };
 
-const Row& row(BibleQuickBookCategory c) {
+const CategoryRow& row(BibleQuickBookCategory c) {
     constexpr auto O = BibleTestament::oldTestament;
     constexpr auto N = BibleTestament::newTestament;
     constexpr auto A = BibleTestament::apocrypha;
-    static const Row rows[] = {
+    static const CategoryRow rows[] = {
         {"율법서(토라)", "율법서(토라)", "창·출·레·민·신", O, 0, 4},
         {"역사서", "역사서", "여호수아 ~ 에스더", O, 5, 16},
         {"시가서", "시가서", "욥기 ~ 아가", O, 17, 21},

@@ -3,10 +3,10 @@
 namespace qm {
 
 namespace {
-struct Row { const char* title; const char* resource; bool apocrypha; bool oldT; bool newT; };
+struct TranslationRow { const char* title; const char* resource; bool apocrypha; bool oldT; bool newT; };
 
-const Row& row(BibleTranslation t) {
-    static const Row rows[] = {
+const TranslationRow& row(BibleTranslation t) {
+    static const TranslationRow rows[] = {
         {"개역개정", "Bible", false, true, true},
         {"개역한글", "BibleKRV", false, true, true},
         {"새번역", "BibleNew", false, true, true},
@@ -30,7 +30,7 @@ QString resourceName(BibleTranslation t) { return QString::fromUtf8(row(t).resou
 bool hasSeparateApocryphaSection(BibleTranslation t) { return row(t).apocrypha; }
 
 std::vector<BibleTestament> quickPickerTestaments(BibleTranslation t) {
-    const Row& r = row(t);
+    const TranslationRow& r = row(t);
     std::vector<BibleTestament> out;
     if (r.oldT) out.push_back(BibleTestament::oldTestament);
     if (r.newT) out.push_back(BibleTestament::newTestament);

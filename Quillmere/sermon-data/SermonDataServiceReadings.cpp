@@ -9,7 +9,7 @@ namespace {
 const QString kReadingInputError = QStringLiteral("교독문 번호를 확인해 주세요. 예: 교독문 1번");
 const QString kHymnInputError = QStringLiteral("찬송가 번호를 확인해 주세요. 예: 찬송가 1장");
 
-bool isBlank(const QString& s) {
+bool isBlankTitle(const QString& s) {
     for (char32_t c : s.toUcs4())
         if (!u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE)) return false;
     return true;
@@ -40,7 +40,7 @@ std::shared_ptr<const SermonDataService::ReadingMap> SermonDataService::loadResp
     const QString name = QStringLiteral("ResponsiveReadings");
     const auto library = decodeOrFail<ResponsiveReadingLibrary>(readResource(name), name, decodeResponsiveReadingLibrary);
     bool valid = library.version > 0 && !library.readings.empty();
-    for (const auto& r : library.readings) valid = valid && !isBlank(r.title) && !r.lines.empty();
+    for (const auto& r : library.readings) valid = valid && !isBlankTitle(r.title) && !r.lines.empty();
     if (!valid) throw SermonLookupError(QStringLiteral("교독문 자료의 버전이나 본문 정보가 올바르지 않습니다."));
     return std::make_shared<const ReadingMap>(numberedIndex(library.readings, QStringLiteral("교독문"), 137));
 }
@@ -49,7 +49,7 @@ std::shared_ptr<const SermonDataService::HymnMap> SermonDataService::loadHymns()
     const QString name = QStringLiteral("Hymns");
     const auto library = decodeOrFail<HymnLibrary>(readResource(name), name, decodeHymnLibrary);
     bool valid = library.version > 0 && !library.hymns.empty();
-    for (const auto& h : library.hymns) valid = valid && !isBlank(h.title);
+    for (const auto& h : library.hymns) valid = valid && !isBlankTitle(h.title);
     if (!valid) throw SermonLookupError(QStringLiteral("찬송가 자료의 버전이나 제목 정보가 올바르지 않습니다."));
     return std::make_shared<const HymnMap>(numberedIndex(library.hymns, QStringLiteral("찬송가"), 645));
 }

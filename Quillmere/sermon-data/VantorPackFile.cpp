@@ -23,7 +23,7 @@ using plist::PlistType;
 
 [[noreturn]] void invalid(const QString& text) { throw VantorPackImportError::invalid(text); }
 
-PlistNode required(const PlistNode& dict, const char* key) {
+PlistNode requiredInPack(const PlistNode& dict, const char* key) {
     auto node = dict.find(QString::fromLatin1(key));
     if (!node) throw PlistError("missing key");
     return *node;
@@ -31,10 +31,10 @@ PlistNode required(const PlistNode& dict, const char* key) {
 
 Entry decodeEntry(const PlistNode& node) {
     if (!node.is(PlistType::Dictionary)) throw PlistError("entry is not a dictionary");
-    return {required(node, "path").toString(), required(node, "sha256").toString(), required(node, "data").toData()};
+    return {requiredInPack(node, "path").toString(), requiredInPack(node, "sha256").toString(), requiredInPack(node, "data").toData()};
 }
 
-bool isBlank(const QString& text) {
+bool isBlankName(const QString& text) {
     for (char32_t c : text.toUcs4())
         if (!text::isWhitespaceOrNewline(c)) return false;
     return true;
@@ -184,10 +184,10 @@ Pack decodePack(QByteArray bytes) {
         const PlistNode root = document->root();
         if (!root.is(PlistType::Dictionary)) throw PlistError("not a dictionary");
         Pack pack;
-        pack.format = required(root, "format").toString();
-        pack.version = required(root, "version").toInt();
-        pack.name = required(root, "name").toString();
-        const PlistNode files = required(root, "files");
+        pack.format = requiredInPack(root, "format").toString();
+        pack.version = requiredInPack(root, "version").toInt();
+        pack.name = requiredInPack(root, "name").toString();
+        const PlistNode files = requiredInPack(root, "files");
         if (!files.is(PlistType::Array)) throw PlistError("files are not an array");
         pack.fileCount = files.size();
         pack.files = plist::decodeLeadingElements<Entry>(files, kFileCount + 1, decodeEntry);
@@ -256,7 +256,7 @@ void validateImageManifest(const std::map<QString, const Entry*>& entries) {
 
 int64_t validatePack(const Pack& pack, const SermonCollectionCheck& checkSermonCollection) {
     const QString header = QStringLiteral("반토르 팩의 버전이나 자료 구성이 맞지 않습니다.");
-    if (pack.format != QLatin1String(kVantorPackTypeIdentifier) || pack.version != 1 || isBlank(pack.name) ||
+    if (pack.format != QLatin1String(kVantorPackTypeIdentifier) || pack.version != 1 || isBlankName(pack.name) ||
         text::graphemeCount(pack.name) > kMaxNameCharacters || pack.fileCount != kFileCount ||
         pack.files.size() != kFileCount)
         invalid(header);

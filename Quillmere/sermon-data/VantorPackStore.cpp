@@ -61,7 +61,7 @@ std::optional<QByteArray> readRecord(const QString& path) {
     }
 }
 
-PlistNode required(const PlistNode& dict, const char* key) {
+PlistNode requiredInRecord(const PlistNode& dict, const char* key) {
     auto node = dict.find(QString::fromLatin1(key));
     if (!node) throw plist::PlistError("missing key");
     return *node;
@@ -69,8 +69,8 @@ PlistNode required(const PlistNode& dict, const char* key) {
 
 VantorPackStore::InstalledSummary decodeSummary(const PlistNode& node) {
     if (!node.is(PlistType::Dictionary)) throw plist::PlistError("summary is not a dictionary");
-    return {required(node, "id").toString(), required(node, "name").toString(), required(node, "installedAt").toDate(),
-            required(node, "fileCount").toInt(), required(node, "totalBytes").toInt()};
+    return {requiredInRecord(node, "id").toString(), requiredInRecord(node, "name").toString(), requiredInRecord(node, "installedAt").toDate(),
+            requiredInRecord(node, "fileCount").toInt(), requiredInRecord(node, "totalBytes").toInt()};
 }
 
 PlistValue encodeSummary(const VantorPackStore::InstalledSummary& s) {
@@ -100,8 +100,8 @@ std::optional<std::pair<VantorPackStore::InstalledSummary, QStringList>> readInv
         const plist::PlistDocument document(std::move(*bytes));
         const PlistNode root = document.root();
         if (!root.is(PlistType::Dictionary)) return std::nullopt;
-        auto summary = decodeSummary(required(root, "summary"));
-        const PlistNode list = required(root, "paths");
+        auto summary = decodeSummary(requiredInRecord(root, "summary"));
+        const PlistNode list = requiredInRecord(root, "paths");
         if (!list.is(PlistType::Array)) return std::nullopt;
         QStringList paths;
         // A real inventory lists 659 paths; a longer list is refused unread.

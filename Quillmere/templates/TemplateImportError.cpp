@@ -4,7 +4,7 @@ namespace qm {
 
 namespace {
 
-QString text(TemplateImportError::Kind kind) {
+QString importErrorText(TemplateImportError::Kind kind) {
     using K = TemplateImportError::Kind;
     switch (kind) {
     case K::ambiguousFolderIdentity:
@@ -21,6 +21,6 @@ QString text(TemplateImportError::Kind kind) {
 
 }  // namespace
 
-TemplateImportError::TemplateImportError(Kind kind) : m_kind(kind), m_text(text(kind)), m_what(m_text.toStdString()) {}
+TemplateImportError::TemplateImportError(Kind kind) : m_kind(kind), m_text(importErrorText(kind)), m_what(m_text.toStdString()) {}
 
 }  // namespace qm

@@ -8,7 +8,7 @@ namespace {
 
 const QString kDamaged = QStringLiteral("템플릿 파일이 손상되었습니다. ");
 
-QString text(TemplateLibraryError::Kind kind, const QString& detail) {
+QString libraryErrorText(TemplateLibraryError::Kind kind, const QString& detail) {
     using K = TemplateLibraryError::Kind;
     switch (kind) {
     case K::noFolders: return QStringLiteral("템플릿 라이브러리에는 폴더가 하나 이상 있어야 합니다.");
@@ -40,7 +40,7 @@ QString text(TemplateLibraryError::Kind kind, const QString& detail) {
 }  // namespace
 
 TemplateLibraryError::TemplateLibraryError(Kind kind, QString detail)
-    : m_kind(kind), m_text(text(kind, detail)), m_what(m_text.toStdString()) {}
+    : m_kind(kind), m_text(libraryErrorText(kind, detail)), m_what(m_text.toStdString()) {}
 
 TemplateLibraryError TemplateLibraryError::damaged(const json::JsonDecodeError& error) {
     if (!error.path().isEmpty()) {

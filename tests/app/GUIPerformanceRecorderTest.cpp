@@ -454,6 +454,31 @@ TEST(GUIPerformanceRecorder, AppendsLinesAndRecreatesADeletedFile) {
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/absent"));
 }
 
+// The file named at start-up is replaced by a link during the run (to a file of the user's
+// or of someone else): the next sample is dropped, never written through the link.
+TEST(GUIPerformanceRecorder, ALinkPutInPlaceOfTheFileIsNotWrittenThrough) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/metrics.jsonl";
+    const QString target = dir.path() + "/notes.txt";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own notes\n");
+    }
+    GUIPerformanceRecorder recorder(path, [] { return std::uint64_t(0); }, [] { return true; }, 3000);
+    const auto run = [&] {
+        const QUuid id = QUuid::createUuid();
+        recorder.begin(Kind::biblePreview, id, Boundary::handlerEntry, std::nullopt);
+        recorder.finish(id, Outcome::rendered);
+    };
+    run();
+    ASSERT_EQ(lines(path).size(), 1);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(target, path));
+    run();
+    EXPECT_EQ(lines(target), QList<QByteArray>{"the user's own notes"});
+}
+
 namespace {
 // Reads the user-event clock while a mouse event is being handled.
 class EventReader : public QObject {

@@ -5,9 +5,13 @@
 #include "host-automation/richtext/RtfReader.h"
 #include "host-automation/richtext/ScrivelRichTextWriter.h"
 #include "app/ScrivelSermonHostWriter.h"
+#include "ai/AIRequestActivity.h"
+#include "app/ui/shell/StatusBarView.h"
+#include "platform/testing/FakeClock.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <QImage>
+#include <QPushButton>
 
 namespace qm {
 namespace {
@@ -135,6 +139,39 @@ TEST(SermonRoad, HostFailuresBecomeTheStatusAlone) {
         if (row.userItemsKept) EXPECT_EQ(w.desk.host.pasteboard.items(), w.desk.userItems());
         else EXPECT_EQ(w.desk.host.pasteboardText(), QStringLiteral("다른 글"));
     }
+}
+
+// The user presses the status bar's "작업 취소" while the insertion holds before the paste
+// key: the insertion stops at its check after the hold, no key reaches the host, the
+// user's clipboard is back and the status says so.
+TEST(SermonRoad, StatusBarCancelDuringTheHoldBeforeThePasteKeyStopsTheInsertion) {
+    RoadWorld w;
+    AIRequestActivity activity;
+    FakeClock clock;
+    WindowContext context;
+    context.model = w.model.get();
+    context.aiActivity = &activity;
+    context.clock = &clock;
+    StatusBarView bar(context);
+    bar.show();
+    bool cancelOffered = false;
+    QString statusAfterCancel;
+    w.desk.host.duringWait(ScrivelAutomation::kHoldBeforePaste, 1, [&] {
+        cancelOffered = bar.cancelButton()->isVisible();
+        bar.cancelButton()->click();
+        statusAfterCancel = w.model->status();
+    });
+
+    w.insertBible(QStringLiteral("요 3:16"));
+
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_EQ(statusAfterCancel,
+              QStringLiteral("작업을 중단하는 중입니다. 이미 전달된 내용은 스크리벨 문서에서 확인해 주세요."));
+    EXPECT_TRUE(w.desk.host.keys.events.empty());
+    EXPECT_EQ(w.desk.host.pasteboard.items(), w.desk.userItems());
+    EXPECT_EQ(w.model->status(), QStringLiteral("작업을 취소했습니다."));
+    EXPECT_FALSE(w.model->isBusy());
+    EXPECT_FALSE(bar.cancelButton()->isVisible());
 }
 
 // The score image road of the adapter: a real picture is pasted, an unreadable file is

@@ -71,8 +71,8 @@ void AnsweringAccessibility::answerAgain()
 
 FakeHost::~FakeHost()
 {
+    answerAgain();   // a call still stuck in the host comes back; the automation then lets go of it
     m_automation.reset();
-    answerAgain();   // a call still stuck in the host must leave before the tree goes
     qInstallMessageHandler(g_previousHandler);
     g_log = nullptr;
 }

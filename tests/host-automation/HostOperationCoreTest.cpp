@@ -1,6 +1,7 @@
 // The spine of host operations against a scripted host: the gate, cancellation, finding
 // the one host, activation with its log, and re-checking the insertion point.
 #include "FakeHost.h"
+#include "host-automation/ScrivelCancellationGeneration.h"
 #include <gtest/gtest.h>
 
 namespace qm {
@@ -73,11 +74,12 @@ TEST(HostOperationGate, ACancelWhileNothingRunsIsAbsorbedByTheNextOperation)
 {
     FakeHost host;
     auto& automation = host.automation();
+    const std::uint64_t before = ScrivelCancellationGeneration::current();
     automation.cancelCurrentOperation();
     automation.cancelCurrentOperation();
     host.hostComesForwardAfterWaits(2);
     EXPECT_EQ(outcomeOf(activateHost(automation)), "ok");
-    EXPECT_EQ(automation.generations().current(), 2u);
+    EXPECT_EQ(automation.startGeneration(), before + 2);
 }
 
 Task<void> pauseTwice(ScrivelAutomation& automation)
@@ -95,15 +97,25 @@ TEST(HostOperationGate, APauseChecksBeforeAndAfterItsSleep)
     EXPECT_EQ(host.sleeper.waits(), std::vector<std::chrono::milliseconds>{200ms});
 }
 
-TEST(CancellationGenerations, WrapAroundAtTheTop)
+// The counter wraps at the top; an operation begun at 2^64 - 1 sees the cancel that wraps it to 0.
+TEST(HostOperationGate, ACancelThatWrapsTheGenerationStillStopsTheOperation)
 {
-    CancellationGenerations generations(UINT64_MAX);
-    generations.adopt();
-    generations.cancel();
-    EXPECT_EQ(generations.current(), 0u);
-    EXPECT_TRUE(generations.isCancelled());
-    generations.adopt();
-    EXPECT_FALSE(generations.isCancelled());
+    const std::uint64_t saved = ScrivelCancellationGeneration::current();
+    ScrivelCancellationGeneration::counter().store(UINT64_MAX);
+    FakeHost host;
+    auto& automation = host.automation();
+    {
+        auto operation = automation.beginOperation();
+        EXPECT_EQ(automation.startGeneration(), UINT64_MAX);
+        automation.cancelCurrentOperation();
+        EXPECT_EQ(ScrivelCancellationGeneration::current(), 0u);
+        EXPECT_THROW(automation.checkCancellation(), OperationCancelled);
+    }
+    {
+        auto operation = automation.beginOperation();
+        EXPECT_NO_THROW(automation.checkCancellation());
+    }
+    ScrivelCancellationGeneration::counter().store(saved);
 }
 
 // --- finding the host ---

@@ -3,6 +3,11 @@
 #include "HostTree.h"
 #include "host-automation/ScrivelCanvasButtons.h"
 #include "host-automation/ScrivelHostProfileConfig.h"
+#include "platform/AppRuntime.h"
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -18,6 +23,39 @@ RunningApp process(const char* comm, const char* windowClass, int64_t pid = 40)
     app.windowClass = QString::fromUtf8(windowClass);
     app.localizedName = QStringLiteral("제목 없음 1 - LibreOffice Writer");
     return app;
+}
+
+// The choice is read from the run's own environment and configuration folder, not from
+// wherever this process happens to point.
+TEST(HostProfileConfig, LoadsFromTheRunsEnvironmentAndConfigurationFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/config/Quillmere"));
+    QFile file(dir.path() + "/config/Quillmere/HostProfile.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"profile": "test-host"})");
+    file.close();
+    struct Row {
+        const char* name;
+        std::optional<QString> variable;
+        bool withConfigFolder;
+        QString profile;
+    } rows[] = {
+        {"the file in the run's configuration folder", std::nullopt, true, QStringLiteral("test-host")},
+        {"the run's variable wins over the file", QStringLiteral("libreoffice-writer"), true,
+         QStringLiteral("libreoffice-writer")},
+        {"neither: the default", std::nullopt, false, QStringLiteral("libreoffice-writer")},
+    };
+    for (const Row& row : rows) {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), dir.path() + "/home");
+        if (row.withConfigFolder) env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + "/config");
+        if (row.variable) env.insert(QStringLiteral("QUILLMERE_HOST_PROFILE"), *row.variable);
+        const AppRuntime runtime({QStringLiteral("quillmere")}, env);
+        const ScrivelHostProfileChoice choice = ScrivelHostProfileConfig::load(runtime);
+        EXPECT_EQ(choice.profile.name, row.profile) << row.name;
+        EXPECT_TRUE(choice.problem.isEmpty()) << row.name << ": " << choice.problem.toStdString();
+    }
 }
 
 TEST(HostProfile, RecognisesTheConfiguredProcessOnX11)

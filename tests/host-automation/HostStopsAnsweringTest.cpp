@@ -41,6 +41,29 @@ TEST(TimeBoundedAccessibility, ACallThatRunsOutIsMissingAndLaterCallsDoNotQueueB
     EXPECT_TRUE(tree.writes().empty());
 }
 
+// The program lets go of a host that hung: the bounded client is destroyed while a call is
+// still inside the host. Its thread must not outlive the client it calls into: the
+// destruction waits until that call has come back.
+TEST(TimeBoundedAccessibility, DestructionWaitsForTheCallStillInsideTheHost)
+{
+    MemoryAccessibility tree;
+    const auto node = tree.add(ax::role::Window);
+    tree.set(node, ax::attr::Title, AxValue::string("설교 원고"));
+    AnsweringAccessibility host(tree);
+    auto bounded = std::make_unique<TimeBoundedAccessibility>(host, 300ms);
+    host.stopAnswering();
+    EXPECT_TRUE(bounded->stringAttribute(tree.element(node), ax::attr::Title).isMissing());
+
+    std::thread later([&] {
+        std::this_thread::sleep_for(100ms);
+        host.answerAgain();
+    });
+    bounded.reset();
+    // The stuck read went through to the tree before the destruction returned.
+    EXPECT_EQ(tree.readCount(node, ax::attr::Title), 1);
+    later.join();
+}
+
 TEST(HostStopsAnswering, TheOperationEndsAndTheStatusBarCancelStaysUsable)
 {
     FakeHost host;

@@ -3,7 +3,6 @@
 // over someone else's content.
 #include "FakeHost.h"
 #include "host-automation/ScrivelStyledPasteboardItem.h"
-#include "host-automation/richtext/RtfWriter.h"
 #include "platform/testing/MemoryPasteboard.h"
 #include <gtest/gtest.h>
 
@@ -144,7 +143,12 @@ TEST(StyledPasteboardItem, FromStyledText)
         const auto item = attributedPasteboardItem(text, row.font, xhtmlType);
         EXPECT_EQ(item.types(), row.types) << row.name;
         EXPECT_EQ(item.find(pt::plainText)->second, text.string().toUtf8()) << row.name;
-        if (!row.font) EXPECT_EQ(item.find(pt::rtf)->second, RtfWriter::rtfData(text)) << row.name;
+        if (!row.font) {
+            EXPECT_EQ(item.find(pt::rtf)->second.toStdString(),
+                      "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl{\\f0\\fnil ;}}\n{\\colortbl;}\n"
+                      "\\pard {\\plain \\u-12068?\\u-13048?\\u-14896? \\u-10920?\\u-20328?\\u-19752?\\u-14476?}\n}")
+                << row.name;
+        }
     }
 }
 
@@ -216,6 +220,13 @@ TEST(PasteUnderCustody, Scenarios)
         {"someone copies during the hold before the key: no key, their copy stays",
          [](FakeHost& h) { h.duringWait(100ms, 1, [&h] { h.userCopies("다른 앱의 글"); }); }, "copyFailed", false,
          "다른 앱의 글"},
+        {"a cancel arriving with our write: the first check after it fails, the user's copy is back",
+         [](FakeHost& h) {
+             h.pasteboard.onAccess = [&h](MemoryPasteboard::Access a) {
+                 if (a == MemoryPasteboard::Access::Write && h.pasteboard.writes.empty()) h.automation().cancelCurrentOperation();
+             };
+         },
+         "cancelled", false, user},
         {"a cancel during the hold before the key: no key, the user's copy is back",
          [](FakeHost& h) { h.duringWait(100ms, 1, [&h] { h.automation().cancelCurrentOperation(); }); }, "cancelled",
          false, user},

@@ -5,6 +5,7 @@
 // hand, and the set-up step of the duplicate-space check in scripts/check-libreoffice-host.sh;
 // the main road is checked through the application itself.
 #include "app/HostAutomationSetup.h"
+#include "platform/AppRuntime.h"
 #include "host-automation/ScrivelStyledTextInsertion.h"
 #include "platform/linux/AtspiClient.h"
 #include "platform/linux/AtspiWorker.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quillmere_host_insert <text>\n");
         return 2;
     }
-    const auto choice = ScrivelHostProfileConfig::load();
+    const auto choice = ScrivelHostProfileConfig::load(AppRuntime::shared());
     if (!choice.problem.isEmpty()) say(QStringLiteral("profile problem: ") + choice.problem);
     say(QStringLiteral("profile: ") + choice.profile.name);
     auto setup = HostAutomationSetup::linuxDesktop(choice.profile);

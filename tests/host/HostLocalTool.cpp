@@ -6,6 +6,7 @@
 // scripts/check-libreoffice-host.sh; CI uses the test host instead.
 #include "app/AppModel.h"
 #include "app/HostAutomationSetup.h"
+#include "platform/AppRuntime.h"
 #include "host-automation/ScrivelPlainTextInsertion.h"
 #include "platform/linux/AtspiClient.h"
 #include "platform/linux/AtspiWorker.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quillmere_host_local_tool <text>\n");
         return 2;
     }
-    const auto choice = ScrivelHostProfileConfig::load();
+    const auto choice = ScrivelHostProfileConfig::load(AppRuntime::shared());
     say(QStringLiteral("profile: ") + choice.profile.name);
     auto setup = HostAutomationSetup::linuxDesktop(choice.profile);
     std::optional<ScrivelAutomation::Target> target;

@@ -65,7 +65,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, SelectionGrammar, ::testing::Values(
     SelectionRow{"99999999999999999999", std::nullopt, kFormat},
     SelectionRow{"99999999999999999999-3", std::nullopt, kChapterNumber},
     SelectionRow{"3-99999999999999999999", std::nullopt, kChapterNumber},
-    SelectionRow{"1:99999999999999999999", std::nullopt, kFormat}));
+    SelectionRow{"1:99999999999999999999", std::nullopt, kFormat},
+    // 2^63 - 1 is the largest number a reference holds; 2^63 is one too many.
+    SelectionRow{"9223372036854775807", S::chapters(9223372036854775807, 9223372036854775807), {}},
+    SelectionRow{"9223372036854775808", std::nullopt, kFormat},
+    SelectionRow{"9223372036854775808-3", std::nullopt, kChapterNumber},
+    SelectionRow{"1:9223372036854775807", S::verses(1, 9223372036854775807, 9223372036854775807), {}},
+    SelectionRow{"1:9223372036854775808", std::nullopt, kFormat}));
 
 TEST(BibleNumbers, ReportTheirOwnMessages) {
     EXPECT_EQ(parseBibleNumbers("11:1-2"), (BibleVerseNumbers{11, 1, 2}));

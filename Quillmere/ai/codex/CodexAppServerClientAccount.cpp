@@ -5,6 +5,7 @@
 #include "ai/codex/CodexAppServerClient.h"
 #include "ai/codex/CodexClientThread.h"
 #include "ai/codex/CodexGeneration.h"
+#include "ai/codex/CodexJsonMembers.h"
 
 #include <QSet>
 #include <QTimer>
@@ -12,18 +13,6 @@
 namespace qm {
 
 namespace {
-
-std::exception_ptr failure(AIConnectionFailure::Case c) { return std::make_exception_ptr(AIConnectionFailure(c)); }
-
-const json::JsonValue* member(const json::JsonValue& object, const char* key) {
-    return object.type() == json::JsonType::Object ? object.find(QString::fromLatin1(key)) : nullptr;
-}
-
-std::optional<QString> text(const json::JsonValue& object, const char* key) {
-    const json::JsonValue* v = member(object, key);
-    if (v && v->type() == json::JsonType::String) return v->toString();
-    return std::nullopt;
-}
 
 json::JsonValue params(std::initializer_list<std::pair<const char*, json::JsonValue>> members) {
     std::map<QString, json::JsonValue> out;
@@ -64,7 +53,7 @@ Task<std::vector<AIModelCapability>> CodexAppServerClient::readModels() {
     for (;;) {
         const json::JsonValue result = co_await rpc(QString::fromUtf8("model/list"), request, m_options.limits.request);
         appendCodexModels(result, models);
-        const std::optional<QString> cursor = text(result, "nextCursor");
+        const std::optional<QString> cursor = codexString(result, "nextCursor");
         if (!cursor) co_return models;
         if (cursors.contains(*cursor)) throw AIConnectionFailure(AIConnectionFailure::malformedResponse);
         cursors.insert(*cursor);
@@ -106,10 +95,10 @@ Task<CodexLogin> CodexAppServerClient::beginLogin(QString executablePath) {
         json::JsonValue request = loginStartParams();
         const json::JsonValue result =
             co_await rpc(QString::fromUtf8("account/login/start"), std::move(request), m_options.limits.request);
-        const std::optional<QString> loginId = text(result, "loginId");
-        const std::optional<QString> address = text(result, "authUrl");
+        const std::optional<QString> loginId = codexString(result, "loginId");
+        const std::optional<QString> address = codexString(result, "authUrl");
         const QUrl url = address ? QUrl(*address, QUrl::StrictMode) : QUrl();
-        if (text(result, "type") == QString::fromUtf8("chatgpt") && loginId && address &&
+        if (codexString(result, "type") == QString::fromUtf8("chatgpt") && loginId && address &&
             isOfficialLoginURL(url, m_options.loginHosts)) {
             m_loginID = *loginId;
             co_return CodexLogin{*loginId, url};
@@ -136,13 +125,13 @@ Task<void> CodexAppServerClient::waitForLogin(QString id, double timeoutSeconds,
             m_loginResults.erase(recorded);
             m_loginID.reset();
             if (success) done.resolve();
-            else done.fail(failure(AIConnectionFailure::loginFailed));
+            else done.fail(codexFailure(AIConnectionFailure::loginFailed));
         } else {
             m_loginWaiter = done;
             const double ms = std::max(0.0, timeoutSeconds) * 1000.0;
             m_loginDeadline = makeCodexTimer(std::chrono::milliseconds(static_cast<qint64>(std::min(ms, 2.0e9))), true);
             QObject::connect(m_loginDeadline.get(), &QTimer::timeout, this, [this, id] {
-                cancelLoginHere(id, failure(AIConnectionFailure::loginTimedOut));
+                cancelLoginHere(id, codexFailure(AIConnectionFailure::loginTimedOut));
             });
             m_loginDeadline->start();
         }

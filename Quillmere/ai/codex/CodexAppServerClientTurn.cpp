@@ -5,22 +5,11 @@
 #include "ai/codex/CodexAppServerClient.h"
 #include "ai/codex/CodexClientThread.h"
 #include "ai/codex/CodexGeneration.h"
+#include "ai/codex/CodexJsonMembers.h"
 
 namespace qm {
 
 namespace {
-
-std::exception_ptr failure(AIConnectionFailure::Case c) { return std::make_exception_ptr(AIConnectionFailure(c)); }
-
-const json::JsonValue* member(const json::JsonValue& object, const char* key) {
-    return object.type() == json::JsonType::Object ? object.find(QString::fromLatin1(key)) : nullptr;
-}
-
-std::optional<QString> text(const json::JsonValue& object, const char* key) {
-    const json::JsonValue* v = member(object, key);
-    if (v && v->type() == json::JsonType::String) return v->toString();
-    return std::nullopt;
-}
 
 json::JsonValue obj(std::initializer_list<std::pair<const char*, json::JsonValue>> members) {
     std::map<QString, json::JsonValue> out;
@@ -108,8 +97,8 @@ Task<QString> CodexAppServerClient::rewriteHere(QString sourceText, QString inst
             threadStartParams(entry->id, m_options.root + QString::fromUtf8("/Workspace"), instruction);
         const json::JsonValue thread = co_await rpc(QString::fromUtf8("thread/start"), std::move(threadParams),
                                                     m_options.limits.request, cancellation);
-        const json::JsonValue* threadObject = member(thread, "thread");
-        const std::optional<QString> threadID = threadObject ? text(*threadObject, "id") : std::nullopt;
+        const json::JsonValue* threadObject = codexMember(thread, "thread");
+        const std::optional<QString> threadID = threadObject ? codexString(*threadObject, "id") : std::nullopt;
         if (!threadID) throw AIConnectionFailure(AIConnectionFailure::malformedResponse);
         if (!current()) throw AIRequestCancelled();
         m_generation->threadID = *threadID;
@@ -117,8 +106,8 @@ Task<QString> CodexAppServerClient::rewriteHere(QString sourceText, QString inst
         json::JsonValue turnParams = turnStartParams(*threadID, sourceText, entry->id, effort);
         const json::JsonValue turn = co_await rpc(QString::fromUtf8("turn/start"), std::move(turnParams),
                                                   m_options.limits.turnStart, cancellation);
-        const json::JsonValue* turnObject = member(turn, "turn");
-        const std::optional<QString> turnID = turnObject ? text(*turnObject, "id") : std::nullopt;
+        const json::JsonValue* turnObject = codexMember(turn, "turn");
+        const std::optional<QString> turnID = turnObject ? codexString(*turnObject, "id") : std::nullopt;
         if (!turnID) throw AIConnectionFailure(AIConnectionFailure::malformedResponse);
         if (!current()) throw AIRequestCancelled();
         m_generation->turnID = *turnID;
@@ -131,7 +120,7 @@ Task<QString> CodexAppServerClient::rewriteHere(QString sourceText, QString inst
     // Clean-up: a turn that started and ended without an outcome stops the child.
     if (current()) {
         if (!m_generation->completed && m_generation->threadID)
-            shutDown(failure(AIConnectionFailure::generationFailed));
+            shutDown(codexFailure(AIConnectionFailure::generationFailed));
         if (m_generation) m_generation.reset();
     }
     if (error) std::rethrow_exception(error);
@@ -149,7 +138,7 @@ Task<QString> CodexAppServerClient::waitForGeneration(QUuid id) {
     g.waiter = done;
     g.deadline = makeCodexTimer(m_options.limits.turn, true);
     QObject::connect(g.deadline.get(), &QTimer::timeout, this,
-                     [this, id] { cancelGeneration(id, failure(AIConnectionFailure::timeout)); });
+                     [this, id] { cancelGeneration(id, codexFailure(AIConnectionFailure::timeout)); });
     g.deadline->start();
     co_return co_await done;
 }
@@ -196,53 +185,53 @@ Task<void> CodexAppServerClient::cancelGeneration(QUuid id, std::exception_ptr f
 void CodexAppServerClient::turnNotification(const QString& method, const json::JsonValue& params) {
     if (!m_generation) return;
     Generation& g = *m_generation;
-    if (const std::optional<QString> threadId = text(params, "threadId")) {
+    if (const std::optional<QString> threadId = codexString(params, "threadId")) {
         if (g.threadID != *threadId) return;
     } else if (g.threadID) {
         return;
     }
     if (method == QLatin1String("turn/completed")) {
-        const json::JsonValue* turn = member(params, "turn");
+        const json::JsonValue* turn = codexMember(params, "turn");
         if (!turn || turn->type() != json::JsonType::Object) return;
-        if (g.turnID && text(*turn, "id") != g.turnID) return;
-        const json::JsonValue* error = member(*turn, "error");
-        if (text(*turn, "status") != QString::fromUtf8("completed") || (error && !error->isNull())) {
-            finishGeneration(g.id, std::nullopt, failure(AIConnectionFailure::generationFailed));
+        if (g.turnID && codexString(*turn, "id") != g.turnID) return;
+        const json::JsonValue* error = codexMember(*turn, "error");
+        if (codexString(*turn, "status") != QString::fromUtf8("completed") || (error && !error->isNull())) {
+            finishGeneration(g.id, std::nullopt, codexFailure(AIConnectionFailure::generationFailed));
             return;
         }
         QStringList parts;
         for (const QString& itemId : g.order) parts << g.messages[itemId];
         QString joined = parts.join(QLatin1Char('\n'));
-        const json::JsonValue* items = member(*turn, "items");
+        const json::JsonValue* items = codexMember(*turn, "items");
         if (joined.isEmpty() && items && items->type() == json::JsonType::Array &&
             std::all_of(items->items().begin(), items->items().end(),
                         [](const json::JsonValue& i) { return i.type() == json::JsonType::Object; })) {
             QStringList fromItems;
             for (const json::JsonValue& item : items->items()) {
-                if (text(item, "type") != QString::fromUtf8("agentMessage")) continue;
-                if (text(item, "phase") == QString::fromUtf8("commentary")) continue;
-                if (auto t = text(item, "text")) fromItems << *t;
+                if (codexString(item, "type") != QString::fromUtf8("agentMessage")) continue;
+                if (codexString(item, "phase") == QString::fromUtf8("commentary")) continue;
+                if (auto t = codexString(item, "text")) fromItems << *t;
             }
             joined = fromItems.join(QLatin1Char('\n'));
         }
         const QString cleaned = cleanAIOutput(joined);
-        if (cleaned.isEmpty()) finishGeneration(g.id, std::nullopt, failure(AIConnectionFailure::empty));
+        if (cleaned.isEmpty()) finishGeneration(g.id, std::nullopt, codexFailure(AIConnectionFailure::empty));
         else finishGeneration(g.id, cleaned, nullptr);
         return;
     }
-    const json::JsonValue* item = member(params, "item");
+    const json::JsonValue* item = codexMember(params, "item");
     if (!item || item->type() != json::JsonType::Object) return;
-    const QString type = text(*item, "type").value_or(QString());
+    const QString type = codexString(*item, "type").value_or(QString());
     if (type != QLatin1String("userMessage") && type != QLatin1String("agentMessage") &&
         type != QLatin1String("reasoning")) {
-        shutDown(failure(AIConnectionFailure::toolsNotAllowed));
+        shutDown(codexFailure(AIConnectionFailure::toolsNotAllowed));
         return;
     }
-    if (g.turnID && text(params, "turnId") != g.turnID) return;
+    if (g.turnID && codexString(params, "turnId") != g.turnID) return;
     if (method != QLatin1String("item/completed") || type != QLatin1String("agentMessage")) return;
-    if (text(*item, "phase") == QString::fromUtf8("commentary")) return;
-    const std::optional<QString> itemId = text(*item, "id");
-    const std::optional<QString> itemText = text(*item, "text");
+    if (codexString(*item, "phase") == QString::fromUtf8("commentary")) return;
+    const std::optional<QString> itemId = codexString(*item, "id");
+    const std::optional<QString> itemText = codexString(*item, "text");
     if (!itemId || !itemText) return;
     if (!g.messages.count(*itemId)) g.order << *itemId;
     g.messages[*itemId] = *itemText;

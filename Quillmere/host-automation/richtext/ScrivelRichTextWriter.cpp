@@ -50,7 +50,7 @@ double runPointSize(const AttributedText& text, TextRange stretch, double fallba
     return a.font ? a.font->pointSize : fallback;
 }
 
-QString twips(double points) { return integerText(roundedInteger(points * 20)); }
+QString rtfTwips(double points) { return integerText(roundedInteger(points * 20)); }
 
 const QString kRunPrefixTail = QStringLiteral("\\cf1\\lang1042\\hich\\af1\\dbch\\af1\\loch\\f1 ");
 
@@ -111,15 +111,15 @@ QByteArray ScrivelRichTextWriter::rtfData(const AttributedText& text, const QStr
     none.tabStops.clear();
     for (const ParagraphLayout& p : paragraphLayouts(text)) {
         const ParagraphStyle& st = p.style ? *p.style : none;
-        rtf += QStringLiteral("\\pard\\plain \\ltrpar\\ql\\sb0\\sa") + twips(st.paragraphSpacing);
-        rtf += QStringLiteral("\\fi") + twips(st.firstLineHeadIndent - st.headIndent);
-        const QString li = twips(st.headIndent);
+        rtf += QStringLiteral("\\pard\\plain \\ltrpar\\ql\\sb0\\sa") + rtfTwips(st.paragraphSpacing);
+        rtf += QStringLiteral("\\fi") + rtfTwips(st.firstLineHeadIndent - st.headIndent);
+        const QString li = rtfTwips(st.headIndent);
         rtf += QStringLiteral("\\li") + li + QStringLiteral("\\lin") + li;
         rtf += QStringLiteral("\\ri0");
         if (st.lineHeightMultiple > 0)
             rtf += QStringLiteral("\\sl") + integerText(roundedInteger(st.lineHeightMultiple * 240)) +
                    QStringLiteral("\\slmult1");
-        for (const TabStop& t : st.tabStops) rtf += QStringLiteral("\\tx") + twips(t.location);
+        for (const TabStop& t : st.tabStops) rtf += QStringLiteral("\\tx") + rtfTwips(t.location);
         rtf += QStringLiteral("\\nowidctlpar\\faroman\n");
         if (p.content.length > 0) {
             for (const TextRange& r : fontStretches(text, p.content)) {

@@ -29,15 +29,15 @@ const SecretSchema kSchema = {
 
 // Cancels the call's GCancellable when the time-out passes first. libsecret's blocking
 // calls run their own loop, so the cut-off comes from a watcher thread.
-class Deadline {
+class SecretCallDeadline {
 public:
-    explicit Deadline(std::chrono::milliseconds timeout) : m_cancellable(g_cancellable_new()) {
+    explicit SecretCallDeadline(std::chrono::milliseconds timeout) : m_cancellable(g_cancellable_new()) {
         m_watcher = std::thread([this, timeout] {
             std::unique_lock lock(m_mutex);
             if (!m_done.wait_for(lock, timeout, [this] { return m_finished; })) g_cancellable_cancel(m_cancellable);
         });
     }
-    ~Deadline() {
+    ~SecretCallDeadline() {
         {
             std::lock_guard lock(m_mutex);
             m_finished = true;
@@ -79,7 +79,7 @@ struct Attributes {
     ~Attributes() { g_hash_table_unref(table); }
 };
 
-SecretStatus statusOf(const GError* error, const Deadline& deadline) {
+SecretStatus statusOf(const GError* error, const SecretCallDeadline& deadline) {
     if (deadline.expired()) return SecretStatus::TimedOut;
     if (!error) return SecretStatus::Unavailable;
     if (error->domain == SECRET_ERROR) {
@@ -96,7 +96,7 @@ SecretStatus statusOf(const GError* error, const Deadline& deadline) {
 
 // The process's connection to the service (libsecret keeps one); none when the session
 // bus or the service cannot be reached. A session is opened so secrets travel encrypted.
-SecretService* serviceFor(const Deadline& deadline, SecretStatus& failure) {
+SecretService* serviceFor(const SecretCallDeadline& deadline, SecretStatus& failure) {
     ErrorHolder e;
     SecretService* service =
         secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.cancellable(), &e.error);
@@ -108,7 +108,7 @@ SecretService* serviceFor(const Deadline& deadline, SecretStatus& failure) {
 }
 
 // The first item with the attributes, locked or not; nothing is unlocked or loaded.
-SecretStatus findItem(SecretService* service, const Attributes& attributes, const Deadline& deadline,
+SecretStatus findItem(SecretService* service, const Attributes& attributes, const SecretCallDeadline& deadline,
                       SecretItem** item) {
     ErrorHolder e;
     GList* found = secret_service_search_sync(service, &kSchema, attributes.table, SECRET_SEARCH_NONE,
@@ -122,7 +122,7 @@ SecretStatus findItem(SecretService* service, const Attributes& attributes, cons
 }  // namespace
 
 SecretStatus LibsecretSecretStore::contains(const QString& service, const QString& account) {
-    const Deadline deadline(m_timeouts.lookup);
+    const SecretCallDeadline deadline(m_timeouts.lookup);
     SecretStatus failure = SecretStatus::Unavailable;
     const Unref<SecretService> connection{serviceFor(deadline, failure)};
     if (!connection.p) return failure;
@@ -131,7 +131,7 @@ SecretStatus LibsecretSecretStore::contains(const QString& service, const QStrin
 }
 
 SecretRead LibsecretSecretStore::read(const QString& service, const QString& account) {
-    const Deadline deadline(m_timeouts.lookup);
+    const SecretCallDeadline deadline(m_timeouts.lookup);
     SecretStatus failure = SecretStatus::Unavailable;
     const Unref<SecretService> connection{serviceFor(deadline, failure)};
     if (!connection.p) return {failure, {}};
@@ -153,7 +153,7 @@ SecretRead LibsecretSecretStore::read(const QString& service, const QString& acc
 }
 
 SecretStatus LibsecretSecretStore::store(const QString& service, const QString& account, const QByteArray& secret) {
-    const Deadline deadline(m_timeouts.change);
+    const SecretCallDeadline deadline(m_timeouts.change);
     SecretStatus failure = SecretStatus::Unavailable;
     const Unref<SecretService> connection{serviceFor(deadline, failure)};
     if (!connection.p) return failure;
@@ -168,7 +168,7 @@ SecretStatus LibsecretSecretStore::store(const QString& service, const QString& 
 }
 
 SecretStatus LibsecretSecretStore::remove(const QString& service, const QString& account) {
-    const Deadline deadline(m_timeouts.change);
+    const SecretCallDeadline deadline(m_timeouts.change);
     SecretStatus failure = SecretStatus::Unavailable;
     const Unref<SecretService> connection{serviceFor(deadline, failure)};
     if (!connection.p) return failure;

@@ -1,3 +1,4 @@
+#include "host-automation/richtext/RtfWriter.h"
 #include "host-automation/richtext/ScrivelRichTextWriter.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,16 @@ TEST(RichTextRtfWriter, CharacterEscapes) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(ScrivelRichTextWriter::rtfEncoded(r.text).toStdString(), r.escaped) << r.text.toStdString();
+}
+
+// The general exporter (no host font): control characters of the text are escaped, so a
+// typed "\\par" stays text; non-ASCII goes out as \\uN?.
+TEST(RichTextRtfWriter, GeneralExporterEscapesBackslashesAndBraces) {
+    const AttributedText t(QStringLiteral("a\\par {x}\n가"));
+    EXPECT_EQ(RtfWriter::rtfData(t).toStdString(),
+              "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl{\\f0\\fnil ;}}\n{\\colortbl;}\n"
+              "\\pard {\\plain a\\\\par \\{x\\}}\\par\n"
+              "\\pard {\\plain \\u-21504?}\n}");
 }
 
 TEST(RichTextRtfWriter, KoreanFontNameIsEscapedInBothTableEntries) {
@@ -183,7 +194,8 @@ TEST(RichTextXhtmlWriter, ParagraphStylesBlankLinesAndTextEscapes) {
 TEST(RichTextXhtmlWriter, NumbersIgnoreTheProcessLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "C.UTF-8");
+    // Only a locale with a decimal comma shows the fault; without one the test says so.
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
     std::string out = ScrivelRichTextWriter::xhtmlData(AttributedText(QStringLiteral("x"), sized(10.5)),
                                                        QStringLiteral("F")).toStdString();
     std::setlocale(LC_NUMERIC, saved.c_str());

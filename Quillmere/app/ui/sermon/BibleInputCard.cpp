@@ -6,7 +6,6 @@
 #include "app/ui/sermon/BibleQuickPickerView.h"
 #include "app/ui/sermon/SermonCardParts.h"
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QUrl>
@@ -92,10 +91,16 @@ QWidget* BibleInputCard::makeRightsLine() {
     rh->addWidget(new QMLabel(QStringLiteral("개역한글(1961) · ") + QString::fromUtf8(kRevisedKoreanClassicHolder),
                               TextStyle::caption, QMLabel::Tone::secondary));
     auto* link = new QPushButton(QStringLiteral("이용 안내"));
+    link->setObjectName(QStringLiteral("sermon.bible.termsLink"));
     link->setFlat(true);
     link->setFont(QMDesign::font(TextStyle::caption));
     link->setAccessibleName(QStringLiteral("개역한글 이용 안내"));
-    connect(link, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(kRevisedKoreanClassicTermsURL))); });
+    connect(link, &QPushButton::clicked, this, [this] {
+        const QString address = QString::fromUtf8(kRevisedKoreanClassicTermsURL);
+        if (!m_actions.openURL || !m_actions.openURL(QUrl(address)))
+            m_model.setStatus(QStringLiteral("개역한글 이용 안내(") + address +
+                              QStringLiteral(")를 열지 못했습니다. 웹 브라우저에서 직접 열어 주세요."));
+    });
     rh->addWidget(link);
     rh->addStretch(1);
     return line;

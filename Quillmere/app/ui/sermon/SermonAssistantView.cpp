@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -44,6 +45,8 @@ SermonAssistantView::SermonAssistantView(AppModel& model, SermonScreenActions ac
         connect(m_sidebar, &SermonMaterialSidebar::materialKindChosen, this, [this](SermonMaterialKind kind) {
             m_selectedFolder.reset();
             m_model.setSermonMaterialKind(kind);
+            // What one material's action reported does not belong on another's tab.
+            if (m_statusKind && *m_statusKind != kind && !m_model.isBusy()) m_model.setStatus(QStringLiteral("준비됨"));
             refresh();
         });
         connect(m_sidebar, &SermonMaterialSidebar::folderChosen, this, [this](QUuid id) {
@@ -68,6 +71,10 @@ SermonAssistantView::SermonAssistantView(AppModel& model, SermonScreenActions ac
     h->addWidget(m_folderPlaceholder, 1);
 
     watchModel();
+    connect(&m_model, &AppModel::statusChanged, this, [this] {
+        if (isVisible()) m_statusKind = m_model.sermonMaterialKind();
+        else m_statusKind.reset();
+    });
     m_lastScrollRequest = m_model.sermonPreviewScrollRequest();
 
     // Over the whole screen: reports the first drawing after the sermon data is ready.
@@ -240,6 +247,19 @@ void SermonAssistantView::reportInitialLoadPass(const QUuid& renderID, bool coun
     reportDisplayPass(renderID, counted);
     // One report per load.
     if (m_model.sermonInitialLoadRenderRequest() == renderID) m_model.setSermonInitialLoadRenderRequest(std::nullopt);
+}
+
+// Another section takes the window: what this screen was about to draw can no longer be
+// seen, so its measurements end as cancelled instead of running into the time-out.
+void SermonAssistantView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;   // the window itself went away: focus loss covers that
+    if (const auto id = readyInitialLoadRenderID()) {
+        m_loadProbe->update(std::nullopt, 0, std::nullopt, std::nullopt, {});
+        if (m_actions.timing.finish) m_actions.timing.finish(*id, GUIPerformanceOutcome::cancelled);
+        m_model.setSermonInitialLoadRenderRequest(std::nullopt);
+    }
+    m_preview->cancelPendingMeasurement();
 }
 
 void SermonAssistantView::abortTimingForFocusLoss() {

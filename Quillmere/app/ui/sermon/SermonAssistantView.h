@@ -34,6 +34,9 @@ public:
     // The sermon-data load's render id once the load is ready; none otherwise.
     std::optional<QUuid> readyInitialLoadRenderID() const;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void buildColumn();
     void watchModel();
@@ -65,6 +68,8 @@ private:
     QUuid m_lastScrollRequest;
     GUIPerformanceRenderProbe* m_loadProbe = nullptr;
     bool m_hadFocusWindow = false;
+    // The material tab that was shown when the status line last changed on this screen.
+    std::optional<SermonMaterialKind> m_statusKind;
 };
 
 }  // namespace qm

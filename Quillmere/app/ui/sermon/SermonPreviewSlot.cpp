@@ -38,6 +38,7 @@ void SermonPreviewSlot::refresh() {
     m_key = key;
     // The discarded card's probe must not report on its own.
     if (m_probe) m_probe->update(std::nullopt, 0, std::nullopt, std::nullopt, {});
+    m_watchedID.reset();
     if (m_card) {
         m_card->hide();
         m_card->deleteLater();
@@ -66,10 +67,21 @@ void SermonPreviewSlot::attachProbe(QWidget* card, const QString& shownText, con
     const QUuid request = m_model.sermonPreviewScrollRequest();
     std::optional<QUuid> renderID;
     if (!request.isNull() && request != m_reportedID) renderID = request;
+    m_watchedID = renderID;
     m_probe->update(renderID, kPreviewProbeDelayMilliseconds, shownText, imageIdentity, [this](const QUuid& id, bool counted) {
         m_reportedID = id;
+        m_watchedID.reset();
         if (m_report) m_report(id, counted);
     });
+}
+
+void SermonPreviewSlot::cancelPendingMeasurement() {
+    if (!m_watchedID) return;
+    const QUuid id = *m_watchedID;
+    m_watchedID.reset();
+    m_reportedID = id;
+    if (m_probe) m_probe->update(std::nullopt, 0, std::nullopt, std::nullopt, {});
+    if (m_actions.timing.finish) m_actions.timing.finish(id, GUIPerformanceOutcome::cancelled);
 }
 
 }  // namespace qm

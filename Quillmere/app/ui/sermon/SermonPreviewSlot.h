@@ -23,6 +23,9 @@ public:
     SermonPreviewSlot(AppModel& model, const SermonScreenActions& actions, Report report, QWidget* parent = nullptr);
     void refresh();
     QWidget* card() const { return m_card; }
+    // The shown card is out of sight before its probe reported: its measurement ends as
+    // cancelled and the probe watches nothing more.
+    void cancelPendingMeasurement();
 
 private:
     void attachProbe(QWidget* card, const QString& shownText, const std::optional<QString>& imageIdentity);
@@ -34,6 +37,7 @@ private:
     QWidget* m_card = nullptr;
     QString m_key;
     QPointer<GUIPerformanceRenderProbe> m_probe;
+    std::optional<QUuid> m_watchedID;
     std::optional<QUuid> m_reportedID;
 };
 

@@ -6,6 +6,7 @@
 #include "app/ui/sermon/SermonScreenTiming.h"
 #include "sermon-data/BibleTranslation.h"
 #include "sermon-data/SermonMaterialKind.h"
+#include <QUrl>
 #include <QUuid>
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ struct SermonScreenActions {
     std::function<void(std::optional<QUuid>, SermonMaterialKind)> selectSermonTemplate;
     std::function<void()> beginInitialSermonDataLoad;
     std::function<void()> cancelInitialSermonDataLoad;
+    // Opens a web page with the desktop's handler; false when none took it.
+    std::function<bool(const QUrl&)> openURL;
     // Interface timing: previews begun at the user's event, probes' reports, focus loss.
     SermonScreenTiming timing = SermonScreenTiming::sharedRecorder();
 };

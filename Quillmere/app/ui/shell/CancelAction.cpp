@@ -1,6 +1,7 @@
 #include "app/ui/shell/CancelAction.h"
 
 #include "app/AppModel.h"
+#include "foundation/Async.h"
 #include "host-automation/ScrivelCancellationGeneration.h"
 
 namespace qm {
@@ -8,7 +9,7 @@ namespace qm {
 void cancelCurrentWork(AppModel& model) {
     if (!model.isBusy()) return;
     model.operationCancelled = true;
-    if (model.activeAIRequest) cancelToken(*model.activeAIRequest);
+    if (model.activeAIRequest) model.activeAIRequest->cancel();
     ScrivelCancellationGeneration::advance();
     model.setStatus(QString::fromUtf8(cancellingStatusText));
 }

@@ -146,6 +146,12 @@ QWidget* FirstRunGuide::makePage0() {
     m_recheck = button(QStringLiteral("권한 다시 확인"), page, QStringLiteral("scrivel.firstRunGuide.recheck"));
     const bool isolated = m_context.runtime && m_context.runtime->isIsolated();
     m_systemSettings->setEnabled(!isolated && bool(m_context.actions.openAccessibilitySettings));
+    // A disabled button says why.
+    if (isolated)
+        m_systemSettings->setToolTip(QStringLiteral("미리보기 실행에서는 시스템 설정을 열지 않습니다."));
+    else if (!m_context.actions.openAccessibilitySettings)
+        m_systemSettings->setToolTip(QStringLiteral("이 데스크톱에서는 접근성 설정을 바로 열 수 없습니다. "
+                                                    "데스크톱 설정에서 접근성 항목을 찾아 주세요."));
     auto open = m_context.actions.openAccessibilitySettings;
     connect(m_systemSettings, &QPushButton::clicked, this, [open] {
         if (open) open();
@@ -155,7 +161,7 @@ QWidget* FirstRunGuide::makePage0() {
     row->addWidget(m_recheck);
     row->addStretch(1);
     l->addLayout(row);
-    l->addWidget(note(QStringLiteral("개인정보 보호 및 보안 → 손쉬운 사용에서 실제 실행 중인 앱의 이름과 경로를 확인해 허용하세요. "
+    l->addWidget(note(QStringLiteral("데스크톱 설정 → 접근성에서 보조 기술을 켜 두세요. 켜 두면 앱마다 따로 허용할 필요가 없습니다. "
                                      "권한이 있어도 스크리벨의 편집 영역을 확인할 수 없으면 입력을 중단합니다."), page));
     updateTrustLabel();
     return page;
@@ -177,9 +183,9 @@ QWidget* FirstRunGuide::makePage2() {
     auto* l = pageLayout(page);
     l->addWidget(bodyText(QStringLiteral("템플릿, 일반 수정 도구와 설교 자료는 API 키 없이 사용할 수 있습니다."), page));
     l->addWidget(bodyText(QStringLiteral("AI 도구를 실행하면 선택한 원문과 요청이 OpenAI로 전송됩니다. 별도 API 사용 비용이 발생할 수 있습니다. "
-                                         "개인 API 키는 설정에서 저장하며 macOS 키체인에 보관합니다."), page));
+                                         "개인 API 키는 설정에서 저장하며 시스템 키링에 보관합니다."), page));
     l->addWidget(note(QStringLiteral("AI 결과는 앱에서 먼저 비교합니다. 원하는 제안을 고른 뒤 문서가 그대로인지 확인하여 표시합니다. "
-                                     "최근 적용 기록은 이 Mac에 한 건 보관되며 설정에서 삭제할 수 있습니다."), page));
+                                     "최근 적용 기록은 이 컴퓨터에 한 건 보관되며 설정에서 삭제할 수 있습니다."), page));
     return page;
 }
 

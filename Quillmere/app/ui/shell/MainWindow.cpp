@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "app/ui/shell/RootContentView.h"
 #include "platform/NotificationHub.h"
+#include <QApplication>
 #include <QMenuBar>
 
 namespace qm {
@@ -37,6 +38,15 @@ MainWindow::MainWindow(const WindowContext& context, const QString& initialSecti
             co_await r->runLocalEditingTool(LocalEditingTool::collapseSpaces);
         }(runner);
     });
+
+    m_appMenu->addSeparator();
+    m_quit = m_appMenu->addAction(QStringLiteral("퀼미어 종료"));
+    m_quit->setObjectName(QStringLiteral("scrivel.menu.quit"));
+    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quit->setShortcutContext(Qt::ApplicationShortcut);
+    m_quit->setMenuRole(QAction::QuitRole);
+    // Quitting runs the application's own clean-up (a preview run removes its state).
+    connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     rebuildNavigationMenu();
     connect(m_context.model, &AppModel::vantorPackSummaryChanged, this, &MainWindow::rebuildNavigationMenu);

@@ -19,6 +19,7 @@ public:
     QMenu* appMenu() const { return m_appMenu; }
     QAction* guideAction() const { return m_guide; }
     QAction* collapseSpacesAction() const { return m_collapseSpaces; }
+    QAction* quitAction() const { return m_quit; }
 
 signals:
     void firstRunGuideRequested();
@@ -31,6 +32,7 @@ private:
     QMenu* m_appMenu;
     QAction* m_guide;
     QAction* m_collapseSpaces;
+    QAction* m_quit;
 };
 
 }  // namespace qm

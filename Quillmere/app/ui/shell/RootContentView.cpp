@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -71,6 +73,8 @@ RootContentView::RootContentView(const WindowContext& context, const QString& in
     connect(&m_model, &AppModel::pendingAITitleChanged, this, &RootContentView::updatePreservedNotice);
     connect(&m_model, &AppModel::vantorPackSummaryChanged, this, &RootContentView::corwellTabMaybeChanged);
     connect(&m_model, &AppModel::corwellSeparateTabChanged, this, &RootContentView::corwellTabMaybeChanged);
+    connect(&m_model, &AppModel::sermonLoadingStateChanged, this,
+            &RootContentView::finishInitialLoadMeasurementNobodyCanSee);
     connect(&m_model, &AppModel::requestsSettingsChanged, this, [this] {
         if (!m_model.requestsSettings()) return;
         showSettings();
@@ -111,8 +115,16 @@ void RootContentView::setSection(MainSection section) {
         m_stack->addWidget(it->second);
     }
     m_stack->setCurrentWidget(it->second);
+    scrollToTop(it->second);
     m_navigation->setSection(section);
     prepareSection(section);
+}
+
+// Opening a screen starts it at the top, also when it was left scrolled down.
+void RootContentView::scrollToTop(QWidget* screen) {
+    QList<QScrollArea*> areas = screen->findChildren<QScrollArea*>();
+    if (auto* own = qobject_cast<QScrollArea*>(screen)) areas.prepend(own);
+    for (QScrollArea* area : areas) area->verticalScrollBar()->setValue(0);
 }
 
 void RootContentView::prepareSection(MainSection shown) {
@@ -188,6 +200,17 @@ void RootContentView::beginInitialLoadOnceInFront() {
         if (focused && focused == window()->windowHandle()) begin();
     });
     QTimer::singleShot(1000, this, begin);
+}
+
+// The first drawing of the ready sermon data is measured on the sermon screen. When the
+// load is ready while another section is shown, nothing can draw it: the measurement ends
+// as cancelled rather than running into the time-out, which would end all timing.
+void RootContentView::finishInitialLoadMeasurementNobodyCanSee() {
+    if (m_section == MainSection::sermon || !m_model.sermonLoadingState().is<SermonLoadingState::Ready>()) return;
+    const std::optional<QUuid> id = m_model.sermonInitialLoadRenderRequest();
+    if (!id) return;
+    if (m_context.actions.finishMeasurement) m_context.actions.finishMeasurement(*id, GUIPerformanceOutcome::cancelled);
+    m_model.setSermonInitialLoadRenderRequest(std::nullopt);
 }
 
 RootContentView::~RootContentView() {

@@ -60,11 +60,13 @@ protected:
 
 private:
     void prepareSection(MainSection shown);
+    static void scrollToTop(QWidget* screen);
     void corwellTabMaybeChanged();
     void loadHeaderChurchCalendarIfNeeded();
     void updatePreservedNotice();
     void refreshTrust();
     void beginInitialLoadOnceInFront();
+    void finishInitialLoadMeasurementNobodyCanSee();
 
     WindowContext m_context;
     AppModel& m_model;

@@ -3,6 +3,7 @@
 // request clock, the uptime clock, and the actions of areas that plug into the window.
 // An action left empty is not available yet: its control is disabled or the call does
 // nothing; a screen factory left empty gives the section's empty state.
+#include "app/GUIPerformanceRecorder.h"
 #include "app/ui/shell/MainSection.h"
 #include "editing-engine/LocalEditingToolRunner.h"
 #include <QUrl>
@@ -30,6 +31,8 @@ struct WindowActions {
     std::function<void()> copyPendingAIResult;
     std::function<void()> openAccessibilitySettings;
     std::shared_ptr<LocalEditingToolRunner> localEditingToolRunner;
+    // Ends an interface timing measurement (the process's recorder in the application).
+    std::function<void(const QUuid& renderID, GUIPerformanceOutcome outcome)> finishMeasurement;
 
     // The header's church-calendar view model (the band then shows the calendar); throws or
     // answers null when the calendar cannot be loaded, and the plain band stays.

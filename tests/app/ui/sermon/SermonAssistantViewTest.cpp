@@ -31,6 +31,8 @@ struct ScreenWorld {
     std::unique_ptr<AppModel> model = world.start();
     std::vector<std::pair<SermonMaterialKind, std::optional<QUuid>>> previews;
     std::vector<SermonMaterialKind> inserts;
+    std::vector<QUrl> opened;
+    bool browserTakesIt = true;
     std::unique_ptr<SermonAssistantView> view;
 
     ScreenWorld() {
@@ -51,6 +53,10 @@ struct ScreenWorld {
         actions.insertSermonMaterial = [this](SermonMaterialKind k) { inserts.push_back(k); };
         actions.isSermonMaterialReady = [this](SermonMaterialKind) { return model->sermonLoadingState().is<SermonLoadingState::Ready>(); };
         actions.dismissSermonPreview = [this] { model->setSermonPreviewText({}); };
+        actions.openURL = [this](const QUrl& url) {
+            opened.push_back(url);
+            return browserTakesIt;
+        };
         view = std::make_unique<SermonAssistantView>(*model, actions);
         view->resize(1100, 900);
         view->show();
@@ -293,4 +299,36 @@ TEST(SermonAssistantView, ReadingAndHymnNumberTapsFillTheFieldAndPreviewWithTheM
     for (auto* b : view.findChildren<QuickChoiceButton*>())
         if (b->objectName().startsWith(QStringLiteral("sermon.hymnQuick.number.")) && !b->isSelected())
             EXPECT_TRUE(b->property("accessibleValue").toString().isEmpty());
+}
+
+// "이용 안내" of 개역한글 opens the rights holder's page through the desktop; when nothing
+// can open it, the status line says so and names the address.
+TEST(SermonAssistantView, TermsLinkOpensThePageOrSaysItCouldNot) {
+    for (bool takes : {true, false}) {
+        ScreenWorld s;
+        s.browserTakesIt = takes;
+        s.model->setStatus(QStringLiteral("준비됨"));
+        s.tap("sermon.bible.termsLink");
+        EXPECT_EQ(s.opened, std::vector<QUrl>{QUrl(QStringLiteral("https://www.bskorea.or.kr"))});
+        EXPECT_EQ(s.model->status(), takes ? QStringLiteral("준비됨")
+                                           : QStringLiteral("개역한글 이용 안내(https://www.bskorea.or.kr)를 열지 못했습니다. "
+                                                            "웹 브라우저에서 직접 열어 주세요."));
+    }
+}
+
+// A status from one material's action is not left standing on another material's tab; a
+// tab's own status and the status of running work stay.
+TEST(SermonAssistantView, AMaterialsStatusDoesNotFollowTheUserToAnotherTab) {
+    ScreenWorld s;
+    s.tap("sermon.material.hymn");
+    s.model->setStatus(QStringLiteral("찬송가 가사를 찾았습니다."));
+    s.tap("sermon.material.hymn");
+    EXPECT_EQ(s.model->status(), QStringLiteral("찬송가 가사를 찾았습니다."));
+    s.tap("sermon.material.bible");
+    EXPECT_EQ(s.model->status(), QStringLiteral("준비됨"));
+
+    s.model->setStatus(QStringLiteral("선택한 성경구절을 입력하는 중"));
+    s.model->setIsBusy(true);
+    s.tap("sermon.material.responsiveReading");
+    EXPECT_EQ(s.model->status(), QStringLiteral("선택한 성경구절을 입력하는 중"));
 }

@@ -172,6 +172,38 @@ TEST(SermonScreenTiming, ADisplayPassWhileAnotherWindowIsKeyEndsTheSessionAndSti
     EXPECT_EQ(s.aborted, (std::vector<Aborted>{{std::nullopt, GUIPerformanceOutcome::focusLost}}));
 }
 
+// The user switches to another section before the screen drew what it was waiting for:
+// that measurement can no longer be seen, so it ends as cancelled, never as a session abort
+// by the time-out.
+TEST(SermonScreenTiming, LeavingTheScreenBeforeTheDrawingCancelsWhatItWaitedFor) {
+    for (bool initialLoad : {false, true}) {
+        SCOPED_TRACE(initialLoad ? "initial load" : "preview");
+        TimedScreen s;
+        auto* other = new QWidget;
+        s.window.layout()->addWidget(other);
+        other->hide();
+        ASSERT_TRUE(s.show());
+        const QUuid id = QUuid::createUuid();
+        if (initialLoad) {
+            s.model->setSermonInitialLoadRenderRequest(id);
+            s.model->setSermonLoadingState(SermonLoadingState::ready());
+            s.view->refresh();
+        } else {
+            s.model->setSermonPreviewKind(SermonMaterialKind::bible);
+            s.model->setSermonPreviewText(QStringLiteral("태초에 하나님이 천지를 창조하시니라"));
+            s.model->setSermonPreviewScrollRequest(id);
+            s.view->refresh();   // the card and its probe are there; its delay has not passed
+        }
+        s.view->hide();
+        other->show();
+        EXPECT_EQ(s.finished, (std::vector<Finished>{{id, GUIPerformanceOutcome::cancelled}}));
+        pump(600);   // past the probe's delay: nothing else is reported
+        EXPECT_EQ(s.finished.size(), 1u);
+        EXPECT_TRUE(s.aborted.empty());
+        if (initialLoad) EXPECT_FALSE(s.model->sermonInitialLoadRenderRequest());
+    }
+}
+
 TEST(SermonScreenTiming, AHymnPreviewIsReportedOnceItsScoreImageIsDrawn) {
     QTemporaryDir dir;
     QImage score(60, 80, QImage::Format_RGB32);

@@ -101,6 +101,36 @@ TEST(FirstRunGuide, SystemSettingsButtonIsOffInAPreviewRun) {
     Guide g(world);
     EXPECT_FALSE(g.dialog.systemSettingsButton()->isEnabled());
     EXPECT_TRUE(g.dialog.recheckButton()->isEnabled());
+    EXPECT_EQ(g.dialog.systemSettingsButton()->toolTip(), QStringLiteral("미리보기 실행에서는 시스템 설정을 열지 않습니다."));
+}
+
+// Without a way to open the desktop's accessibility settings the button is off and says why.
+TEST(FirstRunGuide, SystemSettingsButtonWithoutAWayToOpenThemSaysWhy) {
+    WindowWorld world;
+    WindowContext context = world.context();
+    context.actions.openAccessibilitySettings = nullptr;
+    FirstRunGuide dialog(context, QuillmereApp::guideTitles(), [](bool) {});
+    EXPECT_FALSE(dialog.systemSettingsButton()->isEnabled());
+    EXPECT_EQ(dialog.systemSettingsButton()->toolTip(),
+              QStringLiteral("이 데스크톱에서는 접근성 설정을 바로 열 수 없습니다. 데스크톱 설정에서 접근성 항목을 찾아 주세요."));
+}
+
+// The texts that name a place on the computer say where it is on this desktop.
+TEST(FirstRunGuide, TextsNameThisDesktopsPlaces) {
+    WindowWorld world;
+    Guide g(world);
+    QStringList shown;
+    for (QLabel* label : g.dialog.findChildren<QLabel*>()) shown << label->text();
+    const QString all = shown.join(QLatin1Char('\n'));
+    for (const QString& text : {QStringLiteral("데스크톱 설정 → 접근성에서 보조 기술을 켜 두세요. 켜 두면 앱마다 따로 허용할 필요가 "
+                                               "없습니다. 권한이 있어도 스크리벨의 편집 영역을 확인할 수 없으면 입력을 중단합니다."),
+                                QStringLiteral("AI 도구를 실행하면 선택한 원문과 요청이 OpenAI로 전송됩니다. 별도 API 사용 비용이 발생할 수 "
+                                               "있습니다. 개인 API 키는 설정에서 저장하며 시스템 키링에 보관합니다."),
+                                QStringLiteral("AI 결과는 앱에서 먼저 비교합니다. 원하는 제안을 고른 뒤 문서가 그대로인지 확인하여 "
+                                               "표시합니다. 최근 적용 기록은 이 컴퓨터에 한 건 보관되며 설정에서 삭제할 수 있습니다.")})
+        EXPECT_TRUE(shown.contains(text)) << text.toStdString();
+    for (const char* macOnly : {"macOS", "이 Mac", "개인정보 보호 및 보안"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(macOnly))) << macOnly;
 }
 
 TEST(QuillmereApp, GuideShownAtFirstLaunchOfANormalRunOnly) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QMenu>
+#include <QTimer>
 
 namespace qm {
 namespace {
@@ -140,6 +141,29 @@ TEST(MainWindowNavigation, DuplicateSpaceItemRunsTheLocalToolOnTheRunner) {
     context.actions.localEditingToolRunner.reset();
     MainWindow without(context, QStringLiteral("템플릿"));
     EXPECT_FALSE(without.collapseSpacesAction()->isEnabled());
+}
+
+// "퀼미어 종료" (Ctrl+Q) in the "퀼미어" menu ends the application's event loop normally, so
+// the quit-time clean-up runs.
+TEST(MainWindowNavigation, QuitIsInTheAppMenuWithControlQ) {
+    WindowWorld world;
+    MainWindow window(world.context(), QStringLiteral("템플릿"));
+    QAction* quit = window.quitAction();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->text(), QStringLiteral("퀼미어 종료"));
+    EXPECT_EQ(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_TRUE(window.findChild<QMenu*>(QStringLiteral("scrivel.menu.app"))->actions().contains(quit));
+    bool timedOut = false;
+    QTimer guard;   // stops a loop the action did not end
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "app/ui/shell/HeaderNavigation.h"
 #include "church-calendar/ScrivelChurchCalendarViewModel.h"
 #include <QDropEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -138,6 +141,61 @@ TEST(RootContentView, FirstLoadBeginsOnceWhenTheWindowComesToTheFront) {
     EXPECT_TRUE(test::waitUntil([&] { return world.sermonLoads == 1; }));
     test::pump(1200);   // the fallback does not begin a second load
     EXPECT_EQ(world.sermonLoads, 1);
+}
+
+// The load's first drawing is measured on the sermon screen; a load that is ready while
+// another section is shown ends its measurement as cancelled at once (a sermon screen
+// showing it measures it itself).
+TEST(RootContentView, AReadyLoadNobodyCanSeeEndsItsMeasurementAsCancelled) {
+    for (bool sermonShown : {false, true}) {
+        SCOPED_TRACE(sermonShown ? "sermon screen shown" : "templates shown");
+        WindowWorld world;
+        std::vector<std::pair<QUuid, GUIPerformanceOutcome>> finished;
+        WindowContext context = world.context();
+        context.actions.finishMeasurement = [&](const QUuid& id, GUIPerformanceOutcome o) { finished.push_back({id, o}); };
+        RootContentView root(context, sermonShown ? QStringLiteral("예배 준비 도우미") : QStringLiteral("템플릿"));
+        const QUuid id = QUuid::createUuid();
+        world.model->setSermonInitialLoadRenderRequest(id);
+        world.model->setSermonLoadingState(SermonLoadingState::loading(id, 0.5));
+        EXPECT_TRUE(finished.empty());
+        world.model->setSermonLoadingState(SermonLoadingState::ready());
+        if (sermonShown) {
+            EXPECT_TRUE(finished.empty());
+            EXPECT_EQ(world.model->sermonInitialLoadRenderRequest(), std::optional(id));
+        } else {
+            EXPECT_EQ(finished, (std::vector<std::pair<QUuid, GUIPerformanceOutcome>>{{id, GUIPerformanceOutcome::cancelled}}));
+            EXPECT_FALSE(world.model->sermonInitialLoadRenderRequest());
+        }
+    }
+}
+
+// A screen opens at its top, also when the user left it scrolled down.
+TEST(RootContentView, OpeningAScreenStartsItAtTheTop) {
+    WindowWorld world;
+    WindowContext context = world.context();
+    QScrollArea* area = nullptr;
+    context.actions.makeSectionScreen = [&area](MainSection section, QWidget* parent) -> QWidget* {
+        if (section != MainSection::sermon) return nullptr;
+        auto* screen = new QWidget(parent);
+        auto* layout = new QVBoxLayout(screen);
+        area = new QScrollArea;
+        auto* tall = new QWidget;
+        tall->setMinimumHeight(4000);
+        area->setWidget(tall);
+        layout->addWidget(area);
+        return screen;
+    };
+    RootContentView root(context, QStringLiteral("템플릿"));
+    root.resize(1000, 760);
+    root.show();
+    root.setSection(MainSection::sermon);
+    ASSERT_TRUE(area);
+    QApplication::processEvents();
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+    area->verticalScrollBar()->setValue(1500);
+    root.setSection(MainSection::templates);
+    root.setSection(MainSection::sermon);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
 
 TEST(RootContentView, PreservedResultNoticeFollowsTheTitleAndCopyNeedsTextAndIdle) {

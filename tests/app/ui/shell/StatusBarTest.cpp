@@ -1,11 +1,11 @@
 // The status bar: cancel, the status line, the run-mode badge and the AI elapsed time.
-#include "../TokenSupport.h"
 #include "../WindowWorld.h"
 #include "app/ui/shell/AIElapsedTimeView.h"
 #include "app/ui/shell/CancelAction.h"
 #include "app/ui/shell/StatusBarView.h"
 #include "app/ui/shell/StatusLineLabel.h"
 #include "app/ui/components/QMDesign.h"
+#include "foundation/Async.h"
 #include "host-automation/ScrivelCancellationGeneration.h"
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +21,7 @@ TEST(StatusBar, CancelSetsItsFlagsAndTextAndAdvancesTheHostGeneration) {
     bar.show();
     world.model->setIsBusy(true);
     world.model->setStatus(QStringLiteral("스크리벨에 넣는 중"));
-    const auto request = test::makeToken();
+    const auto request = std::make_shared<CancellationToken>();
     world.model->activeAIRequest = request;
     const auto before = ScrivelCancellationGeneration::current();
 
@@ -30,7 +30,7 @@ TEST(StatusBar, CancelSetsItsFlagsAndTextAndAdvancesTheHostGeneration) {
     bar.cancelButton()->click();
 
     EXPECT_TRUE(world.model->operationCancelled);
-    EXPECT_TRUE(test::isCancelled(*request));
+    EXPECT_TRUE(request->isCancelled());
     EXPECT_EQ(ScrivelCancellationGeneration::current(), before + 1);
     EXPECT_EQ(world.model->status(), QStringLiteral("작업을 중단하는 중입니다. 이미 전달된 내용은 스크리벨 문서에서 확인해 주세요."));
     EXPECT_EQ(bar.statusLine()->fullText(), world.model->status());

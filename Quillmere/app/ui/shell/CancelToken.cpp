@@ -1,8 +1,0 @@
-#include "app/ui/shell/CancelAction.h"
-#include "foundation/Async.h"
-
-namespace qm {
-
-void cancelToken(const CancellationToken& token) { token.cancel(); }
-
-}  // namespace qm
