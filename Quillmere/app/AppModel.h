@@ -8,7 +8,7 @@
 #include "ai/ChatGPTConnectionSnapshot.h"
 #include "app/AppModelTypes.h"
 #include "app/AppServices.h"
-#include "app/Published.h"
+#include "foundation/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
 #include "editing-engine/LocalEditingModel.h"

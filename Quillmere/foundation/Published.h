@@ -1,7 +1,7 @@
 #pragma once
-// Published model properties for libraries below the app (the same macros as app/Published.h;
-// an identical redefinition is allowed): a Q_PROPERTY with a getter, a setter and a change
-// signal that fires on every assignment, also when the value is unchanged. moc expands these.
+// Published model properties, for the app's model and the libraries' models alike: a Q_PROPERTY
+// with a getter, a setter and a change signal that fires on every assignment, also when the
+// value is unchanged. moc expands these.
 #include <QObject>
 
 // Stores and notifies; nothing else.
