@@ -219,7 +219,10 @@ FormattedAIProposal make(AIToolKind tool, AIProposalMode mode, const QString& or
         out.finalText = formatterResolved(base, ranges).string();
         finalIsDisplayed = false;
         out.kind = AIProposalKind::inline_;
-        out.pasteboardItems = encodedInlineItems(out.attributedText, original, originalItems, suggestions, true);
+        // The base is decoded and mapped above already; only several items need the per-item form.
+        out.pasteboardItems = originalItems.size() < 2
+                                  ? formatterEncoded(out.attributedText, originalItems)
+                                  : formatterInlineItems(out.attributedText, originalItems, decoded, ranges, true);
     }
     out.displayedText = out.attributedText.string();
     if (finalIsDisplayed) out.finalText = out.displayedText;

@@ -113,7 +113,6 @@ void AIProposalActions::stageAIEditingResult(AIToolKind tool, AIProposalMode mod
             m_model.setStatus(QStringLiteral("수정할 부분이 없습니다. 원문을 유지했습니다."));
             return;
         }
-        AISuggestionSupport::validatedRanges(capture.text, suggestions);
         selection = AISuggestionSelection{capture.text, suggestions, {}};
         for (int i = 0; i < int(suggestions.size()); ++i) selection->selectedIndices.insert(i);
     }

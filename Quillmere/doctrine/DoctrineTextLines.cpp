@@ -20,9 +20,7 @@ std::vector<Line> lines(const QString& text) {
     return out;
 }
 
-bool isBlank(QChar c) {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
+bool isBlank(QChar c) { return text::isHorizontalWhitespace(c.unicode()); }
 
 QStringView trimBlanks(QStringView line, qsizetype* offset) {
     qsizetype a = 0, b = line.size();
@@ -32,25 +30,6 @@ QStringView trimBlanks(QStringView line, qsizetype* offset) {
     return line.mid(a, b - a);
 }
 
-QString trimWhitespaceAndNewlines(QStringView s) {
-    const auto codePointAt = [&](qsizetype i) -> char32_t {
-        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-            return QChar::surrogateToUcs4(s[i], s[i + 1]);
-        return s[i].unicode();
-    };
-    const auto codePointBefore = [&](qsizetype i) -> std::pair<char32_t, int> {
-        if (s[i - 1].isLowSurrogate() && i >= 2 && s[i - 2].isHighSurrogate())
-            return {QChar::surrogateToUcs4(s[i - 2], s[i - 1]), 2};
-        return {s[i - 1].unicode(), 1};
-    };
-    qsizetype a = 0, b = s.size();
-    while (a < b && text::isWhitespaceOrNewline(codePointAt(a))) a += codePointAt(a) > 0xFFFF ? 2 : 1;
-    while (b > a) {
-        const auto [c, n] = codePointBefore(b);
-        if (!text::isWhitespaceOrNewline(c)) break;
-        b -= n;
-    }
-    return s.mid(a, b - a).toString();
-}
+QString trimWhitespaceAndNewlines(QStringView s) { return text::trimmedWhitespaceAndNewlines(s.toString()); }
 
 }  // namespace qm::doctrine_text

@@ -14,7 +14,7 @@ const QStringList& defaults() {
     return list;
 }
 
-bool equal(const QString& a, const QString& b) { return a == b || text::nfc(a) == text::nfc(b); }
+bool equal(const QString& a, const QString& b) { return text::canonicallyEqual(a, b); }
 
 qsizetype indexOf(const QStringList& keywords, const QString& keyword) {
     const QString wanted = text::nfc(keyword);

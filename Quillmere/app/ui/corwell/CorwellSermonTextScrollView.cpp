@@ -62,10 +62,8 @@ void CorwellSermonTextScrollView::display(const QString& text, const QString& se
         m_shownText = text;
         setPlainText(text);
         applyCorwellReaderLineSpacing(document());
-        document()->clearUndoRedoStacks();
     }
     if (!sameDocument) {
-        document()->clearUndoRedoStacks();
         QTextCursor start(document());
         start.setPosition(0);
         setTextCursor(start);
