@@ -9,7 +9,12 @@ option(QM_LIBRARY_PRECOMPILED_HEADERS "Precompile the common headers per library
 option(QM_UNITY_BUILD "Compile each library's sources in batches" ON)
 set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one unity batch")
 # -pthread for all: the shared precompiled header is used only where _REENTRANT agrees.
-set(QM_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O0>" "$<$<NOT:$<CONFIG:Debug>>:-g1>" -pthread)
+if(QM_DEBUG_INFO)
+  set(_qm_test_debug -g1)
+else()
+  set(_qm_test_debug -g0)
+endif()
+set(QM_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O0>" "$<$<NOT:$<CONFIG:Debug>>:${_qm_test_debug}>" -pthread)
 
 # qm_area(<name> [DEPS <targets>...] [EXCLUDE <files>...] [PRECOMPILE <headers>...] [NO_UNITY <files>...])
 # One static library per area folder; every .cpp/.h below the folder belongs to it, except

@@ -7,7 +7,8 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 if [ -f build/build.ninja ]; then
   cmake -S . -B build >/dev/null   # picks up packages installed since (the test set)
 else
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${QM_BUILD_TYPE:-RelWithDebInfo}"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${QM_BUILD_TYPE:-RelWithDebInfo}" \
+    -DQM_DEBUG_INFO="${QM_DEBUG_INFO:-ON}"
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
