@@ -58,6 +58,13 @@ TEST(AppIntoHost, DuplicateSpacesOfAWriterSelectionAreCollapsedThroughTheMenuSho
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after[0].text.toStdString(), "Grace and peace");
     std::printf("Writer's paragraph after the cleanup: \"%s\"\n", qPrintable(after[0].text));
+    if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
+        // The run left Writer in front: each program in turn, for the pictures.
+        ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+        screenshot(QStringLiteral("writer-cleanup-status"));
+        ASSERT_TRUE(writer.activate());
+        screenshot(QStringLiteral("writer-cleanup-document"));
+    }
     EXPECT_TRUE(pumpUntil([&] { return QGuiApplication::clipboard()->text() == users; }, 10s))
         << QGuiApplication::clipboard()->text().toStdString();
 }
