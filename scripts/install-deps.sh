@@ -10,7 +10,7 @@ RUN=(
   qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev libicu-dev libssl-dev libplist-dev libsecret-1-dev
   libatspi2.0-dev libxtst-dev libxcb-ewmh-dev libxi-dev libx11-dev
   libfontconfig-dev libfreetype-dev
-  fonts-noto-cjk fonts-nanum fonts-cardo adwaita-icon-theme libqt6svg6
+  fonts-noto-cjk fonts-nanum fonts-cardo fonts-noto-color-emoji adwaita-icon-theme libqt6svg6
   xvfb xauth dbus dbus-x11 at-spi2-core openbox x11-utils imagemagick
   gnome-keyring
   # The host: LibreOffice Writer with its GTK front end, which
