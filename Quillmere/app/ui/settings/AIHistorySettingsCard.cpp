@@ -24,6 +24,7 @@ QWidget* aiHistoryCardAccessory(AppModel& model, Dialogs* dialogs, QWidget* pare
     red.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(255, 59, 48));
     clear->setPalette(red);
     layout->addWidget(clear);
+    layout->addStretch(1);
     const QPointer<QPushButton> button(clear);
     const auto update = [&model, dialogs, button] {
         if (button) button->setEnabled(dialogs && !model.isBusy());
