@@ -32,6 +32,9 @@ struct AIProposalServices {
     std::function<void(AIToolKind, const ScrivelWriteResult&)> markUsed;
     // Stores the whole map of proposal modes.
     std::function<void(const AIToolModeMap&)> saveModes;
+    // Removes the saved last proposal (nothing there is success) and forgets its load error;
+    // throws AIHistoryError when it cannot.
+    std::function<void()> removeRecord;
     std::function<QDateTime()> now;   // the system clock when absent
     std::function<QUuid()> newUuid;   // random ids when absent
 };
@@ -57,9 +60,19 @@ public:
     void selectAllPendingAISuggestions(bool selected);
     void setPendingAISuggestionSelected(bool selected, int index);
 
+    // --- the last proposal ---
+    // Confirms the last whole or inline proposal shown in the document (its marked-up form
+    // replaced by the final text).
+    Task<void> applyLastProposal(AIProposalKind kind);
+    // Undoes or redoes the last applied result, as aiHistoryMode says.
+    Task<void> toggleLastAIApplication();
+    // Deletes the saved last proposal and the undo record of it; the document is untouched.
+    void clearAIHistory();
+
     // The user's text of any failure of a step of the road.
     static QString errorText(const std::exception_ptr& error);
     static QString cancelledStatus();
+    static QString hostUnavailableStatus();
 
 private:
     // The write gate: the seven checks, in order, without a message.
@@ -67,6 +80,12 @@ private:
     // The payload of a write: validated, else re-encoded and validated; none when neither.
     std::optional<std::vector<StoredPasteboardItem>> preparedPayload(const PendingAIProposal& pending) const;
     void blockPendingProposal();
+    // A tracked write whose refusal (thrown) comes back as a failed result.
+    Task<ScrivelWriteResult> trackedWrite(QString expected, std::optional<DocumentTextRange> preferredRange,
+                                          QString replacementText, std::vector<StoredPasteboardItem> pasteboardItems,
+                                          std::optional<QUuid> expectedDocumentToken);
+    Task<void> undoLastAIApplication(AIProposalRecord record);
+    Task<void> redoLastAIApplication(AIProposalRecord record);
     QDateTime now() const;
     QUuid newUuid() const;
 

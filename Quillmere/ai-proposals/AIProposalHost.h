@@ -21,6 +21,10 @@ public:
     virtual Task<ScrivelWriteResult> applyToReviewedCurrentSelection(QUuid token, QString expected, QString replacement,
                                                                      std::vector<StoredPasteboardItem> pasteboardItems,
                                                                      bool isLocalEditing) = 0;
+    // Over the proposal just pasted onto a reviewed canvas selection (it must stand before the
+    // caret as expected); never throws, a refusal is a failed result.
+    virtual Task<ScrivelWriteResult> replaceImmediatelyPrecedingProposal(QString expected, QString replacement,
+                                                                         std::vector<StoredPasteboardItem> pasteboardItems) = 0;
     virtual bool hasCurrentSelectionReview(const QUuid& token) const = 0;
     virtual void removeCurrentSelectionReceipt(const QUuid& token) = 0;
 };

@@ -2,6 +2,7 @@
 // suggestions, saving the last proposal and closing the open result.
 #include "ai-proposals/AIProposalActions.h"
 
+#include "ai-proposals/AIHistoryError.h"
 #include "ai-proposals/AIProposalFormatter.h"
 #include "ai-proposals/AISuggestionSupport.h"
 #include "ai/AIConnectionFailure.h"
@@ -64,6 +65,8 @@ QString AIProposalActions::cancelledStatus() { return OperationCancelled::messag
 QString AIProposalActions::errorText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
+    } catch (const AIHistoryError& e) {
+        return e.description();
     } catch (const AISuggestionSupport::ValidationError& e) {
         return e.description();
     } catch (const AIProposalFormatter::FormattingError& e) {

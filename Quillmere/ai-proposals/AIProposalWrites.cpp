@@ -25,7 +25,6 @@ ScrivelWriteResult proposalWriteFailed(const QString& message) {
     return {ScrivelWriteState::failed, message, std::nullopt};
 }
 
-QString proposalHostUnavailable() { return QStringLiteral("스크리벨 연결을 사용할 수 없습니다."); }
 QString proposalPayloadFailed() {
     return QStringLiteral("AI 결과 서식을 다시 준비하지 못해 적용을 중단했습니다. 결과를 복사해 사용해 주세요.");
 }
@@ -55,6 +54,24 @@ bool proposalValidates(const std::vector<StoredPasteboardItem>& items, const QSt
 }
 
 }  // namespace
+
+QString AIProposalActions::hostUnavailableStatus() { return QStringLiteral("스크리벨 연결을 사용할 수 없습니다."); }
+
+Task<ScrivelWriteResult> AIProposalActions::trackedWrite(QString expected, std::optional<DocumentTextRange> preferredRange,
+                                                         QString replacementText,
+                                                         std::vector<StoredPasteboardItem> pasteboardItems,
+                                                         std::optional<QUuid> expectedDocumentToken) {
+    const std::shared_ptr<AIProposalHost> host = m_services.host;   // kept alive for the write
+    if (!host) co_return proposalWriteFailed(hostUnavailableStatus());
+    QString failure;
+    try {
+        co_return co_await host->replaceTrackedText(std::move(expected), preferredRange, std::move(replacementText),
+                                                    std::move(pasteboardItems), expectedDocumentToken);
+    } catch (const LocalEditingHostError& e) {
+        failure = e.message();
+    }
+    co_return proposalWriteFailed(failure);
+}
 
 bool AIProposalActions::writeGatePasses(bool tracked) const {
     const auto& pending = m_model.pendingAIProposal();
@@ -99,21 +116,9 @@ Task<void> AIProposalActions::applyPendingAIResult() {
         co_return;
     }
 
-    const std::shared_ptr<AIProposalHost> host = m_services.host;   // kept alive for the write
-    ScrivelWriteResult result = proposalWriteFailed(proposalHostUnavailable());
-    if (host) {
-        QString failure;
-        bool failed = false;
-        try {
-            result = co_await host->replaceTrackedText(pending.record.original, pending.record.originalRange,
-                                                      pending.attributedText.string(), *items,
-                                                      pending.record.documentToken);
-        } catch (const LocalEditingHostError& e) {
-            failure = e.message();
-            failed = true;
-        }
-        if (failed) result = proposalWriteFailed(failure);
-    }
+    const ScrivelWriteResult result =
+        co_await trackedWrite(pending.record.original, pending.record.originalRange, pending.attributedText.string(),
+                              *items, pending.record.documentToken);
 
     if (result.state == ScrivelWriteState::confirmed && result.resultingRange) {
         AIProposalRecord record = pending.record;
@@ -151,7 +156,7 @@ Task<void> AIProposalActions::applyPendingAIToCurrentSelection() {
 
     const std::shared_ptr<AIProposalHost> host = m_services.host;
     const QUuid token = *pending.currentSelectionToken;
-    ScrivelWriteResult result = proposalWriteFailed(proposalHostUnavailable());
+    ScrivelWriteResult result = proposalWriteFailed(hostUnavailableStatus());
     if (host)
         result = co_await host->applyToReviewedCurrentSelection(token, pending.record.original,
                                                                 pending.attributedText.string(), *items, false);

@@ -196,9 +196,12 @@ public:
     AIRequestConfiguration aiRequestConfiguration() const override;
     Task<std::optional<QString>> aiAPIKeyForRequest() override;
 
-    // The AI connection commands of the settings window. The first four do nothing while
-    // isBusy, isConnectingChatGPT or isTestingAIConnection; every outcome is shown in
+    // The AI connection commands of the settings window. The first four and the check do
+    // nothing while aiConnectionCommandsBlocked(); every outcome is shown in
     // aiConnectionMessage. All run on the main thread and never throw.
+    // At most one connection operation at a time, and none beside a host or AI operation:
+    // isBusy, isConnectingChatGPT or isTestingAIConnection.
+    bool aiConnectionCommandsBlocked() const;
     void selectAIProvider(AIProvider provider);
     // Starts the browser login; chatGPTLoginTask cancels it.
     void connectChatGPTAccount();
@@ -356,6 +359,12 @@ public:
     Task<void> applyPendingAIToCurrentSelection();
     void selectAllPendingAISuggestions(bool selected);
     void setPendingAISuggestionSelected(bool selected, int index);
+    // The last proposal written into the host: confirm a whole or inline proposal shown in the
+    // document, undo or redo the applied result, or delete the saved record (the editing
+    // panel's action bar and the settings window's AI history card).
+    Task<void> applyLastProposal(AIProposalKind kind);
+    Task<void> toggleLastAIApplication();
+    void clearAIHistory();
 
     // The local tools (the tool cards and the menu's duplicate-space cleanup run them here).
     bool isOperationCancelled() const override { return operationCancelled; }

@@ -22,11 +22,6 @@ namespace {
 // A browser login is given this long to complete.
 constexpr double kChatGPTLoginWaitSeconds = 600.0;
 
-// At most one connection operation at a time, and none beside a host or AI operation.
-bool aiConnectionCommandsBlocked(const AppModel& m) {
-    return m.isBusy() || m.isConnectingChatGPT() || m.isTestingAIConnection();
-}
-
 std::exception_ptr aiConnectionCancellation() { return std::make_exception_ptr(AIRequestCancelled()); }
 
 Task<void> aiConnectionLoginRun(QPointer<AppModel> model, std::shared_ptr<CancellationToken> token, QString path,
@@ -63,7 +58,7 @@ Task<void> aiConnectionLoginRun(QPointer<AppModel> model, std::shared_ptr<Cancel
 }
 
 Task<void> aiConnectionLogoutRun(QPointer<AppModel> model) {
-    if (!model || aiConnectionCommandsBlocked(*model)) co_return;
+    if (!model || model->aiConnectionCommandsBlocked()) co_return;
     model->setIsTestingAIConnection(true);
     const QString path = model->chatGPTExecutablePath();
     const std::shared_ptr<ChatGPTConnection> connection = model->services().chatGPTConnection;
@@ -121,8 +116,12 @@ Task<void> aiConnectionKeyPresenceRun(QPointer<AppModel> model, std::shared_ptr<
 
 }  // namespace
 
+bool AppModel::aiConnectionCommandsBlocked() const {
+    return isBusy() || isConnectingChatGPT() || isTestingAIConnection();
+}
+
 void AppModel::selectAIProvider(AIProvider provider) {
-    if (aiConnectionCommandsBlocked(*this)) return;
+    if (aiConnectionCommandsBlocked()) return;
     setAiProviderRawValue(rawValue(provider));
     setAiConnectionMessage(std::nullopt);
     // Not kept: the check reports on its own and keeps a second one out.
@@ -130,7 +129,7 @@ void AppModel::selectAIProvider(AIProvider provider) {
 }
 
 void AppModel::connectChatGPTAccount() {
-    if (aiConnectionCommandsBlocked(*this)) return;
+    if (aiConnectionCommandsBlocked()) return;
     setIsConnectingChatGPT(true);
     setAiConnectionMessage(QStringLiteral("브라우저에서 ChatGPT 로그인을 완료해 주세요."));
     const QString path = chatGPTExecutablePath();
@@ -143,7 +142,7 @@ void AppModel::connectChatGPTAccount() {
 Task<void> AppModel::disconnectChatGPTAccount() { return aiConnectionLogoutRun(QPointer<AppModel>(this)); }
 
 void AppModel::chooseChatGPTExecutable() {
-    if (aiConnectionCommandsBlocked(*this)) return;
+    if (aiConnectionCommandsBlocked()) return;
     if (!m_services.executableChooser) return;
     // Only a file can be chosen here (no application folders), so the message names the file.
     const std::optional<QString> chosen = m_services.executableChooser->chooseExecutable(

@@ -16,7 +16,7 @@ namespace {
 
 Task<void> aiConnectionCheckRun(QPointer<AppModel> model) {
     if (!model) co_return;
-    if (model->isTestingAIConnection() || model->isConnectingChatGPT() || model->isBusy()) co_return;
+    if (model->aiConnectionCommandsBlocked()) co_return;
     model->setIsTestingAIConnection(true);
     model->setAiConnectionMessage(std::nullopt);
     std::optional<QString> success;

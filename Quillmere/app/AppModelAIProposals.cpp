@@ -15,8 +15,10 @@ AIProposalServices AppModel::aiProposalServices() {
             return service->rewrite(std::move(text), std::move(instruction), std::move(configuration),
                                     std::move(apiKey), std::move(cancellation));
         };
-    if (const std::shared_ptr<AIProposalHistoryStore> store = m_services.proposalHistoryStore)
+    if (const std::shared_ptr<AIProposalHistoryStore> store = m_services.proposalHistoryStore) {
         s.saveRecord = [store](const AIProposalRecord& record) { store->save(record); };
+        s.removeRecord = [store] { store->remove(); };
+    }
     if (const std::shared_ptr<LibraryUsageStore> usage = m_services.libraryUsageStore)
         s.markUsed = [usage](AIToolKind tool, const ScrivelWriteResult& result) { usage->markUsed(tool, result); };
     UserDefaults* defaults = m_services.defaults;
@@ -36,5 +38,8 @@ void AppModel::selectAllPendingAISuggestions(bool selected) { m_aiProposalAction
 void AppModel::setPendingAISuggestionSelected(bool selected, int index) {
     m_aiProposalActions->setPendingAISuggestionSelected(selected, index);
 }
+Task<void> AppModel::applyLastProposal(AIProposalKind kind) { return m_aiProposalActions->applyLastProposal(kind); }
+Task<void> AppModel::toggleLastAIApplication() { return m_aiProposalActions->toggleLastAIApplication(); }
+void AppModel::clearAIHistory() { m_aiProposalActions->clearAIHistory(); }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 
 #include "ai/AIConnectionFailure.h"
 #include "ai/AIRequestActivity.h"
+#include "ai/AIRequestActivitySpan.h"
 #include "ai/AIRequestCancelled.h"
 #include "ai/AITextService.h"
 #include "ai/KeychainError.h"
@@ -60,10 +61,10 @@ bool isCorwellActionCancellation(const std::exception_ptr& error) {
     }
 }
 
-// The uptime the shared AI indicator counts in.
-double corwellActionUptime() {
+// The clock the shared AI indicator counts in.
+const Clock& corwellActionClock() {
     static const std::unique_ptr<Clock> clock = makeSystemClock();
-    return clock->uptime();
+    return *clock;
 }
 
 // One model request of the meaning search, through the one AI front end.
@@ -236,8 +237,10 @@ Task<void> AppModel::runCorwellMeaningSearch(std::vector<CorwellSearchResult> fa
         co_return;
     }
 
-    AIRequestActivity& activity = AIRequestActivity::shared();
-    const QUuid activityID = activity.begin(corwellActionUptime());
+    // The indicator counts the whole search, a stale or cancelled one too, and ends with it
+    // however it ends.
+    std::optional<AIRequestActivitySpan> activity;
+    activity.emplace(AIRequestActivity::shared(), corwellActionClock());
     setCorwellIsLoading(true);
     setCorwellLoadingMessage(QStringLiteral("AI가 질문의 뜻과 앞뒤 문맥을 살펴 인용할 문장을 찾고 있습니다…"));
     const auto token = std::make_shared<CancellationToken>();
@@ -253,8 +256,7 @@ Task<void> AppModel::runCorwellMeaningSearch(std::vector<CorwellSearchResult> fa
     } catch (...) {
         error = std::current_exception();
     }
-    // The indicator counts the whole search, a stale or cancelled one too.
-    activity.end(activityID, corwellActionUptime());
+    activity.reset();
     if (corwellSearchGeneration != generation) co_return;
     corwellSearchTask.reset();
     setCorwellIsLoading(false);

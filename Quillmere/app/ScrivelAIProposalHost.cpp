@@ -1,6 +1,7 @@
 #include "app/ScrivelAIProposalHost.h"
 
 #include "app/ScrivelLocalEditingHost.h"
+#include "host-automation/ScrivelProposalReplacement.h"
 #include "host-automation/ScrivelReviewedSelectionReplacement.h"
 #include "host-automation/ScrivelSelectionCapture.h"
 #include "host-automation/ScrivelTrackedReplacement.h"
@@ -40,6 +41,12 @@ Task<ScrivelWriteResult> ScrivelAIProposalHost::applyToReviewedCurrentSelection(
     co_return co_await qm::applyToReviewedCurrentSelection(*m_automation, token, std::move(expected),
                                                            std::move(replacement), std::move(pasteboardItems),
                                                            isLocalEditing);
+}
+
+Task<ScrivelWriteResult> ScrivelAIProposalHost::replaceImmediatelyPrecedingProposal(
+    QString expected, QString replacement, std::vector<StoredPasteboardItem> pasteboardItems) {
+    co_return co_await qm::replaceImmediatelyPrecedingProposal(*m_automation, std::move(expected), std::move(replacement),
+                                                               std::move(pasteboardItems));
 }
 
 bool ScrivelAIProposalHost::hasCurrentSelectionReview(const QUuid& token) const {

@@ -19,6 +19,8 @@ public:
     Task<ScrivelWriteResult> applyToReviewedCurrentSelection(QUuid token, QString expected, QString replacement,
                                                              std::vector<StoredPasteboardItem> pasteboardItems,
                                                              bool isLocalEditing) override;
+    Task<ScrivelWriteResult> replaceImmediatelyPrecedingProposal(QString expected, QString replacement,
+                                                                 std::vector<StoredPasteboardItem> pasteboardItems) override;
     bool hasCurrentSelectionReview(const QUuid& token) const override;
     void removeCurrentSelectionReceipt(const QUuid& token) override;
 

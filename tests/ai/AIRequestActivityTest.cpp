@@ -1,6 +1,8 @@
 // The running-request indicator: one busy span over overlapping requests, the order in
 // which its fields change, and whole elapsed seconds that are never negative.
 #include "ai/AIRequestActivity.h"
+#include "ai/AIRequestActivitySpan.h"
+#include "foundation/Async.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -83,6 +85,59 @@ TEST(AIRequestActivity, ElapsedSecondsAreWholeAndNeverNegative) {
         EXPECT_FALSE(std::isnan(activity.finishedDuration())) << row.name;
     }
     EXPECT_EQ(AIRequestActivity().elapsedSeconds(42), 0);   // nothing ever ran
+}
+
+// A clock the test moves by hand.
+class ActivityTestClock final : public Clock {
+public:
+    QDateTime now() const override { return {}; }
+    double uptime() const override { return seconds; }
+    double seconds = 0;
+};
+
+TEST(AIRequestActivitySpan, EndsOnEveryWayOutOfItsScope) {
+    AIRequestActivity activity;
+    ActivityTestClock clock;
+
+    // A failure thrown while the span is held.
+    clock.seconds = 5;
+    EXPECT_THROW(
+        {
+            const AIRequestActivitySpan span(activity, clock);
+            EXPECT_TRUE(activity.isRunning());
+            clock.seconds = 7.5;
+            throw std::runtime_error("request failed");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(activity.isRunning());
+    EXPECT_EQ(activity.finishedDuration(), 2.5);
+
+    // A coroutine that fails after a suspension ends its span when it fails.
+    clock.seconds = 10;
+    auto failing = [&]() -> Task<void> {
+        const AIRequestActivitySpan span(activity, clock);
+        RealSleeper sleeper;
+        co_await sleeper.sleep(std::chrono::milliseconds(1));
+        clock.seconds = 14;
+        throw std::runtime_error("answer refused");
+    };
+    EXPECT_THROW(waitFor(failing()), std::runtime_error);
+    EXPECT_FALSE(activity.isRunning());
+    EXPECT_EQ(activity.finishedDuration(), 4.0);
+
+    // Two spans overlap into one: the indicator stops only when the second ends.
+    clock.seconds = 20;
+    {
+        const AIRequestActivitySpan outer(activity, clock);
+        {
+            const AIRequestActivitySpan inner(activity, clock);
+            clock.seconds = 21;
+        }
+        EXPECT_TRUE(activity.isRunning());
+        clock.seconds = 23;
+    }
+    EXPECT_FALSE(activity.isRunning());
+    EXPECT_EQ(activity.finishedDuration(), 3.0);
 }
 
 }  // namespace

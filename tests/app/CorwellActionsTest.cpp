@@ -461,6 +461,28 @@ TEST(CorwellActions, MeaningSearchThroughTheAIFrontEnd) {
     EXPECT_EQ(model.corwellReadingFocus()->range, first.range);
 }
 
+TEST(CorwellActions, AFailedMeaningSearchSaysWhyOnTheCardAndEndsTheActivity) {
+    CorwellMeaningWorld m([](const test::LoopbackHttpServer::Request&) {
+        return test::LoopbackHttpServer::Response::json(401, R"({"error":{"code":"invalid_api_key"}})");
+    });
+    AppModel& model = *m.w->model;
+    model.setStatus(kUntouched);
+    model.setCorwellSearchQuery(QStringLiteral("돈을 아끼라는 설교"));
+    bool runningWhileLoading = false;
+    QObject::connect(&model, &AppModel::corwellIsLoadingChanged, &model, [&] {
+        if (model.corwellIsLoading()) runningWhileLoading = AIRequestActivity::shared().isRunning();
+    });
+    waitFor(model.searchCorwellByMeaning());
+    EXPECT_TRUE(runningWhileLoading);
+    EXPECT_EQ(m.server.requests().size(), 1u);
+    EXPECT_EQ(model.corwellLoadingMessage(),
+              QStringLiteral("OpenAI API 키 인증에 실패했습니다. 설정에서 키를 확인해 주세요."));
+    EXPECT_FALSE(model.corwellIsLoading());
+    EXPECT_TRUE(model.corwellSearchResults().empty());
+    EXPECT_EQ(model.status(), kUntouched);
+    EXPECT_FALSE(AIRequestActivity::shared().isRunning());
+}
+
 TEST(CorwellActions, CancellingAMeaningSearchLeavesNoMessageAndEndsTheActivity) {
     CorwellMeaningWorld m([](const test::LoopbackHttpServer::Request&) { return test::LoopbackHttpServer::Response::stalled(); });
     AppModel& model = *m.w->model;

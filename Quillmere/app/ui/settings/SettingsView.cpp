@@ -5,6 +5,7 @@
 #include "app/AppModel.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
+#include "app/ui/settings/AIHistorySettingsCard.h"
 #include "app/ui/settings/DeferredSettingsCard.h"
 #include "app/ui/settings/SettingsBackupView.h"
 #include "app/ui/settings/SettingsKeyState.h"
@@ -176,7 +177,7 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
         QStringLiteral("ChatGPT 계정 또는 API 키를 연결하고 AI 도움에 사용할 모델과 추론 강도를 정합니다."),
         [aiWorld](QWidget* parent) { return new AIConnectionCheckButton(aiWorld(), parent); },
         [aiWorld](QWidget* parent) { return new AIConnectionSettingsView(aiWorld(), parent); }, column));
-    addCard(settingsTitleOnlyCard("AI 기록 보관", "마지막 제안의 원문과 결과는 이 컴퓨터에 한 건 저장됩니다.", column));
+    addCard(new AIHistorySettingsCard(m_model, m_context.dialogs.get(), column));
     addCard(settingsTitleOnlyCard("날짜 입력 형식", "숫자 도구의 오늘 날짜·주일·수요일 입력 형식을 정합니다.", column));
     addCard(settingsTitleOnlyCard("예배 준비 도우미 폴더",
                                   "표시할 폴더를 선택하세요. 예배 준비 도우미의 자료 목록 맨 아래 ‘수정도구’에 모아 표시하며, "
