@@ -1,5 +1,6 @@
 #include "sermon-assistant/SermonDataLoader.h"
 
+#include "foundation/FreedMemory.h"
 #include "foundation/Plist.h"
 #include "platform/UserDefaults.h"
 #include "sermon-assistant/SermonQuickPick.h"
@@ -53,6 +54,8 @@ Task<void> SermonDataLoader::beginInitialSermonDataLoad() {
         co_return;
     }
     m_loadingTask.reset();
+    // The files' bytes and the decoding's intermediates are freed by now.
+    returnFreedMemoryToSystem();
 
     if (error) {
         bool cancelled = false;

@@ -85,11 +85,12 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
         if (!bytes) throw SermonLookupError(unreadableMessage(name));
         source.emplace(std::move(*bytes));
         // Both check files compare the digest of these bytes: it is worked out once, while
-        // the file is decoded. (Only a head start: the check files look their paths up again.)
+        // the file is decoded, when a check file will ask for it. (Only a head start: the
+        // check files look their paths up again, and work the digest out if it was not begun.)
         try {
-            if (bibleCheckFilePath(QStringLiteral("BibleContentQuality"), m_bundle) ||
-                (translation == BibleTranslation::revisedKorean &&
-                 bibleCheckFilePath(QStringLiteral("BIBLE_MERGED_RANGE_EVIDENCE"), m_bundle)))
+            if ((translation == BibleTranslation::revisedKorean &&
+                 bibleCheckFilePath(QStringLiteral("BIBLE_MERGED_RANGE_EVIDENCE"), m_bundle)) ||
+                qualityCatalogueMayName(name))
                 source->digestInBackground();
         } catch (...) {
         }
@@ -116,6 +117,16 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
         merged = BibleMergedRangeIndex::loadIfPresent(m_bundle, *source, library, digests);
     }
     return std::make_shared<const BibleIndex>(makeBibleIndex(std::move(library), std::move(merged), std::move(quality)));
+}
+
+// The quality catalogue compares the digest only for a translation it names: one whose
+// resource name it holds as a JSON string. (A name written with escapes is missed here,
+// and its digest is then simply worked out when the catalogue asks.)
+bool SermonDataService::qualityCatalogueMayName(const QString& name) const {
+    const auto path = bibleCheckFilePath(QStringLiteral("BibleContentQuality"), m_bundle);
+    if (!path) return false;
+    const auto catalogue = readSermonResourceFile(*path, kMaxBibleCheckFileBytes);
+    return catalogue && catalogue->contains('"' + name.toUtf8() + '"');
 }
 
 void SermonDataService::validateBibleLibrary(const BibleLibrary& library) {

@@ -131,6 +131,7 @@ private:
     std::optional<QString> builtInResourcePath(const QString& name) const;
     QByteArray readResource(const QString& name) const;
     std::shared_ptr<const BibleIndex> loadBibleIndex(BibleTranslation translation) const;
+    bool qualityCatalogueMayName(const QString& resourceName) const;
     std::shared_ptr<const ReadingMap> loadResponsiveReadings() const;
     std::shared_ptr<const HymnMap> loadHymns() const;
     std::shared_ptr<const ReadingMap> responsiveReadingsResult();

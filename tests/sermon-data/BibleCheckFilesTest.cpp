@@ -410,6 +410,28 @@ TEST(QualityRendering, StatesDecideLabelsAndBlocking) {
     EXPECT_EQ(checking.qualityNotices.at(0).id(), "개역개정|마가복음|9|44|checking|true");
 }
 
+// A load works the translation's digest out ahead only for a catalogue that plainly names
+// it; a catalogue naming it through JSON escapes is applied all the same.
+TEST(QualityRendering, CatalogueNamingTheTranslationThroughEscapesStillApplies) {
+    for (bool escaped : {false, true}) {
+        SCOPED_TRACE(escaped ? "escaped name" : "plain name");
+        RenderWorld w;
+        w.putGeneratedChecks();
+        QFile::remove(w.dir.path() + "/SermonData/BIBLE_MERGED_RANGE_EVIDENCE.json");
+        QByteArray catalogue = readAll(w.dir.path() + "/SermonData/BibleContentQuality.json");
+        if (escaped) {
+            catalogue.replace("\"resourceID\":\"Bible\"", "\"resourceID\":\"\\u0042ible\"");
+            catalogue.replace("\"resourceID\": \"Bible\"", "\"resourceID\": \"\\u0042ible\"");
+            ASSERT_FALSE(catalogue.contains("\"Bible\"")) << catalogue.left(300).constData();
+        }
+        w.put("SermonData/BibleContentQuality.json", catalogue);
+        const auto omitted = render(w, "마 17:20-22");
+        EXPECT_TRUE(omitted.text.contains("\n21. [확인된 생략]\n")) << omitted.text.toStdString();
+        ASSERT_EQ(omitted.qualityNotices.size(), 1u);
+        EXPECT_EQ(omitted.qualityNotices[0].id(), "개역개정|마태복음|17|21|confirmedOmission|false");
+    }
+}
+
 TEST(QualityRendering, WithoutAFittingCatalogEveryMissingVerseBlocks) {
     RenderWorld w;
     w.putGeneratedChecks();

@@ -6,13 +6,15 @@ namespace qm {
 
 namespace {
 // Worker thread only: the applications met so far and the connection each was last seen on.
+// Never destroyed, like the worker: the worker thread still handles events while the process
+// exits, after static objects have been destroyed.
 struct KnownApplication {
     AtspiApplication* app;
     DBusConnection* homed;
 };
 std::vector<KnownApplication>& knownApplications() {
-    static std::vector<KnownApplication> apps;
-    return apps;
+    static auto* apps = new std::vector<KnownApplication>;
+    return *apps;
 }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/ui/shell/AccessibilityCheck.h"
+#include "app/ui/shell/AfterWindowPaint.h"
 #include "app/ui/shell/HeaderIdentity.h"
 #include "app/ui/shell/HeaderNavigation.h"
 #include "app/ui/shell/header/ScrivelAppHeaderLayout.h"
@@ -177,8 +178,14 @@ void RootContentView::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;   // the content came on screen, not the window restored
     refreshTrust();
     prepareSection(m_section);
-    loadHeaderChurchCalendarIfNeeded();
-    beginInitialLoadOnceInFront();
+    // The calendar and the first data load wait until the window has drawn its first frame
+    // (the plain header shows meanwhile). Shown again before that paint, the one wait stands.
+    if (m_afterPaint) return;
+    m_afterPaint = runAfterNextWindowPaint(this, [this] {
+        m_afterPaint = nullptr;
+        loadHeaderChurchCalendarIfNeeded();
+        beginInitialLoadOnceInFront();
+    });
 }
 
 void RootContentView::beginInitialLoadOnceInFront() {

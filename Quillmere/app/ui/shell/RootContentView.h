@@ -83,6 +83,7 @@ private:
     StatusBarView* m_statusBar;
     QPointer<QDialog> m_settingsSheet;
     QPointer<QDialog> m_resultSheet;
+    QPointer<QObject> m_afterPaint;   // the appearance work waiting for the window's paint
 };
 
 }  // namespace qm

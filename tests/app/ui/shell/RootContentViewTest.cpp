@@ -91,12 +91,12 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     };
     RootContentView failing(context, QStringLiteral("템플릿"));
     failing.show();
-    EXPECT_EQ(attempts, 1);
+    EXPECT_TRUE(test::waitUntil([&] { return attempts == 1; }));
     EXPECT_FALSE(failing.hasCalendarHeader());
     EXPECT_TRUE(failing.findChild<QWidget*>(QStringLiteral("scrivel.header"))->isVisible());
     failing.hide();
     failing.show();   // came on screen again: tried again
-    EXPECT_EQ(attempts, 2);
+    EXPECT_TRUE(test::waitUntil([&] { return attempts == 2; }));
 
     int built = 0;
     context.actions.makeChurchCalendarModel = [&] {
@@ -109,6 +109,10 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     loading.show();
     loading.hide();
     loading.show();
+    EXPECT_TRUE(test::waitUntil([&] { return loading.hasCalendarHeader(); }));
+    loading.hide();
+    loading.show();
+    test::pump(100);
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(loading.hasCalendarHeader());
     EXPECT_FALSE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header")));   // the plain band is gone
@@ -116,6 +120,47 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     ASSERT_TRUE(loading.headerChurchCalendarModel());
     EXPECT_TRUE(loading.headerChurchCalendarModel()->snapshot());
     EXPECT_TRUE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header.calendar"))->isAncestorOf(loading.navigation()));
+}
+
+// The calendar and the first data load wait until the window has drawn its first frame: the
+// first frame shows the plain header, and the calendar band then takes its place.
+TEST(RootContentView, CalendarAndFirstLoadWaitForTheWindowsFirstPaint) {
+    WindowWorld world;
+    auto context = world.context();
+    bool painted = false;
+    std::vector<bool> paintedWhenBuilt;
+    context.actions.makeChurchCalendarModel = [&] {
+        paintedWhenBuilt.push_back(painted);
+        return std::make_unique<ScrivelChurchCalendarViewModel>(
+            CCCalendarEngine::bundled(CCCalendarEngine::seoulTimeZone()), nullptr,
+            ChurchCalendarPreferencesStore::overDefaults(world.model->defaults(), &world.hub));
+    };
+    RootContentView root(context, QStringLiteral("템플릿"));
+    struct PaintSeen : QObject {
+        QWidget* window;
+        bool& seen;
+        PaintSeen(QWidget* w, bool& s) : window(w), seen(s) {}
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == window) seen = true;
+            return false;
+        }
+    } paintSeen(&root, painted);
+    QApplication::instance()->installEventFilter(&paintSeen);
+
+    root.show();
+    EXPECT_TRUE(paintedWhenBuilt.empty());
+    EXPECT_EQ(world.sermonLoads, 0);
+    ASSERT_TRUE(root.findChild<QWidget*>(QStringLiteral("scrivel.header")));
+    EXPECT_TRUE(root.findChild<QWidget*>(QStringLiteral("scrivel.header"))->isAncestorOf(root.navigation()));
+
+    ASSERT_TRUE(test::waitUntil([&] { return root.hasCalendarHeader(); }));
+    EXPECT_EQ(paintedWhenBuilt, std::vector<bool>{true});
+    EXPECT_FALSE(root.findChild<QWidget*>(QStringLiteral("scrivel.header")));
+    EXPECT_TRUE(root.findChild<QWidget*>(QStringLiteral("scrivel.header.calendar"))->isAncestorOf(root.navigation()));
+    ASSERT_TRUE(root.headerChurchCalendarModel());
+    EXPECT_TRUE(root.headerChurchCalendarModel()->snapshot());
+    EXPECT_TRUE(test::waitUntil([&] { return world.sermonLoads == 1; }));
+    QApplication::instance()->removeEventFilter(&paintSeen);
 }
 
 TEST(RootContentView, AppearanceAndActivationRefreshTrustAndData) {
