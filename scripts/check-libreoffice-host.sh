@@ -12,6 +12,8 @@
 #    the same round trip on the built binary (label desktop).
 # 2. The duplicate-space cleanup: a line with doubled spaces and tabs is selected in Writer,
 #    the cleanup runs through the application model, and Writer's text is checked again.
+# 3. A template: a word typed into Writer is selected, saved as a template through the
+#    application model and pasted at the end of the document; Writer's text holds it twice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -58,7 +60,18 @@ status=${PIPESTATUS[0]}
 if [ "$status" -eq 0 ] && grep -qF "status: ✅ 중복 공백 정리 완료" "$profile_dir/tool.txt" &&
    grep -qF "text=\"$passage$collapsed\"" "$profile_dir/tool.txt"; then
   echo "check-libreoffice-host: the duplicate spaces are collapsed in Writer's document"
+else
+  echo "check-libreoffice-host: local tool FAILED (status $status)" >&2
+  exit 1
+fi
+
+word="축도"
+QUILLMERE_HOST_PROFILE=libreoffice-writer timeout 180 "$build/tests/host/quillmere_host_template" "$word" | tee "$profile_dir/template.txt"
+status=${PIPESTATUS[0]}
+if [ "$status" -eq 0 ] && grep -qF "save status: ✅ 주보에 선택 영역과 서식을 저장했습니다." "$profile_dir/template.txt" &&
+   grep -qF "paste status: 주보 · " "$profile_dir/template.txt" && grep -qF "$word$word\"" "$profile_dir/template.txt"; then
+  echo "check-libreoffice-host: the template is saved from and pasted into Writer's document"
   exit 0
 fi
-echo "check-libreoffice-host: local tool FAILED (status $status)" >&2
+echo "check-libreoffice-host: template FAILED (status $status)" >&2
 exit 1
