@@ -170,6 +170,9 @@ TEST(TemplateImportPreviewSheet, WithNothingPendingItOffersClose) {
     TemplateImportPreviewSheet sheet(*w.model, nullptr);
     sheet.show();
     EXPECT_FALSE(sheet.showsPreview());
+    // For looking at: QM_SCREENSHOT_DIR keeps a picture of the notice.
+    if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty())
+        sheet.grab().save(dir + QStringLiteral("/template-import-fallback.png"));
     w.model->setStatus(QStringLiteral("그대로"));
     sheet.closeButton()->click();
     EXPECT_FALSE(sheet.isVisible());
