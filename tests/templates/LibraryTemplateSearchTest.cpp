@@ -1,5 +1,6 @@
 // The template search: what a query typed in the search field keeps, and in which order.
 #include "templates/LibraryTemplateSearch.h"
+#include "foundation/Text.h"
 #include <gtest/gtest.h>
 
 namespace qm {
@@ -42,6 +43,31 @@ TEST(LibraryTemplateSearch, KeepsTheMatchingEntriesInTheirOrder) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(idsOf(LibraryTemplateSearch::filter(kEntries, row.query)), row.ids);
+    }
+}
+
+// Texts of ASCII, Hangul syllables and common punctuation take a quicker path; it must answer
+// exactly as the full test does, at cluster boundaries too.
+TEST(LibraryTemplateSearch, PlainTextsAnswerAsTheFullTest) {
+    const struct {
+        QString haystack, needle;
+        bool found;
+    } rows[] = {
+        {QStringLiteral("내용·표·글자 서식"), QStringLiteral("표·글자"), true},
+        {QStringLiteral("‘주일’ 예배…"), QStringLiteral("주일’ 예"), true},
+        {QStringLiteral("Sunday Worship"), QStringLiteral("sunday w"), true},
+        {QStringLiteral("각 사람"), QStringLiteral("가"), false},
+        {QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb"), true},
+        // Not plain: a decomposed syllable in the text, an accent in the query.
+        {QString::fromUtf16(u"\u1100\u1161 \uAC01"), QStringLiteral("가"), true},
+        {QStringLiteral("cafe"), QString::fromUtf16(u"caf\u00E9"), true},
+        {QString::fromUtf16(u"caf\u00C9"), QStringLiteral("cafe"), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.haystack.toStdString() + " / " + row.needle.toStdString());
+        const std::vector<LibraryTemplateSearchEntry> one{{id(1), id(2), QStringLiteral("폴더"), row.haystack, {}, {}}};
+        EXPECT_EQ(!LibraryTemplateSearch::filter(one, row.needle).empty(), row.found);
+        EXPECT_EQ(text::standardContains(row.haystack, row.needle), row.found);
     }
 }
 
