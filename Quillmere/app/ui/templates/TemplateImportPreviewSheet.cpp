@@ -98,6 +98,7 @@ TemplateImportPreviewSheet::TemplateImportPreviewSheet(AppModel& model, QWidget*
     auto* notice = new QVBoxLayout(fallback);
     notice->setContentsMargins(32, 32, 32, 32);
     notice->setSpacing(14);
+    notice->addStretch(1);
     auto* text = new QMLabel(QStringLiteral("불러오기 미리보기를 사용할 수 없습니다."), TextStyle::body, QMLabel::Tone::primary, fallback);
     text->setAlignment(Qt::AlignHCenter);
     notice->addWidget(text, 0, Qt::AlignHCenter);
@@ -105,6 +106,7 @@ TemplateImportPreviewSheet::TemplateImportPreviewSheet(AppModel& model, QWidget*
     m_close->setAutoDefault(false);
     identify(m_close, QStringLiteral("templates.importPreview.close"), QStringLiteral("닫기"));
     notice->addWidget(m_close, 0, Qt::AlignHCenter);
+    notice->addStretch(1);
     m_bodies->addWidget(fallback);
 
     connect(m_cancel, &QPushButton::clicked, this, &TemplateImportPreviewSheet::reject);
@@ -127,6 +129,11 @@ QString TemplateImportPreviewSheet::rowValue(const QString& label) const {
 void TemplateImportPreviewSheet::refresh() {
     const auto& pending = m_model.pendingTemplateImport();
     m_bodies->setCurrentIndex(pending ? 0 : 1);
+    // The sheet takes the size of the body it shows, not of the larger one.
+    for (int i = 0; i < m_bodies->count(); ++i)
+        m_bodies->widget(i)->setSizePolicy(i == m_bodies->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                           i == m_bodies->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    adjustSize();
     m_confirm->setEnabled(!m_model.isBusy());
     m_policy->setText(QStringLiteral("현재 설정: ") + rawValue(m_model.importPolicy()) +
                       QStringLiteral(". 실제 저장은 ‘확정’ 버튼을 누른 뒤에만 진행됩니다."));
