@@ -78,6 +78,24 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("text.magnifyingglass"), QStringLiteral("edit-find-symbolic")},
         {QStringLiteral("text.badge.plus"), QStringLiteral("insert-text-symbolic")},
         {QStringLiteral("macwindow"), QStringLiteral("window-new-symbolic")},
+        // The template screen: sidebar, cards, menus and sheets
+        {QStringLiteral("folder.badge.plus"), QStringLiteral("folder-new-symbolic")},
+        {QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid-symbolic")},
+        {QStringLiteral("star"), QStringLiteral("non-starred-symbolic")},
+        {QStringLiteral("star.fill"), QStringLiteral("starred-symbolic")},
+        {QStringLiteral("arrow.clockwise.circle"), QStringLiteral("view-refresh-symbolic")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-send-symbolic")},
+        {QStringLiteral("ellipsis.circle"), QStringLiteral("view-more-symbolic")},
+        {QStringLiteral("line.3.horizontal"), QStringLiteral("list-drag-handle-symbolic")},
+        {QStringLiteral("arrow.up"), QStringLiteral("go-up-symbolic")},
+        {QStringLiteral("arrow.down"), QStringLiteral("go-down-symbolic")},
+        {QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic")},
+        {QStringLiteral("trash"), QStringLiteral("user-trash-symbolic")},
+        {QStringLiteral("plus.rectangle.on.folder"), QStringLiteral("folder-new-symbolic")},
+        {QStringLiteral("doc.richtext"), QStringLiteral("x-office-document-symbolic")},
+        {QStringLiteral("doc.badge.gearshape"), QStringLiteral("document-properties-symbolic")},
+        {QStringLiteral("doc.badge.plus"), QStringLiteral("document-new-symbolic")},
+        {QStringLiteral("plus.square.on.square"), QStringLiteral("edit-copy-symbolic")},
     };
     return map;
 }

@@ -332,6 +332,12 @@ public:
     QString uniqueFolderName(const QString& base) const;
     QString uniqueTemplateName(const QString& base, size_t folderIndex, const OptionalUuid& excluding) const;
 
+    // --- template library: the host selection saved as a template, pasted back or copied ---
+    // Every outcome is the status line; a request while busy is dropped without a word.
+    Task<void> saveTemplate(QString name, QUuid folderID);
+    Task<void> pasteTemplateContent(SavedTemplate savedTemplate);
+    void copyTemplateContent(const SavedTemplate& savedTemplate);
+
     // --- template library: import, export, reload and restore ---
     void importTemplateLibrary(const QString& path);
     void confirmTemplateLibraryImport();

@@ -2,6 +2,7 @@
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
 #include "app/ui/doctrine/ScrivelDoctrineMainView.h"
 #include "app/ui/sermon/SermonAssistantView.h"
+#include "app/ui/templates/TemplateLibraryView.h"
 #include "app/ui/settings/ChatGPTExecutableFileDialog.h"
 #include "app/ui/settings/SettingsView.h"
 #include "church-calendar/ScrivelBaseCalendar.h"
@@ -213,6 +214,8 @@ int main(int argc, char** argv) {
     qm::QuillmereApp* application = nullptr;
     context.actions.makeSectionScreen = [&model, &application, sermonActions, startSermonLoad, doctrine,
                                          urlOpener](qm::MainSection section, QWidget* parent) -> QWidget* {
+        if (section == qm::MainSection::templates)
+            return new qm::TemplateLibraryView(model, *model.services().libraryUsageStore, model.services().dialogs, parent);
         if (section == qm::MainSection::doctrine) {
             auto services = doctrine;
             services.packs = qm::sharedPackResources();   // the pack store in use when the section opens

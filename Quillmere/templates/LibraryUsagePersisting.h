@@ -25,7 +25,7 @@ public:
     virtual ~LibraryUsagePersisting() = default;
     // The stored bytes, or none when nothing is stored; throws LibraryUsagePersistenceError.
     virtual std::optional<QByteArray> read() = 0;
-    // Throws unless the bytes are stored and read back identically.
+    // Throws unless the bytes are stored, read back identically and flushed.
     virtual void write(const QByteArray& data) = 0;
 };
 

@@ -99,9 +99,11 @@ void LibraryUsageStore::setPersistenceError(std::optional<QString> message) {
 bool LibraryUsageStore::write(const Snapshot& s) {
     json::JsonValue record = json::JsonValue::object();
     record.insert(QStringLiteral("version"), json::JsonValue::integer(1));
-    record.insert(QStringLiteral("favoriteTemplateIDs"), stringArray(s.favoriteTemplateIDs));
+    // Favourites are a set: written sorted, whatever order a change left them in.
+    const auto asSet = [](const QStringList& l) { return QSet<QString>(l.begin(), l.end()); };
+    record.insert(QStringLiteral("favoriteTemplateIDs"), stringArray(sorted(asSet(s.favoriteTemplateIDs))));
     record.insert(QStringLiteral("recentTemplateIDs"), stringArray(s.recentTemplateIDs));
-    record.insert(QStringLiteral("favoriteToolIDs"), stringArray(s.favoriteToolIDs));
+    record.insert(QStringLiteral("favoriteToolIDs"), stringArray(sorted(asSet(s.favoriteToolIDs))));
     record.insert(QStringLiteral("recentToolIDs"), stringArray(s.recentToolIDs));
     json::WriteOptions options;
     options.sortKeys = false;

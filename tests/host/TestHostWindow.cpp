@@ -111,6 +111,16 @@ TestHostWindow::TestHostWindow(const TestHostLayout& layout, QWidget* parent)
 
 QString TestHostWindow::documentHtml() const { return m_editor->document()->toHtml(); }
 
+void TestHostWindow::setBold(int from, int to) {
+    QTextCursor cursor(m_editor->document());
+    const int end = m_editor->document()->characterCount() - 1;
+    cursor.setPosition(qBound(0, from, end));
+    cursor.setPosition(qBound(0, to, end), QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    cursor.mergeCharFormat(format);
+}
+
 void TestHostWindow::setInitialText(const QString& text, int from, int to) {
     m_editor->setPlainText(text);
     QTextCursor all(m_editor->document());

@@ -29,6 +29,8 @@ public:
     QString documentHtml() const;
     // Replaces the text and selects [from, to) in document positions (UTF-16 code units).
     void setInitialText(const QString& text, int from, int to);
+    // Sets the characters from:to in bold (the selection stays).
+    void setBold(int from, int to);
 
 private:
     void showCurrentLineSpacing();

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption paragraphsOpt("paragraphs", "Initial numbered paragraphs.", "count", "0");
     const QCommandLineOption caretOpt("caret-paragraph", "Caret at the end of this paragraph.", "index", "1");
     const QCommandLineOption panelOpt("panel", "Buttons in a side panel.", "count", "0");
-    parser.addOptions({dumpOpt, textOpt, selectOpt, spacingOpt, quitOpt, paragraphsOpt, caretOpt, panelOpt});
+    const QCommandLineOption boldOpt("bold", "Characters set in bold from:to (UTF-16).", "range");
+    parser.addOptions({dumpOpt, textOpt, selectOpt, spacingOpt, quitOpt, paragraphsOpt, caretOpt, panelOpt, boldOpt});
     parser.process(app);
 
     TestHostLayout layout;
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
         const int from = range.value(0).toInt();
         const int to = range.size() > 1 ? range.value(1).toInt() : from;
         window.setInitialText(parser.value(textOpt), from, to);
+        if (parser.isSet(boldOpt)) {
+            const QStringList bold = parser.value(boldOpt).split(':');
+            window.setBold(bold.value(0).toInt(), bold.value(1).toInt());
+        }
     }
     window.show();
 

@@ -65,6 +65,9 @@ struct TestHostOptions {
     int paragraphs = 0;
     int caretParagraph = 1;
     int panelButtons = 0;
+    // Characters set in bold, UTF-16 positions (none when boldTo <= boldFrom).
+    int boldFrom = 0;
+    int boldTo = 0;
 };
 
 // One running quillmere_test_host, found on the accessibility bus.

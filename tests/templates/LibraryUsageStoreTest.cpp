@@ -2,6 +2,7 @@
 // unreadable record never overwritten; a write failing at each step losing nothing.
 #include "templates/LibraryUsageStore.h"
 #include "platform/testing/MemoryUserDefaults.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -225,6 +226,113 @@ TEST(LibraryUsageStore, AToggleAPruneOrAResetFailingAtEachStepLosesNothing) {
             EXPECT_TRUE(change.change(*store));
             EXPECT_FALSE(store->persistenceError());
         }
+}
+
+// The in-memory store made to fail at the read-back, at the flush, or holding text instead of
+// bytes; then the plist file store itself.
+TEST(LibraryUsageStore, EveryChangeStandsOnlyOnceReadBackAndFlushed) {
+    const struct {
+        const char* name;
+        std::function<void(MemoryUserDefaultsFaults&)> fault;
+    } rows[] = {
+        {"the read-back differs",
+         [](MemoryUserDefaultsFaults& f) {
+             f.readBack = [](const QString&, const std::optional<PlistValue>& stored) -> std::optional<PlistValue> {
+                 if (!stored) return stored;
+                 return PlistValue::data(stored->toData() + " ");
+             };
+         }},
+        {"the read-back is missing",
+         [](MemoryUserDefaultsFaults& f) {
+             f.readBack = [](const QString&, const std::optional<PlistValue>&) { return std::optional<PlistValue>(); };
+         }},
+        {"the flush fails", [](MemoryUserDefaultsFaults& f) { f.flushFails = true; }},
+    };
+    const QString template1 = QStringLiteral("4f2c0c2e-0000-4000-8000-000000000001");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto faults = std::make_shared<MemoryUserDefaultsFaults>();
+        const auto defaults = makeMemoryUserDefaults(QStringLiteral("usage"), faults);
+        auto store = LibraryUsageStore::overDefaults(*defaults);
+        ASSERT_TRUE(store->toggle(template1, Kind::templates));
+        ASSERT_TRUE(store->markUsed(template1, Kind::templates));
+        row.fault(*faults);
+        EXPECT_FALSE(store->toggle(template1, Kind::templates));
+        EXPECT_FALSE(store->markUsed(QStringLiteral("local:a"), Kind::tools));
+        EXPECT_FALSE(store->prune(QSet<QString>{}, {}));
+        EXPECT_EQ(store->persistenceError(), QStringLiteral("즐겨찾기와 최근 사용 기록을 저장하지 못했습니다."));
+        EXPECT_EQ(store->favoriteTemplateIDs(), QSet<QString>{template1});
+        EXPECT_EQ(store->recentTemplateIDs(), QStringList{template1});
+        EXPECT_TRUE(store->recentToolIDs().isEmpty());
+        *faults = {};
+        EXPECT_TRUE(store->markUsed(QStringLiteral("local:a"), Kind::tools));
+        EXPECT_FALSE(store->persistenceError());
+    }
+}
+
+TEST(LibraryUsageStore, AValueStoredAsTextLocksUntilTheReset) {
+    const auto defaults = makeMemoryUserDefaults(QStringLiteral("usage"));
+    defaults->set(kKey, PlistValue(QString::fromUtf8(record(""))));
+    auto store = LibraryUsageStore::overDefaults(*defaults);
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("즐겨찾기와 최근 사용 기록을 읽지 못했습니다. 기존 기록은 그대로 두었습니다."));
+    EXPECT_FALSE(store->markUsed(QStringLiteral("t1"), Kind::templates));
+    EXPECT_FALSE(store->toggle(QStringLiteral("t1"), Kind::templates));
+    EXPECT_EQ(defaults->stringValue(kKey), QString::fromUtf8(record("")));
+    EXPECT_TRUE(store->resetAfterPersistenceError());
+    EXPECT_EQ(defaults->dataValue(kKey), record(""));
+    EXPECT_TRUE(store->markUsed(QStringLiteral("t1"), Kind::templates));
+}
+
+QString templateID(int n) { return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
+
+TEST(LibraryUsageStore, OverThePlistFileTheThirteenthMarkDropsTheOldest) {
+    QTemporaryDir folder;
+    {
+        const auto defaults = openFileUserDefaults(QStringLiteral("kr.quillmere.usage-test"), folder.path());
+        auto store = LibraryUsageStore::overDefaults(*defaults);
+        for (int n = 1; n <= 13; ++n) ASSERT_TRUE(store->markUsed(templateID(n), Kind::templates));
+        ASSERT_EQ(store->recentTemplateIDs().size(), 12);
+        EXPECT_EQ(store->recentTemplateIDs().front(), templateID(13));
+        EXPECT_EQ(store->recentTemplateIDs().back(), templateID(2));
+        // Toggling twice gives back the set it started from; the stored favourites are sorted.
+        for (const int n : {9, 3, 12}) ASSERT_TRUE(store->toggle(templateID(n), Kind::templates));
+        ASSERT_TRUE(store->toggle(templateID(3), Kind::templates));
+        ASSERT_TRUE(store->toggle(templateID(3), Kind::templates));
+        EXPECT_EQ(store->favoriteTemplateIDs(), (QSet<QString>{templateID(3), templateID(9), templateID(12)}));
+    }
+    // A new run reads the file.
+    const auto defaults = openFileUserDefaults(QStringLiteral("kr.quillmere.usage-test"), folder.path());
+    QStringList recent;
+    for (int n = 13; n >= 2; --n) recent << QStringLiteral("\"") + templateID(n) + u'"';
+    EXPECT_EQ(defaults->dataValue(kKey).value_or(QByteArray()).toStdString(),
+              QByteArray(record("", "", recent.join(u',').toUtf8().constData(),
+                     "\"00000000-0000-4000-8000-000000000003\",\"00000000-0000-4000-8000-000000000009\","
+                     "\"00000000-0000-4000-8000-000000000012\"")).toStdString());
+    auto store = LibraryUsageStore::overDefaults(*defaults);
+    EXPECT_EQ(store->recentTemplateIDs().front(), templateID(13));
+}
+
+TEST(LibraryUsageStore, TwentyIdsWithRepeatsLoadAsTheFirstTwelveDistinct) {
+    const auto defaults = makeMemoryUserDefaults(QStringLiteral("usage"));
+    const QByteArray bytes = R"({"version":7,"favoriteTemplateIDs":[],"recentTemplateIDs":)"
+                             R"(["t1","t2","t1","t3","t2","t4","t5","t6","t5","t7","t8","t9","t10","t11","t12","t13","t14","t1","t15","t16"],)"
+                             R"("favoriteToolIDs":[],"recentToolIDs":[]})";
+    defaults->set(kKey, PlistValue::data(bytes));
+    auto store = LibraryUsageStore::overDefaults(*defaults);
+    EXPECT_FALSE(store->persistenceError());
+    EXPECT_EQ(store->recentTemplateIDs(),
+              (QStringList{"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9", "t10", "t11", "t12"}));
+    EXPECT_EQ(defaults->dataValue(kKey), bytes);   // not written back
+}
+
+TEST(LibraryUsageStore, ALimitBelowOneHoldsOne) {
+    for (const int limit : {0, -5}) {
+        const auto defaults = makeMemoryUserDefaults(QStringLiteral("usage"));
+        LibraryUsageStore store(std::make_unique<UserDefaultsLibraryUsagePersistence>(*defaults, kKey), limit);
+        ASSERT_TRUE(store.markUsed(QStringLiteral("t1"), Kind::templates));
+        ASSERT_TRUE(store.markUsed(QStringLiteral("t2"), Kind::templates));
+        EXPECT_EQ(store.recentTemplateIDs(), QStringList{QStringLiteral("t2")});
+    }
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The template screen's search: which templates match the text typed in its search field.
+#include <QString>
+#include <QUuid>
+#include <vector>
+
+namespace qm {
+
+// The searchable form of one listed template.
+struct LibraryTemplateSearchEntry {
+    QUuid id;
+    QUuid folderID;
+    QString folderName;
+    QString name;
+    QString preview;
+    QString text;
+    bool operator==(const LibraryTemplateSearchEntry&) const = default;
+};
+
+size_t qHash(const LibraryTemplateSearchEntry& entry, size_t seed = 0) noexcept;
+
+namespace LibraryTemplateSearch {
+// The entries whose name, preview, text or folder name contains the trimmed query (case and
+// diacritics ignored, never part of a Hangul syllable), in input order. The query is not split
+// into words; a blank query keeps every entry.
+std::vector<LibraryTemplateSearchEntry> filter(const std::vector<LibraryTemplateSearchEntry>& entries,
+                                               const QString& query);
+}  // namespace LibraryTemplateSearch
+
+}  // namespace qm

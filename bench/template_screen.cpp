@@ -1,0 +1,178 @@
+// The template screen over 100,000 templates in 100 folders, offscreen: the first paint of
+// "전체 템플릿", a section switch, a search keystroke until its results are drawn (p50 and p95
+// beside a 200 ms ceiling), a scroll frame (p50 and p95 beside one 60 Hz frame, 16.7 ms) and
+// the process's peak memory. Nothing is written to disk: the library is handed to the model.
+#include "app/AppModel.h"
+#include "app/ui/templates/TemplateCardList.h"
+#include "app/ui/templates/TemplateLibraryView.h"
+#include "platform/testing/MemoryUserDefaults.h"
+#include "templates/LibraryUsageStore.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using namespace qm;
+
+constexpr int kTemplates = 100000;
+constexpr int kFolders = 100;
+
+TemplateFolderList bigLibrary() {
+    TemplateFolderList folders;
+    const QString body = QStringLiteral("주일 예배 광고와 기도 제목입니다. 다음 주 성가대 연습은 토요일 오후입니다.");
+    for (int f = 0; f < kFolders; ++f) {
+        folders.push_back({QUuid::createUuid(), QStringLiteral("폴더 %1").arg(f, 3, 10, QLatin1Char('0')), {}});
+        for (int i = 0; i < kTemplates / kFolders; ++i) {
+            const int n = f * (kTemplates / kFolders) + i;
+            folders.back().templates.push_back({QUuid::createUuid(), QStringLiteral("템플릿 %1").arg(n), body,
+                                                body + QStringLiteral(" %1").arg(n), {},
+                                                QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())});
+        }
+    }
+    return folders;
+}
+
+double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+template <class F> double timed(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return ms(std::chrono::steady_clock::now() - t0);
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+struct Screen {
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> defaults = makeMemoryUserDefaults(QStringLiteral("bench"));
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<TemplateLibraryView> view;
+    Screen() {
+        AppServices s;
+        s.defaults = defaults.get();
+        s.supportDirectory = dir.path();
+        model = std::make_unique<AppModel>(std::move(s.completed()));
+        model->setFolders(bigLibrary());
+    }
+    void build() {
+        view = std::make_unique<TemplateLibraryView>(*model, *model->services().libraryUsageStore, nullptr);
+        view->resize(1100, 760);
+    }
+    void paint() {
+        view->repaint();
+        QApplication::processEvents();
+    }
+};
+
+Screen& screen() {
+    static Screen s;
+    return s;
+}
+
+void peak(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_first_paint_all(benchmark::State& state) {
+    Screen& s = screen();
+    for (auto _ : state) {
+        const double t = timed([&] {
+            s.build();
+            s.view->show();
+            s.paint();
+        });
+        state.SetIterationTime(t / 1000.0);
+    }
+    state.counters["templates"] = kTemplates;
+    peak(state);
+}
+
+void BM_section_switch(benchmark::State& state) {
+    Screen& s = screen();
+    if (!s.view) s.build(), s.view->show();
+    const QUuid folder = s.model->folders()[kFolders / 2].id;
+    bool toFolder = true;
+    for (auto _ : state) {
+        const double t = timed([&] {
+            s.view->selectSection(toFolder ? TemplateLibrarySection::folder(folder) : TemplateLibrarySection::all());
+            s.paint();
+        });
+        toFolder = !toFolder;
+        state.SetIterationTime(t / 1000.0);
+    }
+    peak(state);
+}
+
+void BM_search_keystroke(benchmark::State& state) {
+    Screen& s = screen();
+    if (!s.view) s.build(), s.view->show();
+    s.view->selectSection(TemplateLibrarySection::all());
+    const QString typed = QStringLiteral("템플릿 9999");
+    std::vector<double> samples;
+    for (auto _ : state) {
+        for (qsizetype i = 1; i <= typed.size(); ++i) {
+            const double t = timed([&] {
+                s.view->setSearchText(typed.left(i));
+                s.paint();
+            });
+            samples.push_back(t);
+        }
+        s.view->setSearchText(QString());
+    }
+    state.counters["p50_ms"] = percentile(samples, 0.5);
+    state.counters["p95_ms"] = percentile(samples, 0.95);
+    state.counters["ceiling_ms"] = 200;
+    peak(state);
+}
+
+void BM_scroll_frame(benchmark::State& state) {
+    Screen& s = screen();
+    if (!s.view) s.build(), s.view->show();
+    s.view->setSearchText(QString());
+    s.view->selectSection(TemplateLibrarySection::all());
+    QScrollBar* bar = s.view->cardList()->verticalScrollBar();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        for (int frame = 0; frame < 120; ++frame) {
+            const double t = timed([&] {
+                bar->setValue(bar->value() + 37);   // a wheel's worth of pixels per frame
+                s.view->cardList()->viewport()->repaint();
+            });
+            samples.push_back(t);
+        }
+    }
+    state.counters["p50_ms"] = percentile(samples, 0.5);
+    state.counters["p95_ms"] = percentile(samples, 0.95);
+    state.counters["frame_60Hz_ms"] = 16.7;
+    state.counters["live_cards"] = s.view->cardList()->liveCardCount();
+    peak(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_first_paint_all)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_section_switch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_search_keystroke)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_scroll_frame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
