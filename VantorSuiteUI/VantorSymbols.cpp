@@ -78,6 +78,18 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("text.magnifyingglass"), QStringLiteral("edit-find-symbolic")},
         {QStringLiteral("text.badge.plus"), QStringLiteral("insert-text-symbolic")},
         {QStringLiteral("macwindow"), QStringLiteral("window-new-symbolic")},
+        // The editing tool cards
+        {QStringLiteral("star"), QStringLiteral("non-starred-symbolic")},
+        {QStringLiteral("star.fill"), QStringLiteral("starred-symbolic")},
+        {QStringLiteral("ellipsis.circle"), QStringLiteral("view-more-horizontal-symbolic")},
+        {QStringLiteral("line.3.horizontal"), QStringLiteral("list-drag-handle-symbolic")},
+        {QStringLiteral("arrow.right"), QStringLiteral("go-next-symbolic")},
+        {QStringLiteral("arrow.up"), QStringLiteral("go-up-symbolic")},
+        {QStringLiteral("arrow.down"), QStringLiteral("go-down-symbolic")},
+        {QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic")},
+        {QStringLiteral("slider.horizontal.3"), QStringLiteral("preferences-other-symbolic")},
+        {QStringLiteral("chevron.up"), QStringLiteral("pan-up-symbolic")},
+        {QStringLiteral("chevron.down"), QStringLiteral("pan-down-symbolic")},
     };
     return map;
 }

@@ -21,9 +21,9 @@ std::optional<QByteArray> UserDefaultsLibraryUsagePersistence::read() {
 void UserDefaultsLibraryUsagePersistence::write(const QByteArray& data) {
     m_defaults.set(m_key, PlistValue::data(data));
     const auto back = m_defaults.dataValue(m_key);
-    if (!back || *back != data)
+    // Also when the defaults hold the bytes but could not put them on disk.
+    if (!back || *back != data || !m_defaults.flush())
         throw LibraryUsagePersistenceError(LibraryUsagePersistenceError::Kind::writeVerificationFailed);
-    m_defaults.flush();
 }
 
 }  // namespace qm
