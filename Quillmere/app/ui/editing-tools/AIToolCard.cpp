@@ -164,6 +164,7 @@ void AIToolCard::refreshOpen() {
         m_options = new AIOptionControl(workspace(), m_tool, m_optionsArea);
         column->addWidget(m_options);
         content()->addWidget(m_optionsArea);
+        m_optionsArea->show();   // a child added to a shown card waits for an explicit show
         watchForDrags();
     } else if (!open && m_optionsArea) {
         m_optionsArea->hide();

@@ -110,6 +110,7 @@ void EditingToolCardList::rebuildFolders() {
         // A folder row takes a dragged tool into its folder.
         new EditingNativeDropTarget(button, [this, id] { return m_workspace->dropDelegate(EditingDragItem::folder(id)); });
         m_folderColumn->addWidget(button);
+        button->show();
         m_folderButtons << button;
     }
     m_folderColumn->addStretch(1);
