@@ -81,27 +81,44 @@ TEST(AppAIToolCard, PolishWholeFromItsCardRewritesTheTestHostSelection) {
     ASSERT_TRUE(app.press(QString::fromUtf8("AI 도움"))) << "no AI folder\n" << app.dump();
     // The card's header opens its options; the polish card is the folder's first.
     ASSERT_TRUE(app.press(QString::fromUtf8("윤문"))) << app.dump();
-    ASSERT_TRUE(app.waitFor(ax::role::PopUpButton, QString::fromUtf8("다듬기 강도"), 20s)) << app.dump();
+    // The picker of its "다듬기 강도" (on Linux a picker is named by its current choice).
+    ASSERT_TRUE(app.waitFor(ax::role::PopUpButton, QString::fromUtf8("균형 있게"), 20s)) << app.dump();
     screenshot(QStringLiteral("ai-card-open"));
 
     X11RunningApps desktop;
     ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
     const auto before = app.statusLine();
     ASSERT_TRUE(app.press(QString::fromUtf8("전체 수정 제안")));
+    // The proposal is shown in the document at once: the original, a line break and the
+    // answer (in purple).
+    const QString proposed = kOriginal + u'\n' + kAnswer;
+    const auto text = host.waitForEditorText([&](const QString& t) { return t == proposed; }, 90s);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toStdString(), proposed.toStdString());
+    // Staging's message, then the write's own.
+    const QString staged = QString::fromUtf8("AI 결과가 준비되었습니다. 원문과 비교한 뒤 스크리벨에 제안을 표시하세요.");
     const auto status = app.waitForStatus(
-        [&](const QString& s) { return s != before && !s.endsWith(QString::fromUtf8("…")) && !s.contains(QString::fromUtf8("중")); },
-        90s);
+        [&](const QString& s) { return s != before && s != staged && !s.endsWith(QString::fromUtf8("…")); }, 30s);
     ASSERT_TRUE(status);
     screenshot(QStringLiteral("ai-card-after-run"));
-    EXPECT_EQ(status->toStdString(), "");
-
-    const auto text = host.waitForEditorText([&](const QString& t) { return t == kAnswer; }, 30s);
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->toStdString(), kAnswer.toStdString());
+    EXPECT_EQ(*status, QString::fromUtf8("AI 제안을 스크리벨에 표시했습니다. 적용 버튼으로 확정할 수 있습니다."));
 
     // The proposal survives a restart in its own file.
     QFile saved(app.homePath(QStringLiteral("data/Quillmere/LastAIProposal.json")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QJsonObject record = QJsonDocument::fromJson(saved.readAll()).object();
-    EXPECT_FALSE(record.isEmpty());
+    const QByteArray bytes = saved.readAll();
+    const QJsonObject record = QJsonDocument::fromJson(bytes).object();
+    EXPECT_EQ(record["tool"].toString(), QString::fromUtf8("윤문"));
+    EXPECT_EQ(record["kind"].toString(), QStringLiteral("whole"));
+    EXPECT_EQ(record["state"].toString(), QStringLiteral("proposed"));
+    EXPECT_EQ(record["original"].toString(), kOriginal);
+    EXPECT_EQ(record["result"].toString(), kAnswer);
+    EXPECT_EQ(record["displayedText"].toString(), proposed);
+    EXPECT_EQ(record["originalRange"].toObject(), (QJsonObject{{"location", 0}, {"length", 24}}));
+    EXPECT_EQ(record["currentRange"].toObject(), (QJsonObject{{"location", 0}, {"length", 49}}));
+    // The run remembered the mode of the button pressed.
+    const auto domain = openFileUserDefaults(BuildInfo::bundleIdentifier(), app.homePath(QStringLiteral("config/Quillmere")));
+    const auto modes = domain->dictionaryValue(QStringLiteral("Quillmere.aiProposalModes.v1"));
+    ASSERT_TRUE(modes);
+    EXPECT_EQ(modes->at(QString::fromUtf8("윤문")).toString(), QString::fromUtf8("전체 수정 제안"));
 }

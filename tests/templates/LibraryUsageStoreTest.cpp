@@ -134,7 +134,9 @@ TEST(LibraryUsageStore, ARecordThatCannotReachTheDiskIsReportedAndNotShown) {
     defaults.diskFails = false;
     EXPECT_TRUE(store->toggle(QStringLiteral("ai:번역"), Kind::tools));
     EXPECT_EQ(store->favoriteToolIDs(), (QSet<QString>{QStringLiteral("local:trimLines"), QStringLiteral("ai:번역")}));
-    EXPECT_EQ(defaults.dataValue(kKey), record("", "\"ai:번역\",\"local:trimLines\""));
+    // What the next start reads.
+    EXPECT_EQ(LibraryUsageStore::overDefaults(defaults)->favoriteToolIDs(),
+              (QSet<QString>{QStringLiteral("local:trimLines"), QStringLiteral("ai:번역")}));
 }
 
 TEST(LibraryUsageStore, FavouritesToggleAndAConfirmedAIRunIsRecorded) {

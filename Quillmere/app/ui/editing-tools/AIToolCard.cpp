@@ -162,6 +162,9 @@ void AIToolCard::refreshOpen() {
         heading->setFont(QMDesign::font(TextStyle::subheadline, QFont::Bold));
         column->addWidget(heading);
         m_options = new AIOptionControl(workspace(), m_tool, m_optionsArea);
+        // The heading labels the picker or the request field for assistive technology.
+        if (m_options->picker()) heading->setBuddy(m_options->picker());
+        else if (m_options->requestField()) heading->setBuddy(m_options->requestField());
         column->addWidget(m_options);
         content()->addWidget(m_optionsArea);
         m_optionsArea->show();   // a child added to a shown card waits for an explicit show

@@ -97,9 +97,9 @@ void EditingToolCardList::rebuildFolders() {
     const EditingLibrarySection selected = m_workspace->selectedSection();
     for (const EditingToolFolder& f : m_workspace->previewFolders()) {
         auto* button = new QPushButton(f.name, m_folderColumn->parentWidget());
-        button->setCheckable(true);
-        button->setChecked(selected.isFolder() && selected.folderID == f.id);
-        button->setFlat(!button->isChecked());
+        const bool chosen = selected.isFolder() && selected.folderID == f.id;
+        button->setFlat(!chosen);
+        button->setAccessibleDescription(chosen ? QStringLiteral("선택됨") : QString());
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 10px;"));
         button->setAccessibleName(f.name);
         const QUuid id = f.id;

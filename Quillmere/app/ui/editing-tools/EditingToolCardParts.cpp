@@ -67,10 +67,11 @@ QWidget* makeEditingToolIcon(const QString& symbol, QWidget* parent) { return ne
 
 EditingToolCardHeader::EditingToolCardHeader(const QString& symbol, const QString& folderName, QWidget* parent)
     : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab; a click does not leave a focus ring over the texts.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setContentsMargins(3, 3, 3, 3);
     m_row->setSpacing(12);
     m_row->addWidget(makeEditingToolIcon(symbol, this), 0, Qt::AlignTop);
 
