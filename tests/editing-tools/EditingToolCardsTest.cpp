@@ -305,9 +305,14 @@ TEST(EditingToolCards, TheTranslationLanguageFieldShowsOnlyForItsChoiceAndKeepsT
         options->picker()->setCurrentIndex(i);
         emit options->picker()->activated(i);
     };
+    QCoreApplication::processEvents();
+    const int closedFieldHeight = card->height();
     choose(u("직접 입력"));
     EXPECT_TRUE(options->languageField()->isVisibleTo(card));
     EXPECT_EQ(options->languageField()->placeholderText(), u("번역할 언어"));
+    // The card grows to hold the field.
+    QCoreApplication::processEvents();
+    EXPECT_GE(card->height(), closedFieldHeight + options->languageField()->sizeHint().height());
     typeInto(options->languageField(), u("스와힐리어"));
     EXPECT_EQ(s.model->aiCustomTranslationLanguage(), u("스와힐리어"));
     EXPECT_EQ(s.storedOption(u("번역")), u("직접 입력"));

@@ -253,6 +253,13 @@ void EditingToolCardFrame::reportHeight() {
     applyHeight();
 }
 
+bool EditingToolCardFrame::event(QEvent* event) {
+    const bool handled = QMCard::event(event);
+    // Content that grew or shrank (a field shown in the options) refits the card.
+    if (event->type() == QEvent::LayoutRequest) reportHeight();
+    return handled;
+}
+
 void EditingToolCardFrame::resizeEvent(QResizeEvent* event) {
     QMCard::resizeEvent(event);
     reportHeight();

@@ -71,6 +71,7 @@ public:
 protected:
     EditingToolsWorkspace& workspace() const { return m_workspace; }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
