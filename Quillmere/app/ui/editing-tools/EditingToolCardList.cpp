@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -67,6 +69,18 @@ EditingToolCardList::EditingToolCardList(AppModel& model, LibraryUsageStore& usa
     connect(m_workspace.get(), &EditingToolsWorkspace::selectedSectionChanged, this, [this] {
         rebuildFolders();
         rebuildCards();
+    });
+    // Opening a card makes every card taller: keep the opened one in view.
+    connect(m_workspace.get(), &EditingToolsWorkspace::expandedAIOptionToolChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            const auto open = m_workspace->expandedAIOptionTool();
+            if (!open) return;
+            // The cards refit in turns (the opened one, then all to the common height).
+            for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (EditingToolCardFrame* card : cards())
+                if (card->item().kind == EditingDragItem::Kind::ai && card->item().aiTool == *open)
+                    m_scroll->ensureWidgetVisible(card, 0, 12);
+        });
     });
     const auto& layoutFolders = model.editingToolLayout().folders;
     if (!layoutFolders.empty()) m_workspace->setSelectedSection(EditingLibrarySection::folder(layoutFolders.front().id));
