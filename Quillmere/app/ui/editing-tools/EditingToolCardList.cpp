@@ -70,17 +70,12 @@ EditingToolCardList::EditingToolCardList(AppModel& model, LibraryUsageStore& usa
         rebuildFolders();
         rebuildCards();
     });
-    // Opening a card makes every card taller: keep the opened one in view.
-    connect(m_workspace.get(), &EditingToolsWorkspace::expandedAIOptionToolChanged, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            const auto open = m_workspace->expandedAIOptionTool();
-            if (!open) return;
-            // The cards refit in turns (the opened one, then all to the common height).
-            for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            for (EditingToolCardFrame* card : cards())
-                if (card->item().kind == EditingDragItem::Kind::ai && card->item().aiTool == *open)
-                    m_scroll->ensureWidgetVisible(card, 0, 12);
-        });
+    // Opening a card, or a field appearing in it, makes every card taller (they share one
+    // height): keep the opened one in view.
+    connect(m_workspace.get(), &EditingToolsWorkspace::expandedAIOptionToolChanged, this,
+            &EditingToolCardList::revealOpenCard);
+    connect(m_workspace.get(), &EditingToolsWorkspace::uniformCardHeightChanged, this, [this] {
+        if (m_workspace->expandedAIOptionTool()) revealOpenCard();
     });
     const auto& layoutFolders = model.editingToolLayout().folders;
     if (!layoutFolders.empty()) m_workspace->setSelectedSection(EditingLibrarySection::folder(layoutFolders.front().id));
@@ -92,6 +87,21 @@ EditingToolCardList::~EditingToolCardList() {
     // The cards (also those still waiting for deletion) refer to the workspace: they go first.
     m_cards.clear();
     delete m_scroll;
+}
+
+void EditingToolCardList::revealOpenCard() {
+    if (m_revealPending) return;
+    m_revealPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_revealPending = false;
+        const auto open = m_workspace->expandedAIOptionTool();
+        if (!open) return;
+        // The cards refit in turns (the opened one, then all to the common height).
+        for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (EditingToolCardFrame* card : cards())
+            if (card->item().kind == EditingDragItem::Kind::ai && card->item().aiTool == *open)
+                m_scroll->ensureWidgetVisible(card, 0, 12);
+    });
 }
 
 QList<EditingToolCardFrame*> EditingToolCardList::cards() const {

@@ -40,6 +40,7 @@ public:
 private:
     void rebuildFolders();
     void rebuildCards();
+    void revealOpenCard();
 
     std::unique_ptr<EditingToolsWorkspace> m_workspace;
     QVBoxLayout* m_folderColumn;
@@ -50,6 +51,7 @@ private:
     EditingDragBoundary* m_boundary;
     QHash<QString, EditingToolCardFrame*> m_cards;   // by tool id and folder
     QList<QAbstractButton*> m_folderButtons;
+    bool m_revealPending = false;
 };
 
 }  // namespace qm
