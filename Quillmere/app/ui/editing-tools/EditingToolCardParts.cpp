@@ -193,7 +193,9 @@ bool EditingToolCardFrame::eventFilter(QObject* watched, QEvent* event) {
         if ((mouse->globalPosition().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
             break;
         m_pressed = false;
-        // Menus, fields and pickers keep their own pointer handling.
+        // Menus, fields and pickers keep their own pointer handling, and so do their popups.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window()) break;
         if (qobject_cast<QToolButton*>(watched) || watched->inherits("QComboBox") || watched->inherits("QLineEdit")) break;
         if (startDrag()) return true;
         break;
