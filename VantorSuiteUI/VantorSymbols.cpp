@@ -78,7 +78,7 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("text.magnifyingglass"), QStringLiteral("edit-find-symbolic")},
         {QStringLiteral("text.badge.plus"), QStringLiteral("insert-text-symbolic")},
         {QStringLiteral("macwindow"), QStringLiteral("window-new-symbolic")},
-        // The template screen: sidebar, cards, menus and sheets
+        // The template screen and the editing tool cards: sidebar, cards, menus and sheets
         {QStringLiteral("folder.badge.plus"), QStringLiteral("folder-new-symbolic")},
         {QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid-symbolic")},
         {QStringLiteral("star"), QStringLiteral("non-starred-symbolic")},
@@ -96,6 +96,10 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("doc.badge.gearshape"), QStringLiteral("document-properties-symbolic")},
         {QStringLiteral("doc.badge.plus"), QStringLiteral("document-new-symbolic")},
         {QStringLiteral("plus.square.on.square"), QStringLiteral("edit-copy-symbolic")},
+        {QStringLiteral("arrow.right"), QStringLiteral("go-next-symbolic")},
+        {QStringLiteral("slider.horizontal.3"), QStringLiteral("preferences-other-symbolic")},
+        {QStringLiteral("chevron.up"), QStringLiteral("pan-up-symbolic")},
+        {QStringLiteral("chevron.down"), QStringLiteral("pan-down-symbolic")},
     };
     return map;
 }

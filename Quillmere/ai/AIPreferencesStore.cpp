@@ -45,10 +45,15 @@ StringMap AIPreferencesStore::storedMap(const char* key) const {
     return out;
 }
 
-void AIPreferencesStore::writeMap(const char* key, const StringMap& map) {
+bool AIPreferencesStore::writeMap(const char* key, const StringMap& map) {
     std::map<QString, PlistValue> entries;
     for (const auto& [k, v] : map) entries.emplace(k, PlistValue(v));
     m_defaults.set(QLatin1String(key), PlistValue::dictionary(std::move(entries)));
+    return m_defaults.flush();
+}
+
+QString AIPreferencesStore::saveFailureStatus() {
+    return QStringLiteral("설정을 저장하지 못했습니다. 이번 실행에서만 적용됩니다. 저장 위치의 접근 권한을 확인해 주세요.");
 }
 
 AIToolTextMap AIPreferencesStore::loadPrompts() const {
@@ -131,8 +136,8 @@ void AIPreferencesStore::saveModes(const AIToolModeMap& modes) {
     writeMap(modesKey, byRawValue(modes, [](AIProposalMode m) { return rawValue(m); }));
 }
 
-void AIPreferencesStore::save(const AIToolTextMap& map, const char* key) {
-    writeMap(key, byRawValue(map, [](const QString& text) { return text; }));
+bool AIPreferencesStore::save(const AIToolTextMap& map, const char* key) {
+    return writeMap(key, byRawValue(map, [](const QString& text) { return text; }));
 }
 
 void AIPreferencesStore::saveNames(const StringMap& names) { writeMap(namesKey, names); }

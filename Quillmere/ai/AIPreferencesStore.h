@@ -46,7 +46,8 @@ public:
     StringMap loadDetails() const;       // custom descriptions, keyed the same way
 
     void saveModes(const AIToolModeMap& modes);
-    void save(const AIToolTextMap& map, const char* key);
+    // False when the defaults could not write the map to disk (it still holds for this run).
+    bool save(const AIToolTextMap& map, const char* key);
     void saveNames(const StringMap& names);
     void saveDetails(const StringMap& details);
     // Sets the tool's entry in both user maps (prompts first).
@@ -59,10 +60,12 @@ public:
     std::optional<std::pair<QString, QString>> userDefaults(AIToolKind tool) const;
 
     static AIProposalMode defaultMode(AIToolKind kind);
+    // The status line after a failed save.
+    static QString saveFailureStatus();
 
 private:
     StringMap storedMap(const char* key) const;
-    void writeMap(const char* key, const StringMap& map);
+    bool writeMap(const char* key, const StringMap& map);
     UserDefaults& m_defaults;
 };
 

@@ -1,6 +1,7 @@
 // The process entry: the run, the one model, the application window.
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
 #include "app/ui/doctrine/ScrivelDoctrineMainView.h"
+#include "app/ui/editing-tools/EditingToolCardList.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "app/ui/templates/TemplateLibraryView.h"
 #include "app/ui/settings/ChatGPTExecutableFileDialog.h"
@@ -37,6 +38,7 @@
 #include "platform/ResourceBundle.h"
 #include "platform/UrlOpener.h"
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <csignal>
@@ -212,10 +214,15 @@ int main(int argc, char** argv) {
     doctrine.urlOpener = urlOpener.get();
     // The Corwell preview window belongs to the application, made below.
     qm::QuillmereApp* application = nullptr;
-    context.actions.makeSectionScreen = [&model, &application, sermonActions, startSermonLoad, doctrine,
-                                         urlOpener](qm::MainSection section, QWidget* parent) -> QWidget* {
+    context.actions.makeSectionScreen = [&model, &application, sermonActions, startSermonLoad, doctrine, urlOpener,
+                                         clock](qm::MainSection section, QWidget* parent) -> QWidget* {
         if (section == qm::MainSection::templates)
             return new qm::TemplateLibraryView(model, *model.services().libraryUsageStore, model.services().dialogs, parent);
+        if (section == qm::MainSection::editor) {
+            // The tool cards (the full screen with sidebar and search comes later).
+            return new qm::EditingToolCardList(model, *model.services().libraryUsageStore, *clock,
+                                               [] { return QCursor::pos(); }, parent);
+        }
         if (section == qm::MainSection::doctrine) {
             auto services = doctrine;
             services.packs = qm::sharedPackResources();   // the pack store in use when the section opens

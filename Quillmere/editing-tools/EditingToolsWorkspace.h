@@ -3,7 +3,9 @@
 // sheet and focus state, the common card height, the tool lists the grid shows, and the
 // drag functions that start drags and turn drops into layout commands of the model. The
 // screen (full, or restricted to one preparation folder) owns one for its lifetime.
+#include "ai-proposals/AIProposalMode.h"
 #include "editing-engine/EditingToolFolder.h"
+#include "editing-engine/ReorderDirection.h"
 #include "editing-tools/EditingDragAppearance.h"
 #include "editing-tools/EditingDragSession.h"
 #include "editing-tools/EditingLibraryResult.h"
@@ -59,6 +61,33 @@ public:
     std::vector<EditingLibraryResult> previewResults(const std::vector<EditingLibraryResult>& results) const;
     EditingDragAppearance dragAppearance(const EditingDragItem& item) const;
 
+    // What the tool cards do. Runs start a task on the model and never wait for it; none
+    // starts while a drag is under way or just ended (the click that ends a drag).
+    void runLocalTool(LocalEditingTool tool);
+    void runAITool(AIToolKind tool, std::optional<AIProposalMode> mode);
+    // "local:" / "ai:" + raw value in the tool favourites.
+    bool isFavorite(const QString& toolID) const;
+    void toggleFavorite(const QString& toolID);
+    // One place up or down inside the folder, answered for the saved layout (never the drag
+    // preview). A move while busy is ignored; after a move the focus fields name the tool on
+    // the next turn of the event loop.
+    bool canMoveLocalTool(LocalEditingTool tool, const QUuid& folderID, ReorderDirection direction) const;
+    void moveLocalTool(LocalEditingTool tool, const QUuid& folderID, ReorderDirection direction);
+    bool canMoveAITool(AIToolKind tool, const QUuid& folderID, ReorderDirection direction) const;
+    void moveAITool(AIToolKind tool, const QUuid& folderID, ReorderDirection direction);
+    // The layout's folders other than this one, in layout order.
+    std::vector<EditingToolFolder> otherFolders(const QUuid& folderID) const;
+    // Opens the rename sheet with the shown name and description.
+    void beginRename(const ToolRenameTarget& target);
+    void configureAITool(AIToolKind tool);
+    // Opens the tool's options, closing any other card's; closes them when open.
+    void toggleAIOptions(AIToolKind tool);
+    // The tool's option: the chosen one, else its default.
+    QString aiOption(AIToolKind tool) const;
+    // Sets the option and saves every tool's option; a failed save says so on the status line
+    // (the option still holds for this run).
+    void setAIOption(AIToolKind tool, const QString& option);
+
     // Plain screen state, read and written by the screen's controls and sheets.
     bool reduceMotion = false;   // no reorder animations
     QString searchText;
@@ -83,6 +112,11 @@ signals:
     void uniformCardHeightChanged();
     void selectedSectionChanged();
     void expandedAIOptionToolChanged();
+    // A tool moved one place: the card named by the focus fields takes keyboard focus.
+    void focusRequested();
+    // Renaming or prompt editing was asked for (the sheets that open are the screen's).
+    void renameRequested();
+    void promptEditorRequested();
 
 private:
     void setUniformCardHeight(double height);

@@ -35,6 +35,9 @@ public:
     std::optional<QString> start(const QStringList& environment = {});
     int pid() const { return static_cast<int>(m_process.processId()); }
     AtspiElement application() const { return m_application; }
+    // A path inside the run's empty home ("config", "data", "cache" are its XDG folders),
+    // for settings or files the user already has before the start.
+    QString homePath(const QString& relative) const { return m_home.filePath(relative); }
 
     // The first element with this role and name, searched again until `timeout`.
     std::optional<FoundElement> waitFor(const QString& role, const QString& name, std::chrono::milliseconds timeout = 30s);

@@ -23,6 +23,7 @@ class FlakyDefaults final : public UserDefaults {
 public:
     enum class Failure { none, dropsTheWrite, storesOtherBytes };
     Failure failure = Failure::none;
+    bool diskFails = false;   // the value is held, but flush cannot put it on disk
     int flushes = 0;
 
     QString domainName() const override { return m_inner->domainName(); }
@@ -37,7 +38,7 @@ public:
     void replaceDomain(const Domain& d) override { m_inner->replaceDomain(d); }
     bool flush() override {
         ++flushes;
-        return true;
+        return !diskFails;
     }
     Domain readBackDomain() const override { return m_inner->readBackDomain(); }
     void removeDomain() override { m_inner->removeDomain(); }
@@ -121,6 +122,22 @@ TEST(LibraryUsageStore, AWriteFailingAtEachStepLosesNothing) {
         EXPECT_FALSE(store->persistenceError());
         EXPECT_EQ(defaults.dataValue(kKey), record("\"local:b\",\"local:a\""));
     }
+}
+
+TEST(LibraryUsageStore, ARecordThatCannotReachTheDiskIsReportedAndNotShown) {
+    FlakyDefaults defaults;
+    auto store = LibraryUsageStore::overDefaults(defaults);
+    ASSERT_TRUE(store->toggle(QStringLiteral("local:trimLines"), Kind::tools));
+    defaults.diskFails = true;
+    EXPECT_FALSE(store->toggle(QStringLiteral("ai:번역"), Kind::tools));
+    EXPECT_EQ(store->persistenceError(), QStringLiteral("즐겨찾기와 최근 사용 기록을 저장하지 못했습니다."));
+    EXPECT_EQ(store->favoriteToolIDs(), QSet<QString>{QStringLiteral("local:trimLines")});
+    defaults.diskFails = false;
+    EXPECT_TRUE(store->toggle(QStringLiteral("ai:번역"), Kind::tools));
+    EXPECT_EQ(store->favoriteToolIDs(), (QSet<QString>{QStringLiteral("local:trimLines"), QStringLiteral("ai:번역")}));
+    // What the next start reads.
+    EXPECT_EQ(LibraryUsageStore::overDefaults(defaults)->favoriteToolIDs(),
+              (QSet<QString>{QStringLiteral("local:trimLines"), QStringLiteral("ai:번역")}));
 }
 
 TEST(LibraryUsageStore, FavouritesToggleAndAConfirmedAIRunIsRecorded) {

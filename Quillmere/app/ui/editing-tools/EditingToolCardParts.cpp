@@ -1,0 +1,275 @@
+#include "app/ui/editing-tools/EditingToolCardParts.h"
+
+#include "app/ui/components/QMDesign.h"
+#include "app/ui/editing-tools/EditingNativeDropTarget.h"
+#include "editing-tools/EditingToolsWorkspace.h"
+#include "templates/LibraryUsageStore.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStyleOptionFocusRect>
+#include <QVBoxLayout>
+
+namespace qm {
+
+using QMDesign::TextStyle;
+
+namespace {
+
+// The tile: the symbol in the title-3 size on a faint accent square with a faint accent edge.
+class EditingToolIconTile final : public QWidget {
+public:
+    EditingToolIconTile(QString symbol, QWidget* parent) : QWidget(parent), m_symbol(std::move(symbol)) {
+        setFixedSize(38, 38);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor accent = QMDesign::accent(palette());
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+        p.fillPath(path, QMDesign::withAlpha(accent, 0.07));
+        p.strokePath(path, QPen(QMDesign::withAlpha(accent, 0.12), 1));
+        const int size = QFontMetrics(QMDesign::font(TextStyle::title3)).height();
+        const QIcon icon = QMDesign::symbol(m_symbol, palette().color(QPalette::WindowText));
+        icon.paint(&p, QRect((width() - size) / 2, (height() - size) / 2, size, size));
+    }
+
+private:
+    QString m_symbol;
+};
+
+QLabel* cardPartsText(const QString& text, TextStyle style, const QColor& color, QWidget* parent, int weight = QFont::Normal) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(QMDesign::font(style, weight));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+}  // namespace
+
+QWidget* makeEditingToolIcon(const QString& symbol, QWidget* parent) { return new EditingToolIconTile(symbol, parent); }
+
+EditingToolCardHeader::EditingToolCardHeader(const QString& symbol, const QString& folderName, QWidget* parent)
+    : QAbstractButton(parent) {
+    // Reached by Tab; a click does not leave a focus ring over the texts.
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(3, 3, 3, 3);
+    m_row->setSpacing(12);
+    m_row->addWidget(makeEditingToolIcon(symbol, this), 0, Qt::AlignTop);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    const QColor text = palette().color(QPalette::WindowText);
+    m_name = cardPartsText(QString(), TextStyle::headline, text, this);
+    m_detail = cardPartsText(QString(), TextStyle::caption, QMDesign::secondary(palette()), this);
+    m_detail->setWordWrap(true);
+    // At most two lines, never squeezed below what they need.
+    m_detail->setMaximumHeight(QFontMetrics(m_detail->font()).lineSpacing() * 2 + 2);
+    m_detail->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->setSpacing(4);
+    folderRow->addWidget(QMDesign::symbolLabel(QStringLiteral("folder"), 11, QMDesign::withAlpha(text, 0.4), this));
+    folderRow->addWidget(cardPartsText(folderName, TextStyle::caption2, QMDesign::withAlpha(text, 0.45), this));
+    folderRow->addStretch(1);
+    texts->addWidget(m_name);
+    texts->addWidget(m_detail);
+    texts->addLayout(folderRow);
+    m_row->addLayout(texts, 1);
+}
+
+void EditingToolCardHeader::setTexts(const QString& name, const QString& detail) {
+    m_name->setText(name);
+    m_detail->setText(detail);
+    setAccessibleName(name);
+    setToolTip(detail);
+}
+
+void EditingToolCardHeader::setTrailing(QWidget* trailing) {
+    trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_row->addWidget(trailing, 0, Qt::AlignTop);
+}
+
+QString EditingToolCardHeader::shownName() const { return m_name->text(); }
+QString EditingToolCardHeader::shownDetail() const { return m_detail->text(); }
+
+void EditingToolCardHeader::paintEvent(QPaintEvent*) {
+    if (!hasFocus()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QMDesign::withAlpha(QMDesign::accent(palette()), 0.6), 1.5));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+}
+
+EditingToolFavoriteStar::EditingToolFavoriteStar(EditingToolsWorkspace& workspace, QString toolID, QWidget* parent)
+    : QToolButton(parent), m_workspace(workspace), m_toolID(std::move(toolID)) {
+    setAutoRaise(true);
+    setIconSize(QSize(16, 16));
+    connect(this, &QToolButton::clicked, this, [this] { m_workspace.toggleFavorite(m_toolID); });
+    connect(&workspace.usage(), &LibraryUsageStore::usageChanged, this, &EditingToolFavoriteStar::refresh);
+    refresh();
+}
+
+void EditingToolFavoriteStar::refresh() {
+    const bool favorite = m_workspace.isFavorite(m_toolID);
+    setIcon(QMDesign::symbol(favorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
+                             favorite ? QColor(0xF5, 0xB4, 0x00) : QMDesign::secondary(palette())));
+    const QString what = favorite ? QStringLiteral("즐겨찾기 해제") : QStringLiteral("즐겨찾기 추가");
+    setToolTip(what);
+    setAccessibleName(what);
+}
+
+EditingToolCardFrame::EditingToolCardFrame(EditingToolsWorkspace& workspace, const EditingDragItem& item, QWidget* parent)
+    : QMCard(parent), m_workspace(workspace), m_item(item) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(13, 13, 13, 13);
+    m_body = new QWidget(this);
+    outer->addWidget(m_body);
+    m_content = new QVBoxLayout(m_body);
+    m_content->setContentsMargins(0, 0, 0, 0);
+    m_content->setSpacing(10);
+    m_content->setAlignment(Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_dropTarget = new EditingNativeDropTarget(this, [this] { return m_workspace.dropDelegate(m_item); });
+    auto& session = workspace.dragSession();
+    connect(&session, &EditingDragSession::sourceChanged, this, &EditingToolCardFrame::applyAppearance);
+    connect(&workspace, &EditingToolsWorkspace::uniformCardHeightChanged, this, &EditingToolCardFrame::applyHeight);
+    applyHeight();
+}
+
+void EditingToolCardFrame::watchForDrags() {
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool EditingToolCardFrame::startDrag() {
+    EditingDragProvider provider = m_workspace.beginToolDrag(m_item);
+    if (provider.isEmpty()) return false;
+    QPointer<EditingToolCardFrame> self(this);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(provider.takeMimeData());
+    const QPixmap picture = grab();
+    drag->setPixmap(picture.scaledToWidth(std::min(picture.width(), 320), Qt::SmoothTransformation));
+    drag->setHotSpot(QPoint(20, 20));
+    drag->exec(EditingDragProvider::supportedActions(), Qt::MoveAction);
+    // The provider's end tells the session the system drag is over, however it ended.
+    if (self) {
+        for (auto* button : findChildren<QAbstractButton*>()) button->setDown(false);
+    }
+    return true;
+}
+
+bool EditingToolCardFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        m_pressed = mouse->button() == Qt::LeftButton;
+        m_pressPosition = mouse->globalPosition().toPoint();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        m_pressed = false;
+        break;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!m_pressed || !(mouse->buttons() & Qt::LeftButton)) break;
+        if ((mouse->globalPosition().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+            break;
+        m_pressed = false;
+        // Menus, fields and pickers keep their own pointer handling, and so do their popups.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window()) break;
+        if (qobject_cast<QToolButton*>(watched) || watched->inherits("QComboBox") || watched->inherits("QLineEdit")) break;
+        if (startDrag()) return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QMCard::eventFilter(watched, event);
+}
+
+void EditingToolCardFrame::applyAppearance() {
+    const EditingDragAppearance look = m_workspace.dragAppearance(m_item);
+    // The content fades; the dashed outline the frame draws stays.
+    if (look.isSource) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_body->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(m_body);
+            m_body->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(look.contentOpacity());
+    } else if (m_body->graphicsEffect()) {
+        m_body->setGraphicsEffect(nullptr);
+    }
+    update();
+}
+
+void EditingToolCardFrame::paintEvent(QPaintEvent* event) {
+    QMCard::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_workspace.dragAppearance(m_item).isSource) {
+        QPen pen(QMDesign::accent(palette()), EditingDragAppearance::sourceLineWidth, Qt::CustomDashLine);
+        pen.setDashPattern({EditingDragAppearance::sourceDash, EditingDragAppearance::sourceGap});
+        p.setPen(pen);
+        p.setBrush(QMDesign::withAlpha(QMDesign::accent(palette()), EditingDragAppearance::sourceFillOpacity));
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), QMCard::radius, QMCard::radius);
+        return;
+    }
+    // The faint outline over the card's own edge.
+    p.setPen(QPen(QMDesign::withAlpha(palette().color(QPalette::WindowText), 0.22), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r, QMCard::radius, QMCard::radius);
+}
+
+int EditingToolCardFrame::naturalHeight() const {
+    QLayout* outer = layout();
+    return outer->hasHeightForWidth() ? outer->totalHeightForWidth(std::max(width(), 1)) : outer->totalSizeHint().height();
+}
+
+void EditingToolCardFrame::applyHeight() {
+    setFixedHeight(std::max(int(m_workspace.uniformCardHeight()), naturalHeight()));
+}
+
+void EditingToolCardFrame::reportHeight() {
+    m_workspace.reportCardHeight(naturalHeight());
+    applyHeight();
+}
+
+bool EditingToolCardFrame::event(QEvent* event) {
+    const bool handled = QMCard::event(event);
+    // Content that grew or shrank (a field shown in the options) refits the card.
+    if (event->type() == QEvent::LayoutRequest) reportHeight();
+    return handled;
+}
+
+void EditingToolCardFrame::resizeEvent(QResizeEvent* event) {
+    QMCard::resizeEvent(event);
+    reportHeight();
+}
+
+void EditingToolCardFrame::showEvent(QShowEvent* event) {
+    QMCard::showEvent(event);
+    reportHeight();
+}
+
+}  // namespace qm
