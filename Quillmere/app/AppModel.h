@@ -353,6 +353,8 @@ public:
     Task<void> runAIEditingTool(AIToolKind tool, std::optional<AIProposalMode> proposalMode);
     void saveAIProposalMode(AIProposalMode mode, AIToolKind tool);
     Task<void> applyPendingAIResult();
+    // Deletes the stored last proposal and forgets it with the undo choice; nothing while busy.
+    void clearAIHistory();
     Task<void> applyPendingAIToCurrentSelection();
     void selectAllPendingAISuggestions(bool selected);
     void setPendingAISuggestionSelected(bool selected, int index);

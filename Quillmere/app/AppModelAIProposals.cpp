@@ -2,6 +2,7 @@
 // last-proposal file, the usage record and the stored proposal modes.
 #include "app/AppModel.h"
 
+#include "ai-proposals/AIProposalHistoryStore.h"
 #include "ai/AITextService.h"
 
 namespace qm {
@@ -35,6 +36,22 @@ Task<void> AppModel::applyPendingAIToCurrentSelection() { return m_aiProposalAct
 void AppModel::selectAllPendingAISuggestions(bool selected) { m_aiProposalActions->selectAllPendingAISuggestions(selected); }
 void AppModel::setPendingAISuggestionSelected(bool selected, int index) {
     m_aiProposalActions->setPendingAISuggestionSelected(selected, index);
+}
+
+// The stored last proposal and the undo choice go together; a failed deletion keeps both.
+void AppModel::clearAIHistory() {
+    if (isBusy()) return;
+    if (const std::shared_ptr<AIProposalHistoryStore> store = m_services.proposalHistoryStore) {
+        try {
+            store->remove();
+        } catch (const AIHistoryError& error) {
+            setStatus(QStringLiteral("AI 기록을 삭제하지 못했습니다. 앱 기록과 되돌리기 상태를 유지했습니다. ") + description(error.kind()));
+            return;
+        }
+    }
+    setLastAIProposal(std::nullopt);
+    setAiHistoryMode(std::nullopt);
+    setStatus(QStringLiteral("저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 스크리벨 문서는 그대로입니다."));
 }
 
 }  // namespace qm

@@ -54,9 +54,17 @@ bool FileDialogs::runAlert(const AlertOptions& options) {
     box.setText(options.message);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(options.informativeText);
-    QPushButton* confirm = box.addButton(options.defaultButton, QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(options.cancelButton, QMessageBox::RejectRole);
-    box.setDefaultButton(confirm);
+    QPushButton* cancel = nullptr;
+    QPushButton* confirm = nullptr;
+    if (options.destructive) {
+        cancel = box.addButton(options.cancelButton, QMessageBox::RejectRole);
+        confirm = box.addButton(options.defaultButton, QMessageBox::DestructiveRole);
+        box.setDefaultButton(cancel);
+    } else {
+        confirm = box.addButton(options.defaultButton, QMessageBox::AcceptRole);
+        cancel = box.addButton(options.cancelButton, QMessageBox::RejectRole);
+        box.setDefaultButton(confirm);
+    }
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == confirm;
