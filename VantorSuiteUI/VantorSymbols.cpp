@@ -78,6 +78,11 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("text.magnifyingglass"), QStringLiteral("edit-find-symbolic")},
         {QStringLiteral("text.badge.plus"), QStringLiteral("insert-text-symbolic")},
         {QStringLiteral("macwindow"), QStringLiteral("window-new-symbolic")},
+        // The settings window's sermon style, tool layout, diagnostics and build notice
+        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("document-revert-symbolic")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("send-to-symbolic")},
+        {QStringLiteral("hammer.fill"), QStringLiteral("applications-engineering-symbolic")},
     };
     return map;
 }

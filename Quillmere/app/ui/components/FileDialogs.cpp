@@ -57,8 +57,10 @@ bool FileDialogs::runAlert(const AlertOptions& options) {
     QPushButton* cancel = nullptr;
     QPushButton* confirm = nullptr;
     if (options.destructive) {
+        // "취소" first: the destructive role would be laid out before it, so the confirm
+        // button takes the accept role and Return stays on "취소".
         cancel = box.addButton(options.cancelButton, QMessageBox::RejectRole);
-        confirm = box.addButton(options.defaultButton, QMessageBox::DestructiveRole);
+        confirm = box.addButton(options.defaultButton, QMessageBox::AcceptRole);
         box.setDefaultButton(cancel);
     } else {
         confirm = box.addButton(options.defaultButton, QMessageBox::AcceptRole);

@@ -40,9 +40,7 @@ BibleReferenceSettings::BibleReferenceSettings(AppModel& model, QWidget* parent)
     m_example->setAccessibleName(QStringLiteral("표시 예시"));
     m_example->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_example->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont mono = QMDesign::font(QMDesign::TextStyle::callout);
-    mono.setFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
-    mono.setStyleHint(QFont::Monospace);
+    const QFont mono = QMDesign::monospacedFont(QMDesign::TextStyle::callout);
     m_example->setFont(mono);
     row->addWidget(m_example);
     connect(m_translation, &QCheckBox::toggled, this, [this](bool on) { m_model.setBibleReferenceIncludesTranslation(on); });

@@ -45,9 +45,7 @@ CorwellCitationSettings::CorwellCitationSettings(AppModel& model, QWidget* paren
     m_example->setAccessibleName(QStringLiteral("인용 표시 예시"));
     m_example->setWordWrap(true);
     m_example->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont mono = QMDesign::font(QMDesign::TextStyle::caption);
-    mono.setFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
-    mono.setStyleHint(QFont::Monospace);
+    const QFont mono = QMDesign::monospacedFont(QMDesign::TextStyle::caption);
     m_example->setFont(mono);
     column->addWidget(m_example);
 

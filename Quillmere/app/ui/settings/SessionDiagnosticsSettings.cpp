@@ -28,9 +28,7 @@ SessionDiagnosticsSettings::SessionDiagnosticsSettings(AppModel& model, Dialogs&
     // Selectable and scrollable; nothing typed sticks.
     m_report->setReadOnly(true);
     m_report->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont mono = QMDesign::font(QMDesign::TextStyle::caption);
-    mono.setFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
-    mono.setStyleHint(QFont::Monospace);
+    const QFont mono = QMDesign::monospacedFont(QMDesign::TextStyle::caption);
     m_report->setFont(mono);
     m_report->setMinimumHeight(130);
     m_report->setMaximumHeight(190);
