@@ -2,6 +2,7 @@
 
 #include "DoctrineDisciplineCore/DoctrineDataSource.h"
 #include "DoctrineDisciplineCore/DoctrineUserLibraryStore.h"
+#include "DoctrineDisciplineUI/DoctrineCitationFlow.h"
 #include "DoctrineDisciplineUI/DoctrineOneShot.h"
 #include "DoctrineDisciplineUI/DoctrineReaderPositionTimer.h"
 #include "platform/Clock.h"
@@ -46,16 +47,21 @@ const Edition* doctrineFirstEditionOfYear(const std::vector<Edition>& editions, 
 
 DoctrineDisciplineModel::DoctrineDisciplineModel(std::shared_ptr<DoctrineDataSource> dataSource,
                                                  std::shared_ptr<DoctrineUserLibraryStore> libraryStore,
+                                                 std::shared_ptr<CitationHostAdapter> host,
                                                  std::shared_ptr<qm::Clock> clock, std::shared_ptr<qm::Sleeper> sleeper,
                                                  QObject* parent)
     : QObject(parent),
       m_dataSource(std::move(dataSource)),
       m_libraryStore(std::move(libraryStore)),
       m_clock(std::move(clock)),
-      m_sleeper(std::move(sleeper)) {
+      m_sleeper(std::move(sleeper)),
+      m_citation(new DoctrineCitationFlow(std::move(host), this)) {
     m_tab = DoctrineReaderTab::reader;
     m_textSize = 17;
+    connect(m_citation, &DoctrineCitationFlow::changed, this, &DoctrineDisciplineModel::citationChanged);
 }
+
+void DoctrineDisciplineModel::dismissCitation() { m_citation->dismiss(); }
 
 DoctrineDisciplineModel::~DoctrineDisciplineModel() {
     if (m_readerPositionTask) m_readerPositionTask->cancel();

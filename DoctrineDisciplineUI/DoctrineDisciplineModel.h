@@ -3,6 +3,7 @@
 // comparison and the user's library. Every operation runs on the main thread; superseded work
 // is recognised by generation counters (checked after each await), never by locks. Saves of
 // the library run one after another in the order they were started and are never cancelled.
+#include "DoctrineDisciplineCore/CitationPayload.h"
 #include "DoctrineDisciplineCore/DoctrineComparisonResult.h"
 #include "DoctrineDisciplineCore/DoctrineDataLoadState.h"
 #include "DoctrineDisciplineCore/DoctrineUserLibraryState.h"
@@ -28,6 +29,8 @@ class Clock;
 
 namespace doctrine {
 
+class CitationHostAdapter;
+class DoctrineCitationFlow;
 class DoctrineDataSource;
 class DoctrineUserLibraryStore;
 class DoctrineOneShot;
@@ -83,13 +86,16 @@ public:
     static constexpr std::chrono::milliseconds readerPositionDelay{200};
 
     // The clock dates recent items and bookmarks; the sleeper times the reading-position write.
+    // The host is where citations go; the model makes the one citation flow for it.
     DoctrineDisciplineModel(std::shared_ptr<DoctrineDataSource> dataSource,
-                            std::shared_ptr<DoctrineUserLibraryStore> libraryStore, std::shared_ptr<qm::Clock> clock,
+                            std::shared_ptr<DoctrineUserLibraryStore> libraryStore,
+                            std::shared_ptr<CitationHostAdapter> host, std::shared_ptr<qm::Clock> clock,
                             std::shared_ptr<qm::Sleeper> sleeper, QObject* parent = nullptr);
     ~DoctrineDisciplineModel() override;
 
     DoctrineDataSource& dataSource() const { return *m_dataSource; }
     DoctrineUserLibraryStore& libraryStore() const { return *m_libraryStore; }
+    DoctrineCitationFlow& citation() const { return *m_citation; }
 
     qm::Task<void> load();
     void deactivate();
@@ -114,6 +120,13 @@ public:
     void toggleBookmark(const ContentUnit& unit);
     void removeBookmark(const BookmarkID& id);
 
+    // Citing: the open unit (or its selected paragraph) as the flow would send it, or none.
+    std::optional<CitationPayload> citationPayload() const;
+    // Ends any earlier citation, records the selection, then starts the flow on the payload.
+    qm::Task<void> prepareCitation(std::optional<ContentBlockID> blockID, qm::CancellationToken cancellation = {});
+
+    static const QString excludedBlockReason;
+
     // Counters a caller may watch; they only grow.
     int64_t libraryMutationGeneration() const { return m_libraryMutationGeneration; }
     int64_t librarySaveGeneration() const { return m_librarySaveGeneration; }
@@ -121,7 +134,13 @@ public:
     int64_t editionGeneration() const { return m_editionGeneration; }
     int64_t readerPositionGeneration() const { return m_readerPositionGeneration; }
     bool hasPendingReaderPosition() const { return m_pendingReaderPosition.has_value(); }
+    bool isActive() const { return m_active; }
 
+Q_SIGNALS:
+    // The citation flow announced a change; views that watch only the model redraw on it.
+    void citationChanged();
+
+public:
     // The stored position re-anchored to the unit as it is now, or none when it no longer fits.
     static std::optional<DoctrineLastReadPosition> normalized(const std::optional<DoctrineLastReadPosition>& position,
                                                               const ContentUnit& unit);
@@ -145,13 +164,13 @@ private:
     void persistPendingReaderPosition();
     void cancelReaderPositionTimer();
     void changeLibrary(DoctrineUserLibraryState state);
-    // The citation flow is not part of this model yet; its dismissal is the one hook it needs.
-    void dismissCitation() {}
+    void dismissCitation();
 
     std::shared_ptr<DoctrineDataSource> m_dataSource;
     std::shared_ptr<DoctrineUserLibraryStore> m_libraryStore;
     std::shared_ptr<qm::Clock> m_clock;
     std::shared_ptr<qm::Sleeper> m_sleeper;
+    DoctrineCitationFlow* m_citation = nullptr;   // a child: lives as long as the model
 
     QString m_query;
     int64_t m_lifecycle = 0;

@@ -31,6 +31,10 @@ public:
     std::vector<SearchResult> searchAnswer;
     std::vector<DoctrineComparisonResult> comparisonAnswer;
     bool failUnits = false, failSearch = false, failComparisons = false;
+    bool failEditions = false, failRegulations = false;
+    DoctrineDataLoadState stateAfterLoad = DoctrineDataLoadState::ready(DoctrineDataPackSummary{});
+    int loads = 0;
+    ReaderGate loadGate;   // the next load() waits behind it
 
     // Gates by unit id; the next search or comparison waits behind its gate if one is set.
     std::map<QString, ReaderGate> unitGates;
@@ -44,16 +48,22 @@ public:
     void addUnit(const ContentUnit& u) { units[u.id.rawValue()] = u; }
 
     qm::Task<DoctrineDataLoadState> loadState() override {
-        co_return DoctrineDataLoadState::ready(DoctrineDataPackSummary{});
+        DoctrineDataLoadState answer = stateAfterLoad;
+        co_return answer;
     }
-    qm::Task<void> load() override { co_return; }
+    qm::Task<void> load() override {
+        ++loads;
+        if (auto held = std::exchange(loadGate, nullptr)) co_await wait(held);
+    }
     // Answers are copied into a named local first: with g++ 12, `co_return member;` can move the
     // member out (the double would then lose its data on the first answer).
     qm::Task<std::vector<Edition>> editions() override {
+        if (failEditions) throw std::runtime_error("editions");
         std::vector<Edition> answer = editionList;
         co_return answer;
     }
     qm::Task<std::vector<Regulation>> regulations(EditionID edition) override {
+        if (failRegulations) throw std::runtime_error("regulations");
         co_return std::vector<Regulation>{regulation(QStringLiteral("reg"), edition.rawValue())};
     }
     qm::Task<std::vector<TableOfContentsEntry>> tableOfContents(EditionID edition) override {
@@ -103,7 +113,12 @@ public:
     bool holdSaves = false;
     std::vector<ReaderGate> saveGates;
 
+    int libraryLoads = 0;
+    ReaderGate libraryLoadGate;   // the next loadLibraryState() waits behind it
+
     qm::Task<DoctrineUserLibraryState> loadLibraryState() override {
+        ++libraryLoads;
+        if (auto held = std::exchange(libraryLoadGate, nullptr)) co_await wait(held);
         DoctrineUserLibraryState answer = stored;
         co_return answer;
     }

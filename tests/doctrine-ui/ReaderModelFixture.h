@@ -2,6 +2,7 @@
 // A reader model over a small hand-written corpus of two editions, with held doubles, a
 // settable clock and stepped virtual time.
 #include "DoctrineReaderDoubles.h"
+#include "HeldCitationHost.h"
 #include "DoctrineDisciplineUI/DoctrineDisciplineModel.h"
 #include "platform/testing/FakeClock.h"
 
@@ -74,7 +75,8 @@ protected:
     std::shared_ptr<RecordingLibraryStore> store = std::make_shared<RecordingLibraryStore>();
     std::shared_ptr<qm::FakeClock> clock = std::make_shared<qm::FakeClock>();
     std::shared_ptr<SteppedSleeper> sleeper = std::make_shared<SteppedSleeper>();
-    DoctrineDisciplineModel model{source, store, clock, sleeper};
+    std::shared_ptr<HeldCitationHost> host = std::make_shared<HeldCitationHost>();
+    DoctrineDisciplineModel model{source, store, host, clock, sleeper};
 };
 
 }  // namespace doctrine::test

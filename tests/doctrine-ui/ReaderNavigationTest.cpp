@@ -420,7 +420,7 @@ TEST_F(ReaderNavigation, ScrollingEvery16MsSavesOnlyOnce200MsAfterItStops) {
 }
 
 TEST_F(ReaderNavigation, ATimerOutlivingItsModelDoesNothing) {
-    auto* owned = new DoctrineDisciplineModel(source, store, clock, sleeper);
+    auto* owned = new DoctrineDisciplineModel(source, store, host, clock, sleeper);
     qm::waitFor(owned->load());
     const size_t saves = store->saves.size();
     owned->recordVisibleTextPosition(DoctrineVisibleTextPosition{
