@@ -20,37 +20,11 @@ struct FormatterMappedRange {
     AIEditSuggestion suggestion;
 };
 
-PasteboardItemData formatterItemData(const StoredPasteboardItem& item) {
-    PasteboardItemData d;
-    for (const auto& [type, bytes] : item.dataByType) d.insert(type, bytes);
-    return d;
-}
-
-std::vector<PasteboardItemData> formatterItemsData(const std::vector<StoredPasteboardItem>& items) {
-    std::vector<PasteboardItemData> out;
-    out.reserve(items.size());
-    for (const auto& i : items) out.push_back(formatterItemData(i));
-    return out;
-}
-
-std::vector<StoredPasteboardItem> formatterStoredItems(const std::vector<PasteboardItemData>& items) {
-    std::vector<StoredPasteboardItem> out;
-    out.reserve(items.size());
-    for (const auto& d : items) {
-        std::map<QString, QByteArray> m;
-        for (auto it = d.begin(); it != d.end(); ++it) m[it.key()] = it.value();
-        out.emplace_back(std::move(m));
-    }
-    return out;
-}
-
 // The items' decoded selection matched against the original; without items, the plain
 // original without attributes, no item boundaries and no item ranges.
 Decoded formatterBase(const QString& original, const std::vector<StoredPasteboardItem>& items) {
     if (items.empty()) return Decoded{AttributedText(original), {}, {}};
-    RichPasteboardPayload payload;
-    payload.items = formatterItemsData(items);
-    return payload.decodedSelection(original);
+    return RichPasteboardPayload::of(items).decodedSelection(original);
 }
 
 std::vector<FormatterMappedRange> formatterMappedRanges(const QString& original, const RichTextCoordinateMap& map,
@@ -132,7 +106,7 @@ AttributedText formatterResolved(const AttributedText& base, const std::vector<F
 
 std::vector<StoredPasteboardItem> formatterEncoded(const AttributedText& text,
                                                    const std::vector<StoredPasteboardItem>& hints) {
-    return formatterStoredItems(RichPasteboardPayload::encodedItems(text, formatterItemsData(hints)));
+    return RichPasteboardPayload::storedItems(RichPasteboardPayload::encodedItems(text, RichPasteboardPayload::of(hints).items));
 }
 
 std::vector<StoredPasteboardItem> formatterInlineItems(const AttributedText& output,
@@ -143,9 +117,7 @@ std::vector<StoredPasteboardItem> formatterInlineItems(const AttributedText& out
 }  // namespace
 
 RichPasteboardPayload pasteboardPayload(const std::vector<StoredPasteboardItem>& items) {
-    RichPasteboardPayload payload;
-    payload.items = formatterItemsData(items);
-    return payload;
+    return RichPasteboardPayload::of(items);
 }
 
 std::vector<StoredPasteboardItem> encodedStoredItems(const AttributedText& text,
@@ -329,9 +301,7 @@ AttributedText resolvedAttributed(const AIProposalRecord& record) {
         return resolved;
     }
     if (record.resultPasteboardItems && !record.resultPasteboardItems->empty()) {
-        RichPasteboardPayload payload;
-        payload.items = formatterItemsData(*record.resultPasteboardItems);
-        return payload.decodedSelection(record.result).attributedText;
+        return RichPasteboardPayload::of(*record.resultPasteboardItems).decodedSelection(record.result).attributedText;
     }
     return AttributedText(record.result);
 }
@@ -340,9 +310,7 @@ OriginalPasteboardPayload originalPasteboardPayload(const AIProposalRecord& reco
     OriginalPasteboardPayload out;
     out.items = record.originalPasteboardItems.empty() ? formatterEncoded(AttributedText(record.original), {})
                                                        : record.originalPasteboardItems;
-    RichPasteboardPayload payload;
-    payload.items = formatterItemsData(out.items);
-    out.text = payload.decodedSelection(record.original).attributedText.string();
+    out.text = RichPasteboardPayload::of(out.items).decodedSelection(record.original).attributedText.string();
     return out;
 }
 

@@ -11,21 +11,13 @@ namespace qm {
 QString ScrivelLocalEditingHost::messageOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const AutomationFailure& e) {
-        return e.message();
-    } catch (const ScrivelInsertionFailure& e) {
-        return e.message();
-    } catch (const RichPasteboardPayload::DecodeError& e) {
-        return e.message();
     } catch (const RichPasteboardPayload::EncodeError& e) {
         return e.message();
-    } catch (const OperationCancelled&) {
-        return OperationCancelled::message();
     } catch (const LocalEditingHostError& e) {
         return e.message();
     } catch (...) {
-        return QStringLiteral("스크리벨 작업 중 알 수 없는 문제가 생겨 중단했습니다.");
     }
+    return insertionFailureMessage(error);
 }
 
 // Handlers hold no co_await: the error is kept and turned into the message after them.
@@ -75,13 +67,7 @@ Task<ScrivelWriteResult> ScrivelLocalEditingHost::replaceTrackedText(QString exp
 
 std::vector<StoredPasteboardItem> ScrivelLocalEditingHost::encodedItems(const QString& text) {
     try {
-        std::vector<StoredPasteboardItem> out;
-        for (const PasteboardItemData& item : RichPasteboardPayload::encodedItems(AttributedText(text), {})) {
-            std::map<QString, QByteArray> data;
-            for (auto it = item.begin(); it != item.end(); ++it) data.emplace(it.key(), it.value());
-            out.emplace_back(std::move(data));
-        }
-        return out;
+        return RichPasteboardPayload::storedItems(RichPasteboardPayload::encodedItems(AttributedText(text), {}));
     } catch (...) {
         throw LocalEditingHostError(messageOf(std::current_exception()));
     }

@@ -14,6 +14,7 @@
 #include "host-automation/NativeScrivelAXElementAccess.h"
 #include "host-automation/PasteboardSnapshot.h"
 #include "host-automation/ScrivelAXEditorSelector.h"
+#include "host-automation/ScrivelCancellationGeneration.h"
 #include "host-automation/ScrivelHostProfile.h"
 #include "host-automation/ScrivelInsertionError.h"
 #include "host-automation/ScrivelInstalledClipboard.h"
@@ -238,7 +239,8 @@ private:
     NativeScrivelAXElementAccess m_access{m_accessibility, &m_readCache};
 
     bool m_operationRunning = false;
-    std::uint64_t m_startGeneration = 0;
+    // A cancel made before this object existed is not its own: it starts in the current generation.
+    std::uint64_t m_startGeneration = ScrivelCancellationGeneration::current();
     CancellationToken m_task;
     std::unique_ptr<ScrivelInsertions> m_insertions;
 };

@@ -8,16 +8,6 @@ namespace qm {
 
 namespace {
 
-std::vector<PasteboardItemData> payloadItems(const std::vector<PasteboardItem>& items) {
-    std::vector<PasteboardItemData> out;
-    for (const PasteboardItem& item : items) {
-        PasteboardItemData data;
-        for (const auto& [type, bytes] : item) data.insert(type, bytes);
-        out.push_back(std::move(data));
-    }
-    return out;
-}
-
 bool carriesNativeContent(const std::vector<PasteboardItem>& items, const ScrivelHostProfile& profile) {
     for (const PasteboardItem& item : items)
         for (const auto& [type, bytes] : item)
@@ -108,7 +98,7 @@ Task<NativeSelectedText> copyNativeSelectedText(ScrivelAutomation& automation, S
     const PasteboardSnapshot copy = PasteboardSnapshot::capture(board);
     if (board.changeCount() != copyRevision) throw AutomationFailure(AutomationError::copyFailed);
     if (!carriesNativeContent(copy.items, automation.profile())) throw AutomationFailure(AutomationError::copyFailed);
-    RichPasteboardPayload{payloadItems(copy.items)}.validateExactText(*copied);
+    RichPasteboardPayload::of(copy.items).validateExactText(*copied);
     if (board.changeCount() != copyRevision) throw AutomationFailure(AutomationError::copyFailed);
     if (validatesPhysicalInputStamp && nativeSelectionInputStamp(automation) != stamp)
         throw AutomationFailure(AutomationError::insertionPositionChanged);

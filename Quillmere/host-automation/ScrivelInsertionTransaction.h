@@ -18,9 +18,6 @@
 
 namespace qm {
 
-// The user's text for a failure thrown by a driver, a payload builder or a cancellation.
-QString insertionFailureMessage(std::exception_ptr error);
-
 template <class Driver> class ScrivelInsertionTransaction {
 public:
     using Context = typename Driver::Context;

@@ -28,16 +28,6 @@ QString tooLongMessage() {
     return QStringLiteral("최근 AI 제안이 너무 길어 자동으로 선택할 수 없습니다. 스크리벨에서 제안 전체를 선택한 뒤 다시 실행해 주세요.");
 }
 
-std::vector<PasteboardItemData> payloadItems(const std::vector<StoredPasteboardItem>& items) {
-    std::vector<PasteboardItemData> out;
-    for (const StoredPasteboardItem& item : items) {
-        PasteboardItemData d;
-        for (const auto& [type, bytes] : item.dataByType) d.insert(type, bytes);
-        out.push_back(std::move(d));
-    }
-    return out;
-}
-
 class ProposalReplacement {
 public:
     ProposalReplacement(ScrivelAutomation& automation, QString expected) : a(automation), m_expected(std::move(expected)) {}
@@ -62,7 +52,6 @@ public:
 
         std::optional<Context> selection = co_await a.insertionContext(target.pid, ScrivelAXEditorPurpose::currentSelectionCopy);
         if (selection) {
-            selection = co_await a.insertionContext(target.pid, ScrivelAXEditorPurpose::currentSelectionCopy);
             const bool same = co_await sameDocumentAsReceipt(selection);
             if (!same) throw AutomationFailure(AutomationError::rangeUnavailable);
         } else {
@@ -91,7 +80,7 @@ public:
 
         a.checkCancellation();
         co_await validateOriginalDocument();
-        co_await a.validateInsertion(*selection, target);
+        // The copy validates the selection context before it writes anything.
         const NativeSelectedText copy = co_await copyNativeSelectedText(a, *selection, target, true);
         a.checkCancellation();
         if (!matches(ScrivelSelectionTextPolicy::whitespaceInsensitive, copy.copiedText, m_expected))
@@ -175,17 +164,9 @@ QString failureMessage(std::exception_ptr error) {
         case Refusal::emptyOriginal:
             return unsafeMessage();
         }
-    } catch (const AutomationFailure& e) {
-        return e.message();
-    } catch (const ScrivelInsertionFailure& e) {
-        return e.message();
-    } catch (const RichPasteboardPayload::DecodeError& e) {
-        return e.message();
-    } catch (const OperationCancelled&) {
-        return OperationCancelled::message();
     } catch (...) {
     }
-    return QStringLiteral("스크리벨 작업 중 알 수 없는 문제가 생겨 중단했습니다.");
+    return insertionFailureMessage(error);
 }
 
 }  // namespace
@@ -202,7 +183,7 @@ Task<ScrivelWriteResult> replaceImmediatelyPrecedingProposal(ScrivelAutomation& 
     if (expected.isEmpty() || expected.size() > scrivel_proposal::kTextLimit) co_return failed(unsafeMessage());
     std::exception_ptr error;
     try {
-        RichPasteboardPayload{payloadItems(pasteboardItems)}.validateExactText(replacement);
+        RichPasteboardPayload::of(pasteboardItems).validateExactText(replacement);
         ProposalReplacement replacing(automation, std::move(expected));
         co_return co_await replacing.run(std::move(replacement), std::move(pasteboardItems), std::move(task));
     } catch (...) {

@@ -14,20 +14,10 @@ using Refusal = ScrivelCurrentSelectionReplacementError;
 
 ScrivelWriteResult reviewedWriteFailed(const QString& message) { return {ScrivelWriteState::failed, message, std::nullopt}; }
 
-std::vector<PasteboardItemData> reviewedPayloadItems(const std::vector<StoredPasteboardItem>& items) {
-    std::vector<PasteboardItemData> out;
-    for (const StoredPasteboardItem& item : items) {
-        PasteboardItemData d;
-        for (const auto& [type, bytes] : item.dataByType) d.insert(type, bytes);
-        out.push_back(std::move(d));
-    }
-    return out;
-}
-
 Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid token, QString expected,
                                        std::vector<StoredPasteboardItem> pasteboardItems, QString replacement,
                                        bool isLocalEditing, CancellationToken task) {
-    RichPasteboardPayload{reviewedPayloadItems(pasteboardItems)}.validateExactText(replacement);
+    RichPasteboardPayload::of(pasteboardItems).validateExactText(replacement);
     auto operation = automation.beginOperation(task);   // the gate is let go on every exit
     try {
         automation.trustedScrivelTarget();
@@ -48,7 +38,7 @@ Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid toke
     if (replacement.isEmpty() && !isLocalEditing) refuse(Refusal::emptyReplacement);
 
     automation.checkCancellation();
-    co_await automation.validateInsertion(context, target);
+    // The copy validates the context again before it writes anything.
     const NativeSelectedText copy = co_await copyNativeSelectedText(automation, context, target, true);
     automation.checkCancellation();
     if (copy.copiedText != expected) refuse(Refusal::selectedTextChanged);
@@ -111,17 +101,9 @@ QString scrivel_reviewed::failureMessage(std::exception_ptr error) {
         case Refusal::emptyReplacement:
             return QStringLiteral("적용할 결과가 비어 있어 적용을 중단했습니다. 결과를 확인한 뒤 다시 적용해 주세요.");
         }
-    } catch (const AutomationFailure& e) {
-        return e.message();
-    } catch (const ScrivelInsertionFailure& e) {
-        return e.message();
-    } catch (const RichPasteboardPayload::DecodeError& e) {
-        return e.message();
-    } catch (const OperationCancelled&) {
-        return OperationCancelled::message();
     } catch (...) {
     }
-    return QStringLiteral("스크리벨 작업 중 알 수 없는 문제가 생겨 중단했습니다.");
+    return insertionFailureMessage(error);
 }
 
 Task<ScrivelWriteResult> applyToReviewedCurrentSelection(ScrivelAutomation& automation, QUuid token, QString expected,

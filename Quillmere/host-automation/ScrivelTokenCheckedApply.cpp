@@ -26,13 +26,10 @@ std::vector<StoredPasteboardItem> tokenCheckedPayload(const AttributedText& attr
     if (!restored || restored->string() != expected) unresolved();
 
     const PasteboardItem item = attributedPasteboardItem(*restored, std::nullopt, QString());
-    std::map<QString, QByteArray> data;
-    for (const auto& [type, bytes] : item) data.emplace(type, bytes);
-    if (!data.count(pasteboard_types::rtf)) unresolved();
-    PasteboardItemData payload;
-    for (const auto& [type, bytes] : data) payload.insert(type, bytes);
-    RichPasteboardPayload{{payload}}.validateExactText(expected);
-    return {StoredPasteboardItem(std::move(data))};
+    if (!item.contains(pasteboard_types::rtf)) unresolved();
+    const RichPasteboardPayload payload = RichPasteboardPayload::of(std::vector<PasteboardItem>{item});
+    payload.validateExactText(expected);
+    return RichPasteboardPayload::storedItems(payload.items);
 }
 
 Task<ScrivelWriteResult> apply(ScrivelAutomation& automation, AttributedText attributedText,

@@ -9,16 +9,6 @@ namespace {
 
 using Context = ScrivelAutomation::InsertionContext;
 
-std::vector<PasteboardItemData> payloadItems(const std::vector<StoredPasteboardItem>& items) {
-    std::vector<PasteboardItemData> out;
-    for (const StoredPasteboardItem& item : items) {
-        PasteboardItemData data;
-        for (const auto& [type, bytes] : item.dataByType) data.insert(type, bytes);
-        out.push_back(std::move(data));
-    }
-    return out;
-}
-
 // Selects the range through the attribute the selection was read from.
 bool setSelectionRange(Accessibility& accessibility, const DocumentTextRange& range, const Context& context) {
     if (!context.selectionChannel) return false;
@@ -46,7 +36,7 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
                                                     std::vector<StoredPasteboardItem> pasteboardItems,
                                                     std::optional<QUuid> expectedDocumentToken,
                                                     CancellationToken task) {
-    RichPasteboardPayload{payloadItems(pasteboardItems)}.validateExactText(replacementText);
+    RichPasteboardPayload::of(pasteboardItems).validateExactText(replacementText);
     auto operation = automation.beginOperation(task);   // the gate is let go on every exit
 
     // The trust part of the preamble; the host is the tracked document's.

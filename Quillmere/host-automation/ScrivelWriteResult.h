@@ -4,6 +4,7 @@
 #include "foundation/Text.h"
 #include <QHashFunctions>
 #include <QString>
+#include <exception>
 #include <optional>
 
 namespace qm {
@@ -26,5 +27,9 @@ struct ScrivelWriteResult {
 
     bool operator==(const ScrivelWriteResult&) const = default;
 };
+
+// The user's text for a failure of a write: the host's, the insertion's or the payload's own
+// message, the cancellation's, or a general one for anything else.
+QString insertionFailureMessage(std::exception_ptr error);
 
 }  // namespace qm

@@ -14,8 +14,10 @@ TEST(AtspiRoleMap, MapsRolesTheHostAutomationCompares) {
     const Row rows[] = {
         {ATSPI_ROLE_TEXT, {.multiLine = true}, "AXTextArea", ""},
         {ATSPI_ROLE_TEXT, {}, "AXTextField", ""},
-        // Writer's document: editable, not marked multi-line, and never a one-line field.
-        {ATSPI_ROLE_DOCUMENT_TEXT, {.editable = true}, "AXTextArea", ""},
+        // A document with text of its own: editable, not marked multi-line, and never a
+        // one-line field. Writer's has no text, only paragraphs: a group around them.
+        {ATSPI_ROLE_DOCUMENT_TEXT, {.editable = true, .offersText = true}, "AXTextArea", ""},
+        {ATSPI_ROLE_DOCUMENT_TEXT, {.editable = true}, "AXGroup", ""},
         {ATSPI_ROLE_PARAGRAPH, {.multiLine = true, .editable = true}, "AXTextArea", ""},
         {ATSPI_ROLE_PARAGRAPH, {}, "AXStaticText", ""},
         {ATSPI_ROLE_ENTRY, {.multiLine = true}, "AXTextField", ""},

@@ -1,6 +1,7 @@
 // A doctrine citation through the whole bridge, over the real desktop services, into the
 // project's test host: prepared at the selection, committed once, read back over AT-SPI.
 #include "DesktopSession.h"
+#include "WriterUnderTest.h"
 #include "DoctrineDisciplineCore/CitationPayload.h"
 #include "app/HostAutomationSetup.h"
 #include "doctrine/ScrivelDoctrineCitationHost.h"
@@ -8,6 +9,7 @@
 #include "platform/Pasteboard.h"
 
 #include <gtest/gtest.h>
+#include <X11/keysym.h>
 
 using namespace qm;
 using namespace qm::test;
@@ -73,4 +75,46 @@ TEST(DoctrineCitationRoundTrip, ACommittedCitationReplacesTheSelectionInTheTestH
     // The ticket was used up.
     EXPECT_EQ(qm::waitFor(host.commit(prepared.preparedCitation()->ticket)).failure.code,
               doctrine::CitationHostFailure::Code::contextChanged);
+}
+
+TEST(DoctrineCitationRoundTrip, ACitationArrivesInWriterAtTheCursorLineByLine) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
+    DesktopLock lock;
+    WriterUnderTest writer;
+    const auto writerError = writer.start();
+    ASSERT_FALSE(writerError) << writerError->toStdString();
+    ASSERT_TRUE(writer.activate());
+    // The cursor on an empty paragraph between two of the user's own.
+    ASSERT_TRUE(writer.type(QStringLiteral("Before.\n\nAfter.")));
+    ASSERT_TRUE(writer.key(XK_Up));
+    ASSERT_EQ(writer.waitForParagraphs([](const auto& ps) { return ps.size() == 3; }).size(), 3u);
+
+    auto setup = HostAutomationSetup::linuxDesktop(ScrivelHostProfile::libreOfficeWriter());
+    ASSERT_TRUE(setup.trust->isTrusted(false)) << "the accessibility bus is not enabled";
+    ASSERT_TRUE(pumpUntil([&] { return setup.automation->scrivelTarget().has_value(); }, 30s))
+        << "Writer's window is not in the client list";
+    auto pasteboard = makeQtPasteboard();
+    auto document = std::make_shared<ScrivelDoctrineDocumentHost>(*setup.automation, [] { return false; });
+    ScrivelDoctrineCitationHost host(document, [] { return false; }, ScrivelDoctrineCitationHost::plainFormatter,
+                                     ScrivelDoctrineCitationHost::pasteboardCopyWriter(*pasteboard));
+
+    const doctrine::CitationPreparationResult prepared = qm::waitFor(host.prepare(roundTripPayload()));
+    ASSERT_TRUE(prepared.preparedCitation())
+        << (prepared.failure() ? prepared.failure()->message.toStdString() : std::string());
+    EXPECT_EQ(prepared.preparedCitation()->target.kind, doctrine::CitationTargetKind::caretInsertion);
+    const doctrine::CitationCommitResult committed = qm::waitFor(host.commit(prepared.preparedCitation()->ticket));
+    EXPECT_EQ(committed, doctrine::CitationCommitResult::sentUnconfirmed(QStringLiteral("문서에서 삽입 결과를 확인해 주세요.")))
+        << committed.failure.message.toStdString();
+
+    QStringList expected{QStringLiteral("Before.")};
+    expected << kRendered.split(QLatin1Char('\n')) << QStringLiteral("After.");
+    const auto paragraphs = writer.waitForParagraphs([&](const auto& ps) {
+        QStringList texts;
+        for (const auto& p : ps) texts << p.text;
+        return texts == expected;
+    });
+    QStringList texts;
+    for (const auto& p : paragraphs) texts << p.text;
+    EXPECT_EQ(texts, expected) << texts.join(QStringLiteral(" | ")).toStdString();
 }

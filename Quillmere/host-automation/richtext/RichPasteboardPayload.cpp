@@ -4,6 +4,7 @@
 #include "host-automation/richtext/HtmlTextReader.h"
 #include "host-automation/richtext/RtfReader.h"
 #include "host-automation/richtext/RtfWriter.h"
+#include "host-automation/StoredPasteboardItem.h"
 
 #include <QStringDecoder>
 
@@ -115,6 +116,39 @@ void RichPasteboardPayload::validateExactText(const QString& text) const {
     DecodedSelection d = decodedSelectionWithoutTextCheck();
     if (lineEndsAsLf(d.attributedText.string()) != lineEndsAsLf(text))
         throw DecodeError(DecodeError::Kind::exactTextMismatch);
+}
+
+RichPasteboardPayload RichPasteboardPayload::of(const std::vector<StoredPasteboardItem>& stored) {
+    RichPasteboardPayload payload;
+    payload.items.reserve(stored.size());
+    for (const StoredPasteboardItem& item : stored) {
+        PasteboardItemData data;
+        for (const auto& [type, bytes] : item.dataByType) data.insert(type, bytes);
+        payload.items.push_back(std::move(data));
+    }
+    return payload;
+}
+
+RichPasteboardPayload RichPasteboardPayload::of(const std::vector<PasteboardItem>& read) {
+    RichPasteboardPayload payload;
+    payload.items.reserve(read.size());
+    for (const PasteboardItem& item : read) {
+        PasteboardItemData data;
+        for (const auto& [type, bytes] : item) data.insert(type, bytes);
+        payload.items.push_back(std::move(data));
+    }
+    return payload;
+}
+
+std::vector<StoredPasteboardItem> RichPasteboardPayload::storedItems(const std::vector<PasteboardItemData>& items) {
+    std::vector<StoredPasteboardItem> out;
+    out.reserve(items.size());
+    for (const PasteboardItemData& item : items) {
+        std::map<QString, QByteArray> data;
+        for (auto it = item.begin(); it != item.end(); ++it) data.emplace(it.key(), it.value());
+        out.emplace_back(std::move(data));
+    }
+    return out;
 }
 
 std::vector<PasteboardItemData> RichPasteboardPayload::encodedItems(const AttributedText& text,

@@ -14,6 +14,8 @@
 
 namespace qm {
 
+struct StoredPasteboardItem;
+
 class RichPasteboardPayload {
 public:
     struct DecodedSelection {
@@ -52,6 +54,12 @@ public:
     };
 
     std::vector<PasteboardItemData> items;
+
+    // The payload of stored items or of items read from the pasteboard: every type with its bytes.
+    static RichPasteboardPayload of(const std::vector<StoredPasteboardItem>& stored);
+    static RichPasteboardPayload of(const std::vector<PasteboardItem>& read);
+    // Payload items as stored items, every type with its bytes.
+    static std::vector<StoredPasteboardItem> storedItems(const std::vector<PasteboardItemData>& items);
 
     // Throws DecodeError.
     DecodedSelection decodedSelection(const QString& capturedText) const;

@@ -95,17 +95,12 @@ bool isApplication(const AtspiElement& element) {
     return atspi::role(element) == ATSPI_ROLE_APPLICATION;
 }
 
-bool isWindowRole(int role) {
-    return role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW || role == ATSPI_ROLE_DIALOG ||
-           role == ATSPI_ROLE_ALERT || role == ATSPI_ROLE_FILE_CHOOSER;
-}
-
 // The application's top-level windows that still answer.
 std::vector<AtspiElement> windowsOf(const AtspiElement& application) {
     std::vector<AtspiElement> out;
     for (AtspiElement& child : atspi::children(application)) {
         const auto role = atspi::role(child);
-        if (role && isWindowRole(*role) && atspi::states(child)) out.push_back(std::move(child));
+        if (role && atspi::isWindowRole(*role) && atspi::states(child)) out.push_back(std::move(child));
     }
     return out;
 }

@@ -91,6 +91,13 @@ ElementStates statesOf(AtspiAccessible* a) {
     return s;
 }
 
+// What the role map needs beside the role; the Text interface is asked only of a document.
+AtspiRoleStates atspiClientRoleStates(const AtspiElement& element, int atspiRole, const ElementStates& s) {
+    AtspiRoleStates out{s.multiLine, s.editable, s.hasPopup};
+    if (atspiRole == ATSPI_ROLE_DOCUMENT_TEXT) out.offersText = hasTextInterface(element);
+    return out;
+}
+
 }  // namespace
 
 std::vector<AtspiElement> applications() {
@@ -134,7 +141,7 @@ std::optional<ElementInfo> describe(const AtspiElement& element, int depth) {
     info.description = takeString(atspi_accessible_get_description(a, &descErr));
     info.states = statesOf(a);
     info.childCount = std::max(0, atspi_accessible_get_child_count(a, &countErr));
-    info.ax = axRoleFor(info.atspiRole, {info.states.multiLine, info.states.editable, info.states.hasPopup});
+    info.ax = axRoleFor(info.atspiRole, atspiClientRoleStates(element, info.atspiRole, info.states));
     return info;
 }
 
@@ -144,6 +151,11 @@ std::optional<int> role(const AtspiElement& element) {
     const int r = atspi_accessible_get_role(element.get(), &err);
     if (err.failed()) return std::nullopt;
     return r;
+}
+
+bool isWindowRole(int atspiRole) {
+    return atspiRole == ATSPI_ROLE_FRAME || atspiRole == ATSPI_ROLE_WINDOW || atspiRole == ATSPI_ROLE_DIALOG ||
+           atspiRole == ATSPI_ROLE_ALERT || atspiRole == ATSPI_ROLE_FILE_CHOOSER;
 }
 
 std::optional<ElementStates> states(const AtspiElement& element) {
@@ -177,7 +189,7 @@ std::optional<AxRole> axRole(const AtspiElement& element) {
     if (!r) return std::nullopt;
     const auto s = states(element);
     if (!s) return std::nullopt;
-    return axRoleFor(*r, {s->multiLine, s->editable, s->hasPopup});
+    return axRoleFor(*r, atspiClientRoleStates(element, *r, *s));
 }
 
 AtspiElement parent(const AtspiElement& element) {

@@ -65,6 +65,8 @@ std::optional<ElementInfo> describe(const AtspiElement& element, int depth = 0);
 // Single reads, for callers that need one property rather than a whole description; absent
 // when the element does not answer.
 std::optional<int> role(const AtspiElement& element);
+// Frames, windows, dialogs, alerts and file choosers: what an application's top level holds.
+bool isWindowRole(int atspiRole);
 std::optional<ElementStates> states(const AtspiElement& element);
 std::optional<QString> name(const AtspiElement& element);
 std::optional<QString> description(const AtspiElement& element);

@@ -1,4 +1,5 @@
 #include "platform/linux/AtspiFocusTracker.h"
+#include "platform/linux/AtspiClient.h"
 #include <atspi/atspi.h>
 #include <string>
 #include <unordered_map>
@@ -24,34 +25,18 @@ int processOf(AtspiAccessible* source) {
     return static_cast<int>(pid);
 }
 
-bool isWindowRole(AtspiAccessible* a) {
-    GError* error = nullptr;
-    const AtspiRole role = atspi_accessible_get_role(a, &error);
-    if (error) {
-        g_error_free(error);
-        return false;
-    }
-    return role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW || role == ATSPI_ROLE_DIALOG ||
-           role == ATSPI_ROLE_ALERT || role == ATSPI_ROLE_FILE_CHOOSER;
-}
-
-bool hasText(AtspiAccessible* a) {
-    AtspiText* text = atspi_accessible_get_text_iface(a);
-    if (!text) return false;
-    g_object_unref(text);
-    return true;
-}
-
 void onEvent(AtspiEvent* event, void*) {
     if (!event || !event->source || !event->type) return;
     const auto kind = AtspiFocusTracker::kindOf(QString::fromUtf8(event->type), event->detail1);
     if (kind == AtspiFocusTracker::Kind::other || kind == AtspiFocusTracker::Kind::focusLost) return;
     const int pid = processOf(event->source);
     if (pid <= 0) return;
-    const bool window = kind == AtspiFocusTracker::Kind::windowActivated && isWindowRole(event->source);
-    const bool text = kind != AtspiFocusTracker::Kind::windowActivated && hasText(event->source);
-    AtspiFocusTracker::instance().record(kind, pid, AtspiElement::adopt(ATSPI_ACCESSIBLE(g_object_ref(event->source))),
-                                         text, window);
+    AtspiElement source = AtspiElement::adopt(ATSPI_ACCESSIBLE(g_object_ref(event->source)));
+    const bool windowEvent = kind == AtspiFocusTracker::Kind::windowActivated;
+    const auto role = windowEvent ? atspi::role(source) : std::nullopt;
+    const bool window = role && atspi::isWindowRole(*role);
+    const bool text = !windowEvent && atspi::hasTextInterface(source);
+    AtspiFocusTracker::instance().record(kind, pid, std::move(source), text, window);
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ AxRole axRoleFor(int atspiRole, const AtspiRoleStates& s) {
     // Qt and GTK publish both one-line and multi-line editors as "text"; the state tells.
     case ATSPI_ROLE_TEXT: return s.multiLine ? r("AXTextArea") : r("AXTextField");
     // A document is never a one-line field, whatever its states say (Writer's lacks
-    // "multi-line"); taking it for one would rule out every paragraph inside it.
-    case ATSPI_ROLE_DOCUMENT_TEXT: return r("AXTextArea");
+    // "multi-line"); taking it for one would rule out every paragraph inside it. Writer's
+    // offers no text of its own, only its paragraphs: a group, so that the paragraph with
+    // the caret is the one editor found below it, not a second one beside an empty area.
+    case ATSPI_ROLE_DOCUMENT_TEXT: return s.offersText ? r("AXTextArea") : r("AXGroup");
     case ATSPI_ROLE_ENTRY: return r("AXTextField");
     case ATSPI_ROLE_PASSWORD_TEXT: return r("AXTextField", "AXSecureTextField");
     case ATSPI_ROLE_PARAGRAPH: return s.editable ? r("AXTextArea") : r("AXStaticText");
