@@ -100,6 +100,9 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("slider.horizontal.3"), QStringLiteral("preferences-other-symbolic")},
         {QStringLiteral("chevron.up"), QStringLiteral("pan-up-symbolic")},
         {QStringLiteral("chevron.down"), QStringLiteral("pan-down-symbolic")},
+        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("document-revert-symbolic")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic")},
+        {QStringLiteral("hammer.fill"), QStringLiteral("applications-engineering-symbolic")},
     };
     return map;
 }

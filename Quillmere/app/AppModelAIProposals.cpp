@@ -2,6 +2,7 @@
 // last-proposal file, the usage record and the stored proposal modes.
 #include "app/AppModel.h"
 
+#include "ai-proposals/AIProposalHistoryStore.h"
 #include "ai/AITextService.h"
 
 namespace qm {

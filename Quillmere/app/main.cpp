@@ -186,6 +186,8 @@ int main(int argc, char** argv) {
     settingsContext.refreshBiblePreview = [&model] {
         model.sermonActions().refreshVisibleBiblePreviewAfterDisplaySettingChange();
     };
+    settingsContext.pasteboard = &host.automation->pasteboard();
+    settingsContext.refreshCorwellCitationPreview = [&model] { model.refreshCorwellCitationPreview(false); };
     settingsContext.aiCommands.testAIConnection = [&model] { return model.testAIConnection(); };
     settingsContext.aiCommands.selectAIProvider = [&model](qm::AIProvider p) { model.selectAIProvider(p); };
     settingsContext.aiCommands.connectChatGPTAccount = [&model] { model.connectChatGPTAccount(); };

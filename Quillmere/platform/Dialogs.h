@@ -29,6 +29,9 @@ struct AlertOptions {
     QString informativeText;   // what answering it does
     QString defaultButton;     // the first button, chosen by Return
     QString cancelButton;      // chosen by Esc
+    // The first button deletes or replaces something: it is marked destructive, listed after
+    // "취소", and Return does not choose it.
+    bool destructive = false;
 };
 
 class Dialogs {

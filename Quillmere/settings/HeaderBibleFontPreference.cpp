@@ -1,5 +1,6 @@
 #include "settings/HeaderBibleFontPreference.h"
 
+#include <QLocale>
 #include <QSet>
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
@@ -11,9 +12,18 @@ namespace qm::HeaderBibleFontPreference {
 
 namespace {
 
-// Each installed family once: its first (usually English) name, labelled with its Korean
-// name when the font has one.
-std::vector<Family> installedFamilies() {
+// The language whose family names label the list: the user's, Korean when the locale names none.
+QString hbfpLabelLanguage() {
+    const QString language = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    return language.isEmpty() || language == QLatin1String("C") ? QStringLiteral("ko") : language;
+}
+
+}  // namespace
+
+// Each installed family once: its first (usually English) name, labelled with its name in
+// the user's language when the font has one.
+std::vector<Family> readInstalledFamilies() {
+    const QString labelLanguage = hbfpLabelLanguage();
     std::vector<Family> out;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
@@ -31,7 +41,7 @@ std::vector<Family> installedFamilies() {
             FcChar8* family = nullptr;
             if (FcPatternGetString(set->fonts[i], FC_FAMILYLANG, n, &lang) != FcResultMatch) break;
             if (FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) != FcResultMatch) break;
-            if (QString::fromUtf8(reinterpret_cast<const char*>(lang)).startsWith(QLatin1String("ko"))) {
+            if (QString::fromUtf8(reinterpret_cast<const char*>(lang)).startsWith(labelLanguage)) {
                 label = QString::fromUtf8(reinterpret_cast<const char*>(family));
                 break;
             }
@@ -43,8 +53,6 @@ std::vector<Family> installedFamilies() {
     FcPatternDestroy(pattern);
     return out;
 }
-
-}  // namespace
 
 std::vector<Family> sortedByLabel(std::vector<Family> families) {
     UErrorCode status = U_ZERO_ERROR;
@@ -64,7 +72,7 @@ std::vector<Family> sortedByLabel(std::vector<Family> families) {
 }
 
 const std::vector<Family>& availableFamilies() {
-    static const std::vector<Family> families = sortedByLabel(installedFamilies());
+    static const std::vector<Family> families = sortedByLabel(readInstalledFamilies());
     return families;
 }
 

@@ -16,6 +16,8 @@ struct Family {
 };
 
 const std::vector<Family>& availableFamilies();
+// The installed families as fontconfig lists them now, unsorted and not kept.
+std::vector<Family> readInstalledFamilies();
 
 // The order of availableFamilies(): stable, by label.
 std::vector<Family> sortedByLabel(std::vector<Family> families);

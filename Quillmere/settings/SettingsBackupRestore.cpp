@@ -16,12 +16,6 @@ using plist::PlistValue;
 
 namespace {
 
-void sbWritePrivateFile(const QString& path, const QByteArray& bytes) {
-    files::WriteOptions options;
-    options.mode = 0600;
-    files::writeAtomically(path, bytes, options);
-}
-
 void sbRemoveIfPresent(const QString& path) {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         throw files::FileError(errno, path, QStringLiteral("cannot remove"));
@@ -51,7 +45,15 @@ std::unique_ptr<files::ExclusiveLockFile> SettingsBackupStore::lock() const {
     return std::make_unique<files::ExclusiveLockFile>(support + QStringLiteral("/SettingsBackups.lock"));
 }
 
-SettingsBackupStore::Values SettingsBackupStore::readChecked(const QString& path) const {
+void SettingsBackupStore::writePrivateFile(const QString& path, const QByteArray& bytes) {
+    files::WriteOptions options;
+    options.mode = 0600;
+    files::writeAtomically(path, bytes, options);
+}
+
+SettingsBackupStore::Values SettingsBackupStore::readChecked(const QString& path) const { return readVerified(path).second; }
+
+std::pair<QByteArray, SettingsBackupStore::Values> SettingsBackupStore::readVerified(const QString& path) const {
     const files::FileStatus status = files::lstatStatus(path);
     if (status.kind == files::FileKind::Missing) throw files::FileError(ENOENT, path, QStringLiteral("missing"));
     if (status.size > maxFileBytes) throw SettingsBackupFailure(SettingsBackupFailure::Code::tooLarge);
@@ -64,13 +66,13 @@ SettingsBackupStore::Values SettingsBackupStore::readChecked(const QString& path
     }
     Values values = decode(bytes);
     validateModels(values);
-    return values;
+    return {std::move(bytes), std::move(values)};
 }
 
 void SettingsBackupStore::schedule(const QByteArray& settingsFile) const {
     const auto held = lock();
     prepareDirectory();
-    sbWritePrivateFile(filePath(pendingFileName), settingsFile);
+    writePrivateFile(filePath(pendingFileName), settingsFile);
 }
 
 void SettingsBackupStore::cancelRestore() const {
@@ -82,18 +84,8 @@ bool SettingsBackupStore::applyPending(UserDefaults& defaults, const QString& do
     if (defaults.domainName() != domain)
         throw std::invalid_argument("the defaults store does not hold the domain to restore");
     const QString pending = filePath(pendingFileName);
-    const files::FileStatus status = files::lstatStatus(pending);
-    if (status.kind == files::FileKind::Missing) return false;
-    if (status.size > maxFileBytes) throw SettingsBackupFailure(SettingsBackupFailure::Code::tooLarge);
-    QByteArray bytes;
-    try {
-        bytes = files::readCapped(pending, maxFileBytes);
-    } catch (const files::FileError& e) {
-        if (e.errnoValue() == EFBIG) throw SettingsBackupFailure(SettingsBackupFailure::Code::tooLarge);
-        throw;
-    }
-    const Values backup = decode(bytes);
-    validateModels(backup);
+    if (files::lstatKind(pending) == files::FileKind::Missing) return false;
+    const auto [bytes, backup] = readVerified(pending);
     // Nothing has changed up to here.
 
     const QString request = sha256Hex(bytes);
@@ -103,10 +95,14 @@ bool SettingsBackupStore::applyPending(UserDefaults& defaults, const QString& do
         return false;
     }
 
+    // The backed-up settings as they are now, and everything else, which the restore keeps.
     const UserDefaults::Domain current = defaults.dictionary();
     Values kept;
-    for (const auto& [key, value] : current)
+    UserDefaults::Domain restored;
+    for (const auto& [key, value] : current) {
         if (kind(key)) kept.emplace(key, value);
+        else restored.emplace(key, value);
+    }
 
     std::optional<QByteArray> beforeImport;
     try {
@@ -118,15 +114,12 @@ bool SettingsBackupStore::applyPending(UserDefaults& defaults, const QString& do
     const QByteArray rawCopy = plist::serialize(PlistValue::dictionary(kept), plist::Format::Binary);
     if (rawCopy.size() > maxOriginalCopyBytes) throw SettingsBackupFailure(SettingsBackupFailure::Code::tooLarge);
     prepareDirectory();
-    sbWritePrivateFile(filePath(beforeImportOriginalFileName), rawCopy);
+    writePrivateFile(filePath(beforeImportOriginalFileName), rawCopy);
     if (beforeImport)
-        sbWritePrivateFile(filePath(beforeImportFileName), *beforeImport);
+        writePrivateFile(filePath(beforeImportFileName), *beforeImport);
     else
         sbRemoveIfPresent(filePath(beforeImportFileName));   // a stale copy would bring back older settings
 
-    UserDefaults::Domain restored;
-    for (const auto& [key, value] : current)
-        if (!kind(key)) restored.emplace(key, value);
     for (const auto& [key, value] : backup) restored[key] = value;
     restored[QLatin1String(appliedRequestKey)] = request;
 
@@ -156,7 +149,7 @@ void SettingsBackupStore::checkpointBeforeUpdate(UserDefaults& defaults, const Q
     if (defaults.stringValue(QLatin1String(lastBuildKey)) == build) return;
     const QByteArray data = snapshot(defaults);
     prepareDirectory();
-    sbWritePrivateFile(filePath(beforeUpdateFileName), data);
+    writePrivateFile(filePath(beforeUpdateFileName), data);
     defaults.set(QLatin1String(lastBuildKey), build);
 }
 

@@ -78,8 +78,14 @@ public:
     void checkpointBeforeUpdate(UserDefaults& defaults, const QString& build) const;
     // Removes the scheduled restore, under the lock.
     void cancelRestore() const;
+    // The one writer of settings files, exports included: atomic (written aside and moved
+    // into place) and readable by the user alone, since the settings hold prompts of their own.
+    static void writePrivateFile(const QString& path, const QByteArray& bytes);
 
 private:
+    // The file's bytes and their checked values; throws as readChecked.
+    std::pair<QByteArray, Values> readVerified(const QString& path) const;
+
     QString m_directory;
     ModelCheck m_validateModels;
 };

@@ -26,6 +26,12 @@ TEST(HeaderBibleTextSizePreference, SaveAndLoad) {
     EXPECT_EQ(defaults->realValue(QStringLiteral("headerBibleTextSize")), 15);
     HeaderBibleTextSizePreference::save(13, *defaults);
     EXPECT_EQ(HeaderBibleTextSizePreference::load(*defaults), 13);
+    // 30 before the migration reads 24 and stays stored as it was.
+    auto large = makeMemoryUserDefaults();
+    large->set(QStringLiteral("headerBibleTextSize"), 30);
+    EXPECT_EQ(HeaderBibleTextSizePreference::load(*large), 24);
+    EXPECT_EQ(large->realValue(QStringLiteral("headerBibleTextSize")), 30);
+    EXPECT_EQ(large->boolValue(QStringLiteral("headerBibleTextSize.default15Migrated")), true);
     // A fresh store: 15 and the flag, the size itself still unset.
     auto fresh = makeMemoryUserDefaults();
     EXPECT_EQ(HeaderBibleTextSizePreference::load(*fresh), 15);

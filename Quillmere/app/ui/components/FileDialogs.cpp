@@ -54,9 +54,19 @@ bool FileDialogs::runAlert(const AlertOptions& options) {
     box.setText(options.message);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(options.informativeText);
-    QPushButton* confirm = box.addButton(options.defaultButton, QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(options.cancelButton, QMessageBox::RejectRole);
-    box.setDefaultButton(confirm);
+    QPushButton* cancel = nullptr;
+    QPushButton* confirm = nullptr;
+    if (options.destructive) {
+        // "취소" first: the destructive role would be laid out before it, so the confirm
+        // button takes the accept role and Return stays on "취소".
+        cancel = box.addButton(options.cancelButton, QMessageBox::RejectRole);
+        confirm = box.addButton(options.defaultButton, QMessageBox::AcceptRole);
+        box.setDefaultButton(cancel);
+    } else {
+        confirm = box.addButton(options.defaultButton, QMessageBox::AcceptRole);
+        cancel = box.addButton(options.cancelButton, QMessageBox::RejectRole);
+        box.setDefaultButton(confirm);
+    }
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == confirm;

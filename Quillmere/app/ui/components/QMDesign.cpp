@@ -3,6 +3,7 @@
 #include "VantorSuiteUI/VantorSymbols.h"
 #include "platform/FontCatalog.h"
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 
 namespace qm::QMDesign {
@@ -28,6 +29,14 @@ QFont systemFont(double points, int weight) {
     QFont f = QApplication::font();
     FontCatalog::setPointSize(f, points);
     f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
+QFont monospacedFont(TextStyle style) {
+    QFont f = font(style);
+    // A Latin-only fixed font would borrow taller Hangul glyphs and crowd the lines.
+    f.setFamilies({QStringLiteral("Noto Sans Mono CJK KR"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    f.setStyleHint(QFont::Monospace);
     return f;
 }
 

@@ -25,6 +25,8 @@ enum class TextStyle { largeTitle, title, title2, title3, headline, body, callou
 // The style's font in the application's family; weight from QFont::Weight.
 QFont font(TextStyle style, int weight = QFont::Normal);
 QFont systemFont(double points, int weight = QFont::Normal);
+// The style's size in a monospaced family that also draws Hangul at its own line height.
+QFont monospacedFont(TextStyle style);
 
 // A system symbol by its name, drawn in `color`. Unknown names give an empty icon.
 QIcon symbol(const QString& name, const QColor& color);

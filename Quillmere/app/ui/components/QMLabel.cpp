@@ -30,6 +30,7 @@ void QMLabel::applyTone() {
     QColor c = base.color(QPalette::WindowText);
     if (m_tone == Tone::secondary) c = QMDesign::secondary(base);
     if (m_tone == Tone::accent) c = QMDesign::accent(base);
+    if (m_tone == Tone::positive) c = positiveColor();
     pal.setColor(QPalette::WindowText, c);
     pal.setColor(QPalette::Text, c);
     m_applying = true;

@@ -480,9 +480,7 @@ void AIConnectionSettingsView::update() {
     m_message->setAccessibleName(m_message->text());
     const bool success = message && message->startsWith(kAIConnectionSuccessPrefix);
     if (success) {
-        QPalette p = m_message->palette();
-        p.setColor(QPalette::WindowText, QColor(52, 168, 83));
-        m_message->setPalette(p);
+        static_cast<QMLabel*>(m_message)->setTone(QMLabel::Tone::positive);
     } else {
         static_cast<QMLabel*>(m_message)->setTone(QMLabel::Tone::secondary);
     }

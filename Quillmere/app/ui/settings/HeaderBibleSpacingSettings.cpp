@@ -1,6 +1,7 @@
 #include "app/ui/settings/HeaderBibleSpacingSettings.h"
 
 #include "app/ui/components/QMLabel.h"
+#include "app/ui/settings/SettingsExamples.h"
 #include "church-calendar/HeaderBibleDisplaySettings.h"
 #include "platform/UserDefaults.h"
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ QSlider* HeaderBibleSpacingSettings::spacingRow(const QString& title, const char
     // Read back through the clamp (not rounded for the label: 2.7 reads "2 pt").
     const auto show = [this, slider, value, key, fallback, maximum] {
         const double stored = m_defaults.realValue(QLatin1String(key)).value_or(fallback);
-        const double shown = std::isfinite(stored) ? std::clamp(stored, 0.0, double(maximum)) : fallback;
+        const double shown = SettingsExamples::clampedSpacing(stored, fallback, maximum);
         const QSignalBlocker block(slider);
         slider->setValue(int(std::lround(shown)));
         value->setText(QString::number(int64_t(shown)) + QStringLiteral(" pt"));

@@ -140,10 +140,7 @@ void SettingsBackupView::exportSettings() {
     const auto path = m_dialogs.chooseFileToSave(options);
     if (!path) return;
     try {
-        const QByteArray data = SettingsBackupStore::snapshot(m_defaults);
-        files::WriteOptions write;
-        write.mode = 0600;   // prompts and other settings of the user's own
-        files::writeAtomically(*path, data, write);
+        SettingsBackupStore::writePrivateFile(*path, SettingsBackupStore::snapshot(m_defaults));
         setNotice(QStringLiteral("설정을 내보냈습니다."));
     } catch (...) {
         setNotice(backupCardError());

@@ -6,11 +6,32 @@
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/settings/AIHistorySettingsCard.h"
+#include "app/ui/components/QMSegmentedPicker.h"
+#include "app/ui/settings/BibleBodyLayoutSettings.h"
+#include "app/ui/settings/BibleReferenceSettings.h"
+#include "app/ui/settings/CorwellCitationSettings.h"
+#include "app/ui/settings/DeferredFontFamilyPicker.h"
 #include "app/ui/settings/DeferredSettingsCard.h"
+#include "app/ui/settings/DoctrineReadingSettings.h"
+#include "app/ui/settings/HeaderVerseSettings.h"
+#include "app/ui/settings/OriginalTextPreviewSettings.h"
+#include "app/ui/settings/PreparationFolderSettings.h"
+#include "app/ui/settings/SermonStyleSettings.h"
+#include "app/ui/settings/SessionDiagnosticsSettings.h"
 #include "app/ui/settings/SettingsBackupView.h"
 #include "app/ui/settings/SettingsKeyState.h"
+#include "app/ui/settings/TemplateImportPolicyPicker.h"
+#include "app/ui/settings/TestBuildNotice.h"
+#include "app/ui/settings/VantorPackSettingsSheet.h"
+#include "app/ui/settings/WorkspaceSettings.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/BuildInfo.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -23,6 +44,32 @@
 
 namespace qm {
 
+// A wheel turned over a number field, pop-up or slider that the user has not clicked scrolls
+// the column, as it would anywhere else in it, instead of changing a setting unseen.
+class SettingsWheelGuard : public QObject {
+public:
+    SettingsWheelGuard(QScrollArea* scroll, QObject* parent) : QObject(parent), m_scroll(scroll) {}
+    void guard(QWidget* root) {
+        const auto guardOne = [this](QWidget* w) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            w->installEventFilter(this);
+        };
+        for (auto* w : root->findChildren<QAbstractSpinBox*>()) guardOne(w);
+        for (auto* w : root->findChildren<QComboBox*>()) guardOne(w);
+        for (auto* w : root->findChildren<QAbstractSlider*>()) guardOne(w);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->hasFocus()) return false;
+        QCoreApplication::sendEvent(m_scroll->verticalScrollBar(), event);
+        return true;
+    }
+
+private:
+    QScrollArea* m_scroll;
+};
+
 namespace {
 
 QFrame* settingsWindowDivider(QWidget* parent) {
@@ -31,11 +78,6 @@ QFrame* settingsWindowDivider(QWidget* parent) {
     line->setFrameShadow(QFrame::Plain);
     line->setForegroundRole(QPalette::Mid);
     return line;
-}
-
-// A card whose controls another part of the window fills in later.
-DeferredSettingsCard* settingsTitleOnlyCard(const char* title, const char* subtitle, QWidget* parent) {
-    return new DeferredSettingsCard(QString::fromUtf8(title), QString::fromUtf8(subtitle), {}, {}, parent);
 }
 
 QString keychainQuestionError(const std::exception_ptr& error) {
@@ -78,9 +120,10 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
                                        QStringLiteral("반토르 팩 설정"), this);
     packButton->setObjectName(QStringLiteral("scrivel.settings.vantorPack"));
     packButton->setAccessibleName(QStringLiteral("반토르 팩 설정"));
-    packButton->setEnabled(bool(m_context.showVantorPackSettings));
+    packButton->setEnabled(bool(m_context.showVantorPackSettings) || m_context.dialogs);
     connect(packButton, &QPushButton::clicked, this, [this] {
         if (m_context.showVantorPackSettings) m_context.showVantorPackSettings();
+        else showVantorPackSettings();
     });
     titleRow->addWidget(packButton);
     stack->addLayout(titleRow);
@@ -146,23 +189,44 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     permissionSubtitle();
     connect(&m_model, &AppModel::isAccessibilityTrustedChanged, permission, permissionSubtitle);
     addCard(permission);
-    addCard(settingsTitleOnlyCard("오늘의 말씀",
-                                  "앱 상단의 오늘의 말씀·성서일과에 사용할 번역본, 글꼴과 크기를 정합니다. 스크리벨 문서에 입력되는 "
-                                  "서식은 별도로 설정합니다.",
-                                  column));
+    const auto caption = [](const char* text, QWidget* parent) {
+        auto* note = new QMLabel(QString::fromUtf8(text), QMDesign::TextStyle::caption, QMLabel::Tone::secondary, parent);
+        note->setWordWrap(true);
+        return note;
+    };
+    AppModel& model_ = m_model;
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("오늘의 말씀"),
+        QStringLiteral("앱 상단의 오늘의 말씀·성서일과에 사용할 번역본, 글꼴과 크기를 정합니다. 스크리벨 문서에 입력되는 서식은 별도로 설정합니다."),
+        [&model_](QWidget* parent) { return new HeaderVerseTranslationPicker(model_, parent); },
+        [&model_](QWidget* parent) { return new HeaderVerseSettings(model_, parent); }, column));
     if (m_context.makeChurchCalendarCard)
         if (QWidget* calendar = m_context.makeChurchCalendarCard(column)) addCard(calendar);
-    addCard(settingsTitleOnlyCard("교리와 장정", "교리와 장정을 읽을 때 사용할 글꼴과 크기를 정합니다.", column));
-    m_corwellCard = settingsTitleOnlyCard("코웰 설교", "코웰 설교의 메뉴 위치와 인용에 표시할 정보를 정합니다.", column);
+    addCard(new DeferredSettingsCard(QStringLiteral("교리와 장정"), QStringLiteral("교리와 장정을 읽을 때 사용할 글꼴과 크기를 정합니다."), {},
+                                     [&model_](QWidget* parent) { return new DoctrineReadingSettings(model_.defaults(), parent); }, column));
+    m_corwellCard = new DeferredSettingsCard(QStringLiteral("코웰 설교"), QStringLiteral("코웰 설교의 메뉴 위치와 인용에 표시할 정보를 정합니다."), {},
+                                             [&model_](QWidget* parent) { return new CorwellCitationSettings(model_, parent); }, column);
     addCard(m_corwellCard);
-    m_originalTextCard = settingsTitleOnlyCard("원문 성경 미리보기", "원문의 글꼴과 히브리어 정렬·절 번호 위치를 정합니다.", column);
+    m_originalTextCard =
+        new DeferredSettingsCard(QStringLiteral("원문 성경 미리보기"), QStringLiteral("원문의 글꼴과 히브리어 정렬·절 번호 위치를 정합니다."), {},
+                                 [&model_](QWidget* parent) { return new OriginalTextPreviewSettings(model_, parent); }, column);
     addCard(m_originalTextCard);
-    addCard(settingsTitleOnlyCard("성경구절 제목 표시", "스크리벨에 입력되는 성경구절 첫 줄의 표기 방식을 정합니다.", column));
-    addCard(settingsTitleOnlyCard("성경 본문 배치", "스크리벨에 입력되는 절 번호와 본문의 배치 방식을 고릅니다.", column));
-    addCard(settingsTitleOnlyCard("설교자료 기본 서식",
-                                  "스크리벨에 포함된 전용 글꼴로 성경구절·교독문·찬송가의 기본 서식을 정합니다.", column));
-    addCard(settingsTitleOnlyCard("템플릿 적용·불러오기",
-                                  "템플릿 카드를 누르면 저장한 내용과 서식을 스크리벨의 현재 위치에 넣습니다.", column));
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("성경구절 제목 표시"), QStringLiteral("스크리벨에 입력되는 성경구절 첫 줄의 표기 방식을 정합니다."),
+        [&model_](QWidget* parent) { return new BibleReferenceStylePicker(model_, parent); },
+        [&model_](QWidget* parent) { return new BibleReferenceSettings(model_, parent); }, column));
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("성경 본문 배치"), QStringLiteral("스크리벨에 입력되는 절 번호와 본문의 배치 방식을 고릅니다."),
+        [&model_](QWidget* parent) { return BibleBodyLayoutSettings::makeLayoutPicker(model_, parent); },
+        [&model_](QWidget* parent) { return new BibleBodyLayoutSettings(model_, parent); }, column));
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("설교자료 기본 서식"), QStringLiteral("스크리벨에 포함된 전용 글꼴로 성경구절·교독문·찬송가의 기본 서식을 정합니다."),
+        [&model_](QWidget* parent) { return SermonStyleSettings::makeFontPicker(model_, parent); },
+        [&model_](QWidget* parent) { return new SermonStyleSettings(model_, parent); }, column));
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("템플릿 적용·불러오기"), QStringLiteral("템플릿 카드를 누르면 저장한 내용과 서식을 스크리벨의 현재 위치에 넣습니다."),
+        [&model_](QWidget* parent) { return new TemplateImportPolicyPicker(model_, parent); },
+        [caption](QWidget* parent) { return caption("불러올 때 같은 이름이 있으면 선택한 방식으로 처리합니다.", parent); }, column));
     const auto aiWorld = [this] {
         AIConnectionCardWorld world;
         world.model = &m_model;
@@ -177,18 +241,41 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
         QStringLiteral("ChatGPT 계정 또는 API 키를 연결하고 AI 도움에 사용할 모델과 추론 강도를 정합니다."),
         [aiWorld](QWidget* parent) { return new AIConnectionCheckButton(aiWorld(), parent); },
         [aiWorld](QWidget* parent) { return new AIConnectionSettingsView(aiWorld(), parent); }, column));
-    addCard(new AIHistorySettingsCard(m_model, m_context.dialogs.get(), column));
-    addCard(settingsTitleOnlyCard("날짜 입력 형식", "숫자 도구의 오늘 날짜·주일·수요일 입력 형식을 정합니다.", column));
-    addCard(settingsTitleOnlyCard("예배 준비 도우미 폴더",
-                                  "표시할 폴더를 선택하세요. 예배 준비 도우미의 자료 목록 맨 아래 ‘수정도구’에 모아 표시하며, "
-                                  "폴더 내용은 함께 반영됩니다.",
-                                  column));
-    addCard(settingsTitleOnlyCard("수정 도구 배치 초기화", "이동하거나 새로 만든 수정 도구 폴더와 배치를 정리합니다.", column));
-    addCard(settingsTitleOnlyCard("세션 진단", "문제 상황을 확인할 때 사용할 안전한 상태 요약입니다.", column));
+    Dialogs* dialogs = m_context.dialogs.get();
+    addCard(new AIHistorySettingsCard(m_model, dialogs, column));
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("날짜 입력 형식"), QStringLiteral("숫자 도구의 오늘 날짜·주일·수요일 입력 형식을 정합니다."),
+        [&model_](QWidget* parent) { return WorkspaceSettings::makeDateFormatPicker(model_, parent); },
+        [caption](QWidget* parent) {
+            return caption("선택한 형식은 오늘 날짜, 지난 주일·다가오는 주일, 지난 수요일·다가오는 수요일에 함께 적용됩니다.", parent);
+        },
+        column));
+    addCard(new DeferredSettingsCard(QStringLiteral("예배 준비 도우미 폴더"),
+                                     QStringLiteral("표시할 폴더를 선택하세요. 예배 준비 도우미의 자료 목록 맨 아래 ‘수정도구’에 모아 표시하며, "
+                                                    "폴더 내용은 함께 반영됩니다."),
+                                     {}, [&model_](QWidget* parent) { return new PreparationFolderSettings(model_, parent); }, column));
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("수정 도구 배치 초기화"), QStringLiteral("이동하거나 새로 만든 수정 도구 폴더와 배치를 정리합니다."),
+        [&model_, dialogs](QWidget* parent) { return dialogs ? WorkspaceSettings::makeRestoreToolLayoutButton(model_, *dialogs, parent) : nullptr; },
+        [caption](QWidget* parent) { return caption("도구 이름과 설명은 그대로 유지됩니다.", parent); }, column));
+    // The diagnostics card's buttons and body share one outcome line.
+    auto diagnostics = std::make_shared<QPointer<SessionDiagnosticsSettings>>();
+    Pasteboard* pasteboard = m_context.pasteboard;
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("세션 진단"), QStringLiteral("문제 상황을 확인할 때 사용할 안전한 상태 요약입니다."),
+        [&model_, dialogs, pasteboard, diagnostics](QWidget* parent) -> QWidget* {
+            if (!dialogs) return nullptr;
+            *diagnostics = new SessionDiagnosticsSettings(model_, *dialogs, pasteboard, parent);
+            return (*diagnostics)->makeButtons(parent);
+        },
+        [diagnostics](QWidget*) -> QWidget* { return diagnostics->data(); }, column));
     if (m_context.dialogs && m_context.urlOpener)
         addCard(new SettingsBackupView(m_model, m_defaults, m_context.supportDirectory, *m_context.dialogs, *m_context.urlOpener,
                                        column));
+    addCard(new TestBuildNotice(m_context.developerName, m_context.developerContact, column));
     m_column->addStretch(1);
+    m_wheelGuard = new SettingsWheelGuard(m_scroll, this);
+    for (QWidget* card : m_cards) m_wheelGuard->guard(card);
 
     updatePackRow();
     connect(&m_model, &AppModel::vantorPackSummaryChanged, this, &SettingsView::updatePackRow);
@@ -198,6 +285,29 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
 
 SettingsView::~SettingsView() {
     if (m_openingCancelled) *m_openingCancelled = true;
+}
+
+QDialog* SettingsView::showVantorPackSettings() {
+    if (m_packSheet) {
+        m_packSheet->raise();
+        return m_packSheet;
+    }
+    if (!m_context.dialogs) return nullptr;
+    // Closing it stops nothing: the model's work runs on and its outcome waits in its message.
+    auto* sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("scrivel.settings.vantorPackSettings"));
+    sheet->setWindowTitle(QStringLiteral("반토르 팩 설정"));
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new VantorPackSettingsSheet(m_model, *m_context.dialogs, sheet);
+    layout->addWidget(content);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(content, &VantorPackSettingsSheet::closeRequested, sheet, &QDialog::reject);
+    m_packSheet = sheet;
+    sheet->show();
+    return sheet;
 }
 
 QString SettingsView::packDisplayName(const QString& name) {
@@ -358,6 +468,7 @@ void SettingsView::buildCardsInView() {
             if (!d || d->isBuilt() || card->isHidden()) continue;
             if (!card->geometry().intersects(view)) continue;
             d->ensureBuilt();
+            m_wheelGuard->guard(d);
             builtAny = true;
         }
         if (!builtAny) break;

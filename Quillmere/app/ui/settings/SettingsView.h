@@ -4,11 +4,13 @@
 // once; nothing is saved when the window closes.
 #include "app/ui/settings/AIConnectionSettingsView.h"
 #include "foundation/Async.h"
+#include "platform/BuildInfo.h"
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -20,7 +22,9 @@ class AccessibilityTrust;
 class DeferredSettingsCard;
 class Dialogs;
 class KeychainStorage;
+class Pasteboard;
 class SettingsKeyState;
+class SettingsWheelGuard;
 class UrlOpener;
 class UserDefaults;
 
@@ -42,6 +46,11 @@ struct SettingsViewContext {
     std::function<void()> refreshBiblePreview;
     // The model's AI connection commands for the AI card.
     AIConnectionCommands aiCommands;
+    // The clipboard the diagnostics are copied to.
+    Pasteboard* pasteboard = nullptr;
+    // The test build notice's developer name and contact number.
+    QString developerName = BuildInfo::developerName();
+    QString developerContact = BuildInfo::developerContact();
 };
 
 class SettingsView : public QWidget {
@@ -62,6 +71,8 @@ public:
     SettingsKeyState& keyState() const { return *m_keyState; }
     // The last opening task, for a test to await.
     std::optional<Task<void>>& openingTask() { return m_openingTask; }
+    // The data pack sheet (the title row's button); one at a time.
+    QDialog* showVantorPackSettings();
     // Builds every card in view (normally done on scrolling and resizing).
     void buildCardsInView();
 
@@ -95,6 +106,8 @@ private:
     std::shared_ptr<bool> m_openingCancelled;
     std::optional<Task<void>> m_openingTask;
     bool m_buildScheduled = false;
+    QPointer<QDialog> m_packSheet;
+    SettingsWheelGuard* m_wheelGuard = nullptr;
 };
 
 }  // namespace qm

@@ -87,7 +87,7 @@ const QStringList kCardsWithoutPack{
     u("스크리벨 연결 권한"), u("오늘의 말씀"), u("scrivel.settings.churchCalendar"), u("교리와 장정"),
     u("성경구절 제목 표시"), u("성경 본문 배치"), u("설교자료 기본 서식"), u("템플릿 적용·불러오기"),
     u("AI 연결과 모델"), u("AI 기록 보관"), u("날짜 입력 형식"), u("예배 준비 도우미 폴더"),
-    u("수정 도구 배치 초기화"), u("세션 진단"), u("scrivel.settings.backup")};
+    u("수정 도구 배치 초기화"), u("세션 진단"), u("scrivel.settings.backup"), u("scrivel.settings.testBuildNotice")};
 
 QStringList withPackCards() {
     QStringList cards = kCardsWithoutPack;
