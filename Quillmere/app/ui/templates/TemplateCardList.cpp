@@ -2,7 +2,9 @@
 
 #include "app/ui/components/QMDesign.h"
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace qm {
 
