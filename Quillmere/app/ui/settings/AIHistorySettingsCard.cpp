@@ -17,6 +17,7 @@ QWidget* aiHistoryCardAccessory(AppModel& model, Dialogs* dialogs, QWidget* pare
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* clear = new QPushButton(QStringLiteral("마지막 기록 삭제"), row);
+    clear->setObjectName(QStringLiteral("scrivel.settings.clearAIHistory"));
     clear->setAccessibleName(QStringLiteral("마지막 기록 삭제"));
     // A destructive action: the system's red text.
     QPalette red = clear->palette();
@@ -62,6 +63,7 @@ void AIHistorySettingsCard::confirmAndClear(AppModel& model, Dialogs& dialogs) {
         "이 컴퓨터에 저장된 마지막 제안의 원문·결과와 앱의 되돌리기 기록을 삭제합니다. 스크리벨 문서는 바뀌지 않습니다.");
     alert.defaultButton = QStringLiteral("기록 삭제");
     alert.cancelButton = QStringLiteral("취소");
+    alert.destructive = true;
     if (dialogs.runAlert(alert)) model.clearAIHistory();
 }
 

@@ -1,5 +1,6 @@
 // The workspace cards: the two confirmations, the date samples and the preparation folders
 // that follow the tool layout live.
+#include "app/ui/settings/AIHistorySettingsCard.h"
 #include "../../AppModelWorld.h"
 #include "app/ui/settings/PreparationFolderSettings.h"
 #include "app/ui/settings/WorkspaceSettings.h"
@@ -32,7 +33,10 @@ struct WorkspaceWorld {
 TEST(WorkspaceCards, ClearingHistoryAsksFirstAndCancelChangesNothing) {
     WorkspaceWorld w;
     w.models.writeSupportFile(u("LastAIProposal.json"), "{}");
-    auto* button = static_cast<QPushButton*>(WorkspaceSettings::makeClearAIHistoryButton(*w.model, w.dialogs, &w.host));
+    AIHistorySettingsCard card(*w.model, &w.dialogs, &w.host);
+    card.ensureBuilt();
+    auto* button = card.findChild<QPushButton*>(u("scrivel.settings.clearAIHistory"));
+    ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), u("마지막 기록 삭제"));
     w.model->setStatus(u("이전 상태"));
     button->click();   // no answer queued: cancelled
