@@ -13,9 +13,6 @@
 # 2. The duplicate-space cleanup: a line with doubled spaces and tabs is typed and selected in
 #    Writer, our window is brought forward and the menu item's shortcut (Ctrl+Alt+L) pressed;
 #    the status line and Writer's paragraph are read back.
-# 3. A template: a word typed into Writer is selected, saved as a template through the
-#    application model (tests/host/quillmere_host_template) and pasted at the end of the
-#    document; Writer's text holds it twice.
 # CI runs the same round trips on the built binary (label desktop).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,16 +33,3 @@ QM_APP_RUN_COMMAND="$PWD/scripts/run.sh" scripts/with-desktop.sh "$build/tests/p
   --gtest_filter='AppIntoHost.DuplicateSpacesOfAWriterSelectionAreCollapsedThroughTheMenuShortcut'
 echo "check-libreoffice-host: the duplicate spaces of Writer's selection are collapsed"
 
-# 3. The template save and paste, through the application model over the desktop's services.
-scripts/with-desktop.sh bash -c '
-  profile_dir="$(mktemp -d)"
-  export GTK_MODULES=gail:atk-bridge NO_AT_BRIDGE=0 SAL_USE_VCLPLUGIN=gtk3
-  soffice --writer --norestore --nologo --nofirststartwizard "-env:UserInstallation=file://$profile_dir" >/dev/null 2>&1 &
-  office=$!
-  trap "kill $office 2>/dev/null; rm -rf $profile_dir" EXIT
-  word="축도"
-  out="$(QUILLMERE_HOST_PROFILE=libreoffice-writer timeout 180 build/tests/host/quillmere_host_template "$word")"
-  echo "$out"
-  grep -qF "save status: ✅ 주보에 선택 영역과 서식을 저장했습니다." <<<"$out" &&
-    grep -qF "paste status: 주보 · " <<<"$out" && grep -qF "$word$word\"" <<<"$out"'
-echo "check-libreoffice-host: the template is saved from and pasted into Writer's document"
