@@ -59,14 +59,8 @@ AIToolCard::AIToolCard(EditingToolsWorkspace& workspace, AIToolKind tool, const 
     header->addWidget(m_header, 1, Qt::AlignTop);
     m_star = new EditingToolFavoriteStar(workspace, item().id(), this);
     header->addWidget(m_star, 0, Qt::AlignTop);
-    m_menuButton = new QToolButton(this);
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menuButton->setIcon(QMDesign::symbol(QStringLiteral("ellipsis.circle"), QMDesign::secondary(palette())));
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    auto* menu = new QMenu(m_menuButton);
-    m_menuButton->setMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, &AIToolCard::buildMenu);
+    m_menuButton = makeEditingToolMenuButton(this);
+    connect(m_menuButton->menu(), &QMenu::aboutToShow, this, &AIToolCard::buildMenu);
     header->addWidget(m_menuButton, 0, Qt::AlignTop);
     content()->addLayout(header);
 

@@ -11,6 +11,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,6 +65,16 @@ QLabel* cardPartsText(const QString& text, TextStyle style, const QColor& color,
 }  // namespace
 
 QWidget* makeEditingToolIcon(const QString& symbol, QWidget* parent) { return new EditingToolIconTile(symbol, parent); }
+
+QToolButton* makeEditingToolMenuButton(QWidget* card) {
+    auto* button = new QToolButton(card);
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setIcon(QMDesign::symbol(QStringLiteral("ellipsis.circle"), QMDesign::secondary(card->palette())));
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    button->setMenu(new QMenu(button));
+    return button;
+}
 
 EditingToolCardHeader::EditingToolCardHeader(const QString& symbol, const QString& folderName, QWidget* parent)
     : QAbstractButton(parent) {

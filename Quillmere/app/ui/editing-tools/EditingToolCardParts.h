@@ -19,6 +19,9 @@ class EditingNativeDropTarget;
 // The 38 × 38 symbol tile in front of a tool's name.
 QWidget* makeEditingToolIcon(const QString& symbol, QWidget* parent);
 
+// The card's "…" button: a flat button that opens its (empty) menu at once, without the arrow.
+QToolButton* makeEditingToolMenuButton(QWidget* card);
+
 // A plain button whose face is the icon tile, the shown name (headline), the shown
 // description (caption, at most two lines) and the folder label; a trailing widget may follow.
 class EditingToolCardHeader : public QAbstractButton {

@@ -78,14 +78,8 @@ LocalToolCard::LocalToolCard(EditingToolsWorkspace& workspace, LocalEditingTool 
     header->addWidget(m_run, 1, Qt::AlignTop);
     m_star = new EditingToolFavoriteStar(workspace, id, this);
     header->addWidget(m_star, 0, Qt::AlignTop);
-    m_menuButton = new QToolButton(this);
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menuButton->setIcon(QMDesign::symbol(QStringLiteral("ellipsis.circle"), QMDesign::secondary(palette())));
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    auto* menu = new QMenu(m_menuButton);
-    m_menuButton->setMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, &LocalToolCard::buildMenu);
+    m_menuButton = makeEditingToolMenuButton(this);
+    connect(m_menuButton->menu(), &QMenu::aboutToShow, this, &LocalToolCard::buildMenu);
     header->addWidget(m_menuButton, 0, Qt::AlignTop);
     auto* handle = QMDesign::symbolLabel(QStringLiteral("line.3.horizontal"), 14,
                                          QMDesign::withAlpha(palette().color(QPalette::WindowText), 0.4), this);
