@@ -24,4 +24,16 @@ QString KeychainError::errorDescription() const {
     return {};
 }
 
+QString keychainErrorDescription(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const KeychainError& e) {
+        return e.errorDescription();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+    }
+}
+
 }  // namespace qm

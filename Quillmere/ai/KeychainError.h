@@ -25,4 +25,8 @@ private:
     QByteArray m_what;
 };
 
+// The text shown for a failure of a key-store call: a KeychainError's own Korean text, another
+// exception's message, or a general text.
+QString keychainErrorDescription(const std::exception_ptr& error);
+
 }  // namespace qm

@@ -58,18 +58,6 @@ QToolButton* aiCardDisclosure(const QString& title, QWidget* box, QWidget* paren
     return t;
 }
 
-QString aiCardKeychainError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const KeychainError& e) {
-        return e.errorDescription();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
-    }
-}
-
 template <class Signal> void aiCardFollow(AppModel* model, Signal signal, QObject* receiver, const std::function<void()>& f) {
     QObject::connect(model, signal, receiver, f);
 }
@@ -376,7 +364,7 @@ Task<void> AIConnectionSettingsView::saveKey() {
     if (!self) co_return;
     m_keyBusy = false;
     if (error) {
-        m_world.model->setAiConnectionMessage(aiCardKeychainError(error));
+        m_world.model->setAiConnectionMessage(keychainErrorDescription(error));
     } else {
         m_key->clear();
         m_world.keyState->raiseRevision();
@@ -403,7 +391,7 @@ Task<void> AIConnectionSettingsView::deleteKey() {
     if (!self) co_return;
     m_keyBusy = false;
     if (error) {
-        m_world.model->setAiConnectionMessage(aiCardKeychainError(error));
+        m_world.model->setAiConnectionMessage(keychainErrorDescription(error));
     } else {
         m_key->clear();
         m_world.keyState->raiseRevision();

@@ -80,18 +80,6 @@ QFrame* settingsWindowDivider(QWidget* parent) {
     return line;
 }
 
-QString keychainQuestionError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const KeychainError& e) {
-        return e.errorDescription();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
-    }
-}
-
 }  // namespace
 
 SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsViewContext context, QWidget* parent)
@@ -509,7 +497,7 @@ Task<void> SettingsView::runOpeningTask(std::shared_ptr<bool> cancelled) {
     // The window went away, or a save or delete overtook the question.
     if (!self || *cancelled || m_keyState->keyRevision() != revision) co_return;
     if (error) {
-        m_model.setAiConnectionMessage(keychainQuestionError(error));
+        m_model.setAiConnectionMessage(keychainErrorDescription(error));
         co_return;
     }
     m_keyState->setKeySaved(*answer);
