@@ -45,7 +45,6 @@ QNetworkRequest authorizedRequest(const OpenAIService::Session& session, const Q
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(int(timeout.count()));
     request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
     return request;

@@ -260,19 +260,47 @@ TEST(OpenAIService, RedirectToAnotherOriginIsRefusedWithItsStatus) {
 }
 
 TEST(OpenAIService, RedirectWithinTheOriginIsFollowedWithTheKey) {
+    const struct {
+        int status;
+        QByteArray method;
+        QByteArray body;
+    } rows[] = {
+        {307, "POST", R"({"input":"본문","instructions":"지시","model":"gpt-5.4-mini","store":false})"},
+        {308, "POST", R"({"input":"본문","instructions":"지시","model":"gpt-5.4-mini","store":false})"},
+        {302, "GET", ""},
+        {303, "GET", ""},
+    };
+    for (const auto& row : rows) {
+        OpenAIWorld world([&](const LoopbackHttpServer::Request& r) {
+            if (r.target == "/v1/responses") return Response::redirect(row.status, "/v1/responses-moved");
+            return Response::json(200, kTwoParts);
+        });
+        EXPECT_EQ(world.rewrite(QStringLiteral("gpt-5.4-mini"), QStringLiteral("sk-r")).describe(),
+                  QStringLiteral("text:AB"))
+            << row.status;
+        const auto requests = world.server.requests();
+        ASSERT_EQ(requests.size(), 2u) << row.status;
+        EXPECT_EQ(requests[0].target, "/v1/responses");
+        EXPECT_EQ(requests[1].target, "/v1/responses-moved");
+        EXPECT_EQ(requests[1].method, row.method) << row.status;
+        EXPECT_EQ(requests[1].body, row.body) << row.status;
+        EXPECT_EQ(requests[1].header("authorization"), "Bearer sk-r") << row.status;
+    }
+}
+
+TEST(OpenAIService, RedirectLoopEndsWithItsStatus) {
     OpenAIWorld world([](const LoopbackHttpServer::Request& r) {
-        if (r.target == "/v1/responses") return Response::redirect(307, "/v1/responses-moved");
-        return Response::json(200, kTwoParts);
+        return Response::redirect(307, r.target == "/v1/a" ? "/v1/b" : "/v1/a");
     });
-    EXPECT_EQ(world.rewrite(QStringLiteral("gpt-5.4-mini"), QStringLiteral("sk-r")).describe(), QStringLiteral("text:AB"));
-    // Qt sends a request again on a fresh connection when the reused one was closed before
-    // any answer; the last request is the one that was answered.
-    const auto requests = world.server.requests();
-    ASSERT_GE(requests.size(), 2u);
-    EXPECT_EQ(requests.front().target, "/v1/responses");
-    EXPECT_EQ(requests.back().target, "/v1/responses-moved");
-    EXPECT_EQ(requests.back().method, "POST");
-    EXPECT_EQ(requests.back().header("authorization"), "Bearer sk-r");
+    EXPECT_EQ(world.rewrite().describe(), failureLine(F::invalidRequestWith(307)));
+    // The first request and fifty redirects followed, then no more.
+    EXPECT_EQ(world.server.requests().size(), 51u);
+}
+
+TEST(OpenAIService, RedirectWithoutAPlaceIsRefusedWithItsStatus) {
+    OpenAIWorld world([](const LoopbackHttpServer::Request&) { return Response::redirect(302, ""); });
+    EXPECT_EQ(world.rewrite().describe(), failureLine(F::invalidRequestWith(302)));
+    EXPECT_EQ(world.server.requests().size(), 1u);
 }
 
 TEST(OpenAIService, StallingServerTimesOutUnderTheIdleLimit) {
