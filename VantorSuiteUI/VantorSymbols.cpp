@@ -102,6 +102,9 @@ const QHash<QString, QString>& symbolThemeNames() {
         {QStringLiteral("chevron.down"), QStringLiteral("pan-down-symbolic")},
         {QStringLiteral("arrow.counterclockwise"), QStringLiteral("document-revert-symbolic")},
         {QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic")},
+        {QStringLiteral("arrow.uturn.forward"), QStringLiteral("edit-redo-symbolic")},
+        {QStringLiteral("checkmark.seal.fill"), QStringLiteral("security-high-symbolic")},
+        {QStringLiteral("tray"), QStringLiteral("folder-symbolic")},
         {QStringLiteral("hammer.fill"), QStringLiteral("applications-engineering-symbolic")},
     };
     return map;

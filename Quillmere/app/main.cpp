@@ -1,7 +1,10 @@
 // The process entry: the run, the one model, the application window.
+#include "app/ui/ai-proposals/AIResultComparisonView.h"
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
 #include "app/ui/doctrine/ScrivelDoctrineMainView.h"
-#include "app/ui/editing-tools/EditingToolCardList.h"
+#include "app/ui/editing-tools/EditingDragAutoScroll.h"
+#include "app/ui/editing-tools/EditingToolContents.h"
+#include "editing-tools/EditingToolsWorkspace.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "app/ui/templates/TemplateLibraryView.h"
 #include "app/ui/settings/ChatGPTExecutableFileDialog.h"
@@ -221,9 +224,16 @@ int main(int argc, char** argv) {
         if (section == qm::MainSection::templates)
             return new qm::TemplateLibraryView(model, *model.services().libraryUsageStore, model.services().dialogs, parent);
         if (section == qm::MainSection::editor) {
-            // The tool cards (the full screen with sidebar and search comes later).
-            return new qm::EditingToolCardList(model, *model.services().libraryUsageStore, *clock,
-                                               [] { return QCursor::pos(); }, parent);
+            // Every tool, searchable, over a workspace of its own (the screen with its folder
+            // sidebar comes later). The contents own the workspace, which goes after the cards.
+            const auto pointer = [] { return QCursor::pos(); };
+            auto* workspace = new qm::EditingToolsWorkspace(model, *model.services().libraryUsageStore, *clock,
+                                                            [pointer] { return QPointF(pointer()); });
+            workspace->setSelectedSection(qm::EditingLibrarySection::all());
+            auto* contents = new qm::EditingToolContents(*workspace, *clock, pointer, parent);
+            workspace->setParent(contents);
+            new qm::EditingDragBoundary(contents, workspace->dragSession(), pointer);
+            return contents;
         }
         if (section == qm::MainSection::doctrine) {
             auto services = doctrine;
@@ -264,6 +274,10 @@ int main(int argc, char** argv) {
             if (application) application->openCorwellPreview();
         };
         return new qm::SermonAssistantView(model, std::move(actions), section == qm::MainSection::corwell, parent);
+    };
+    // The open AI result, reviewed from the main window's notice.
+    context.actions.makeAIResultComparison = [&model](QWidget* parent) -> QWidget* {
+        return new qm::AIResultComparisonView(model, parent);
     };
     // The window begins the first load when it comes to the front.
     context.actions.beginInitialSermonDataLoad = startSermonLoad;

@@ -32,6 +32,13 @@ void EditingToolsWorkspace::setSelectedSection(const EditingLibrarySection& sect
     emit selectedSectionChanged();
 }
 
+void EditingToolsWorkspace::setSearchText(const QString& text) {
+    if (searchText == text) return;
+    searchText = text;
+    m_dragSession.finish();
+    emit searchTextChanged();
+}
+
 void EditingToolsWorkspace::setExpandedAIOptionTool(const std::optional<AIToolKind>& tool) {
     if (m_expandedAIOptionTool == tool) return;
     m_expandedAIOptionTool = tool;

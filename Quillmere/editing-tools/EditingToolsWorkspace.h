@@ -88,9 +88,12 @@ public:
     // (the option still holds for this run).
     void setAIOption(AIToolKind tool, const QString& option);
 
+    // The grid's search text. A change ends a running drag and is signalled.
+    void setSearchText(const QString& text);
+
     // Plain screen state, read and written by the screen's controls and sheets.
     bool reduceMotion = false;   // no reorder animations
-    QString searchText;
+    QString searchText;   // set through setSearchText, so that the screen hears of it
     bool showNewFolder = false;
     QString newFolderName;
     std::optional<EditingToolFolder> renameFolder;   // its rename prompt is open while set
@@ -109,6 +112,7 @@ public:
     std::optional<AIToolKind> accessibilityAITool;
 
 signals:
+    void searchTextChanged();
     void uniformCardHeightChanged();
     void selectedSectionChanged();
     void expandedAIOptionToolChanged();

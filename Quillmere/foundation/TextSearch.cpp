@@ -74,10 +74,21 @@ void caseFoldedCanonicalKey(QStringView cluster, QString& out) {
     out += fromIcu(n);
 }
 
+bool isFullWidthAscii(char16_t c) { return c >= 0xFF01 && c <= 0xFF5E; }
+
 void standardKey(QStringView cluster, QString& out) {
     if (allBelow(cluster, 0x80)) {
         for (QChar c : cluster) out += (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
         return;
+    }
+    // Full-width Latin letters, digits and signs (typed in a Korean input mode) are the
+    // ordinary ones.
+    QString narrowed;
+    if (std::any_of(cluster.begin(), cluster.end(), [](QChar c) { return isFullWidthAscii(c.unicode()); })) {
+        narrowed = cluster.toString();
+        for (QChar& c : narrowed)
+            if (isFullWidthAscii(c.unicode())) c = QChar(c.unicode() - 0xFF01 + 0x21);
+        cluster = narrowed;
     }
     icu::UnicodeString u = viewOf(cluster);
     u.foldCase(U_FOLD_CASE_DEFAULT);

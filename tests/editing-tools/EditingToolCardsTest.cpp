@@ -8,7 +8,7 @@
 #include "app/ui/editing-tools/AIToolCard.h"
 #include "app/ui/editing-tools/EditingDragAutoScroll.h"
 #include "app/ui/editing-tools/EditingNativeDropTarget.h"
-#include "app/ui/editing-tools/EditingToolCardList.h"
+#include "app/ui/editing-tools/EditingToolContents.h"
 #include "app/ui/editing-tools/LocalToolCard.h"
 #include "editing-tools/EditingToolsWorkspace.h"
 #include "platform/testing/FakeClock.h"
@@ -70,17 +70,25 @@ EditingToolLayout threeFolders() {
     return layout;
 }
 
+// The tool contents of a screen showing folder A, and beside them a folder row of C as the
+// sidebar would show it (a button carrying the folder's drop target).
 struct Screen {
     Screen() : app(defaults, dir.path() + QStringLiteral("/support")) {
         model = app.start();
         model->setEditingToolLayout(threeFolders());
-        list = std::make_unique<EditingToolCardList>(*model, *usage, clock, [this] { return pointer; });
+        ws = std::make_unique<EditingToolsWorkspace>(*model, *usage, clock, [this] { return QPointF(pointer); });
+        ws->setSelectedSection(EditingLibrarySection::folder(kA));
+        list = std::make_unique<EditingToolContents>(*ws, clock, [this] { return pointer; });
+        boundary = new EditingDragBoundary(list.get(), ws->dragSession(), [this] { return pointer; });
+        folderRow = std::make_unique<QPushButton>(u("빈 폴더"));
+        new EditingNativeDropTarget(folderRow.get(), [this] { return ws->dropDelegate(EditingDragItem::folder(kC)); });
+        folderRow->show();
         list->resize(720, 600);
         list->show();
         for (auto* target : list->findChildren<EditingNativeDropTarget*>())
             target->isOwnDrag = [this](const QDropEvent*) { return ownDrag; };
     }
-    EditingToolsWorkspace& workspace() { return list->workspace(); }
+    EditingToolsWorkspace& workspace() { return *ws; }
     void showFolder(const QUuid& id) {
         workspace().setSelectedSection(EditingLibrarySection::folder(id));
         for (auto* target : list->findChildren<EditingNativeDropTarget*>())
@@ -115,7 +123,10 @@ struct Screen {
     FakeClock clock;
     QPoint pointer{-1000, -1000};
     bool ownDrag = true;
-    std::unique_ptr<EditingToolCardList> list;
+    std::unique_ptr<EditingToolsWorkspace> ws;
+    std::unique_ptr<EditingToolContents> list;
+    EditingDragBoundary* boundary = nullptr;
+    std::unique_ptr<QPushButton> folderRow;
 };
 
 // Types each character as its own key press, as a keyboard would.
@@ -450,10 +461,7 @@ TEST(EditingToolCards, DropTargetsTakeOnlyOwnDragsOfThePrivateTypeAndPassTheRest
     {
         EditingDragProvider provider = start();
         SyntheticDrag drag;
-        QPushButton* folderRow = nullptr;
-        for (auto* b : s.list->findChildren<QPushButton*>())
-            if (b->text() == u("빈 폴더") && b->isVisibleTo(s.list.get())) folderRow = b;
-        ASSERT_TRUE(folderRow);
+        QPushButton* folderRow = s.folderRow.get();
         for (auto* target : folderRow->findChildren<EditingNativeDropTarget*>(Qt::FindDirectChildrenOnly))
             target->isOwnDrag = [](const QDropEvent*) { return true; };
         ASSERT_TRUE(drag.enter(folderRow).first);
@@ -469,10 +477,10 @@ TEST(EditingToolCards, AutoScrollAndBoundaryRunOnlyDuringADragAndScrollAtTheEdge
     QCoreApplication::processEvents();
     EditingDragAutoScroll* scroll = s.list->autoScroll();
     EXPECT_FALSE(scroll->isActive());
-    EXPECT_FALSE(s.list->boundary()->isActive());
+    EXPECT_FALSE(s.boundary->isActive());
     EditingDragProvider provider = s.workspace().beginToolDrag(s.local(L::collapseSpaces)->item());
     EXPECT_TRUE(scroll->isActive());
-    EXPECT_TRUE(s.list->boundary()->isActive());
+    EXPECT_TRUE(s.boundary->isActive());
     EXPECT_EQ(scroll->observedScrollArea(), s.list->scrollArea());
 
     QWidget* viewport = s.list->scrollArea()->viewport();
@@ -494,17 +502,17 @@ TEST(EditingToolCards, AutoScrollAndBoundaryRunOnlyDuringADragAndScrollAtTheEdge
     s.workspace().dragSession().hoverOver(u("local:trimLines"));
     EXPECT_EQ(s.shownIDs().mid(0, 2), (QStringList{u("local:trimLines"), u("local:collapseSpaces")}));
     s.pointer = s.list->mapToGlobal(QPoint(-50, 10));
-    s.list->boundary()->tick();
+    s.boundary->tick();
     EXPECT_EQ(s.shownIDs().mid(0, 2), (QStringList{u("local:collapseSpaces"), u("local:trimLines")}));
 
     s.workspace().dragSession().finish();
     EXPECT_FALSE(scroll->isActive());
-    EXPECT_FALSE(s.list->boundary()->isActive());
+    EXPECT_FALSE(s.boundary->isActive());
     // Hidden, nothing runs even during a drag.
     s.list->hide();
     EditingDragProvider again = s.workspace().beginToolDrag(s.local(L::collapseSpaces)->item());
     EXPECT_FALSE(scroll->isActive());
-    EXPECT_FALSE(s.list->boundary()->isActive());
+    EXPECT_FALSE(s.boundary->isActive());
 }
 
 TEST(EditingToolCards, AShortListNeverScrolls) {

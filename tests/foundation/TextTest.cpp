@@ -194,6 +194,10 @@ TEST(Text, StandardContains) {
         {q(u8"맞춤법 검사"), q(u8"검 사"), false},
         {"abc", "", false},
         {"", "a", false},
+        {q(u8"ＡＩ 윤문"), "ai", true},
+        {"AI tools", q(u8"ａｉ"), true},
+        {q(u8"버전２"), "2", true},
+        {q(u8"ＡＩ"), q(u8"ａｂ"), false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE((r.haystack + " / " + r.needle).toStdString());

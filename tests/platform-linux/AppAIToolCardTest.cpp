@@ -78,7 +78,8 @@ TEST(AppAIToolCard, PolishWholeFromItsCardRewritesTheTestHostSelection) {
     ASSERT_FALSE(appError) << appError->toStdString();
     app.dismissFirstRunGuide();
     ASSERT_TRUE(app.press(QString::fromUtf8("수정 도구"))) << "no section button for the editing tools\n" << app.dump();
-    ASSERT_TRUE(app.press(QString::fromUtf8("AI 도움"))) << "no AI folder\n" << app.dump();
+    // A folder row of the AI tools where the screen lists folders; else every tool is shown.
+    app.press(QString::fromUtf8("AI 도움"), 2s);
     // The card's header opens its options; the polish card is the folder's first.
     ASSERT_TRUE(app.press(QString::fromUtf8("윤문"))) << app.dump();
     // The picker of its "다듬기 강도" (on Linux a picker is named by its current choice).

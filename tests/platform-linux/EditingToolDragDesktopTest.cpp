@@ -1,9 +1,10 @@
-// Dragging tool cards with the real pointer: the card list of the editing section in this
+// Dragging tool cards with the real pointer: the tool contents of the editing section in this
 // process on the test desktop, the pointer moved and pressed by XTest (xdotool, a separate
 // process, so that it keeps going while QDrag::exec runs its own event loop here).
 #include "DesktopSession.h"
 #include "app/AppModel.h"
-#include "app/ui/editing-tools/EditingToolCardList.h"
+#include "app/ui/editing-tools/EditingDragAutoScroll.h"
+#include "app/ui/editing-tools/EditingToolContents.h"
 #include "app/ui/editing-tools/LocalToolCard.h"
 #include "editing-tools/EditingToolsWorkspace.h"
 #include "platform/Clock.h"
@@ -41,8 +42,11 @@ struct DragDesk {
                           {kSecond, QString::fromUtf8("번역과 요청"), QStringLiteral("folder"), {}, {AIToolKind::translate}},
                           {kThird, QString::fromUtf8("빈 폴더"), QStringLiteral("folder"), {}, {}}};
         model->setEditingToolLayout(layout);
-        list = std::make_unique<EditingToolCardList>(*model, *model->services().libraryUsageStore, *clock,
-                                                     [] { return QCursor::pos(); });
+        ws = std::make_unique<EditingToolsWorkspace>(*model, *model->services().libraryUsageStore, *clock,
+                                                     [] { return QPointF(QCursor::pos()); });
+        ws->setSelectedSection(EditingLibrarySection::folder(kFirst));
+        list = std::make_unique<EditingToolContents>(*ws, *clock, [] { return QCursor::pos(); });
+        new EditingDragBoundary(list.get(), ws->dragSession(), [] { return QCursor::pos(); });
         list->setWindowTitle(QString::fromUtf8("수정 도구 끌기"));
         list->resize(760, 560);
         list->move(40, 40);
@@ -50,7 +54,7 @@ struct DragDesk {
         list->raise();
         list->activateWindow();
     }
-    EditingToolsWorkspace& workspace() { return list->workspace(); }
+    EditingToolsWorkspace& workspace() { return *ws; }
     QWidget* card(L tool) {
         for (auto* c : list->cards())
             if (c->item().id() == QStringLiteral("local:") + rawValue(tool)) return c;
@@ -63,7 +67,8 @@ struct DragDesk {
     AppServices services;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<Clock> clock = makeSystemClock();
-    std::unique_ptr<EditingToolCardList> list;
+    std::unique_ptr<EditingToolsWorkspace> ws;
+    std::unique_ptr<EditingToolContents> list;
 };
 
 // xdotool with these arguments, run beside our event loop until it ends.

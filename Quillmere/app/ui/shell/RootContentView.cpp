@@ -280,10 +280,27 @@ void RootContentView::showSettings() {
 void RootContentView::showPreservedResult() {
     if (m_resultSheet) return;
     QWidget* content = m_context.actions.makeAIResultComparison ? m_context.actions.makeAIResultComparison(nullptr) : nullptr;
-    if (!content)
+    if (!content) {
         content = makeScreenPlaceholder(QStringLiteral("AI 결과 보기"), QStringLiteral("doc.text.magnifyingglass"), nullptr);
-    m_resultSheet = makeSheet(window(), content, QStringLiteral("AI 결과 보기"), QStringLiteral("scrivel.aiResult.sheet"));
-    m_resultSheet->open();
+        m_resultSheet = makeSheet(window(), content, QStringLiteral("AI 결과 보기"), QStringLiteral("scrivel.aiResult.sheet"));
+        m_resultSheet->open();
+        return;
+    }
+    // The comparison brings its own buttons (its "닫기" and Escape close the sheet) and sets
+    // its own size, which changes with what it shows.
+    auto* sheet = new QDialog(window());
+    sheet->setObjectName(QStringLiteral("scrivel.aiResult.sheet"));
+    sheet->setWindowTitle(QStringLiteral("AI 결과 보기"));
+    sheet->setAccessibleName(QStringLiteral("AI 결과 보기"));
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(sheet);
+    layout->addWidget(content);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_resultSheet = sheet;
+    sheet->open();
 }
 
 bool RootContentView::acceptDroppedUrls(const QList<QUrl>& urls) {
