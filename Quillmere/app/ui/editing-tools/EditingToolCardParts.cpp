@@ -62,6 +62,24 @@ QLabel* cardPartsText(const QString& text, TextStyle style, const QColor& color,
     return label;
 }
 
+// Keeps a wrapping label at least as tall as its lines at its present width: the card's
+// aligned layouts size it by its size hint, which would otherwise stay at one line when a
+// narrow column wraps the text.
+class CardPartsWrapFit final : public QObject {
+public:
+    explicit CardPartsWrapFit(QLabel* label) : QObject(label), m_label(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            const int needed = std::min(m_label->heightForWidth(m_label->width()), m_label->maximumHeight());
+            if (needed > 0 && needed != m_label->minimumHeight()) m_label->setMinimumHeight(needed);
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
+
 }  // namespace
 
 QWidget* makeEditingToolIcon(const QString& symbol, QWidget* parent) { return new EditingToolIconTile(symbol, parent); }
@@ -95,6 +113,7 @@ EditingToolCardHeader::EditingToolCardHeader(const QString& symbol, const QStrin
     // At most two lines, never squeezed below what they need.
     m_detail->setMaximumHeight(QFontMetrics(m_detail->font()).lineSpacing() * 2 + 2);
     m_detail->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    new CardPartsWrapFit(m_detail);
     auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(4);
     folderRow->addWidget(QMDesign::symbolLabel(QStringLiteral("folder"), 11, QMDesign::withAlpha(text, 0.4), this));
