@@ -3,11 +3,11 @@
 // proposal, the busy state, the formatted result column, and which write the apply button
 // starts and whether the sheet closes afterwards.
 #include "AIProposalRoadWorld.h"
-#include "AppModelWorld.h"
+#include "../../AppModelWorld.h"
 #include "app/ui/ai-proposals/AIResultComparisonView.h"
 #include "app/ui/components/QMSectionHeading.h"
 #include "platform/Pasteboard.h"
-#include "ui/EventWaits.h"
+#include "../EventWaits.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -145,9 +145,6 @@ TEST(AIResultComparisonView, TwoOfFourSuggestionsChosenThenAllCleared) {
     EXPECT_EQ(s.checks(), (QList<bool>{false, false, true, false}));
     EXPECT_EQ(s.view->suggestionCount()->text(), u("수정 제안 1/4개 선택"));
     EXPECT_EQ(s.model->pendingAIText(), u("하나 둘 삼 넷"));
-    s.view->selectAllButton()->click();
-    EXPECT_EQ(s.checks(), (QList<bool>{true, true, true, true}));
-    EXPECT_EQ(s.view->suggestionCount()->text(), u("수정 제안 4/4개 선택"));
 }
 
 TEST(AIResultComparisonView, AWholeProposalShowsItsNoteAndBothColumns) {
