@@ -69,18 +69,13 @@ TemplateLibraryResults TemplateLibraryLists::visibleResults(const TemplateLibrar
         }
         break;
     }
-    if (query.isEmpty()) return base;
-    std::vector<LibraryTemplateSearchEntry> entries;
-    entries.reserve(base.size());
+    const LibraryTemplateQuery q(query);
+    if (q.isBlank()) return base;
+    TemplateLibraryResults out;
     for (const TemplateLibraryResult& r : base) {
         const SavedTemplate& t = *r.savedTemplate;
-        entries.push_back({t.id, r.folderID, r.folderName, t.name, t.preview, t.text});
+        if (q.matches(t.name, t.preview, t.text, r.folderName)) out.push_back(r);
     }
-    QSet<QUuid> matched;
-    for (const LibraryTemplateSearchEntry& e : LibraryTemplateSearch::filter(entries, query)) matched.insert(e.id);
-    TemplateLibraryResults out;
-    for (const TemplateLibraryResult& r : base)
-        if (matched.contains(r.savedTemplate->id)) out.push_back(r);
     return out;
 }
 
