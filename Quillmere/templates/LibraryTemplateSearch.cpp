@@ -41,19 +41,27 @@ LibraryTemplateQuery::LibraryTemplateQuery(const QString& query)
       m_plain(templateSearchPlain(m_needle)),
       m_caseless(m_plain && !templateSearchHasLetter(m_needle)) {}
 
-bool LibraryTemplateQuery::contains(const QString& haystack) const {
-    if (m_plain && templateSearchPlain(haystack)) {
+bool LibraryTemplateQuery::contains(const QString& haystack, quint8 plainTexts, quint8 bit) const {
+    if (m_plain) {
+        const bool plainHaystack = (plainTexts & kPlainTextsKnown) ? (plainTexts & bit) != 0 : templateSearchPlain(haystack);
         // Among plain characters only A-Z and a-z have another case: a query without letters is
         // matched code unit for code unit, which is much quicker than folding each one.
-        return haystack.contains(m_needle, m_caseless ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        if (plainHaystack) return haystack.contains(m_needle, m_caseless ? Qt::CaseSensitive : Qt::CaseInsensitive);
     }
     return text::standardContains(haystack, m_needle);
 }
 
 bool LibraryTemplateQuery::matches(const QString& name, const QString& preview, const QString& text,
-                                   const QString& folderName) const {
+                                   const QString& folderName, quint8 plainTexts) const {
     if (isBlank()) return true;
-    return contains(name) || contains(preview) || contains(text) || contains(folderName);
+    return contains(name, plainTexts, 1) || contains(preview, plainTexts, 2) || contains(text, plainTexts, 4) ||
+           contains(folderName, plainTexts, 8);
+}
+
+quint8 LibraryTemplateQuery::plainTexts(const QString& name, const QString& preview, const QString& text,
+                                        const QString& folderName) {
+    return quint8(kPlainTextsKnown | (templateSearchPlain(name) ? 1 : 0) | (templateSearchPlain(preview) ? 2 : 0) |
+                  (templateSearchPlain(text) ? 4 : 0) | (templateSearchPlain(folderName) ? 8 : 0));
 }
 
 std::vector<LibraryTemplateSearchEntry> LibraryTemplateSearch::filter(
