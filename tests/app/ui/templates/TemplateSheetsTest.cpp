@@ -137,7 +137,7 @@ TEST(TemplateImportPreviewSheet, AConfirmationTheModelRefusesClosesTheSheet) {
     sheet->confirmButton()->click();
     EXPECT_FALSE(w.model->pendingTemplateImport());
     EXPECT_EQ(w.model->status(), QStringLiteral("미리보기 이후 템플릿이나 충돌 설정이 바뀌었습니다. 파일을 다시 선택해 주세요."));
-    EXPECT_TRUE(waitUntil([&] { return !w.view->importPreviewSheet(); }));
+    EXPECT_TRUE(templateWaitUntil([&] { return !w.view->importPreviewSheet(); }));
     EXPECT_EQ(w.model->diagnosticLog().entries().back().event, Event::templateImportRejected);
 }
 
@@ -180,6 +180,45 @@ TEST(TemplateImportPreviewSheet, WithNothingPendingItOffersClose) {
     // Cancelling the open panel opens no sheet.
     w.view->importLibrary();
     EXPECT_FALSE(w.view->importPreviewSheet());
+}
+
+// The notice is as tall as its own stack: 32 points of padding, the text, 14 points, "닫기",
+// 32 points. Opened on it, and when the pending import goes while the preview is showing.
+TEST(TemplateImportPreviewSheet, WithNothingPendingTheSheetShrinksToItsNotice) {
+    struct Case {
+        const char* name;
+        bool openWithPreview;
+    };
+    for (const Case c : {Case{"opened on the notice", false}, Case{"preview, then nothing pending", true}}) {
+        SCOPED_TRACE(c.name);
+        TemplateScreenWorld w;
+        if (c.openWithPreview) w.model->setPendingTemplateImport(preview());
+        TemplateImportPreviewSheet sheet(*w.model, nullptr);
+        sheet.show();
+        QApplication::processEvents();
+        const int previewHeight = sheet.height();
+        if (c.openWithPreview) {
+            // Nine rows, the heading and the buttons: far taller than the notice.
+            EXPECT_GT(previewHeight, 400);
+            w.model->clearPendingTemplateImport();
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(sheet.showsPreview());
+        QLabel* text = nullptr;
+        for (QLabel* l : sheet.findChildren<QLabel*>())
+            if (l->isVisibleTo(&sheet) && l->text() == QStringLiteral("불러오기 미리보기를 사용할 수 없습니다.")) text = l;
+        ASSERT_TRUE(text);
+        QPushButton* close = sheet.closeButton();
+        const QPoint textTop = text->mapTo(&sheet, QPoint(0, 0));
+        const QPoint closeTop = close->mapTo(&sheet, QPoint(0, 0));
+        EXPECT_EQ(textTop.y(), 32);
+        EXPECT_EQ(closeTop.y() - (textTop.y() + text->height()), 14);
+        EXPECT_EQ(sheet.height() - (closeTop.y() + close->height()), 32);
+        EXPECT_EQ(sheet.width(), 500);
+        EXPECT_TRUE(close->isVisible());
+        if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty())
+            sheet.grab().save(dir + QStringLiteral("/template-import-fallback-%1.png").arg(int(c.openWithPreview)));
+    }
 }
 
 }  // namespace
