@@ -1,6 +1,7 @@
 // The tool contents offscreen: the two grids and their headings, the search typed into the
 // field with cards kept across keystrokes, the empty states, the usage warning, the grid's
 // columns, and the AI proposal bar and connection strip over the AI cards.
+#include "TestSupport.h"
 #include "AppModelWorld.h"
 #include "ui/EventWaits.h"
 #include "ai/KeychainClient.h"
@@ -33,22 +34,21 @@ using L = LocalEditingTool;
 using A = AIToolKind;
 using Section = EditingLibrarySection;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const QUuid kA("{0000000a-0000-4000-8000-00000000000a}");
-const QUuid kB("{0000000b-0000-4000-8000-00000000000b}");
-const QUuid kC("{0000000c-0000-4000-8000-00000000000c}");
-const QUuid kD("{0000000d-0000-4000-8000-00000000000d}");
+const QUuid kContentsA("{0000000a-0000-4000-8000-00000000000a}");
+const QUuid kContentsB("{0000000b-0000-4000-8000-00000000000b}");
+const QUuid kContentsC("{0000000c-0000-4000-8000-00000000000c}");
+const QUuid kContentsD("{0000000d-0000-4000-8000-00000000000d}");
 
 // A: two local tools and 윤문; B ("번역과 요청"): one local tool, 번역 and 제목 추천; C: empty;
 // D: AI tools only.
 EditingToolLayout contentsLayout() {
     EditingToolLayout layout;
     layout.folders = {
-        {kA, u("설교 다듬기"), u("folder"), {L::collapseSpaces, L::trimLines}, {A::polish}},
-        {kB, u("번역과 요청"), u("folder"), {L::joinLines}, {A::translate, A::titles}},
-        {kC, u("빈 폴더"), u("folder"), {}, {}},
-        {kD, u("AI만"), u("folder"), {}, {A::shorten}},
+        {kContentsA, u("설교 다듬기"), u("folder"), {L::collapseSpaces, L::trimLines}, {A::polish}},
+        {kContentsB, u("번역과 요청"), u("folder"), {L::joinLines}, {A::translate, A::titles}},
+        {kContentsC, u("빈 폴더"), u("folder"), {}, {}},
+        {kContentsD, u("AI만"), u("folder"), {}, {A::shorten}},
     };
     return layout;
 }
@@ -101,7 +101,7 @@ struct Contents {
     std::unique_ptr<EditingToolContents> view;
 };
 
-void typeInto(QWidget* w, const QString& text) {
+void contentsTypeInto(QWidget* w, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
@@ -117,8 +117,8 @@ TEST(EditingToolContents, LocalAndAIToolsStandInTheirOwnGridsUnderTheirHeadings)
         {"every tool", Section::all(),
          {u("local:collapseSpaces"), u("local:trimLines"), u("local:joinLines")},
          {u("ai:윤문"), u("ai:번역"), u("ai:제목 추천"), u("ai:글자 수 줄이기")}},
-        {"a folder of both kinds", Section::folder(kB), {u("local:joinLines")}, {u("ai:번역"), u("ai:제목 추천")}},
-        {"AI tools only", Section::folder(kD), {}, {u("ai:글자 수 줄이기")}},
+        {"a folder of both kinds", Section::folder(kContentsB), {u("local:joinLines")}, {u("ai:번역"), u("ai:제목 추천")}},
+        {"AI tools only", Section::folder(kContentsD), {}, {u("ai:글자 수 줄이기")}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -145,14 +145,14 @@ TEST(EditingToolContents, LocalAndAIToolsStandInTheirOwnGridsUnderTheirHeadings)
 
 TEST(EditingToolContents, TypingSearchesAndKeepsTheCardsItAlreadyShowed) {
     Contents c;
-    c.ws->setSelectedSection(Section::folder(kA));
+    c.ws->setSelectedSection(Section::folder(kContentsA));
     EXPECT_EQ(c.view->heading()->titleLabel()->text(), u("설교 다듬기"));
     EXPECT_EQ(c.view->searchField()->field()->placeholderText(), u("모든 폴더의 도구 검색"));
     const QList<EditingToolCardFrame*> before = c.view->cards();
     ASSERT_EQ(before.size(), 3);
     EditingToolCardFrame* polish = before[2];
 
-    typeInto(c.view->searchField()->field(), u("번역"));
+    contentsTypeInto(c.view->searchField()->field(), u("번역"));
     EXPECT_EQ(c.ws->searchText, u("번역"));
     EXPECT_EQ(c.view->heading()->titleLabel()->text(), u("전체 검색 결과"));
     EXPECT_EQ(c.shownIDs(), (QStringList{u("local:joinLines"), u("ai:윤문"), u("ai:번역"), u("ai:제목 추천")}));
@@ -174,7 +174,7 @@ TEST(EditingToolContents, EmptyStatesReplaceBothGrids) {
         const char* search;
         QString title, detail;
     } rows[] = {
-        {Section::folder(kC), "", u("폴더가 비어 있습니다"), u("다른 폴더의 도구를 이 폴더로 이동할 수 있습니다.")},
+        {Section::folder(kContentsC), "", u("폴더가 비어 있습니다"), u("다른 폴더의 도구를 이 폴더로 이동할 수 있습니다.")},
         {Section::favorites(), "", u("즐겨찾는 도구가 없습니다"), u("도구 카드의 별표를 눌러 여기에 모아 둘 수 있습니다.")},
         {Section::recent(), "", u("최근 사용한 도구가 없습니다"), u("도구 작업이 성공적으로 끝나면 최근 사용에 표시됩니다.")},
         {Section::all(), "찬송가", u("검색 결과가 없습니다"), u("다른 이름, 설명 또는 폴더 이름으로 검색해 보세요.")},
@@ -197,9 +197,9 @@ TEST(EditingToolContents, EmptyStatesReplaceBothGrids) {
     }
     // Tools again: the empty state goes.
     Contents c;
-    c.ws->setSelectedSection(Section::folder(kC));
+    c.ws->setSelectedSection(Section::folder(kContentsC));
     ASSERT_TRUE(c.view->emptyState());
-    c.ws->setSelectedSection(Section::folder(kA));
+    c.ws->setSelectedSection(Section::folder(kContentsA));
     EXPECT_FALSE(c.view->emptyState());
     EXPECT_EQ(c.shownIDs().size(), 3);
 }

@@ -1,6 +1,7 @@
 // What the tool contents show for a screen state: the containment test, the sections and the
 // search over shown names, descriptions and folder names, and the heading, prompt and
 // empty-state texts.
+#include "TestSupport.h"
 #include "AppModelWorld.h"
 #include "editing-tools/EditingToolSearch.h"
 #include "editing-tools/EditingToolsWorkspace.h"
@@ -14,21 +15,20 @@ using L = LocalEditingTool;
 using A = AIToolKind;
 using Section = EditingLibrarySection;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const QUuid kA("{0000000a-0000-4000-8000-00000000000a}");
-const QUuid kB("{0000000b-0000-4000-8000-00000000000b}");
-const QUuid kC("{0000000c-0000-4000-8000-00000000000c}");
-const QUuid kGone("{000000ff-0000-4000-8000-0000000000ff}");
+const QUuid kSearchA("{0000000a-0000-4000-8000-00000000000a}");
+const QUuid kSearchB("{0000000b-0000-4000-8000-00000000000b}");
+const QUuid kSearchC("{0000000c-0000-4000-8000-00000000000c}");
+const QUuid kSearchGone("{000000ff-0000-4000-8000-0000000000ff}");
 
 // A: 중복 공백 정리, 줄 앞뒤 공백 제거, 윤문 ("…번역투를…" in its description);
 // B ("번역과 요청"): 줄바꿈을 문장으로 합치기, 번역, 제목 추천; C: empty.
 EditingToolLayout searchLayout() {
     EditingToolLayout layout;
     layout.folders = {
-        {kA, u("설교 다듬기"), u("folder"), {L::collapseSpaces, L::trimLines}, {A::polish}},
-        {kB, u("번역과 요청"), u("folder"), {L::joinLines}, {A::translate, A::titles}},
-        {kC, u("빈 폴더"), u("folder"), {}, {}},
+        {kSearchA, u("설교 다듬기"), u("folder"), {L::collapseSpaces, L::trimLines}, {A::polish}},
+        {kSearchB, u("번역과 요청"), u("folder"), {L::joinLines}, {A::translate, A::titles}},
+        {kSearchC, u("빈 폴더"), u("folder"), {}, {}},
     };
     return layout;
 }
@@ -93,24 +93,24 @@ TEST(EditingToolSearch, SectionsAndSearchListToolsInLayoutOrder) {
         const char* search;
         QStringList ids;
     } rows[] = {
-        {"a blank query is no search", std::nullopt, Section::folder(kA), " \n\t ",
+        {"a blank query is no search", std::nullopt, Section::folder(kSearchA), " \n\t ",
          {u("local:collapseSpaces"), u("local:trimLines"), u("ai:윤문")}},
         {"every tool", std::nullopt, Section::all(), "",
          {u("local:collapseSpaces"), u("local:trimLines"), u("ai:윤문"), u("local:joinLines"), u("ai:번역"),
           u("ai:제목 추천")}},
         // From a folder of the full screen the search covers every folder: a description hit
         // in A, the folder name of B for all three of its tools.
-        {"full screen, folder selected", std::nullopt, Section::folder(kA), "번역",
+        {"full screen, folder selected", std::nullopt, Section::folder(kSearchA), "번역",
          {u("ai:윤문"), u("local:joinLines"), u("ai:번역"), u("ai:제목 추천")}},
-        {"full screen, empty folder selected", std::nullopt, Section::folder(kC), "공백",
+        {"full screen, empty folder selected", std::nullopt, Section::folder(kSearchC), "공백",
          {u("local:collapseSpaces"), u("local:trimLines")}},
-        {"restricted screen stays in its folder", kA, Section::folder(kA), "번역", {u("ai:윤문")}},
-        {"restricted screen, nothing in its folder", kA, Section::folder(kA), "제목", {}},
+        {"restricted screen stays in its folder", kSearchA, Section::folder(kSearchA), "번역", {u("ai:윤문")}},
+        {"restricted screen, nothing in its folder", kSearchA, Section::folder(kSearchA), "제목", {}},
         {"the folder name lists all its tools", std::nullopt, Section::all(), "번역과 요청",
          {u("local:joinLines"), u("ai:번역"), u("ai:제목 추천")}},
         {"no hit", std::nullopt, Section::all(), "찬송", {}},
-        {"a folder that no longer exists", std::nullopt, Section::folder(kGone), "", {}},
-        {"a folder that no longer exists, searched", std::nullopt, Section::folder(kGone), "윤문", {u("ai:윤문")}},
+        {"a folder that no longer exists", std::nullopt, Section::folder(kSearchGone), "", {}},
+        {"a folder that no longer exists, searched", std::nullopt, Section::folder(kSearchGone), "윤문", {u("ai:윤문")}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -183,12 +183,12 @@ TEST(EditingToolSearch, HeadingPromptAndEmptyStateTexts) {
         {std::nullopt, Section::favorites(), "x", u("즐겨찾기 검색 결과"), favourites, noHits},
         {std::nullopt, Section::recent(), "", u("최근 사용"), recents, noRecents},
         {std::nullopt, Section::recent(), "x", u("최근 사용 검색 결과"), recents, noHits},
-        {std::nullopt, Section::folder(kB), "", u("번역과 요청"), anywhere, emptyFolder},
-        {std::nullopt, Section::folder(kB), " \n", u("번역과 요청"), anywhere, emptyFolder},
-        {std::nullopt, Section::folder(kB), "x", u("전체 검색 결과"), anywhere, noHits},
-        {std::nullopt, Section::folder(kGone), "", u("편집 도구"), anywhere, emptyFolder},
-        {kA, Section::folder(kA), "", u("설교 다듬기"), here, emptyFolder},
-        {kA, Section::folder(kA), "x", u("전체 검색 결과"), here, noHits},
+        {std::nullopt, Section::folder(kSearchB), "", u("번역과 요청"), anywhere, emptyFolder},
+        {std::nullopt, Section::folder(kSearchB), " \n", u("번역과 요청"), anywhere, emptyFolder},
+        {std::nullopt, Section::folder(kSearchB), "x", u("전체 검색 결과"), anywhere, noHits},
+        {std::nullopt, Section::folder(kSearchGone), "", u("편집 도구"), anywhere, emptyFolder},
+        {kSearchA, Section::folder(kSearchA), "", u("설교 다듬기"), here, emptyFolder},
+        {kSearchA, Section::folder(kSearchA), "x", u("전체 검색 결과"), here, noHits},
     };
     for (const auto& row : rows) {
         SearchWorld w(row.preparation);
@@ -215,10 +215,10 @@ TEST(EditingToolSearch, ColumnsOfAtLeast300PointsWith12Between) {
 
 TEST(EditingToolSearch, ANewSearchTextEndsTheDragAndIsSignalledOnce) {
     SearchWorld w;
-    w.workspace->setSelectedSection(Section::folder(kA));
+    w.workspace->setSelectedSection(Section::folder(kSearchA));
     int heard = 0;
     QObject::connect(w.workspace.get(), &EditingToolsWorkspace::searchTextChanged, [&] { ++heard; });
-    auto provider = w.workspace->beginToolDrag(EditingDragItem::local(L::trimLines, kA));
+    auto provider = w.workspace->beginToolDrag(EditingDragItem::local(L::trimLines, kSearchA));
     ASSERT_TRUE(w.workspace->dragSession().source());
     w.workspace->setSearchText(u("줄"));
     EXPECT_FALSE(w.workspace->dragSession().source());

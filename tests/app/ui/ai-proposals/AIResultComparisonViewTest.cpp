@@ -2,6 +2,7 @@
 // checklist of inline suggestions and its counts, a whole proposal, a raw answer without a
 // proposal, the busy state, the formatted result column, and which write the apply button
 // starts and whether the sheet closes afterwards.
+#include "TestSupport.h"
 #include "AIProposalRoadWorld.h"
 #include "../../AppModelWorld.h"
 #include "app/ui/ai-proposals/AIResultComparisonView.h"
@@ -22,7 +23,7 @@ namespace {
 using test::kDocument;
 using test::kReview;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
 
 const QString kAnyWhere = u("원문과 결과를 확인한 뒤 스크리벨에 제안을 표시하세요. 문서가 바뀌면 적용을 중단합니다.");
 const QString kOnSelection =
