@@ -1,7 +1,7 @@
 // The process entry: the run, the one model, the application window.
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
 #include "app/ui/doctrine/ScrivelDoctrineMainView.h"
-#include "app/ui/editing-tools/EditingToolCardList.h"
+#include "app/ui/editing-tools/EditingToolsView.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "app/ui/templates/TemplateLibraryView.h"
 #include "app/ui/settings/ChatGPTExecutableFileDialog.h"
@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
         qm::ScrivelFontCatalog::installed(qm::ScrivelFontProfile::linuxHost(), hostChoice.profile.fontFolder));
     // Copies go to the same clipboard the host operations borrow and give back.
     services.templateClipboardWriter = qm::TemplateClipboardWriter::pasteboard(host.automation->pasteboard());
+    services.pasteboard = std::shared_ptr<qm::Pasteboard>(host.automation, &host.automation->pasteboard());
     // The installed data packs. The process-wide sermon data finds pack files through this
     // store, so it is installed before that service is first made (by completed()).
     const auto packs = std::make_shared<qm::VantorPackStore>(runtime.supportDirectory() + QStringLiteral("/VantorPacks"),
@@ -220,11 +221,8 @@ int main(int argc, char** argv) {
                                          clock](qm::MainSection section, QWidget* parent) -> QWidget* {
         if (section == qm::MainSection::templates)
             return new qm::TemplateLibraryView(model, *model.services().libraryUsageStore, model.services().dialogs, parent);
-        if (section == qm::MainSection::editor) {
-            // The tool cards (the full screen with sidebar and search comes later).
-            return new qm::EditingToolCardList(model, *model.services().libraryUsageStore, *clock,
-                                               [] { return QCursor::pos(); }, parent);
-        }
+        if (section == qm::MainSection::editor)
+            return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, std::nullopt, parent);
         if (section == qm::MainSection::doctrine) {
             auto services = doctrine;
             services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
@@ -262,6 +260,9 @@ int main(int argc, char** argv) {
         actions.openURL = [urlOpener](const QUrl& url) { return urlOpener->open(url); };
         actions.openCorwellPreview = [&application] {
             if (application) application->openCorwellPreview();
+        };
+        actions.makeEditingToolsScreen = [&model, clock](const QUuid& folderID, QWidget* screenParent) -> QWidget* {
+            return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, folderID, screenParent);
         };
         return new qm::SermonAssistantView(model, std::move(actions), section == qm::MainSection::corwell, parent);
     };

@@ -7,6 +7,7 @@
 #include "app/ui/editing-tools/EditingNativeDropTarget.h"
 #include "app/ui/editing-tools/LocalToolCard.h"
 #include "editing-tools/EditingToolsWorkspace.h"
+#include "templates/LibraryUsageStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,25 @@ EditingToolCardList::EditingToolCardList(AppModel& model, LibraryUsageStore& usa
     : QWidget(parent) {
     QMDesign::identify(this, QStringLiteral("scrivel.editingTools.screen"), QStringLiteral("수정 도구"));
     m_workspace = std::make_unique<EditingToolsWorkspace>(model, usage, clock, [pointer] { return QPointF(pointer()); });
+    m_shown = m_workspace.get();
+    build(clock, std::move(pointer));
+    const auto& layoutFolders = model.editingToolLayout().folders;
+    if (!layoutFolders.empty()) m_shown->setSelectedSection(EditingLibrarySection::folder(layoutFolders.front().id));
+    rebuildFolders();
+    rebuildCards();
+}
+
+EditingToolCardList::EditingToolCardList(EditingToolsWorkspace& workspace, const Clock& clock,
+                                         std::function<QPoint()> pointer, QWidget* parent)
+    : QWidget(parent), m_shown(&workspace) {
+    QMDesign::identify(this, QStringLiteral("scrivel.editingTools.contents"), QStringLiteral("도구 목록"));
+    build(clock, std::move(pointer));
+    m_folderColumn->parentWidget()->hide();
+    rebuildCards();
+}
+
+void EditingToolCardList::build(const Clock& clock, std::function<QPoint()> pointer) {
+    AppModel& model = m_shown->model();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
@@ -56,8 +76,8 @@ EditingToolCardList::EditingToolCardList(AppModel& model, LibraryUsageStore& usa
     row->addWidget(m_scroll, 1);
 
     // The list's empty area takes what no card takes.
-    new EditingNativeDropTarget(m_content, [this] { return m_workspace->containerDropDelegate(false); });
-    auto& session = m_workspace->dragSession();
+    new EditingNativeDropTarget(m_content, [this] { return m_shown->containerDropDelegate(false); });
+    auto& session = m_shown->dragSession();
     m_autoScroll = new EditingDragAutoScroll(m_content, session, clock, pointer);
     m_boundary = new EditingDragBoundary(this, session, pointer);
 
@@ -66,21 +86,20 @@ EditingToolCardList::EditingToolCardList(AppModel& model, LibraryUsageStore& usa
         rebuildCards();
     });
     connect(&session, &EditingDragSession::planChanged, this, &EditingToolCardList::rebuildCards);
-    connect(m_workspace.get(), &EditingToolsWorkspace::selectedSectionChanged, this, [this] {
+    connect(m_shown, &EditingToolsWorkspace::selectedSectionChanged, this, [this] {
         rebuildFolders();
         rebuildCards();
     });
+    connect(&m_shown->usage(), &LibraryUsageStore::usageChanged, this, [this] {
+        if (!m_shown->selectedSection().isFolder()) rebuildCards();
+    });
     // Opening a card, or a field appearing in it, makes every card taller (they share one
     // height): keep the opened one in view.
-    connect(m_workspace.get(), &EditingToolsWorkspace::expandedAIOptionToolChanged, this,
+    connect(m_shown, &EditingToolsWorkspace::expandedAIOptionToolChanged, this,
             &EditingToolCardList::revealOpenCard);
-    connect(m_workspace.get(), &EditingToolsWorkspace::uniformCardHeightChanged, this, [this] {
-        if (m_workspace->expandedAIOptionTool()) revealOpenCard();
+    connect(m_shown, &EditingToolsWorkspace::uniformCardHeightChanged, this, [this] {
+        if (m_shown->expandedAIOptionTool()) revealOpenCard();
     });
-    const auto& layoutFolders = model.editingToolLayout().folders;
-    if (!layoutFolders.empty()) m_workspace->setSelectedSection(EditingLibrarySection::folder(layoutFolders.front().id));
-    rebuildFolders();
-    rebuildCards();
 }
 
 EditingToolCardList::~EditingToolCardList() {
@@ -94,7 +113,7 @@ void EditingToolCardList::revealOpenCard() {
     m_revealPending = true;
     QTimer::singleShot(0, this, [this] {
         m_revealPending = false;
-        const auto open = m_workspace->expandedAIOptionTool();
+        const auto open = m_shown->expandedAIOptionTool();
         if (!open) return;
         // The cards refit in turns (the opened one, then all to the common height).
         for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -118,8 +137,8 @@ void EditingToolCardList::rebuildFolders() {
     }
     m_folderButtons.clear();
     while (m_folderColumn->count() > 0) delete m_folderColumn->takeAt(0);
-    const EditingLibrarySection selected = m_workspace->selectedSection();
-    for (const EditingToolFolder& f : m_workspace->previewFolders()) {
+    const EditingLibrarySection selected = m_shown->selectedSection();
+    for (const EditingToolFolder& f : m_shown->previewFolders()) {
         auto* button = new QPushButton(f.name, m_folderColumn->parentWidget());
         const bool chosen = selected.isFolder() && selected.folderID == f.id;
         button->setFlat(!chosen);
@@ -128,11 +147,11 @@ void EditingToolCardList::rebuildFolders() {
         button->setAccessibleName(f.name);
         const QUuid id = f.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
-            m_workspace->dragSession().finish();
-            m_workspace->setSelectedSection(EditingLibrarySection::folder(id));
+            m_shown->dragSession().finish();
+            m_shown->setSelectedSection(EditingLibrarySection::folder(id));
         });
         // A folder row takes a dragged tool into its folder.
-        new EditingNativeDropTarget(button, [this, id] { return m_workspace->dropDelegate(EditingDragItem::folder(id)); });
+        new EditingNativeDropTarget(button, [this, id] { return m_shown->dropDelegate(EditingDragItem::folder(id)); });
         m_folderColumn->addWidget(button);
         button->show();
         m_folderButtons << button;
@@ -141,11 +160,17 @@ void EditingToolCardList::rebuildFolders() {
 }
 
 void EditingToolCardList::rebuildCards() {
-    const EditingLibrarySection section = m_workspace->selectedSection();
+    const EditingLibrarySection section = m_shown->selectedSection();
     std::vector<EditingLibraryResult> results;
-    for (const auto& r : m_workspace->allToolResults())
-        if (section.isFolder() && r.folderID == section.folderID) results.push_back(r);
-    results = m_workspace->previewResults(results);
+    if (section.kind == EditingLibrarySection::Kind::recent) results = m_shown->recentToolResults();
+    for (const auto& r : section.kind == EditingLibrarySection::Kind::recent ? std::vector<EditingLibraryResult>{}
+                                                                             : m_shown->allToolResults()) {
+        const bool shown = section.kind == EditingLibrarySection::Kind::all ||
+                           (section.isFolder() && r.folderID == section.folderID) ||
+                           (section.kind == EditingLibrarySection::Kind::favorites && m_shown->isFavorite(r.id()));
+        if (shown) results.push_back(r);
+    }
+    results = m_shown->previewResults(results);
 
     // Cards are kept by tool and folder: a rebuild during a drag never deletes the card the
     // drag started from while QDrag::exec still runs on it.
@@ -159,9 +184,9 @@ void EditingToolCardList::rebuildCards() {
         EditingToolCardFrame* card = m_cards.take(key);
         if (!card) {
             if (const auto* local = std::get_if<LocalEditingTool>(&r.kind))
-                card = new LocalToolCard(*m_workspace, *local, r.folderID, r.folderName, m_content);
+                card = new LocalToolCard(*m_shown, *local, r.folderID, r.folderName, m_content);
             else
-                card = new AIToolCard(*m_workspace, std::get<AIToolKind>(r.kind), r.folderID, r.folderName, m_content);
+                card = new AIToolCard(*m_shown, std::get<AIToolKind>(r.kind), r.folderID, r.folderName, m_content);
         }
         kept.insert(key, card);
         m_cardColumn->addWidget(card);

@@ -27,9 +27,13 @@ class EditingToolCardList : public QWidget {
 public:
     EditingToolCardList(AppModel& model, LibraryUsageStore& usage, const Clock& clock,
                         std::function<QPoint()> pointer, QWidget* parent = nullptr);
+    // Over a workspace the caller owns and selects sections in (a screen with a sidebar):
+    // no folder column of its own; every section lists its tools.
+    EditingToolCardList(EditingToolsWorkspace& workspace, const Clock& clock, std::function<QPoint()> pointer,
+                        QWidget* parent = nullptr);
     ~EditingToolCardList() override;
 
-    EditingToolsWorkspace& workspace() const { return *m_workspace; }
+    EditingToolsWorkspace& workspace() const { return *m_shown; }
     QScrollArea* scrollArea() const { return m_scroll; }
     QWidget* listContent() const { return m_content; }
     EditingDragAutoScroll* autoScroll() const { return m_autoScroll; }
@@ -38,11 +42,13 @@ public:
     QList<EditingToolCardFrame*> cards() const;
 
 private:
+    void build(const Clock& clock, std::function<QPoint()> pointer);
     void rebuildFolders();
     void rebuildCards();
     void revealOpenCard();
 
-    std::unique_ptr<EditingToolsWorkspace> m_workspace;
+    std::unique_ptr<EditingToolsWorkspace> m_workspace;   // when it owns one
+    EditingToolsWorkspace* m_shown = nullptr;
     QVBoxLayout* m_folderColumn;
     QScrollArea* m_scroll;
     QWidget* m_content;
