@@ -275,14 +275,14 @@ TEST(EditingToolSheets, RestoringResetsTheModeWhileThePersonalDefaultNeedsBothVa
     const auto dict = [](const char* key, const char* value) {
         return PlistValue::dictionary({{QString::fromUtf8(key), PlistValue(QString::fromUtf8(value))}});
     };
-    w.defaults->set(QLatin1String(AIPreferencesStore::userPromptsKey), dict("요약", "내 요약 {option}"));
+    w.defaults->set(QLatin1String(AIPreferencesStore::userPromptsKey), dict("핵심 요약", "내 요약 {option}"));
     AIPromptSettingsEditor summary(*w.model, AIPromptSettingsEditor::initialDraft(*w.model, A::summarize));
     const AIPromptDraft before = summary.draft();
     summary.loadUserDefaultButton()->click();
     EXPECT_EQ(summary.draft(), before);
     EXPECT_EQ(summary.messageLabel()->text(), u8("이 기능에 저장한 내 기본값이 없습니다."));
     // Both saved: prompt and option loaded, the mode kept.
-    w.defaults->set(QLatin1String(AIPreferencesStore::userOptionsKey), dict("요약", "글머리표"));
+    w.defaults->set(QLatin1String(AIPreferencesStore::userOptionsKey), dict("핵심 요약", "글머리표"));
     summary.loadUserDefaultButton()->click();
     EXPECT_EQ(summary.draft(), (AIPromptDraft{A::summarize, u8("내 요약 {option}"), u8("글머리표"), AIProposalMode::inline_}));
     EXPECT_EQ(summary.promptEditor()->toPlainText(), u8("내 요약 {option}"));

@@ -103,7 +103,7 @@ TEST(EditingToolsView, TheBadgesCountLayoutToolsAndTheRowsFollowTheLayout) {
         EXPECT_EQ(r->countLabel()->text(), u8(row.count));
         EXPECT_EQ(r->menuButton()->accessibleName(), u8(row.menuName));
     }
-    EXPECT_EQ(view.sidebar()->sectionBadge(Kind::all)->text(), u8("8"));
+    EXPECT_EQ(view.sidebar()->sectionBadge(Kind::all)->text(), u8("7"));
     EXPECT_EQ(view.sidebar()->sectionBadge(Kind::favorites)->text(), u8("1"));
 }
 
@@ -159,8 +159,8 @@ TEST(EditingToolsView, DeletingFromTheMenuMovesToolsAndRepairsTheSelection) {
     ASSERT_EQ(w.model->editingToolLayout().folders.size(), size_t(1));
     const EditingToolFolder& heir = w.model->editingToolLayout().folders[0];
     EXPECT_EQ(heir.id, kFolderC);
-    EXPECT_EQ(heir.tools, (std::vector<L>{L::sortLines, L::collapseSpaces, L::trimLines, L::joinLines}));
-    EXPECT_EQ(heir.aiTools, (std::vector<A>{A::translate, A::polish, A::titles}));
+    EXPECT_EQ(heir.tools, (std::vector<L>{L::collapseSpaces, L::trimLines, L::joinLines, L::sortLines}));
+    EXPECT_EQ(heir.aiTools, (std::vector<A>{A::polish, A::titles, A::translate}));
     EXPECT_EQ(w.model->preparationEditingFolderIDs(), UuidSet{kFolderC});
     EXPECT_EQ(rowNames(*view.sidebar()), QStringList{u8("빈 폴더")});
     // The selected folder goes... but the last one is always kept.

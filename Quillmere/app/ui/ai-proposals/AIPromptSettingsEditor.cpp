@@ -112,7 +112,7 @@ AIPromptSettingsEditor::AIPromptSettingsEditor(AppModel& model, const AIPromptDr
     identify(m_userDefaultBox, QStringLiteral("editingTools.promptEditor.saveAsUserDefault"), QStringLiteral("내 기본값으로 함께 저장"));
     for (QWidget* w : {static_cast<QWidget*>(m_restoreDefaults), static_cast<QWidget*>(m_loadUserDefault),
                        static_cast<QWidget*>(m_userDefaultBox)})
-        w->setFont(font(TextStyle::callout));
+        w->setFont(QMDesign::font(TextStyle::callout));
     m_restoreDefaults->setAutoDefault(false);
     m_loadUserDefault->setAutoDefault(false);
     restoreRow->addWidget(m_restoreDefaults);

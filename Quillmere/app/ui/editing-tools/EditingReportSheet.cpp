@@ -36,7 +36,7 @@ EditingReportSheet::EditingReportSheet(AppModel& model, Pasteboard* pasteboard, 
     m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_body->setObjectName(QStringLiteral("editingTools.reportSheet.body"));
     m_body->setAccessibleName(QStringLiteral("편집 결과"));
-    m_body->setFont(font(TextStyle::body));
+    m_body->setFont(QMDesign::font(TextStyle::body));
     m_body->document()->setDocumentMargin(14);
     m_body->setStyleSheet(QStringLiteral("QPlainTextEdit{border:none;border-radius:8px;background:%1;}")
                               .arg(withAlpha(secondary(palette()), 0.08).name(QColor::HexArgb)));

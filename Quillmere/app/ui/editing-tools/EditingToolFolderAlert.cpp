@@ -39,9 +39,9 @@ EditingToolFolderAlert::EditingToolFolderAlert(const QString& title, const QStri
     column->addLayout(row);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, [this, confirmed = std::move(confirmed)] {
-        const QString typed = m_field->text();
+        // The command runs while the alert is still open: closing forgets what it was open for.
+        confirmed(m_field->text());
         accept();
-        confirmed(typed);
     });
 }
 

@@ -199,6 +199,7 @@ void EditingToolFolderSidebar::refresh() {
         kept.insert(f.id, row);
     }
     for (EditingToolFolderRow* gone : std::as_const(m_rows)) {
+        m_folderColumn->removeWidget(gone);
         gone->hide();
         gone->deleteLater();
     }

@@ -57,9 +57,8 @@ EditingToolRenameSheet::EditingToolRenameSheet(const QString& name, const QStrin
     column->addLayout(row);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this, saved = std::move(saved)] {
-        const QString typedName = m_name->text(), typedDetail = m_detail->toPlainText();
+        saved(m_name->text(), m_detail->toPlainText());
         accept();
-        saved(typedName, typedDetail);
     });
     fitDetail();
 }

@@ -88,6 +88,20 @@ EditingToolsView::~EditingToolsView() {
     delete m_sidebar;
 }
 
+namespace {
+// A closed dialog waits for its deletion a little; it counts as gone at once.
+template <class Dialog> Dialog* editingToolsViewOpen(const QPointer<Dialog>& dialog) {
+    return dialog && dialog->isVisible() ? dialog.data() : nullptr;
+}
+}  // namespace
+
+EditingToolFolderAlert* EditingToolsView::newFolderAlert() const { return editingToolsViewOpen(m_newFolderAlert); }
+EditingToolFolderAlert* EditingToolsView::renameFolderAlert() const { return editingToolsViewOpen(m_renameFolderAlert); }
+EditingToolRenameSheet* EditingToolsView::renameToolSheet() const { return editingToolsViewOpen(m_renameToolSheet); }
+AIPromptSettingsEditor* EditingToolsView::promptEditor() const { return editingToolsViewOpen(m_promptEditor); }
+EditingReportSheet* EditingToolsView::reportSheet() const { return editingToolsViewOpen(m_reportSheet); }
+QMessageBox* EditingToolsView::usageResetConfirmation() const { return editingToolsViewOpen(m_usageReset); }
+
 void EditingToolsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_workspace->appear();
@@ -187,11 +201,11 @@ void EditingToolsView::openPromptEditor() {
 
 void EditingToolsView::reportFlagChanged() {
     if (!m_model.showEditingReport()) {
-        if (m_reportSheet) m_reportSheet->close();
+        if (reportSheet()) m_reportSheet->close();
         return;
     }
     // Only the screen in front shows the report (the sermon assistant may hold another).
-    if (!isVisible() || m_reportSheet) return;
+    if (!isVisible() || reportSheet()) return;
     m_reportSheet = new EditingReportSheet(m_model, m_model.services().pasteboard.get(), this);
     m_reportSheet->setAttribute(Qt::WA_DeleteOnClose);
     m_reportSheet->open();

@@ -41,12 +41,12 @@ public:
     EditingDragBoundary* boundary() const { return m_boundary; }
 
     // The dialog open now, if any.
-    EditingToolFolderAlert* newFolderAlert() const { return m_newFolderAlert; }
-    EditingToolFolderAlert* renameFolderAlert() const { return m_renameFolderAlert; }
-    EditingToolRenameSheet* renameToolSheet() const { return m_renameToolSheet; }
-    AIPromptSettingsEditor* promptEditor() const { return m_promptEditor; }
-    EditingReportSheet* reportSheet() const { return m_reportSheet; }
-    QMessageBox* usageResetConfirmation() const { return m_usageReset; }
+    EditingToolFolderAlert* newFolderAlert() const;
+    EditingToolFolderAlert* renameFolderAlert() const;
+    EditingToolRenameSheet* renameToolSheet() const;
+    AIPromptSettingsEditor* promptEditor() const;
+    EditingReportSheet* reportSheet() const;
+    QMessageBox* usageResetConfirmation() const;
 
     void openNewFolderAlert();
     void openRenameFolderAlert(const QUuid& folderID);
