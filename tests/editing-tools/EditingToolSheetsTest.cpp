@@ -26,13 +26,13 @@ using test::u8;
 using L = LocalEditingTool;
 using A = AIToolKind;
 
-QStringList folderNames(const AppModel& m) {
+QStringList sheetsFolderNames(const AppModel& m) {
     QStringList out;
     for (const auto& f : m.editingToolLayout().folders) out << f.name;
     return out;
 }
 
-void pressEscape(QWidget* w) {
+void sheetsPressEscape(QWidget* w) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
 }
@@ -47,7 +47,7 @@ TEST(EditingToolSheets, NewFolderNamesAreTrimmedAndNumberedCaseSensitively) {
         {"A", "A"}, {"A", "A (2)"}, {"A", "A (3)"}, {"  a\n", "a"}, {" \n\t ", nullptr}, {"", nullptr},
         {"\t설교 준비 ", "설교 준비"},
     };
-    QStringList expected = folderNames(*w.model);
+    QStringList expected = sheetsFolderNames(*w.model);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
         // Both buttons open the same alert, always with an empty field.
@@ -62,7 +62,7 @@ TEST(EditingToolSheets, NewFolderNamesAreTrimmedAndNumberedCaseSensitively) {
         alert->field()->setText(u8(row.typed));
         alert->confirmButton()->click();
         if (row.created) expected << u8(row.created);
-        EXPECT_EQ(folderNames(*w.model), expected);
+        EXPECT_EQ(sheetsFolderNames(*w.model), expected);
         EXPECT_FALSE(w.workspace().showNewFolder);
     }
     const EditingToolFolder& last = w.model->editingToolLayout().folders.back();
@@ -75,7 +75,7 @@ TEST(EditingToolSheets, NewFolderNamesAreTrimmedAndNumberedCaseSensitively) {
     view.openNewFolderAlert();
     view.newFolderAlert()->field()->setText(u8("버릴 폴더"));
     view.newFolderAlert()->cancelButton()->click();
-    EXPECT_EQ(folderNames(*w.model), expected);
+    EXPECT_EQ(sheetsFolderNames(*w.model), expected);
 }
 
 TEST(EditingToolSheets, RenamingAFolderKeepsItsNameWhenBlankAndAllowsTakenNames) {
@@ -155,7 +155,7 @@ TEST(EditingToolSheets, TheRenameSheetStoresBlankFieldsAsTheDefaultsAndKeepsType
     EXPECT_FALSE(w.workspace().renameTool);
     w.workspace().beginRename({L::sortLines});
     view.renameToolSheet()->nameField()->setText(u8("버릴 이름"));
-    pressEscape(view.renameToolSheet());
+    sheetsPressEscape(view.renameToolSheet());
     EXPECT_EQ(w.model->editingName(L::sortLines), u8("가나다·ABC 순 정렬"));
     EXPECT_FALSE(w.workspace().renameTool);
 }
@@ -364,7 +364,7 @@ TEST(EditingToolSheets, TheReportSheetShowsTheCatalogueTitleAndCopiesOnePlainTex
     EXPECT_FALSE(view.reportSheet());
     w.model->setShowEditingReport(true);
     ASSERT_TRUE(view.reportSheet());
-    pressEscape(view.reportSheet());
+    sheetsPressEscape(view.reportSheet());
     EXPECT_FALSE(w.model->showEditingReport());
     EXPECT_EQ(w.model->editingReportTitle(), title(L::estimateSermonTime));
 }

@@ -21,16 +21,16 @@ using test::kFolderC;
 using test::u8;
 using L = LocalEditingTool;
 using A = AIToolKind;
-using Kind = EditingLibrarySection::Kind;
+using SectionKind = EditingLibrarySection::Kind;
 
-QAction* menuEntry(EditingToolFolderRow* row, const char* text) {
+QAction* viewMenuEntry(EditingToolFolderRow* row, const char* text) {
     emit row->menu()->aboutToShow();
     for (QAction* a : row->menu()->actions())
         if (a->text() == QString::fromUtf8(text)) return a;
     return nullptr;
 }
 
-QStringList rowNames(const EditingToolFolderSidebar& sidebar) {
+QStringList viewRowNames(const EditingToolFolderSidebar& sidebar) {
     QStringList names;
     for (auto* row : sidebar.folderRows()) names << row->selectButton()->text();
     return names;
@@ -58,7 +58,7 @@ TEST(EditingToolsView, TheFullScreenHasTheSidebarAndTheRestrictedOneOpensOnItsFo
 TEST(EditingToolsView, ShowingTheScreenAgainOpensOnTheFavourites) {
     EditingScreenWorld w;
     auto& view = w.open();
-    view.sidebar()->sectionButton(Kind::recent)->click();
+    view.sidebar()->sectionButton(SectionKind::recent)->click();
     EXPECT_EQ(w.workspace().selectedSection(), EditingLibrarySection::recent());
     view.sidebar()->folderRow(kFolderA)->selectButton()->click();
     EXPECT_EQ(w.workspace().selectedSection(), EditingLibrarySection::folder(kFolderA));
@@ -66,13 +66,13 @@ TEST(EditingToolsView, ShowingTheScreenAgainOpensOnTheFavourites) {
     // Clicking the selected row again keeps it selected, in look too.
     view.sidebar()->folderRow(kFolderA)->selectButton()->click();
     EXPECT_TRUE(view.sidebar()->folderRow(kFolderA)->selectButton()->isChecked());
-    view.sidebar()->sectionButton(Kind::all)->click();
-    view.sidebar()->sectionButton(Kind::all)->click();
-    EXPECT_TRUE(view.sidebar()->sectionButton(Kind::all)->isChecked());
+    view.sidebar()->sectionButton(SectionKind::all)->click();
+    view.sidebar()->sectionButton(SectionKind::all)->click();
+    EXPECT_TRUE(view.sidebar()->sectionButton(SectionKind::all)->isChecked());
     view.hide();
     view.show();
     EXPECT_EQ(w.workspace().selectedSection(), EditingLibrarySection::favorites());
-    EXPECT_TRUE(view.sidebar()->sectionButton(Kind::favorites)->isChecked());
+    EXPECT_TRUE(view.sidebar()->sectionButton(SectionKind::favorites)->isChecked());
     EXPECT_FALSE(view.sidebar()->folderRow(kFolderA)->selectButton()->isChecked());
 }
 
@@ -83,14 +83,14 @@ TEST(EditingToolsView, TheBadgesCountLayoutToolsAndTheRowsFollowTheLayout) {
     w.usage->toggle(u8("local:trimLines"), LibraryUsageStore::CollectionKind::tools);
     w.usage->toggle(u8("local:noSuchTool"), LibraryUsageStore::CollectionKind::tools);
     auto& view = w.open();
-    EXPECT_EQ(view.sidebar()->sectionBadge(Kind::all)->text(), u8("74"));
-    EXPECT_EQ(view.sidebar()->sectionBadge(Kind::favorites)->text(), u8("1"));
-    EXPECT_EQ(view.sidebar()->sectionBadge(Kind::recent)->text(), u8("0"));
+    EXPECT_EQ(view.sidebar()->sectionBadge(SectionKind::all)->text(), u8("74"));
+    EXPECT_EQ(view.sidebar()->sectionBadge(SectionKind::favorites)->text(), u8("1"));
+    EXPECT_EQ(view.sidebar()->sectionBadge(SectionKind::recent)->text(), u8("0"));
     // Shown, the screen pruned the stale favourite for good.
     EXPECT_EQ(w.usage->favoriteToolIDs(), QSet<QString>{u8("local:trimLines")});
 
     w.model->setEditingToolLayout(test::editingThreeFolders());
-    EXPECT_EQ(rowNames(*view.sidebar()), (QStringList{u8("설교 다듬기"), u8("번역과 요청"), u8("빈 폴더")}));
+    EXPECT_EQ(viewRowNames(*view.sidebar()), (QStringList{u8("설교 다듬기"), u8("번역과 요청"), u8("빈 폴더")}));
     const struct {
         QUuid id;
         const char* count;
@@ -103,8 +103,8 @@ TEST(EditingToolsView, TheBadgesCountLayoutToolsAndTheRowsFollowTheLayout) {
         EXPECT_EQ(r->countLabel()->text(), u8(row.count));
         EXPECT_EQ(r->menuButton()->accessibleName(), u8(row.menuName));
     }
-    EXPECT_EQ(view.sidebar()->sectionBadge(Kind::all)->text(), u8("7"));
-    EXPECT_EQ(view.sidebar()->sectionBadge(Kind::favorites)->text(), u8("1"));
+    EXPECT_EQ(view.sidebar()->sectionBadge(SectionKind::all)->text(), u8("7"));
+    EXPECT_EQ(view.sidebar()->sectionBadge(SectionKind::favorites)->text(), u8("1"));
 }
 
 TEST(EditingToolsView, TheFolderMenuMovesOnlyWherePossibleAndNotWhileBusy) {
@@ -116,20 +116,20 @@ TEST(EditingToolsView, TheFolderMenuMovesOnlyWherePossibleAndNotWhileBusy) {
     } rows[] = {{kFolderA, false, true}, {kFolderB, true, true}, {kFolderC, true, false}};
     for (const auto& row : rows) {
         EditingToolFolderRow* r = view.sidebar()->folderRow(row.id);
-        EXPECT_EQ(menuEntry(r, "위로 이동")->isEnabled(), row.up);
-        EXPECT_EQ(menuEntry(r, "아래로 이동")->isEnabled(), row.down);
-        EXPECT_TRUE(menuEntry(r, "이름 변경")->isEnabled());
-        EXPECT_TRUE(menuEntry(r, "삭제")->isEnabled());
+        EXPECT_EQ(viewMenuEntry(r, "위로 이동")->isEnabled(), row.up);
+        EXPECT_EQ(viewMenuEntry(r, "아래로 이동")->isEnabled(), row.down);
+        EXPECT_TRUE(viewMenuEntry(r, "이름 변경")->isEnabled());
+        EXPECT_TRUE(viewMenuEntry(r, "삭제")->isEnabled());
     }
     EXPECT_FALSE(w.workspace().canMoveEditingFolder(QUuid::createUuid(), ReorderDirection::up));
 
     w.model->setIsBusy(true);
-    menuEntry(view.sidebar()->folderRow(kFolderB), "위로 이동")->trigger();
-    EXPECT_EQ(rowNames(*view.sidebar()), (QStringList{u8("설교 다듬기"), u8("번역과 요청"), u8("빈 폴더")}));
+    viewMenuEntry(view.sidebar()->folderRow(kFolderB), "위로 이동")->trigger();
+    EXPECT_EQ(viewRowNames(*view.sidebar()), (QStringList{u8("설교 다듬기"), u8("번역과 요청"), u8("빈 폴더")}));
     w.model->setIsBusy(false);
 
-    menuEntry(view.sidebar()->folderRow(kFolderA), "아래로 이동")->trigger();
-    EXPECT_EQ(rowNames(*view.sidebar()), (QStringList{u8("번역과 요청"), u8("설교 다듬기"), u8("빈 폴더")}));
+    viewMenuEntry(view.sidebar()->folderRow(kFolderA), "아래로 이동")->trigger();
+    EXPECT_EQ(viewRowNames(*view.sidebar()), (QStringList{u8("번역과 요청"), u8("설교 다듬기"), u8("빈 폴더")}));
     // The focus follows the moved row's menu button on the next turn.
     EXPECT_FALSE(w.workspace().keyboardFolderID);
     QApplication::processEvents();
@@ -142,8 +142,8 @@ TEST(EditingToolsView, TheFolderMenuMovesOnlyWherePossibleAndNotWhileBusy) {
     EditingToolLayout one;
     one.folders = {test::editingThreeFolders().folders[0]};
     w.model->setEditingToolLayout(one);
-    EXPECT_FALSE(menuEntry(view.sidebar()->folderRow(kFolderA), "위로 이동")->isEnabled());
-    EXPECT_FALSE(menuEntry(view.sidebar()->folderRow(kFolderA), "아래로 이동")->isEnabled());
+    EXPECT_FALSE(viewMenuEntry(view.sidebar()->folderRow(kFolderA), "위로 이동")->isEnabled());
+    EXPECT_FALSE(viewMenuEntry(view.sidebar()->folderRow(kFolderA), "아래로 이동")->isEnabled());
 }
 
 TEST(EditingToolsView, DeletingFromTheMenuMovesToolsAndRepairsTheSelection) {
@@ -152,28 +152,28 @@ TEST(EditingToolsView, DeletingFromTheMenuMovesToolsAndRepairsTheSelection) {
     auto& view = w.open();
     view.sidebar()->folderRow(kFolderC)->selectButton()->click();
     // Another folder goes: the selection stays.
-    menuEntry(view.sidebar()->folderRow(kFolderB), "삭제")->trigger();
+    viewMenuEntry(view.sidebar()->folderRow(kFolderB), "삭제")->trigger();
     EXPECT_EQ(w.workspace().selectedSection(), EditingLibrarySection::folder(kFolderC));
     // The first of the remaining goes: its tools to the end of the new first folder's lists.
-    menuEntry(view.sidebar()->folderRow(kFolderA), "삭제")->trigger();
+    viewMenuEntry(view.sidebar()->folderRow(kFolderA), "삭제")->trigger();
     ASSERT_EQ(w.model->editingToolLayout().folders.size(), size_t(1));
     const EditingToolFolder& heir = w.model->editingToolLayout().folders[0];
     EXPECT_EQ(heir.id, kFolderC);
     EXPECT_EQ(heir.tools, (std::vector<L>{L::collapseSpaces, L::trimLines, L::joinLines, L::sortLines}));
     EXPECT_EQ(heir.aiTools, (std::vector<A>{A::polish, A::titles, A::translate}));
     EXPECT_EQ(w.model->preparationEditingFolderIDs(), UuidSet{kFolderC});
-    EXPECT_EQ(rowNames(*view.sidebar()), QStringList{u8("빈 폴더")});
+    EXPECT_EQ(viewRowNames(*view.sidebar()), QStringList{u8("빈 폴더")});
     // The selected folder goes... but the last one is always kept.
-    menuEntry(view.sidebar()->folderRow(kFolderC), "삭제")->trigger();
+    viewMenuEntry(view.sidebar()->folderRow(kFolderC), "삭제")->trigger();
     EXPECT_EQ(w.model->editingToolLayout().folders.size(), size_t(1));
     EXPECT_EQ(w.workspace().selectedSection(), EditingLibrarySection::folder(kFolderC));
 
     // Deleting the selected folder selects all tools.
     w.model->setEditingToolLayout(test::editingThreeFolders());
     view.sidebar()->folderRow(kFolderB)->selectButton()->click();
-    menuEntry(view.sidebar()->folderRow(kFolderB), "삭제")->trigger();
+    viewMenuEntry(view.sidebar()->folderRow(kFolderB), "삭제")->trigger();
     EXPECT_EQ(w.workspace().selectedSection(), EditingLibrarySection::all());
-    EXPECT_TRUE(view.sidebar()->sectionButton(Kind::all)->isChecked());
+    EXPECT_TRUE(view.sidebar()->sectionButton(SectionKind::all)->isChecked());
 }
 
 TEST(EditingToolsView, ChangingSectionEndsAToolDragButNotAFolderDragAndWritesTheFolder) {
@@ -182,12 +182,12 @@ TEST(EditingToolsView, ChangingSectionEndsAToolDragButNotAFolderDragAndWritesThe
     view.sidebar()->folderRow(kFolderA)->selectButton()->click();
     EXPECT_EQ(w.model->selectedEditingToolFolderID(), kFolderA);
     // The other sections leave the chosen folder alone.
-    view.sidebar()->sectionButton(Kind::all)->click();
+    view.sidebar()->sectionButton(SectionKind::all)->click();
     EXPECT_EQ(w.model->selectedEditingToolFolderID(), kFolderA);
 
     auto folderDrag = w.workspace().beginFolderDrag(kFolderB);
     ASSERT_TRUE(w.workspace().dragSession().source());
-    view.sidebar()->sectionButton(Kind::recent)->click();
+    view.sidebar()->sectionButton(SectionKind::recent)->click();
     EXPECT_TRUE(w.workspace().dragSession().source());
     w.workspace().dragSession().finish();
 
