@@ -132,39 +132,40 @@ AIToolModeMap AIPreferencesStore::loadModes() const {
 StringMap AIPreferencesStore::loadNames() const { return storedMap(namesKey); }
 StringMap AIPreferencesStore::loadDetails() const { return storedMap(detailsKey); }
 
-void AIPreferencesStore::saveModes(const AIToolModeMap& modes) {
-    writeMap(modesKey, byRawValue(modes, [](AIProposalMode m) { return rawValue(m); }));
+bool AIPreferencesStore::saveModes(const AIToolModeMap& modes) {
+    return writeMap(modesKey, byRawValue(modes, [](AIProposalMode m) { return rawValue(m); }));
 }
 
 bool AIPreferencesStore::save(const AIToolTextMap& map, const char* key) {
     return writeMap(key, byRawValue(map, [](const QString& text) { return text; }));
 }
 
-void AIPreferencesStore::saveNames(const StringMap& names) { writeMap(namesKey, names); }
-void AIPreferencesStore::saveDetails(const StringMap& details) { writeMap(detailsKey, details); }
+bool AIPreferencesStore::saveNames(const StringMap& names) { return writeMap(namesKey, names); }
+bool AIPreferencesStore::saveDetails(const StringMap& details) { return writeMap(detailsKey, details); }
 
-void AIPreferencesStore::saveUserDefaults(const QString& prompt, const QString& option, AIToolKind tool) {
+bool AIPreferencesStore::saveUserDefaults(const QString& prompt, const QString& option, AIToolKind tool) {
     StringMap prompts = storedMap(userPromptsKey);
     StringMap options = storedMap(userOptionsKey);
     prompts[rawValue(tool)] = prompt;
     options[rawValue(tool)] = option;
-    writeMap(userPromptsKey, prompts);
-    writeMap(userOptionsKey, options);
+    const bool promptsWritten = writeMap(userPromptsKey, prompts);
+    return writeMap(userOptionsKey, options) && promptsWritten;
 }
 
-bool AIPreferencesStore::saveDraft(const AIPromptDraft& draft, bool asUserDefault) {
-    if (text::trimmedWhitespaceAndNewlines(draft.prompt).isEmpty()) return false;
+AIPreferencesStore::DraftSave AIPreferencesStore::saveDraft(const AIPromptDraft& draft, bool asUserDefault) {
+    if (text::trimmedWhitespaceAndNewlines(draft.prompt).isEmpty()) return {};
     AIToolTextMap prompts = loadPrompts();
     AIToolTextMap options = loadOptions();
     AIToolModeMap modes = loadModes();
     prompts[draft.tool] = draft.prompt;
     options[draft.tool] = draft.option;
     modes[draft.tool] = draft.mode;
-    save(prompts, promptsKey);
-    save(options, optionsKey);
-    saveModes(modes);
-    if (asUserDefault) saveUserDefaults(draft.prompt, draft.option, draft.tool);
-    return true;
+    // Every map is written even after one failed: each write that lands is one less lost.
+    bool written = save(prompts, promptsKey);
+    written = save(options, optionsKey) && written;
+    written = saveModes(modes) && written;
+    if (asUserDefault) written = saveUserDefaults(draft.prompt, draft.option, draft.tool) && written;
+    return {true, written};
 }
 
 std::optional<std::pair<QString, QString>> AIPreferencesStore::userDefaults(AIToolKind tool) const {

@@ -45,17 +45,24 @@ public:
     StringMap loadNames() const;         // custom names, keyed "local." / "ai." + raw value
     StringMap loadDetails() const;       // custom descriptions, keyed the same way
 
-    void saveModes(const AIToolModeMap& modes);
-    // False when the defaults could not write the map to disk (it still holds for this run).
+    // Every save answers false when the defaults could not write it to disk (the value still
+    // holds for this run).
+    bool saveModes(const AIToolModeMap& modes);
     bool save(const AIToolTextMap& map, const char* key);
-    void saveNames(const StringMap& names);
-    void saveDetails(const StringMap& details);
+    bool saveNames(const StringMap& names);
+    bool saveDetails(const StringMap& details);
     // Sets the tool's entry in both user maps (prompts first).
-    void saveUserDefaults(const QString& prompt, const QString& option, AIToolKind tool);
-    // False, writing nothing, when the prompt is blank after trimming white space and line
-    // breaks. Otherwise stores the prompt as typed, the option and the mode of the tool (and
-    // with asUserDefault also as the user's own default) and answers true.
-    bool saveDraft(const AIPromptDraft& draft, bool asUserDefault);
+    bool saveUserDefaults(const QString& prompt, const QString& option, AIToolKind tool);
+    // Refused (false), writing nothing, when the prompt is blank after trimming white space
+    // and line breaks. Otherwise stores the prompt as typed, the option and the mode of the
+    // tool (and with asUserDefault also as the user's own default) and answers true, with
+    // `written` false when some write did not reach the disk.
+    struct DraftSave {
+        bool accepted = false;
+        bool written = false;
+        explicit operator bool() const { return accepted; }
+    };
+    DraftSave saveDraft(const AIPromptDraft& draft, bool asUserDefault);
     // The user's own default (prompt, option), only when both user maps hold the tool.
     std::optional<std::pair<QString, QString>> userDefaults(AIToolKind tool) const;
 

@@ -214,8 +214,8 @@ void AppModel::storeEditingToolTexts(const QString& key, const QString& name, co
     setEditingToolNames(names);
     setEditingToolDetails(details);
     AIPreferencesStore store(*m_services.defaults);
-    store.saveNames(m_editingToolNames);
-    store.saveDetails(m_editingToolDetails);
+    const bool namesWritten = store.saveNames(m_editingToolNames);
+    if (!store.saveDetails(m_editingToolDetails) || !namesWritten) setStatus(AIPreferencesStore::saveFailureStatus());
 }
 
 void AppModel::renameEditingTool(LocalEditingTool tool, const QString& name, const QString& detail) {
@@ -246,7 +246,8 @@ void AppModel::restoreStandardEditingTools() {
 }
 
 bool AppModel::saveAIPromptDraft(const AIPromptDraft& draft, bool asUserDefault) {
-    if (!AIPreferencesStore(*m_services.defaults).saveDraft(draft, asUserDefault)) {
+    const auto saved = AIPreferencesStore(*m_services.defaults).saveDraft(draft, asUserDefault);
+    if (!saved) {
         setStatus(QStringLiteral("프롬프트를 입력하거나 기본값을 불러와 주세요."));
         return false;
     }
@@ -258,7 +259,9 @@ bool AppModel::saveAIPromptDraft(const AIPromptDraft& draft, bool asUserDefault)
     setAiPrompts(prompts);
     setAiOptions(options);
     setAiProposalModes(modes);
-    setStatus(rawValue(draft.tool) + QStringLiteral(" 프롬프트를 저장했습니다."));
+    // A write that missed the disk still holds for this run; the status says it will not last.
+    setStatus(saved.written ? rawValue(draft.tool) + QStringLiteral(" 프롬프트를 저장했습니다.")
+                            : AIPreferencesStore::saveFailureStatus());
     return true;
 }
 

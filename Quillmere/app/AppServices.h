@@ -28,6 +28,7 @@ class CancellationToken;
 class CorwellSermonService;
 class Dialogs;
 class KeychainStorage;
+class Pasteboard;
 class ScrivelAutomation;
 class SermonDataService;
 class UrlOpener;
@@ -50,6 +51,8 @@ struct AppServices {
     std::shared_ptr<AIProposalHistoryStore> proposalHistoryStore;
     std::function<QDateTime()> now;   // the clock of the diagnostic log and the template library
     std::function<QUuid()> newUuid;   // ids of new folders and templates
+    // The general pasteboard that copies for a manual paste go to; absent: they fail.
+    std::shared_ptr<Pasteboard> pasteboard;
     // The modal file panels (the restore of a template backup asks here); left as given.
     std::shared_ptr<Dialogs> dialogs;
     // The sermon data the sermon assistant reads.

@@ -2,9 +2,7 @@
 #include "app/ui/ai-proposals/AIResultComparisonView.h"
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
 #include "app/ui/doctrine/ScrivelDoctrineMainView.h"
-#include "app/ui/editing-tools/EditingDragAutoScroll.h"
-#include "app/ui/editing-tools/EditingToolContents.h"
-#include "editing-tools/EditingToolsWorkspace.h"
+#include "app/ui/editing-tools/EditingToolsView.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "app/ui/templates/TemplateLibraryView.h"
 #include "app/ui/settings/ChatGPTExecutableFileDialog.h"
@@ -124,6 +122,7 @@ int main(int argc, char** argv) {
         qm::ScrivelFontCatalog::installed(qm::ScrivelFontProfile::linuxHost(), hostChoice.profile.fontFolder));
     // Copies go to the same clipboard the host operations borrow and give back.
     services.templateClipboardWriter = qm::TemplateClipboardWriter::pasteboard(host.automation->pasteboard());
+    services.pasteboard = std::shared_ptr<qm::Pasteboard>(host.automation, &host.automation->pasteboard());
     // The installed data packs. The process-wide sermon data finds pack files through this
     // store, so it is installed before that service is first made (by completed()).
     const auto packs = std::make_shared<qm::VantorPackStore>(runtime.supportDirectory() + QStringLiteral("/VantorPacks"),
@@ -223,18 +222,8 @@ int main(int argc, char** argv) {
                                          clock](qm::MainSection section, QWidget* parent) -> QWidget* {
         if (section == qm::MainSection::templates)
             return new qm::TemplateLibraryView(model, *model.services().libraryUsageStore, model.services().dialogs, parent);
-        if (section == qm::MainSection::editor) {
-            // Every tool, searchable, over a workspace of its own (the screen with its folder
-            // sidebar comes later). The contents own the workspace, which goes after the cards.
-            const auto pointer = [] { return QCursor::pos(); };
-            auto* workspace = new qm::EditingToolsWorkspace(model, *model.services().libraryUsageStore, *clock,
-                                                            [pointer] { return QPointF(pointer()); });
-            workspace->setSelectedSection(qm::EditingLibrarySection::all());
-            auto* contents = new qm::EditingToolContents(*workspace, *clock, pointer, parent);
-            workspace->setParent(contents);
-            new qm::EditingDragBoundary(contents, workspace->dragSession(), pointer);
-            return contents;
-        }
+        if (section == qm::MainSection::editor)
+            return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, std::nullopt, parent);
         if (section == qm::MainSection::doctrine) {
             auto services = doctrine;
             services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
@@ -272,6 +261,9 @@ int main(int argc, char** argv) {
         actions.openURL = [urlOpener](const QUrl& url) { return urlOpener->open(url); };
         actions.openCorwellPreview = [&application] {
             if (application) application->openCorwellPreview();
+        };
+        actions.makeEditingToolsScreen = [&model, clock](const QUuid& folderID, QWidget* screenParent) -> QWidget* {
+            return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, folderID, screenParent);
         };
         return new qm::SermonAssistantView(model, std::move(actions), section == qm::MainSection::corwell, parent);
     };

@@ -80,6 +80,8 @@ public:
     // Opens the rename sheet with the shown name and description.
     void beginRename(const ToolRenameTarget& target);
     void configureAITool(AIToolKind tool);
+    // Asks the user before unreadable usage records are thrown away (the screen's alert).
+    void requestUsageReset();
     // Opens the tool's options, closing any other card's; closes them when open.
     void toggleAIOptions(AIToolKind tool);
     // The tool's option: the chosen one, else its default.
@@ -90,6 +92,23 @@ public:
 
     // The grid's search text. A change ends a running drag and is signalled.
     void setSearchText(const QString& text);
+
+    // The sidebar and the selection rules of the screen.
+    // What showing the screen does: the restricted screen opens on its folder, the full one on
+    // the favourites; then the usage is pruned.
+    void appear();
+    // Drops favourite and recent tools that name no tool of the layout, and template entries
+    // that name no template (left alone while the library awaits recovery); then repairs the
+    // selection.
+    void pruneUsage();
+    // A folder selection whose folder is gone falls back to all tools.
+    void repairStaleSelection();
+    // Answered for the saved layout (never the drag preview); unknown ids cannot move.
+    bool canMoveEditingFolder(const QUuid& folderID, ReorderDirection direction) const;
+    // Ignored while busy; after a move the focus fields name the folder on the next turn.
+    void moveEditingFolder(const QUuid& folderID, ReorderDirection direction);
+    // Favourite tool ids that name a tool of the layout.
+    size_t favoriteToolCount() const;
 
     // Plain screen state, read and written by the screen's controls and sheets.
     bool reduceMotion = false;   // no reorder animations
@@ -118,9 +137,12 @@ signals:
     void expandedAIOptionToolChanged();
     // A tool moved one place: the card named by the focus fields takes keyboard focus.
     void focusRequested();
+    // A folder moved one place: its row's menu button takes keyboard focus.
+    void folderFocusRequested();
     // Renaming or prompt editing was asked for (the sheets that open are the screen's).
     void renameRequested();
     void promptEditorRequested();
+    void usageResetRequested();
 
 private:
     void setUniformCardHeight(double height);

@@ -5,6 +5,7 @@
 #include "editing-engine/EditingToolStore.h"
 #include "platform/testing/InterruptedUserDefaults.h"
 #include "TestSupport.h"
+#include <functional>
 
 namespace qm {
 namespace {
@@ -300,6 +301,59 @@ TEST(EditingToolCommands, SavingAnAIPrompt) {
     EXPECT_EQ(next->aiPrompts(), m->aiPrompts());
     EXPECT_EQ(next->aiOptions(), m->aiOptions());
     EXPECT_EQ(next->aiProposalModes(), m->aiProposalModes());
+}
+
+// A defaults store whose writes stay in memory but never reach the disk: a prompt save and
+// a tool rename still hold for this run, and the status line says they will not last.
+TEST(EditingToolCommands, AWriteThatMissesTheDiskSaysSoAndStillHoldsForThisRun) {
+    const QString failure =
+        u("설정을 저장하지 못했습니다. 이번 실행에서만 적용됩니다. 저장 위치의 접근 권한을 확인해 주세요.");
+    const struct {
+        const char* name;
+        std::function<void(AppModel&)> act;
+        std::function<void(const AppModel&)> check;
+    } rows[] = {
+        {"prompt save",
+         [](AppModel& m) {
+             EXPECT_TRUE(m.saveAIPromptDraft({A::polish, u("다듬어 주세요 {option} "), u("가볍게"), AIProposalMode::inline_}, false));
+         },
+         [](const AppModel& m) {
+             EXPECT_EQ(m.aiPrompts().at(A::polish), u("다듬어 주세요 {option} "));
+             EXPECT_EQ(m.aiProposalModes().at(A::polish), AIProposalMode::inline_);
+         }},
+        {"prompt save as personal default",
+         [](AppModel& m) {
+             EXPECT_TRUE(m.saveAIPromptDraft({A::summarize, u("요약"), u("글머리표"), AIProposalMode::whole}, true));
+         },
+         [](const AppModel& m) { EXPECT_EQ(m.aiOptions().at(A::summarize), u("글머리표")); }},
+        {"tool rename",
+         [](AppModel& m) { m.renameEditingTool(L::sortLines, u("정렬"), u("줄 정렬")); },
+         [](const AppModel& m) { EXPECT_EQ(m.editingName(L::sortLines), u("정렬")); }},
+        {"AI tool rename",
+         [](AppModel& m) { m.renameEditingTool(A::translate, u(" "), u("옮기기")); },
+         [](const AppModel& m) { EXPECT_EQ(m.editingDetail(A::translate), u("옮기기")); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto faults = std::make_shared<MemoryUserDefaultsFaults>();
+        const auto defaults = makeMemoryUserDefaults(QStringLiteral("failing"), faults);
+        QTemporaryDir dir;
+        AppModelWorld world(*defaults, dir.path());
+        const auto m = world.start();
+        m->setStatus(u("준비됨"));
+        faults->flushFails = true;
+        row.act(*m);
+        EXPECT_EQ(m->status(), failure);
+        row.check(*m);
+    }
+    // A working store: the prompt save announces itself, a rename says nothing.
+    AppModelWorld world;
+    const auto m = world.start();
+    m->setStatus(u("준비됨"));
+    m->renameEditingTool(L::sortLines, u("정렬"), u("줄 정렬"));
+    EXPECT_EQ(m->status(), u("준비됨"));
+    EXPECT_TRUE(m->saveAIPromptDraft({A::polish, u("다듬기"), u("가볍게"), AIProposalMode::whole}, false));
+    EXPECT_EQ(m->status(), u("윤문 프롬프트를 저장했습니다."));
 }
 
 TEST(EditingToolCommands, FoldersNamesAndPromptsSurviveARestartInThePlistStore) {

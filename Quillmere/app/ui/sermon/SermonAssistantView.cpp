@@ -63,8 +63,8 @@ SermonAssistantView::SermonAssistantView(AppModel& model, SermonScreenActions ac
     buildColumn();
     h->addWidget(m_scroll, 1);
 
-    // The editing tools of a preparation folder belong to another screen; until it plugs
-    // in, a folder shows an honest empty state in place of the material column.
+    // Without a maker of the editing-tools screen, a folder shows this in place of the
+    // material column.
     m_folderPlaceholder = new QMEmptyState(QStringLiteral("수정도구"), QStringLiteral("wrench.and.screwdriver"),
                                            QStringLiteral("이 폴더의 수정도구는 수정도구 화면에서 사용할 수 있습니다."));
     m_folderPlaceholder->hide();
@@ -187,6 +187,22 @@ void SermonAssistantView::scheduleRefresh() {
     });
 }
 
+void SermonAssistantView::refreshFolderScreen(bool folderOpen) {
+    // One screen per folder: opening another folder builds a fresh one.
+    if (m_folderScreen && (!folderOpen || m_folderScreenID != *m_selectedFolder)) {
+        m_folderScreen->hide();
+        m_folderScreen->deleteLater();
+        m_folderScreen = nullptr;
+    }
+    if (folderOpen && !m_folderScreen && m_actions.makeEditingToolsScreen) {
+        m_folderScreenID = *m_selectedFolder;
+        m_folderScreen = m_actions.makeEditingToolsScreen(m_folderScreenID, this);
+        if (m_folderScreen) static_cast<QHBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_folderPlaceholder), m_folderScreen, 1);
+    }
+    if (m_folderScreen) m_folderScreen->show();
+    m_folderPlaceholder->setVisible(folderOpen && !m_folderScreen);
+}
+
 void SermonAssistantView::refresh() {
     m_refreshPending = false;
     // A folder that left the preparation list closes.
@@ -197,7 +213,7 @@ void SermonAssistantView::refresh() {
     }
     const bool folderOpen = m_selectedFolder.has_value() && !m_standalone;
     m_scroll->setVisible(!folderOpen);
-    m_folderPlaceholder->setVisible(folderOpen);
+    refreshFolderScreen(folderOpen);
     if (m_sidebar)
         m_sidebar->refresh(m_model.visibleSermonMaterialKinds(), m_model.preparationEditingFolders(),
                            m_model.sermonMaterialKind(), m_selectedFolder);

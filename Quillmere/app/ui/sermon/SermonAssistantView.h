@@ -30,6 +30,8 @@ public:
     // Redraws now.
     void refresh();
     std::optional<QUuid> selectedEditingFolderID() const { return m_selectedFolder; }
+    // The editing tools of the open preparation folder; none while no folder is open.
+    QWidget* editingToolsScreen() const { return m_folderScreen; }
     QScrollArea* materialScroll() const { return m_scroll; }
     // The sermon-data load's render id once the load is ready; none otherwise.
     std::optional<QUuid> readyInitialLoadRenderID() const;
@@ -43,6 +45,7 @@ private:
     void watchFocus();
     void scheduleRefresh();
     void refreshInputCard();
+    void refreshFolderScreen(bool folderOpen);
     void scrollToPreview();
     void reportDisplayPass(const QUuid& renderID, bool counted);
     void reportInitialLoadPass(const QUuid& renderID, bool counted);
@@ -58,6 +61,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_column = nullptr;
     QWidget* m_folderPlaceholder = nullptr;
+    QWidget* m_folderScreen = nullptr;
+    QUuid m_folderScreenID;
     QMSectionHeading* m_heading = nullptr;
     QWidget* m_anchor = nullptr;
     SermonPreviewSlot* m_preview = nullptr;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace qm {
 
 class SermonQuickPick;
@@ -33,6 +35,9 @@ struct SermonScreenActions {
     std::function<bool(const QUrl&)> openURL;
     // Opens the one Corwell preview window, or brings it forward.
     std::function<void()> openCorwellPreview;
+    // The editing-tools screen restricted to one preparation folder, made afresh for each
+    // folder the user opens. Empty: a folder shows a notice instead.
+    std::function<QWidget*(const QUuid& folderID, QWidget* parent)> makeEditingToolsScreen;
     // Interface timing: previews begun at the user's event, probes' reports, focus loss.
     SermonScreenTiming timing = SermonScreenTiming::sharedRecorder();
 };
