@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 using namespace doctrine;
@@ -110,28 +111,36 @@ TableContent bigTable(int64_t rowSpan, int64_t columnSpan) {
     return table;
 }
 
-// Building the 200 × 12 table and its first layout.
+// Building the 200 × 12 table, showing it and its first layout (the event loop runs, as in the
+// reader; without it the widgets' posted events pile up and their removal dominates).
 void BM_Table_Layout200x12(benchmark::State& state) {
     const TableContent table = bigTable(2, 2);
     for (auto _ : state) {
-        DoctrineTableView view(table, 15, std::nullopt);
-        benchmark::DoNotOptimize(view.widget()->layout()->sizeHint());
+        auto view = std::make_unique<DoctrineTableView>(table, 15, std::nullopt);
+        view->resize(900, view->sizeHint().height());
+        view->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view->widget()->height());
+        view.reset();
+        QApplication::processEvents();
     }
 }
 BENCHMARK(BM_Table_Layout200x12)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A new width for the same table: every row measured again.
+// Another text size asks every cell for its height at another width: the whole grid measured again.
 void BM_Table_Relayout200x12(benchmark::State& state) {
     DoctrineTableView view(bigTable(2, 2), 15, std::nullopt);
+    view.show();
+    QApplication::processEvents();
     QLayout* layout = view.widget()->layout();
     int width = 1200;
     for (auto _ : state) {
-        width = width == 1200 ? 1400 : 1200;
+        width = width == 1200 ? 2400 : 1200;   // columns of 100 and 200
         layout->invalidate();
         benchmark::DoNotOptimize(layout->heightForWidth(width));
     }
 }
-BENCHMARK(BM_Table_Relayout200x12)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Table_Relayout200x12)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // Spans of 10^9 and near INT64_MAX over the same 2,400 cells: bounded, no hang.
 void BM_Table_PlacementHugeSpans(benchmark::State& state) {
