@@ -20,9 +20,9 @@ using namespace doctrine;
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
+QString contentViewsText(const char16_t* s) { return QString::fromUtf16(s); }
 
-struct HighlightCase {
+struct ContentViewsHighlightCase {
     const char* name;
     const char16_t* text;
     std::optional<TextOffsetRange> range;
@@ -31,46 +31,46 @@ struct HighlightCase {
     const char16_t* after;
 };
 
-class Highlighted : public testing::TestWithParam<HighlightCase> {};
+class Highlighted : public testing::TestWithParam<ContentViewsHighlightCase> {};
 
 TEST_P(Highlighted, MarksOnlyRangesThatFitBetweenCharacters) {
     const auto& c = GetParam();
-    const DoctrineHighlightedText h = highlighted(q(c.text), c.range);
-    EXPECT_EQ(h.text, q(c.text));
-    EXPECT_EQ(h.marked(), q(c.marked));
+    const DoctrineHighlightedText h = highlighted(contentViewsText(c.text), c.range);
+    EXPECT_EQ(h.text, contentViewsText(c.text));
+    EXPECT_EQ(h.marked(), contentViewsText(c.marked));
     if (h.isMarked()) {
-        EXPECT_EQ(h.before(), q(c.before));
-        EXPECT_EQ(h.after(), q(c.after));
+        EXPECT_EQ(h.before(), contentViewsText(c.before));
+        EXPECT_EQ(h.after(), contentViewsText(c.after));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Highlighted,
     testing::Values(
-        HighlightCase{"absent", u"제1조 목적", std::nullopt, u"", u"", u""},
-        HighlightCase{"inside", u"제1조 목적", TextOffsetRange{4, 2}, u"목적", u"제1조 ", u""},
-        HighlightCase{"whole", u"목적", TextOffsetRange{0, 2}, u"목적", u"", u""},
-        HighlightCase{"zeroLength", u"목적", TextOffsetRange{1, 0}, u"", u"", u""},
-        HighlightCase{"negativeLength", u"목적", TextOffsetRange{1, -1}, u"", u"", u""},
-        HighlightCase{"negativeLocation", u"목적", TextOffsetRange{-1, 2}, u"", u"", u""},
-        HighlightCase{"pastTheEnd", u"목적", TextOffsetRange{1, 2}, u"", u"", u""},
-        HighlightCase{"farPastTheEnd", u"목적", TextOffsetRange{INT64_MAX, INT64_MAX}, u"", u"", u""},
-        HighlightCase{"insideSurrogatePair", u"a\U0001F600b", TextOffsetRange{1, 1}, u"", u"", u""},
-        HighlightCase{"endInsideSurrogatePair", u"a\U0001F600b", TextOffsetRange{0, 2}, u"", u"", u""},
-        HighlightCase{"wholeSurrogatePair", u"a\U0001F600b", TextOffsetRange{1, 2}, u"\U0001F600", u"a", u"b"},
-        HighlightCase{"beforeCombiningMark", u"e\u0301x", TextOffsetRange{0, 1}, u"", u"", u""},
-        HighlightCase{"afterCombiningMark", u"e\u0301x", TextOffsetRange{1, 2}, u"", u"", u""},
-        HighlightCase{"withCombiningMark", u"e\u0301x", TextOffsetRange{0, 2}, u"e\u0301", u"", u"x"},
-        HighlightCase{"hangulJamoCluster", u"\u1100\u1161\u11A8다", TextOffsetRange{0, 2}, u"", u"", u""}),
+        ContentViewsHighlightCase{"absent", u"제1조 목적", std::nullopt, u"", u"", u""},
+        ContentViewsHighlightCase{"inside", u"제1조 목적", TextOffsetRange{4, 2}, u"목적", u"제1조 ", u""},
+        ContentViewsHighlightCase{"whole", u"목적", TextOffsetRange{0, 2}, u"목적", u"", u""},
+        ContentViewsHighlightCase{"zeroLength", u"목적", TextOffsetRange{1, 0}, u"", u"", u""},
+        ContentViewsHighlightCase{"negativeLength", u"목적", TextOffsetRange{1, -1}, u"", u"", u""},
+        ContentViewsHighlightCase{"negativeLocation", u"목적", TextOffsetRange{-1, 2}, u"", u"", u""},
+        ContentViewsHighlightCase{"pastTheEnd", u"목적", TextOffsetRange{1, 2}, u"", u"", u""},
+        ContentViewsHighlightCase{"farPastTheEnd", u"목적", TextOffsetRange{INT64_MAX, INT64_MAX}, u"", u"", u""},
+        ContentViewsHighlightCase{"insideSurrogatePair", u"a\U0001F600b", TextOffsetRange{1, 1}, u"", u"", u""},
+        ContentViewsHighlightCase{"endInsideSurrogatePair", u"a\U0001F600b", TextOffsetRange{0, 2}, u"", u"", u""},
+        ContentViewsHighlightCase{"wholeSurrogatePair", u"a\U0001F600b", TextOffsetRange{1, 2}, u"\U0001F600", u"a", u"b"},
+        ContentViewsHighlightCase{"beforeCombiningMark", u"e\u0301x", TextOffsetRange{0, 1}, u"", u"", u""},
+        ContentViewsHighlightCase{"afterCombiningMark", u"e\u0301x", TextOffsetRange{1, 2}, u"", u"", u""},
+        ContentViewsHighlightCase{"withCombiningMark", u"e\u0301x", TextOffsetRange{0, 2}, u"e\u0301", u"", u"x"},
+        ContentViewsHighlightCase{"hangulJamoCluster", u"\u1100\u1161\u11A8다", TextOffsetRange{0, 2}, u"", u"", u""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct LinkCase {
+struct ContentViewsLinkCase {
     const char* name;
     const char* url;
     bool link;
 };
 
-class SourceLinkScheme : public testing::TestWithParam<LinkCase> {};
+class SourceLinkScheme : public testing::TestWithParam<ContentViewsLinkCase> {};
 
 TEST_P(SourceLinkScheme, LinksOnlyWebAddresses) {
     const OfficialSource source{QStringLiteral("공식 출처"), QString::fromUtf8(GetParam().url)};
@@ -81,20 +81,20 @@ TEST_P(SourceLinkScheme, LinksOnlyWebAddresses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SourceLinkScheme,
-                         testing::Values(LinkCase{"https", "https://example.org/a", true},
-                                         LinkCase{"upperHttps", "HTTPS://example.org/a", true},
-                                         LinkCase{"http", "http://example.org", true},
-                                         LinkCase{"mixedHttp", "HtTp://example.org", true},
-                                         LinkCase{"ftp", "ftp://example.org", false},
-                                         LinkCase{"file", "file:///etc/passwd", false},
-                                         LinkCase{"javascript", "javascript:alert(1)", false},
-                                         LinkCase{"mailto", "mailto:a@example.org", false},
-                                         LinkCase{"noScheme", "example.org/path", false},
-                                         LinkCase{"empty", "", false}),
+                         testing::Values(ContentViewsLinkCase{"https", "https://example.org/a", true},
+                                         ContentViewsLinkCase{"upperHttps", "HTTPS://example.org/a", true},
+                                         ContentViewsLinkCase{"http", "http://example.org", true},
+                                         ContentViewsLinkCase{"mixedHttp", "HtTp://example.org", true},
+                                         ContentViewsLinkCase{"ftp", "ftp://example.org", false},
+                                         ContentViewsLinkCase{"file", "file:///etc/passwd", false},
+                                         ContentViewsLinkCase{"javascript", "javascript:alert(1)", false},
+                                         ContentViewsLinkCase{"mailto", "mailto:a@example.org", false},
+                                         ContentViewsLinkCase{"noScheme", "example.org/path", false},
+                                         ContentViewsLinkCase{"empty", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A source whose image answers wait behind gates, or fail, or come at once.
-class ImageSource final : public DoctrineDataSource {
+class ContentViewsImageSource final : public DoctrineDataSource {
 public:
     std::shared_ptr<DoctrineOneShot> gate;
     std::optional<QByteArray> bytes;
@@ -126,7 +126,7 @@ public:
     }
 };
 
-QByteArray pngBytes(int w, int h) {
+QByteArray contentViewsPng(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray out;
@@ -136,7 +136,7 @@ QByteArray pngBytes(int w, int h) {
     return out;
 }
 
-QString shownPage(const DoctrineLocalImage& view) {
+QString contentViewsShownPage(const DoctrineLocalImage& view) {
     auto* stack = view.findChild<QStackedWidget*>();
     QStringList texts;
     for (auto* label : stack->currentWidget()->findChildren<QLabel*>())
@@ -146,7 +146,7 @@ QString shownPage(const DoctrineLocalImage& view) {
     return texts.join(u'|');
 }
 
-const ImageContent kImage{QStringLiteral("a.png"), QStringLiteral("합성 이미지 가용 상태 검증"), std::nullopt};
+const ImageContent kContentViewsImage{QStringLiteral("a.png"), QStringLiteral("합성 이미지 가용 상태 검증"), std::nullopt};
 
 TEST(LocalImage, SyntheticSourceWithoutDataShowsTheFailureLabel) {
     auto source = DoctrineSyntheticExampleData::dataSource();
@@ -156,7 +156,7 @@ TEST(LocalImage, SyntheticSourceWithoutDataShowsTheFailureLabel) {
     DoctrineLocalImage view(image, source);
     QCoreApplication::processEvents();
     EXPECT_FALSE(view.isLoading());
-    EXPECT_EQ(shownPage(view), QStringLiteral("이 이미지 자료를 열 수 없습니다.|합성 이미지 가용 상태 검증"));
+    EXPECT_EQ(contentViewsShownPage(view), QStringLiteral("이 이미지 자료를 열 수 없습니다.|합성 이미지 가용 상태 검증"));
 }
 
 TEST(LocalImage, LoadingThenPictureOrFailure) {
@@ -166,33 +166,33 @@ TEST(LocalImage, LoadingThenPictureOrFailure) {
         QString shown;
     };
     const Case cases[] = {
-        {pngBytes(30, 20), false, QStringLiteral("[picture]")},
+        {contentViewsPng(30, 20), false, QStringLiteral("[picture]")},
         {QByteArray("not an image"), false, QStringLiteral("이 이미지 자료를 열 수 없습니다.|합성 이미지 가용 상태 검증")},
         {QByteArray(), false, QStringLiteral("이 이미지 자료를 열 수 없습니다.|합성 이미지 가용 상태 검증")},
-        {pngBytes(4, 4), true, QStringLiteral("이 이미지 자료를 열 수 없습니다.|합성 이미지 가용 상태 검증")},
+        {contentViewsPng(4, 4), true, QStringLiteral("이 이미지 자료를 열 수 없습니다.|합성 이미지 가용 상태 검증")},
     };
     for (const Case& c : cases) {
-        auto source = std::make_shared<ImageSource>();
+        auto source = std::make_shared<ContentViewsImageSource>();
         source->gate = std::make_shared<DoctrineOneShot>();
         source->bytes = c.bytes;
         source->fail = c.fail;
-        DoctrineLocalImage view(kImage, source);
+        DoctrineLocalImage view(kContentViewsImage, source);
         EXPECT_TRUE(view.isLoading());
-        EXPECT_EQ(shownPage(view), QStringLiteral("이미지를 불러오는 중"));
+        EXPECT_EQ(contentViewsShownPage(view), QStringLiteral("이미지를 불러오는 중"));
         auto gate = source->gate;
         gate->settle(true);
         EXPECT_FALSE(view.isLoading());
-        EXPECT_EQ(shownPage(view), c.shown);
+        EXPECT_EQ(contentViewsShownPage(view), c.shown);
         EXPECT_EQ(view.picture().has_value(), c.shown == QStringLiteral("[picture]"));
     }
 }
 
 TEST(LocalImage, ANewImageCancelsTheRead) {
-    auto source = std::make_shared<ImageSource>();
+    auto source = std::make_shared<ContentViewsImageSource>();
     auto first = std::make_shared<DoctrineOneShot>();
     source->gate = first;
-    source->bytes = pngBytes(8, 8);
-    DoctrineLocalImage view(kImage, source);
+    source->bytes = contentViewsPng(8, 8);
+    DoctrineLocalImage view(kContentViewsImage, source);
     auto second = std::make_shared<DoctrineOneShot>();
     source->gate = second;
     source->bytes = QByteArray("broken");
@@ -201,16 +201,16 @@ TEST(LocalImage, ANewImageCancelsTheRead) {
     EXPECT_TRUE(view.isLoading());
     EXPECT_FALSE(view.picture());
     second->settle(true);
-    EXPECT_EQ(shownPage(view), QStringLiteral("이 이미지 자료를 열 수 없습니다.|둘째"));
+    EXPECT_EQ(contentViewsShownPage(view), QStringLiteral("이 이미지 자료를 열 수 없습니다.|둘째"));
 }
 
 TEST(LocalImage, EndingTheViewLeavesAHeldReadHarmless) {
-    auto source = std::make_shared<ImageSource>();
+    auto source = std::make_shared<ContentViewsImageSource>();
     auto gate = std::make_shared<DoctrineOneShot>();
     source->gate = gate;
-    source->bytes = pngBytes(8, 8);
+    source->bytes = contentViewsPng(8, 8);
     {
-        DoctrineLocalImage view(kImage, source);
+        DoctrineLocalImage view(kContentViewsImage, source);
     }
     gate->settle(true);   // resumes after the view is gone: must touch nothing
     EXPECT_EQ(source->calls, 1);

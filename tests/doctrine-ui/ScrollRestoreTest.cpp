@@ -21,7 +21,7 @@ using namespace doctrine;
 
 namespace {
 
-void settle(int ms = 0) {
+void scrollRestoreSettle(int ms = 0) {
     QElapsedTimer timer;
     timer.start();
     do {
@@ -30,20 +30,20 @@ void settle(int ms = 0) {
 }
 
 // Each block: eight paragraphs of one long sentence, so narrower areas wrap them more.
-QString blockText(int i) {
+QString scrollRestoreBlockText(int i) {
     QStringList lines;
     for (int j = 0; j < 8; ++j)
         lines << QStringLiteral("블록 %1의 %2번째 문단은 폭이 좁아지면 여러 줄로 나뉘는 긴 문장입니다.").arg(i).arg(j);
     return lines.join(u'\n');
 }
 
-struct Reader {
+struct ScrollRestoreReader {
     QScrollArea area;
     QWidget* page = new QWidget;
     std::vector<DoctrineSelectableTextView*> blocks;
     QStringList log;
 
-    explicit Reader(int n) {
+    explicit ScrollRestoreReader(int n) {
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(10);
@@ -56,12 +56,12 @@ struct Reader {
         area.setWidget(page);
         area.resize(420, 300);
         area.show();
-        settle();
+        scrollRestoreSettle();
     }
 
     DoctrineSelectableTextBlock value(int i, std::optional<DoctrineReaderScrollRequest> request, int64_t generation = 1) {
         DoctrineSelectableTextBlock b;
-        b.text = blockText(i);
+        b.text = scrollRestoreBlockText(i);
         b.size = 15;
         b.editionID = EditionID(QStringLiteral("e"));
         b.unitID = ContentUnitID(QStringLiteral("u"));
@@ -80,7 +80,7 @@ struct Reader {
 
     void request(std::optional<DoctrineReaderScrollRequest> r, int64_t generation = 1) {
         for (size_t i = 0; i < blocks.size(); ++i) blocks[i]->setBlock(value(int(i), r, generation));
-        settle();
+        scrollRestoreSettle();
     }
 
     // Where the line holding the offset starts in the page, read from Qt's own layout.
@@ -100,66 +100,66 @@ struct Reader {
     }
 };
 
-DoctrineReaderScrollRequest exact(int64_t generation, int block, int64_t offset) {
+DoctrineReaderScrollRequest scrollRestoreExact(int64_t generation, int block, int64_t offset) {
     return DoctrineReaderScrollRequest{generation, QStringLiteral("b%1").arg(block),
                                        ContentBlockID(QStringLiteral("b%1").arg(block)), offset};
 }
 
 // Offset of paragraph 5 of a block: five paragraphs and their separators before it.
-int paragraphStart(int block, int paragraph) {
-    const QStringList lines = blockText(block).split(u'\n');
+int scrollRestoreParagraphStart(int block, int paragraph) {
+    const QStringList lines = scrollRestoreBlockText(block).split(u'\n');
     int at = 0;
     for (int j = 0; j < paragraph; ++j) at += int(lines[j].size()) + 1;
     return at;
 }
 
 TEST(ScrollRestore, ExactRequestPutsTheLineAtTheTopAndReportsOnce) {
-    Reader reader(12);
-    const int offset = paragraphStart(7, 5) + 3;
-    reader.request(exact(7, 7, offset));
+    ScrollRestoreReader reader(12);
+    const int offset = scrollRestoreParagraphStart(7, 5) + 3;
+    reader.request(scrollRestoreExact(7, 7, offset));
     EXPECT_LE(std::abs(reader.top() - reader.lineTop(7, offset)), 0.5);
     EXPECT_GT(reader.top(), 0);
     EXPECT_EQ(reader.log, (QStringList{QStringLiteral("will 7"), QStringLiteral("applied 7")}));
 
     // The same request again, and later layout passes: silent.
-    reader.request(exact(7, 7, offset));
-    settle(20);
+    reader.request(scrollRestoreExact(7, 7, offset));
+    scrollRestoreSettle(20);
     EXPECT_EQ(reader.log, (QStringList{QStringLiteral("will 7"), QStringLiteral("applied 7")}));
 }
 
 TEST(ScrollRestore, ResizeReappliesSilently) {
-    Reader reader(12);
-    const int offset = paragraphStart(6, 6);
-    reader.request(exact(3, 6, offset));
+    ScrollRestoreReader reader(12);
+    const int offset = scrollRestoreParagraphStart(6, 6);
+    reader.request(scrollRestoreExact(3, 6, offset));
     const int before = reader.top();
     reader.area.resize(170, 300);
-    settle(20);
+    scrollRestoreSettle(20);
     EXPECT_GT(reader.top(), before);
     EXPECT_LE(std::abs(reader.top() - reader.lineTop(6, offset)), 0.5);
     EXPECT_EQ(reader.log, (QStringList{QStringLiteral("will 3"), QStringLiteral("applied 3")}));
 }
 
 TEST(ScrollRestore, WheelInterruptsOnceAndNothingScrollsBack) {
-    Reader reader(12);
-    const int offset = paragraphStart(5, 2);
-    reader.request(exact(4, 5, offset));
+    ScrollRestoreReader reader(12);
+    const int offset = scrollRestoreParagraphStart(5, 2);
+    reader.request(scrollRestoreExact(4, 5, offset));
     reader.log.clear();
     reader.wheel();
     const int scrolled = reader.top();
     EXPECT_GT(scrolled, int(reader.lineTop(5, offset)));
     EXPECT_EQ(reader.log.filter(QStringLiteral("interrupted")), QStringList{QStringLiteral("interrupted 4")});
-    settle(DoctrineSharedScrollRestoreState::idleEndMilliseconds + 80);
+    scrollRestoreSettle(DoctrineSharedScrollRestoreState::idleEndMilliseconds + 80);
     // An update still carrying the request, and a resize: the viewport stays where the user left it.
-    reader.request(exact(4, 5, offset));
+    reader.request(scrollRestoreExact(4, 5, offset));
     reader.area.resize(421, 300);
-    settle(20);
+    scrollRestoreSettle(20);
     EXPECT_EQ(reader.top(), scrolled);
     EXPECT_EQ(reader.log.filter(QStringLiteral("interrupted")), QStringList{QStringLiteral("interrupted 4")});
     EXPECT_TRUE(reader.log.filter(QStringLiteral("will")).isEmpty());
 }
 
 TEST(ScrollRestore, OnlyTheBlockSpanningTheTopEdgeReports) {
-    Reader reader(8);
+    ScrollRestoreReader reader(8);
     reader.wheel();   // a user scroll is under way while the bar moves
     const int blockTop = reader.blocks[3]->mapTo(reader.page, QPoint(0, 0)).y();
     const int blockBottom = blockTop + reader.blocks[3]->height();
@@ -167,7 +167,7 @@ TEST(ScrollRestore, OnlyTheBlockSpanningTheTopEdgeReports) {
         int value;
         QStringList reports;
     };
-    const int third = paragraphStart(3, 2);
+    const int third = scrollRestoreParagraphStart(3, 2);
     // The last line of the block starts where Qt's layout wrapped the last paragraph.
     QTextDocument* doc = reader.blocks[3]->document();
     const QTextBlock lastParagraph = doc->lastBlock();
@@ -188,8 +188,8 @@ TEST(ScrollRestore, OnlyTheBlockSpanningTheTopEdgeReports) {
 }
 
 TEST(ScrollRestore, IdentityChangeClearsTheRequestState) {
-    Reader reader(6);
-    reader.request(exact(2, 4, 10));
+    ScrollRestoreReader reader(6);
+    reader.request(scrollRestoreExact(2, 4, 10));
     auto& c = reader.blocks[4]->coordinator();
     ASSERT_EQ(c.lastAppliedRequestGeneration(), std::optional<int64_t>(2));
     reader.request(std::nullopt, 2);   // new content generation, no request
@@ -199,7 +199,7 @@ TEST(ScrollRestore, IdentityChangeClearsTheRequestState) {
 }
 
 TEST(ScrollRestore, RequestForAnotherBlockIsHeldButNotActedOn) {
-    Reader reader(6);
+    ScrollRestoreReader reader(6);
     reader.request(DoctrineReaderScrollRequest{5, QStringLiteral("b9"), ContentBlockID(QStringLiteral("b9")), 3});
     EXPECT_EQ(reader.top(), 0);
     EXPECT_TRUE(reader.log.isEmpty());
@@ -211,54 +211,54 @@ TEST(ScrollRestore, RequestForAnotherBlockIsHeldButNotActedOn) {
 }
 
 TEST(ScrollRestore, OffsetsOutsideTheTextClampToFirstAndLastLine) {
-    Reader reader(10);
-    reader.request(exact(8, 4, -20));
+    ScrollRestoreReader reader(10);
+    reader.request(scrollRestoreExact(8, 4, -20));
     EXPECT_LE(std::abs(reader.top() - reader.lineTop(4, 0)), 0.5);
-    const int last = int(blockText(4).size()) - 1;
-    reader.request(exact(9, 4, 1'000'000));
+    const int last = int(scrollRestoreBlockText(4).size()) - 1;
+    reader.request(scrollRestoreExact(9, 4, 1'000'000));
     EXPECT_LE(std::abs(reader.top() - reader.lineTop(4, last)), 0.5);
     EXPECT_EQ(reader.log, (QStringList{QStringLiteral("will 8"), QStringLiteral("applied 8"), QStringLiteral("will 9"),
                                        QStringLiteral("applied 9")}));
 }
 
 TEST(ScrollRestore, BlockOutsideAScrollAreaKeepsTheRequestUntilPlaced) {
-    Reader reader(4);
+    ScrollRestoreReader reader(4);
     QStringList log;
-    DoctrineSelectableTextBlock value = reader.value(9, exact(11, 9, paragraphStart(9, 4)));
+    DoctrineSelectableTextBlock value = reader.value(9, scrollRestoreExact(11, 9, scrollRestoreParagraphStart(9, 4)));
     auto* late = new DoctrineSelectableTextView(value);
-    settle();
+    scrollRestoreSettle();
     EXPECT_TRUE(reader.log.isEmpty());
     EXPECT_TRUE(late->coordinator().pendingRequest());
     reader.page->layout()->addWidget(late);
-    settle(20);
+    scrollRestoreSettle(20);
     EXPECT_EQ(reader.log, (QStringList{QStringLiteral("will 11"), QStringLiteral("applied 11")}));
 }
 
-struct ReadinessCase {
+struct ScrollRestoreReadinessCase {
     double dx, dy, dw, dh;
     int calls;
 };
 
 TEST(Readiness, ChangesAboveHalfAPointSignalOncePerTurn) {
-    const ReadinessCase cases[] = {
+    const ScrollRestoreReadinessCase cases[] = {
         {0, 0, 0.5, 0, 0}, {0, 0, 0, 0.5, 0}, {0.5, 0, 0, 0, 0}, {0, 0.5, 0, 0, 0},
         {0, 0, 0.6, 0, 1}, {0, 0, 0, 0.6, 1}, {0.6, 0, 0, 0, 1}, {0, -0.6, 0, 0, 1},
     };
     DoctrineReadinessTextView view;
     int calls = 0;
     view.readinessChanged = [&] { ++calls; };
-    settle();
+    scrollRestoreSettle();
     for (const auto& c : cases) {
         calls = 0;
         const QRectF before(10, 10, 100, 100);
         view.frameWillChange(before, before.adjusted(c.dx, c.dy, c.dx + c.dw, c.dy + c.dh));
-        settle();
+        scrollRestoreSettle();
         EXPECT_EQ(calls, c.calls) << c.dx << ' ' << c.dy << ' ' << c.dw << ' ' << c.dh;
     }
     calls = 0;
     for (int i = 0; i < 5; ++i) view.frameWillChange(QRectF(0, 0, 10, 10), QRectF(0, 0, 20, 20));
     view.resize(300, 40);
-    settle();
+    scrollRestoreSettle();
     EXPECT_EQ(calls, 1);
 }
 

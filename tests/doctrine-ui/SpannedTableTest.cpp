@@ -18,51 +18,51 @@ using doctrine::test::cell;
 
 namespace {
 
-using Rows = std::vector<std::vector<TableCell>>;
-using P = DoctrineTablePlacement;
+using SpannedTableRows = std::vector<std::vector<TableCell>>;
+using SpannedTablePlacement = DoctrineTablePlacement;
 
-struct PlacementCase {
+struct SpannedTablePlacementCase {
     const char* name;
-    Rows rows;
-    std::vector<P> expected;
+    SpannedTableRows rows;
+    std::vector<SpannedTablePlacement> expected;
 };
 
-class TablePlacement : public testing::TestWithParam<PlacementCase> {};
+class TablePlacement : public testing::TestWithParam<SpannedTablePlacementCase> {};
 
 TEST_P(TablePlacement, PlacesEachSourceCellOnTheGrid) {
-    EXPECT_EQ(P::make(GetParam().rows), GetParam().expected);
+    EXPECT_EQ(SpannedTablePlacement::make(GetParam().rows), GetParam().expected);
 }
 
-const QString A = QStringLiteral("A"), B = QStringLiteral("B"), C = QStringLiteral("C"), D = QStringLiteral("D"),
-              E = QStringLiteral("E"), F = QStringLiteral("F");
+const QString kSpannedA = QStringLiteral("A"), kSpannedB = QStringLiteral("B"), kSpannedC = QStringLiteral("C"), kSpannedD = QStringLiteral("D"),
+              kSpannedE = QStringLiteral("E"), kSpannedF = QStringLiteral("F");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TablePlacement,
     testing::Values(
-        PlacementCase{"empty", {}, {}},
-        PlacementCase{"rowSpanPushesRight", {{cell(A, 2), cell(B)}, {cell(C)}},
+        SpannedTablePlacementCase{"empty", {}, {}},
+        SpannedTablePlacementCase{"rowSpanPushesRight", {{cell(kSpannedA, 2), cell(kSpannedB)}, {cell(kSpannedC)}},
                       {{0, 0, 0, 0, 2, 1}, {0, 1, 0, 1, 1, 1}, {1, 0, 1, 1, 1, 1}}},
-        PlacementCase{"columnSpanLeavesGap", {{cell(A, 1, 3)}, {cell(B), cell(C)}},
+        SpannedTablePlacementCase{"columnSpanLeavesGap", {{cell(kSpannedA, 1, 3)}, {cell(kSpannedB), cell(kSpannedC)}},
                       {{0, 0, 0, 0, 1, 3}, {1, 0, 1, 0, 1, 1}, {1, 1, 1, 1, 1, 1}}},
-        PlacementCase{"zeroAndNegativeSpansAreOne", {{cell(A, 0, -4), cell(B, -1, 0)}},
+        SpannedTablePlacementCase{"zeroAndNegativeSpansAreOne", {{cell(kSpannedA, 0, -4), cell(kSpannedB, -1, 0)}},
                       {{0, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 1, 1}}},
-        PlacementCase{"emptyRowKeepsIndexes", {{cell(A)}, {}, {cell(B)}}, {{0, 0, 0, 0, 1, 1}, {2, 0, 2, 0, 1, 1}}},
-        PlacementCase{"twoSpansFromAbove",
-                      {{cell(A, 3), cell(B, 2), cell(C)}, {cell(D)}, {cell(E), cell(F)}},
+        SpannedTablePlacementCase{"emptyRowKeepsIndexes", {{cell(kSpannedA)}, {}, {cell(kSpannedB)}}, {{0, 0, 0, 0, 1, 1}, {2, 0, 2, 0, 1, 1}}},
+        SpannedTablePlacementCase{"twoSpansFromAbove",
+                      {{cell(kSpannedA, 3), cell(kSpannedB, 2), cell(kSpannedC)}, {cell(kSpannedD)}, {cell(kSpannedE), cell(kSpannedF)}},
                       {{0, 0, 0, 0, 3, 1}, {0, 1, 0, 1, 2, 1}, {0, 2, 0, 2, 1, 1}, {1, 0, 1, 2, 1, 1},
                        {2, 0, 2, 1, 1, 1}, {2, 1, 2, 2, 1, 1}}},
         // Spans from a pack are bounded: rows to the last source row, columns to 64.
-        PlacementCase{"hugeRowSpanReachesLastRow", {{cell(A, 1'000'000'000)}, {cell(B)}, {cell(C, INT64_MAX)}},
+        SpannedTablePlacementCase{"hugeRowSpanReachesLastRow", {{cell(kSpannedA, 1'000'000'000)}, {cell(kSpannedB)}, {cell(kSpannedC, INT64_MAX)}},
                       {{0, 0, 0, 0, 3, 1}, {1, 0, 1, 1, 1, 1}, {2, 0, 2, 1, 1, 1}}},
-        PlacementCase{"hugeColumnSpanIsCapped", {{cell(A, 1, INT64_MAX), cell(B, 1, 1'000'000'000)}, {cell(C, INT64_MAX, 2)}},
+        SpannedTablePlacementCase{"hugeColumnSpanIsCapped", {{cell(kSpannedA, 1, INT64_MAX), cell(kSpannedB, 1, 1'000'000'000)}, {cell(kSpannedC, INT64_MAX, 2)}},
                       {{0, 0, 0, 0, 1, 64}, {0, 1, 0, 64, 1, 64}, {1, 0, 1, 0, 1, 2}}},
-        PlacementCase{"minimumSpans", {{cell(A, INT64_MIN, INT64_MIN)}}, {{0, 0, 0, 0, 1, 1}}}),
+        SpannedTablePlacementCase{"minimumSpans", {{cell(kSpannedA, INT64_MIN, INT64_MIN)}}, {{0, 0, 0, 0, 1, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The grid as a set of taken slots, one column at a time, as the rule reads.
-std::vector<P> placementBySlotSet(const Rows& rows) {
+std::vector<SpannedTablePlacement> spannedTableBySlotSet(const SpannedTableRows& rows) {
     std::set<std::pair<int64_t, int64_t>> taken;
-    std::vector<P> out;
+    std::vector<SpannedTablePlacement> out;
     const int64_t n = int64_t(rows.size());
     for (int64_t i = 0; i < n; ++i) {
         int64_t cursor = 0;
@@ -77,7 +77,7 @@ std::vector<P> placementBySlotSet(const Rows& rows) {
                 return false;
             };
             while (blocked()) ++col;
-            out.push_back(P{i, j, i, col, rs, cs});
+            out.push_back(SpannedTablePlacement{i, j, i, col, rs, cs});
             for (int64_t r = i; r < i + rs; ++r)
                 for (int64_t k = col; k < col + cs; ++k) taken.insert({r, k});
             cursor = col + cs;
@@ -89,26 +89,26 @@ std::vector<P> placementBySlotSet(const Rows& rows) {
 TEST(TablePlacementRule, ColumnOccupancyAnswersLikeTheSlotSet) {
     QRandomGenerator random(67);
     for (int round = 0; round < 400; ++round) {
-        Rows rows(size_t(random.bounded(1, 7)));
+        SpannedTableRows rows(size_t(random.bounded(1, 7)));
         for (auto& row : rows) {
             row.resize(size_t(random.bounded(0, 5)));
-            for (auto& c : row) c = cell(A, random.bounded(-1, 5), random.bounded(-1, 4));
+            for (auto& c : row) c = cell(kSpannedA, random.bounded(-1, 5), random.bounded(-1, 4));
         }
-        ASSERT_EQ(P::make(rows), placementBySlotSet(rows)) << "round " << round;
+        ASSERT_EQ(SpannedTablePlacement::make(rows), spannedTableBySlotSet(rows)) << "round " << round;
     }
 }
 
 // Metrics with fixed cell heights: the grid's own arithmetic.
-struct MetricsCase {
+struct SpannedTableMetricsCase {
     const char* name;
     double width;
-    std::vector<P> cells;
+    std::vector<SpannedTablePlacement> cells;
     std::vector<double> heights;   // each cell's wanted height
     std::vector<double> rowHeights;
     double columnWidth;
 };
 
-class TableMetrics : public testing::TestWithParam<MetricsCase> {};
+class TableMetrics : public testing::TestWithParam<SpannedTableMetricsCase> {};
 
 TEST_P(TableMetrics, SizesRowsAndColumns) {
     const auto& c = GetParam();
@@ -119,13 +119,13 @@ TEST_P(TableMetrics, SizesRowsAndColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableMetrics,
-    testing::Values(MetricsCase{"emptyUnproposed", 600, {}, {}, {32}, 600},
-                    MetricsCase{"emptyNarrow", 60, {}, {}, {32}, 100},
-                    MetricsCase{"eightColumnsUnproposed", 600, {{0, 0, 0, 0, 1, 8}}, {10}, {32}, 100},
-                    MetricsCase{"fourColumnsUnproposed", 600, {{0, 0, 0, 0, 1, 4}}, {10}, {32}, 150},
-                    MetricsCase{"tallCellSharedByTwoRows", 400, {{0, 0, 0, 0, 2, 1}, {0, 1, 0, 1, 1, 1}}, {100, 20},
+    testing::Values(SpannedTableMetricsCase{"emptyUnproposed", 600, {}, {}, {32}, 600},
+                    SpannedTableMetricsCase{"emptyNarrow", 60, {}, {}, {32}, 100},
+                    SpannedTableMetricsCase{"eightColumnsUnproposed", 600, {{0, 0, 0, 0, 1, 8}}, {10}, {32}, 100},
+                    SpannedTableMetricsCase{"fourColumnsUnproposed", 600, {{0, 0, 0, 0, 1, 4}}, {10}, {32}, 150},
+                    SpannedTableMetricsCase{"tallCellSharedByTwoRows", 400, {{0, 0, 0, 0, 2, 1}, {0, 1, 0, 1, 1, 1}}, {100, 20},
                                 {50, 50}, 200},
-                    MetricsCase{"rowsOnlyGrow", 300, {{0, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 2, 1}, {1, 0, 1, 0, 1, 1}},
+                    SpannedTableMetricsCase{"rowsOnlyGrow", 300, {{0, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 2, 1}, {1, 0, 1, 0, 1, 1}},
                                 {70, 30, 40}, {70, 40}, 150}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -138,7 +138,7 @@ TEST(TableMetricsWidth, AsksEachCellAtItsSpannedWidth) {
     EXPECT_EQ(asked, (std::vector<double>{600, 300}));
 }
 
-ContentBlock syntheticTable() {
+ContentBlock spannedTableSynthetic() {
     return test::tableBlock(QStringLiteral("t"), {{cell(QStringLiteral("합성 머리글"), 2, 1, true),
                                                    cell(QStringLiteral("두 열 병합"), 1, 2, true)},
                                                   {cell(QStringLiteral("검색 표 값")), cell(QStringLiteral("다른 값"))}});
@@ -150,7 +150,7 @@ TEST(TableView, NamesShadesAndMarksCellsBySourcePosition) {
     match.tableRow = 1;
     match.tableColumn = 0;   // "검색 표 값": source column 0, grid column 1
     match.originalTextRange = TextOffsetRange{3, 2};
-    DoctrineTableView view(*syntheticTable().table, 15, match);
+    DoctrineTableView view(*spannedTableSynthetic().table, 15, match);
     const auto& cells = view.cellViews();
     ASSERT_EQ(cells.size(), 4u);
     const QStringList names{cells[0]->accessibleName(), cells[1]->accessibleName(), cells[2]->accessibleName(),
@@ -180,13 +180,13 @@ TEST(TableView, NamesShadesAndMarksCellsBySourcePosition) {
 TEST(TableView, EmptyTableIsOneRowOfTheUnproposedWidth) {
     DoctrineTableView view(TableContent{}, 15, std::nullopt);
     EXPECT_EQ(view.widget()->layout()->sizeHint(), QSize(600, 32));
-    DoctrineTableView eight(TableContent{{{cell(A, 1, 8)}}}, 15, std::nullopt);
+    DoctrineTableView eight(TableContent{{{cell(kSpannedA, 1, 8)}}}, 15, std::nullopt);
     EXPECT_EQ(eight.widget()->layout()->sizeHint().width(), 800);
 }
 
 TEST(TableView, OutlinesPlacedCellsOnlyAndShadesHeaders) {
     // [[A spanning 3 columns, header], [B, C]]: grid slot (1, 2) has no cell.
-    DoctrineTableView view(TableContent{{{cell(A, 1, 3, true)}, {cell(B), cell(C)}}}, 15, std::nullopt);
+    DoctrineTableView view(TableContent{{{cell(kSpannedA, 1, 3, true)}, {cell(kSpannedB), cell(kSpannedC)}}}, 15, std::nullopt);
     QWidget* grid = view.widget();
     grid->resize(grid->layout()->sizeHint());   // 600 wide: columns of 200
     grid->layout()->setGeometry(grid->rect());

@@ -21,7 +21,7 @@ using namespace doctrine;
 
 namespace {
 
-ContentUnit syntheticUnit() {
+ContentUnit unitBodySyntheticUnit() {
     const DoctrineCorpus corpus = DoctrineSyntheticExampleData::corpus();
     for (const auto& u : corpus.units())
         if (u.id.rawValue() == QLatin1String("synthetic.2025.A.article1")) return u;
@@ -29,7 +29,7 @@ ContentUnit syntheticUnit() {
     return {};
 }
 
-SearchResult hit(SearchMatchKind kind, std::optional<QString> block, std::optional<TextOffsetRange> range,
+SearchResult unitBodyHit(SearchMatchKind kind, std::optional<QString> block, std::optional<TextOffsetRange> range,
                  std::optional<QString> component = std::nullopt, std::optional<int64_t> row = std::nullopt,
                  std::optional<int64_t> column = std::nullopt) {
     SearchResult r;
@@ -43,13 +43,13 @@ SearchResult hit(SearchMatchKind kind, std::optional<QString> block, std::option
     return r;
 }
 
-QList<DoctrineUnitBlockView*> blockViews(const DoctrineUnitBody& body) {
+QList<DoctrineUnitBlockView*> unitBodyBlockViews(const DoctrineUnitBody& body) {
     return body.findChildren<DoctrineUnitBlockView*>();
 }
 
-QStringList marks(const DoctrineUnitBody& body) {
+QStringList unitBodyMarks(const DoctrineUnitBody& body) {
     QStringList out;
-    for (auto* view : blockViews(body))
+    for (auto* view : unitBodyBlockViews(body))
         if (view->isMarked()) out << view->block().id.rawValue().section(u'.', -1);
     for (auto* text : body.findChildren<DoctrineHighlightedTextView*>())
         if (text->highlightedText().isMarked()) out << QStringLiteral("text:") + text->highlightedText().marked();
@@ -63,7 +63,7 @@ QStringList marks(const DoctrineUnitBody& body) {
 }
 
 TEST(UnitBody, ShowsTheSyntheticUnitInOrderWithScrollIdentities) {
-    DoctrineUnitBody body({syntheticUnit(), 15, std::nullopt, std::nullopt, 1}, DoctrineSyntheticExampleData::dataSource());
+    DoctrineUnitBody body({unitBodySyntheticUnit(), 15, std::nullopt, std::nullopt, 1}, DoctrineSyntheticExampleData::dataSource());
     QStringList identities;
     for (QWidget* w : body.findChildren<QWidget*>()) {
         const QVariant id = w->property(DoctrineUnitBody::scrollIdentityProperty);
@@ -74,9 +74,9 @@ TEST(UnitBody, ShowsTheSyntheticUnitInOrderWithScrollIdentities) {
                                        QStringLiteral("synthetic.2025.A.article1.paragraph"),
                                        QStringLiteral("synthetic.2025.A.article1.table"),
                                        QStringLiteral("synthetic.2025.A.article1.image")}));
-    EXPECT_EQ(body.viewForScrollIdentity(QStringLiteral("synthetic.2025.A.article1.table")), blockViews(body)[2]);
+    EXPECT_EQ(body.viewForScrollIdentity(QStringLiteral("synthetic.2025.A.article1.table")), unitBodyBlockViews(body)[2]);
     EXPECT_EQ(body.viewForScrollIdentity(QStringLiteral("nothing")), nullptr);
-    const auto views = blockViews(body);
+    const auto views = unitBodyBlockViews(body);
     ASSERT_EQ(views.size(), 4);
     EXPECT_TRUE(views[0]->textBlock());
     EXPECT_TRUE(views[1]->textBlock());
@@ -90,7 +90,7 @@ TEST(UnitBody, ShowsTheSyntheticUnitInOrderWithScrollIdentities) {
 }
 
 TEST(UnitBody, CiteButtonOnlyOnExactTextBlocksAndOnlyWithSelectParagraph) {
-    ContentUnit unit = syntheticUnit();
+    ContentUnit unit = unitBodySyntheticUnit();
     unit.blocks.push_back(test::textBlock(QStringLiteral("h"), QStringLiteral("제목"), ContentBlockKind::heading));
     unit.blocks.push_back(test::textBlock(QStringLiteral("att"), QStringLiteral("첨부"), ContentBlockKind::attachment));
     unit.blocks.push_back(test::textBlock(QStringLiteral("note"), QStringLiteral("비고"), ContentBlockKind::note));
@@ -99,66 +99,66 @@ TEST(UnitBody, CiteButtonOnlyOnExactTextBlocksAndOnlyWithSelectParagraph) {
     callbacks.selectParagraph = [&](const ContentBlockID& id) { selected << id.rawValue(); };
     DoctrineUnitBody body({unit, 15, std::nullopt, std::nullopt, 1}, nullptr, callbacks);
     QStringList withButton;
-    for (auto* view : blockViews(body))
+    for (auto* view : unitBodyBlockViews(body))
         if (view->citeButton()) withButton << view->block().id.rawValue().section(u'.', -1);
     EXPECT_EQ(withButton, (QStringList{QStringLiteral("text"), QStringLiteral("paragraph"), QStringLiteral("note")}));
-    auto* button = qobject_cast<QPushButton*>(blockViews(body)[1]->citeButton());
+    auto* button = qobject_cast<QPushButton*>(unitBodyBlockViews(body)[1]->citeButton());
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), QStringLiteral("이 문단 인용"));
     button->click();
     EXPECT_EQ(selected, QStringList{QStringLiteral("synthetic.2025.A.article1.paragraph")});
 
     body.setCallbacks({});   // without selectParagraph the buttons go
-    for (auto* view : blockViews(body)) EXPECT_EQ(view->citeButton(), nullptr);
+    for (auto* view : unitBodyBlockViews(body)) EXPECT_EQ(view->citeButton(), nullptr);
 }
 
-struct HitCase {
+struct UnitBodyHitCase {
     const char* name;
     SearchResult hit;
     QStringList marks;
 };
 
-class UnitBodyHits : public testing::TestWithParam<HitCase> {};
+class UnitBodyHits : public testing::TestWithParam<UnitBodyHitCase> {};
 
-ContentUnit unitWithHeadingBlock() {
-    ContentUnit unit = syntheticUnit();
+ContentUnit unitBodyWithHeadingBlock() {
+    ContentUnit unit = unitBodySyntheticUnit();
     unit.blocks.insert(unit.blocks.begin(),
                        test::textBlock(QStringLiteral("u.heading"), QStringLiteral("제2장 총칙"), ContentBlockKind::heading));
     return unit;
 }
 
 TEST_P(UnitBodyHits, MarksTheHitWhereItWasFound) {
-    DoctrineUnitBody body({unitWithHeadingBlock(), 15, GetParam().hit, std::nullopt, 1}, nullptr);
-    EXPECT_EQ(marks(body), GetParam().marks);
+    DoctrineUnitBody body({unitBodyWithHeadingBlock(), 15, GetParam().hit, std::nullopt, 1}, nullptr);
+    EXPECT_EQ(unitBodyMarks(body), GetParam().marks);
     // The same marks when the hit arrives later, in place.
-    DoctrineUnitBody later({unitWithHeadingBlock(), 15, std::nullopt, std::nullopt, 1}, nullptr);
+    DoctrineUnitBody later({unitBodyWithHeadingBlock(), 15, std::nullopt, std::nullopt, 1}, nullptr);
     auto* firstText = later.textBlocks().front();
-    later.setContent({unitWithHeadingBlock(), 15, GetParam().hit, std::nullopt, 1});
-    EXPECT_EQ(marks(later), GetParam().marks);
+    later.setContent({unitBodyWithHeadingBlock(), 15, GetParam().hit, std::nullopt, 1});
+    EXPECT_EQ(unitBodyMarks(later), GetParam().marks);
     EXPECT_EQ(later.textBlocks().front(), firstText);
 }
 
-const QString kText = QStringLiteral("synthetic.2025.A.article1.text");
-const QString kTable = QStringLiteral("synthetic.2025.A.article1.table");
+const QString kUnitBodyText = QStringLiteral("synthetic.2025.A.article1.text");
+const QString kUnitBodyTable = QStringLiteral("synthetic.2025.A.article1.table");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnitBodyHits,
     testing::Values(
-        HitCase{"bodyTextInParagraph", hit(SearchMatchKind::bodyText, kText, TextOffsetRange{0, 2}),
+        UnitBodyHitCase{"bodyTextInParagraph", unitBodyHit(SearchMatchKind::bodyText, kUnitBodyText, TextOffsetRange{0, 2}),
                 {QStringLiteral("text"), QStringLiteral("block:합성")}},
-        HitCase{"bodyTextInHeadingBlock", hit(SearchMatchKind::bodyText, QStringLiteral("u.heading"), TextOffsetRange{4, 2}),
+        UnitBodyHitCase{"bodyTextInHeadingBlock", unitBodyHit(SearchMatchKind::bodyText, QStringLiteral("u.heading"), TextOffsetRange{4, 2}),
                 {QStringLiteral("heading"), QStringLiteral("text:총칙")}},
-        HitCase{"tableCell", hit(SearchMatchKind::tableCellText, kTable, TextOffsetRange{0, 2}, std::nullopt, 1, 0),
+        UnitBodyHitCase{"tableCell", unitBodyHit(SearchMatchKind::tableCellText, kUnitBodyTable, TextOffsetRange{0, 2}, std::nullopt, 1, 0),
                 {QStringLiteral("table"), QStringLiteral("text:검색")}},
-        HitCase{"hierarchyTitleOnly", hit(SearchMatchKind::hierarchyTitle, std::nullopt, TextOffsetRange{0, 2},
+        UnitBodyHitCase{"hierarchyTitleOnly", unitBodyHit(SearchMatchKind::hierarchyTitle, std::nullopt, TextOffsetRange{0, 2},
                                           QStringLiteral("article1-A")),
                 {QStringLiteral("text:제1")}},
-        HitCase{"hierarchyTitleNamingABlock", hit(SearchMatchKind::hierarchyTitle, kText, TextOffsetRange{0, 3},
+        UnitBodyHitCase{"hierarchyTitleNamingABlock", unitBodyHit(SearchMatchKind::hierarchyTitle, kUnitBodyText, TextOffsetRange{0, 3},
                                                   QStringLiteral("rule-A")),
                 {QStringLiteral("text"), QStringLiteral("text:검증용")}},
-        HitCase{"regulationTitleColoursNamedBlockOnly", hit(SearchMatchKind::regulationTitle, kTable, TextOffsetRange{0, 1}),
+        UnitBodyHitCase{"regulationTitleColoursNamedBlockOnly", unitBodyHit(SearchMatchKind::regulationTitle, kUnitBodyTable, TextOffsetRange{0, 1}),
                 {QStringLiteral("table")}},
-        HitCase{"rangeOffTheText", hit(SearchMatchKind::bodyText, kText, TextOffsetRange{500, 2}),
+        UnitBodyHitCase{"rangeOffTheText", unitBodyHit(SearchMatchKind::bodyText, kUnitBodyText, TextOffsetRange{500, 2}),
                 {QStringLiteral("text")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -166,13 +166,13 @@ TEST(UnitBody, CallbacksReachTheTextBlocksAndMissingOnesDoNothing) {
     QStringList log;
     DoctrineUnitBodyCallbacks callbacks;
     callbacks.scrollApplied = [&](int64_t g) { log << QStringLiteral("applied %1").arg(g); };
-    DoctrineUnitBody body({syntheticUnit(), 15, std::nullopt, std::nullopt, 1}, nullptr, callbacks);
+    DoctrineUnitBody body({unitBodySyntheticUnit(), 15, std::nullopt, std::nullopt, 1}, nullptr, callbacks);
     auto* first = body.textBlocks().front();
     first->block().onScrollApplied(4);
     first->block().onScrollWillApply(4);   // not given: nothing happens
     first->block().onVisiblePosition(DoctrineVisibleTextPosition{});
     EXPECT_EQ(log, QStringList{QStringLiteral("applied 4")});
-    body.setScrollRequest(DoctrineReaderScrollRequest{4, kText, ContentBlockID(kText), 3}, 2);
+    body.setScrollRequest(DoctrineReaderScrollRequest{4, kUnitBodyText, ContentBlockID(kUnitBodyText), 3}, 2);
     EXPECT_EQ(first->block().contentGeneration, 2);
     EXPECT_EQ(first->block().scrollRequest->generation, 4);
 }
