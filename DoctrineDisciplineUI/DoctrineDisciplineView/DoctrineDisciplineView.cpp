@@ -149,7 +149,8 @@ void DoctrineDisciplineView::buildStates() {
     auto* empty = makeDoctrineEmptyState(QStringLiteral("교리와 장정 자료를 열 수 없습니다"), QString(), unavailable);
     const auto labels = empty->findChildren<QLabel*>();
     m_unavailableDetail = labels.size() > 1 ? labels.at(1) : nullptr;
-    unavailableLayout->addWidget(empty, 1);
+    unavailableLayout->addStretch(1);
+    unavailableLayout->addWidget(empty);
     m_retry = new QPushButton(QStringLiteral("자료 상태 다시 확인"), unavailable);
     m_officialLink = new QPushButton(QStringLiteral("공식 2025판 자료 확인"), unavailable);
     m_officialLink->setFlat(true);
