@@ -1,7 +1,9 @@
 // The template screen over 100,000 templates in 100 folders, offscreen: the first paint of
 // "전체 템플릿", a section switch, a search keystroke until its results are drawn (p50 and p95
 // beside a 200 ms ceiling), a scroll frame (p50 and p95 beside one 60 Hz frame, 16.7 ms) and
-// the process's peak memory. Nothing is written to disk: the library is handed to the model.
+// the process's peak memory. Keystrokes and frames carry a floor measured beside them in the
+// same run: a bare code-unit search of every text, and a redraw of the cards without moving.
+// Nothing is written to disk: the library is handed to the model.
 #include "app/AppModel.h"
 #include "app/ui/templates/TemplateCardList.h"
 #include "app/ui/templates/TemplateLibraryView.h"
@@ -73,6 +75,13 @@ struct Screen {
         view->repaint();
         QApplication::processEvents();
     }
+    // The screen built, shown and laid out, for a benchmark run on its own.
+    void ready() {
+        if (view) return;
+        build();
+        view->show();
+        paint();
+    }
 };
 
 Screen& screen() {
@@ -102,7 +111,7 @@ void BM_first_paint_all(benchmark::State& state) {
 
 void BM_section_switch(benchmark::State& state) {
     Screen& s = screen();
-    if (!s.view) s.build(), s.view->show();
+    s.ready();
     const QUuid folder = s.model->folders()[kFolders / 2].id;
     bool toFolder = true;
     for (auto _ : state) {
@@ -118,10 +127,12 @@ void BM_section_switch(benchmark::State& state) {
 
 void BM_search_keystroke(benchmark::State& state) {
     Screen& s = screen();
-    if (!s.view) s.build(), s.view->show();
+    s.ready();
     s.view->selectSection(TemplateLibrarySection::all());
     const QString typed = QStringLiteral("템플릿 9999");
     std::vector<double> samples;
+    std::vector<double> floor;
+    size_t found = 0;
     for (auto _ : state) {
         for (qsizetype i = 1; i <= typed.size(); ++i) {
             const double t = timed([&] {
@@ -129,22 +140,35 @@ void BM_search_keystroke(benchmark::State& state) {
                 s.paint();
             });
             samples.push_back(t);
+            // The floor: one exact code-unit search of every template's four texts, no folding,
+            // no list and no drawing.
+            const QString needle = typed.left(i).trimmed();
+            floor.push_back(timed([&] {
+                for (const TemplateFolder& f : s.model->folders())
+                    for (const SavedTemplate& t : f.templates)
+                        found += t.name.contains(needle) || t.preview.contains(needle) || t.text.contains(needle) ||
+                                 f.name.contains(needle);
+            }));
         }
         s.view->setSearchText(QString());
     }
+    benchmark::DoNotOptimize(found);
     state.counters["p50_ms"] = percentile(samples, 0.5);
     state.counters["p95_ms"] = percentile(samples, 0.95);
+    state.counters["floor_p50_ms"] = percentile(floor, 0.5);
+    state.counters["floor_p95_ms"] = percentile(floor, 0.95);
     state.counters["ceiling_ms"] = 200;
     peak(state);
 }
 
 void BM_scroll_frame(benchmark::State& state) {
     Screen& s = screen();
-    if (!s.view) s.build(), s.view->show();
+    s.ready();
     s.view->setSearchText(QString());
     s.view->selectSection(TemplateLibrarySection::all());
     QScrollBar* bar = s.view->cardList()->verticalScrollBar();
     std::vector<double> samples;
+    std::vector<double> floor;
     for (auto _ : state) {
         for (int frame = 0; frame < 120; ++frame) {
             const double t = timed([&] {
@@ -152,10 +176,14 @@ void BM_scroll_frame(benchmark::State& state) {
                 s.view->cardList()->viewport()->repaint();
             });
             samples.push_back(t);
+            // The floor: the same cards drawn again where they are, nothing moved or bound.
+            floor.push_back(timed([&] { s.view->cardList()->viewport()->repaint(); }));
         }
     }
     state.counters["p50_ms"] = percentile(samples, 0.5);
     state.counters["p95_ms"] = percentile(samples, 0.95);
+    state.counters["floor_p50_ms"] = percentile(floor, 0.5);
+    state.counters["floor_p95_ms"] = percentile(floor, 0.95);
     state.counters["frame_60Hz_ms"] = 16.7;
     state.counters["live_cards"] = s.view->cardList()->liveCardCount();
     peak(state);

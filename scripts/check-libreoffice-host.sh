@@ -13,6 +13,10 @@
 # 2. The duplicate-space cleanup: a line with doubled spaces and tabs is typed and selected in
 #    Writer, our window is brought forward and the menu item's shortcut (Ctrl+Alt+L) pressed;
 #    the status line and Writer's paragraph are read back.
+# 3. A template from Writer's selection: a word typed in Writer is made bold and selected, our
+#    window is brought forward, "선택 영역 저장" and the save sheet's "저장" are pressed; then the
+#    caret is put at the start of the line in Writer and the template's card is pressed. Writer's
+#    paragraph (text and weights) and the user's clipboard are read back.
 # CI runs the same round trips on the built binary (label desktop).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,4 +36,6 @@ echo "check-libreoffice-host: the passage, the reading and the hymn are in Write
 QM_APP_RUN_COMMAND="$PWD/scripts/run.sh" scripts/with-desktop.sh "$build/tests/platform-linux/tests_platform_linux" \
   --gtest_filter='AppIntoHost.DuplicateSpacesOfAWriterSelectionAreCollapsedThroughTheMenuShortcut'
 echo "check-libreoffice-host: the duplicate spaces of Writer's selection are collapsed"
-
+QM_APP_RUN_COMMAND="$PWD/scripts/run.sh" scripts/with-desktop.sh "$build/tests/platform-linux/tests_platform_linux" \
+  --gtest_filter='AppIntoHost.AWriterSelectionSavedAsATemplateIsPastedBackFromItsCard'
+echo "check-libreoffice-host: Writer's bold selection is saved as a template and pasted back from its card"

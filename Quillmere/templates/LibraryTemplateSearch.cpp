@@ -24,9 +24,10 @@ bool templateSearchPlain(const QString& s) {
     return true;
 }
 
-bool templateSearchContains(const QString& haystack, const QString& needle, bool plainNeedle) {
-    if (plainNeedle && templateSearchPlain(haystack)) return haystack.contains(needle, Qt::CaseInsensitive);
-    return text::standardContains(haystack, needle);
+bool templateSearchHasLetter(const QString& s) {
+    for (const QChar c : s)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
+    return false;
 }
 
 }  // namespace
@@ -35,16 +36,41 @@ size_t qHash(const LibraryTemplateSearchEntry& e, size_t seed) noexcept {
     return qHashMulti(seed, e.id, e.folderID, e.folderName, e.name, e.preview, e.text);
 }
 
+LibraryTemplateQuery::LibraryTemplateQuery(const QString& query)
+    : m_needle(text::trimmedWhitespaceAndNewlines(query)),
+      m_plain(templateSearchPlain(m_needle)),
+      m_caseless(m_plain && !templateSearchHasLetter(m_needle)) {}
+
+bool LibraryTemplateQuery::contains(const QString& haystack, quint8 plainTexts, quint8 bit) const {
+    if (m_plain) {
+        const bool plainHaystack = (plainTexts & kPlainTextsKnown) ? (plainTexts & bit) != 0 : templateSearchPlain(haystack);
+        // Among plain characters only A-Z and a-z have another case: a query without letters is
+        // matched code unit for code unit, which is much quicker than folding each one.
+        if (plainHaystack) return haystack.contains(m_needle, m_caseless ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    }
+    return text::standardContains(haystack, m_needle);
+}
+
+bool LibraryTemplateQuery::matches(const QString& name, const QString& preview, const QString& text,
+                                   const QString& folderName, quint8 plainTexts) const {
+    if (isBlank()) return true;
+    return contains(name, plainTexts, 1) || contains(preview, plainTexts, 2) || contains(text, plainTexts, 4) ||
+           contains(folderName, plainTexts, 8);
+}
+
+quint8 LibraryTemplateQuery::plainTexts(const QString& name, const QString& preview, const QString& text,
+                                        const QString& folderName) {
+    return quint8(kPlainTextsKnown | (templateSearchPlain(name) ? 1 : 0) | (templateSearchPlain(preview) ? 2 : 0) |
+                  (templateSearchPlain(text) ? 4 : 0) | (templateSearchPlain(folderName) ? 8 : 0));
+}
+
 std::vector<LibraryTemplateSearchEntry> LibraryTemplateSearch::filter(
     const std::vector<LibraryTemplateSearchEntry>& entries, const QString& query) {
-    const QString needle = text::trimmedWhitespaceAndNewlines(query);
-    if (needle.isEmpty()) return entries;
-    const bool plain = templateSearchPlain(needle);
+    const LibraryTemplateQuery q(query);
+    if (q.isBlank()) return entries;
     std::vector<LibraryTemplateSearchEntry> out;
     for (const LibraryTemplateSearchEntry& e : entries)
-        if (templateSearchContains(e.name, needle, plain) || templateSearchContains(e.preview, needle, plain) ||
-            templateSearchContains(e.text, needle, plain) || templateSearchContains(e.folderName, needle, plain))
-            out.push_back(e);
+        if (q.matches(e.name, e.preview, e.text, e.folderName)) out.push_back(e);
     return out;
 }
 

@@ -162,6 +162,22 @@ std::vector<WriterParagraph> WriterUnderTest::paragraphs() const {
         .value_or(std::vector<WriterParagraph>{});
 }
 
+std::optional<QMap<QString, QString>> WriterUnderTest::attributesAt(size_t paragraph, int utf16Offset) const {
+    const AtspiElement doc = document();
+    return atspiCall(
+               [doc, paragraph, utf16Offset](const Deadline&) -> std::optional<QMap<QString, QString>> {
+                   size_t at = 0;
+                   for (const AtspiElement& p : atspi::children(doc)) {
+                       const auto role = atspi::role(p);
+                       if (role != ATSPI_ROLE_PARAGRAPH && role != ATSPI_ROLE_HEADING) continue;
+                       if (at++ == paragraph) return atspi::textAttributes(p, utf16Offset);
+                   }
+                   return std::nullopt;
+               },
+               20s)
+        .value_or(std::nullopt);
+}
+
 std::vector<WriterParagraph> WriterUnderTest::waitForParagraphs(
     const std::function<bool(const std::vector<WriterParagraph>&)>& accept, std::chrono::milliseconds timeout) const {
     std::vector<WriterParagraph> last;

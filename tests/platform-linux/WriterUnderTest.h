@@ -42,6 +42,10 @@ public:
     std::vector<WriterParagraph> waitForParagraphs(const std::function<bool(const std::vector<WriterParagraph>&)>& accept,
                                                    std::chrono::milliseconds timeout = 30s) const;
 
+    // The text attributes Writer reports at a character of a paragraph (as `paragraphs` counts
+    // them), or none when that paragraph is not there.
+    std::optional<QMap<QString, QString>> attributesAt(size_t paragraph, int utf16Offset) const;
+
     // Writer's document element (its "document text").
     AtspiElement documentElement() const { return document(); }
 

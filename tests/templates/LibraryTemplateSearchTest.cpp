@@ -58,6 +58,13 @@ TEST(LibraryTemplateSearch, PlainTextsAnswerAsTheFullTest) {
         {QStringLiteral("Sunday Worship"), QStringLiteral("sunday w"), true},
         {QStringLiteral("각 사람"), QStringLiteral("가"), false},
         {QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb"), true},
+        // Queries without letters are compared code unit for code unit; with one, case is ignored.
+        {QStringLiteral("템플릿 9999"), QStringLiteral("릿 99"), true},
+        {QStringLiteral("템플릿 9998"), QStringLiteral("릿 9999"), false},
+        {QStringLiteral("제 3-1 장"), QStringLiteral("3-1"), true},
+        {QStringLiteral("PSALM 23"), QStringLiteral("m 2"), true},
+        {QStringLiteral("psalm 23"), QStringLiteral("M 23"), true},
+        {QStringLiteral("주일 K-1"), QStringLiteral("일 k"), true},
         // Not plain: a decomposed syllable in the text, an accent in the query.
         {QString::fromUtf16(u"\u1100\u1161 \uAC01"), QStringLiteral("가"), true},
         {QStringLiteral("cafe"), QString::fromUtf16(u"caf\u00E9"), true},

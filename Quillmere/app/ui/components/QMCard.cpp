@@ -3,6 +3,7 @@
 #include "app/ui/components/QMDesign.h"
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace qm {
 
@@ -11,16 +12,36 @@ QMCard::QMCard(QWidget* parent) : QFrame(parent) {
 }
 
 void QMCard::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The stroke is centred on the shape's edge, so keep half of it inside the widget.
-    const QRectF r = QRectF(rect()).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
-    p.fillPath(path, QMDesign::surface(palette()));
-    QPen pen(QMDesign::border(palette()), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    p.strokePath(path, pen);
+    // Cards of one size and colour share one drawn background: a long list repaints many of
+    // them on every scroll frame, and an antialiased outline costs far more than a copy.
+    const qreal dpr = devicePixelRatioF();
+    const QColor fill = QMDesign::surface(palette());
+    const QColor edge = QMDesign::border(palette());
+    const QString key = QStringLiteral("qm.card:%1x%2@%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(dpr)
+                            .arg(fill.rgba(), 0, 16)
+                            .arg(edge.rgba(), 0, 16);
+    QPixmap background;
+    if (!QPixmapCache::find(key, &background)) {
+        background = QPixmap(size() * dpr);
+        background.setDevicePixelRatio(dpr);
+        background.fill(Qt::transparent);
+        QPainter p(&background);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The stroke is centred on the shape's edge, so keep half of it inside the widget.
+        const QRectF r = QRectF(rect()).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
+        QPainterPath path;
+        path.addRoundedRect(r, radius, radius);
+        p.fillPath(path, fill);
+        QPen pen(edge, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        p.strokePath(path, pen);
+        p.end();
+        QPixmapCache::insert(key, background);
+    }
+    QPainter(this).drawPixmap(0, 0, background);
 }
 
 }  // namespace qm

@@ -133,6 +133,9 @@ void TemplateImportPreviewSheet::refresh() {
     for (int i = 0; i < m_bodies->count(); ++i)
         m_bodies->widget(i)->setSizePolicy(i == m_bodies->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored,
                                            i == m_bodies->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    // The layouts keep the old body's hints until they are told: only then does the sheet fit.
+    m_bodies->updateGeometry();
+    layout()->activate();
     adjustSize();
     m_confirm->setEnabled(!m_model.isBusy());
     m_policy->setText(QStringLiteral("현재 설정: ") + rawValue(m_model.importPolicy()) +

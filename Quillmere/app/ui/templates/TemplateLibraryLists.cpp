@@ -26,7 +26,8 @@ TemplateLibraryResults TemplateLibraryLists::allResults(const TemplateFolderList
     for (const TemplateFolder& f : folders) count += f.templates.size();
     out.reserve(count);
     for (const TemplateFolder& f : folders)
-        for (const SavedTemplate& t : f.templates) out.push_back({f.id, f.name, &t});
+        for (const SavedTemplate& t : f.templates)
+            out.push_back({f.id, f.name, &t, LibraryTemplateQuery::plainTexts(t.name, t.preview, t.text, f.name)});
     return out;
 }
 
@@ -54,33 +55,21 @@ TemplateLibraryResults TemplateLibraryLists::visibleResults(const TemplateLibrar
                                                             const TemplateLibraryResults& all,
                                                             const TemplateLibraryResults& favorites,
                                                             const TemplateLibraryResults& recent) {
-    const QString query = text::trimmedWhitespaceAndNewlines(searchText);
-    TemplateLibraryResults base;
-    switch (section.kind) {
-    case Kind::all: base = all; break;
-    case Kind::favorites: base = favorites; break;
-    case Kind::recent: base = recent; break;
-    case Kind::folder:
-        if (!query.isEmpty()) {
-            base = all;
-        } else {
-            for (const TemplateLibraryResult& r : all)
-                if (r.folderID == section.folderID) base.push_back(r);
-        }
-        break;
-    }
-    if (query.isEmpty()) return base;
-    std::vector<LibraryTemplateSearchEntry> entries;
-    entries.reserve(base.size());
-    for (const TemplateLibraryResult& r : base) {
-        const SavedTemplate& t = *r.savedTemplate;
-        entries.push_back({t.id, r.folderID, r.folderName, t.name, t.preview, t.text});
-    }
-    QSet<QUuid> matched;
-    for (const LibraryTemplateSearchEntry& e : LibraryTemplateSearch::filter(entries, query)) matched.insert(e.id);
+    const LibraryTemplateQuery q(searchText);
+    // A folder with a query searches every folder.
+    const bool oneFolder = section.kind == Kind::folder && q.isBlank();
+    const TemplateLibraryResults& source =
+        section.kind == Kind::favorites ? favorites : section.kind == Kind::recent ? recent : all;
+    if (q.isBlank() && !oneFolder) return source;
     TemplateLibraryResults out;
-    for (const TemplateLibraryResult& r : base)
-        if (matched.contains(r.savedTemplate->id)) out.push_back(r);
+    for (const TemplateLibraryResult& r : source) {
+        if (oneFolder) {
+            if (r.folderID == section.folderID) out.push_back(r);
+            continue;
+        }
+        const SavedTemplate& t = *r.savedTemplate;
+        if (q.matches(t.name, t.preview, t.text, r.folderName, r.plainTexts)) out.push_back(r);
+    }
     return out;
 }
 

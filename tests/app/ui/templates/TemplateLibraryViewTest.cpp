@@ -168,6 +168,37 @@ TEST(TemplateLibraryView, AFolderSearchLooksThroughEveryFolderInBaseOrder) {
     EXPECT_EQ(w.names(), (QStringList{QStringLiteral("주보"), QStringLiteral("광고"), QStringLiteral("입례")}));
 }
 
+// The screen keeps, per template, whether its texts can be compared code unit for code unit;
+// its search must still answer as the full test does for texts that cannot.
+TEST(TemplateLibraryView, SearchAnswersAlikeForPlainAndOtherTexts) {
+    TemplateScreenWorld w(TemplateFolderList{
+        {tid(1), QStringLiteral("찬양·경배"),
+         {sample(QStringLiteral("Psalm 23"), 11),
+          sample(QString::fromUtf16(u"\u1112\u116A\u11AB\u110B\u1167\u11BC \uC778\uC0AC"), 12),   // decomposed 환영
+          sample(QString::fromUtf16(u"caf\u00E9 \uBAA8\uC784"), 13),
+          sample(QStringLiteral("광고"), 14, QStringLiteral("CAFE 안내 3-1"))}},
+        {tid(2), QString::fromUtf16(u"Cafe\u0301 \uD3F4\uB354"), {sample(QStringLiteral("각 사람"), 21)}}});
+    const struct {
+        QString query;
+        QStringList names;
+    } rows[] = {
+        {QStringLiteral("환영"), {QString::fromUtf16(u"\u1112\u116A\u11AB\u110B\u1167\u11BC \uC778\uC0AC")}},
+        {QStringLiteral("PSALM"), {QStringLiteral("Psalm 23")}},
+        {QStringLiteral("cafe"),
+         {QString::fromUtf16(u"caf\u00E9 \uBAA8\uC784"), QStringLiteral("광고"), QStringLiteral("각 사람")}},
+        {QStringLiteral("3-1"), {QStringLiteral("광고")}},
+        {QStringLiteral("·경"),
+         {QStringLiteral("Psalm 23"), QString::fromUtf16(u"\u1112\u116A\u11AB\u110B\u1167\u11BC \uC778\uC0AC"),
+          QString::fromUtf16(u"caf\u00E9 \uBAA8\uC784"), QStringLiteral("광고")}},
+        {QStringLiteral("가"), {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.query.toStdString());
+        w.view->setSearchText(row.query);
+        EXPECT_EQ(w.names(), row.names);
+    }
+}
+
 TEST(TemplateLibraryView, AfterAMoveFocusLandsOnTheMovedItemsMenuButton) {
     TemplateScreenWorld w(TemplateFolderList{
         {tid(1), QStringLiteral("기도"), {sample(QStringLiteral("가"), 11), sample(QStringLiteral("나"), 12)}},

@@ -182,5 +182,44 @@ TEST(TemplateImportPreviewSheet, WithNothingPendingItOffersClose) {
     EXPECT_FALSE(w.view->importPreviewSheet());
 }
 
+// The notice is as tall as its own stack: 32 points of padding, the text, 14 points, "닫기",
+// 32 points. Opened on it, and when the pending import goes while the preview is showing.
+TEST(TemplateImportPreviewSheet, WithNothingPendingTheSheetShrinksToItsNotice) {
+    struct Case {
+        const char* name;
+        bool openWithPreview;
+    };
+    for (const Case c : {Case{"opened on the notice", false}, Case{"preview, then nothing pending", true}}) {
+        SCOPED_TRACE(c.name);
+        TemplateScreenWorld w;
+        if (c.openWithPreview) w.model->setPendingTemplateImport(preview());
+        TemplateImportPreviewSheet sheet(*w.model, nullptr);
+        sheet.show();
+        QApplication::processEvents();
+        const int previewHeight = sheet.height();
+        if (c.openWithPreview) {
+            // Nine rows, the heading and the buttons: far taller than the notice.
+            EXPECT_GT(previewHeight, 400);
+            w.model->clearPendingTemplateImport();
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(sheet.showsPreview());
+        QLabel* text = nullptr;
+        for (QLabel* l : sheet.findChildren<QLabel*>())
+            if (l->isVisibleTo(&sheet) && l->text() == QStringLiteral("불러오기 미리보기를 사용할 수 없습니다.")) text = l;
+        ASSERT_TRUE(text);
+        QPushButton* close = sheet.closeButton();
+        const QPoint textTop = text->mapTo(&sheet, QPoint(0, 0));
+        const QPoint closeTop = close->mapTo(&sheet, QPoint(0, 0));
+        EXPECT_EQ(textTop.y(), 32);
+        EXPECT_EQ(closeTop.y() - (textTop.y() + text->height()), 14);
+        EXPECT_EQ(sheet.height() - (closeTop.y() + close->height()), 32);
+        EXPECT_EQ(sheet.width(), 500);
+        EXPECT_TRUE(close->isVisible());
+        if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty())
+            sheet.grab().save(dir + QStringLiteral("/template-import-fallback-%1.png").arg(int(c.openWithPreview)));
+    }
+}
+
 }  // namespace
 }  // namespace qm
