@@ -1,9 +1,10 @@
 # Build helpers. Every library and test program made with them gets, without any line of
 # its own, what keeps a cold build on two cores short as the code grows: libraries compile
 # their sources in batches (unity builds) and test programs share one precompiled header
-# (Qt, the C++ library, GoogleTest and GoogleMock) and are compiled without optimisation,
-# since only the code they test needs it. In a unity batch, helpers in anonymous namespaces
-# share one translation unit: give them names unique in their library.
+# (Qt, the C++ library, GoogleTest and GoogleMock), are compiled without optimisation,
+# since only the code they test needs it, and in batches too. In a unity batch, helpers in
+# anonymous namespaces (and file-level statics and constants) share one translation unit:
+# give them names unique in their library or test program, best with the file's own prefix.
 option(QM_PRECOMPILED_HEADERS "Precompile the common headers" ON)
 option(QM_LIBRARY_PRECOMPILED_HEADERS "Precompile the common headers per library too" OFF)
 option(QM_UNITY_BUILD "Compile each library's sources in batches" ON)
@@ -97,10 +98,11 @@ function(_qm_test_precompiled target)
   target_precompile_headers(${target} REUSE_FROM qm_test_pch)
 endfunction()
 
-# qm_area_tests(<area> [DEPS <targets>...] [LABELS <labels>...])
+# qm_area_tests(<area> [DEPS <targets>...] [LABELS <labels>...] [NO_UNITY <files>...])
 # One test program per area from tests/<area>/*.cpp; each test case is its own CTest entry.
+# Sources added later with target_sources join the batches too; NO_UNITY keeps files out.
 function(qm_area_tests area)
-  cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;LABELS;NO_UNITY" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
     return()
@@ -112,6 +114,12 @@ function(qm_area_tests area)
                                           QM_RESOURCES_BUILD_DIR="${PROJECT_BINARY_DIR}/Resources")
   target_compile_options(${_t} PRIVATE ${QM_TEST_COMPILE_OPTIONS})
   _qm_test_precompiled(${_t})
+  if(QM_UNITY_BUILD)
+    set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QM_UNITY_BATCH_SIZE})
+    foreach(_f ${A_NO_UNITY})
+      set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${_f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
   gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${area}")
   if(A_LABELS)

@@ -3,6 +3,7 @@
 #include "DoctrineBuilders.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace doctrine;
 using namespace doctrine::test;
@@ -10,7 +11,6 @@ using C = ComparisonChange;
 
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 ContentUnit textUnit(const char* id, std::vector<const char*> texts) {
     std::vector<ContentBlock> blocks;

@@ -4,6 +4,7 @@
 #include "DoctrineDisciplineCore/CorpusValidator.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace doctrine;
 using namespace doctrine::test;
@@ -28,7 +29,6 @@ void expectIssues(const DoctrineCorpus& corpus, const std::vector<Expected>& exp
     }
 }
 
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 

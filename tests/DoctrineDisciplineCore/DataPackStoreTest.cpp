@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <unistd.h>
+#include "TestSupport.h"
 
 using namespace doctrine;
 using namespace doctrine::test;
@@ -18,7 +19,6 @@ using Step = DataPackStore::Step;
 
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 // Every file and folder under a root with a digest of its bytes: "the installed state".
 std::map<QString, QByteArray> snapshot(const QString& root) {

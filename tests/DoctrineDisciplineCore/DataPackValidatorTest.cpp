@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "TestSupport.h"
 
 using namespace doctrine;
 using namespace doctrine::test;
@@ -17,7 +18,6 @@ using Kind = DataPackError::Kind;
 
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 std::optional<DataPackError> refusal(const QString& dir, const DataPackValidator& v = DataPackValidator()) {
     try {

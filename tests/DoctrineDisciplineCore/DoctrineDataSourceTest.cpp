@@ -7,6 +7,7 @@
 
 #include <QSemaphore>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace doctrine;
 using namespace doctrine::test;
@@ -15,7 +16,6 @@ using SourceError = DoctrineDataSourceError::Kind;
 
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 template <class T> std::optional<DoctrineDataSourceError> sourceFailure(qm::Task<T> task) {
     try {

@@ -5,13 +5,13 @@
 #include "DoctrineDisciplineCore/NormalizedText.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace doctrine;
 using namespace doctrine::test;
 
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 // One edition E with regulation R and one unit U holding the given blocks.
 DoctrineCorpus oneUnit(std::vector<ContentBlock> blocks, std::vector<HierarchyComponent> hierarchy = {},

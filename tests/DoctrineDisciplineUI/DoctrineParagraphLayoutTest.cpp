@@ -10,12 +10,12 @@
 #include <QTextDocument>
 #include <cmath>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using doctrine::DoctrineParagraphLayout;
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
 QFont fontOf(double points) {
     QFont f(QStringLiteral("Noto Sans CJK KR"));

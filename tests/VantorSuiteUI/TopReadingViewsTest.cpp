@@ -11,7 +11,7 @@ namespace {
 
 using Snapshot = VantorTopReadingSnapshot;
 
-VantorTopReadingContent content(const QString& text, bool flags, std::optional<QString> reference = QStringLiteral("요한복음 3:16"),
+VantorTopReadingContent viewsContent(const QString& text, bool flags, std::optional<QString> reference = QStringLiteral("요한복음 3:16"),
                                 std::optional<QString> name = QStringLiteral("개역한글")) {
     return VantorTopReadingContent(QStringLiteral("개역한글"), QStringLiteral("오늘의 말씀"), QStringLiteral("p"),
                                    QStringLiteral("f"), flags, flags, text, reference, name, 15);
@@ -38,9 +38,9 @@ TEST(TopReadingViews, ButtonMatrix) {
         // full view: choose, open, retry; compact: choose, open, retry
         std::string fullChoose, fullOpen, fullRetry, compactChoose, compactOpen, compactRetry;
     };
-    const Snapshot readyOffered = Snapshot::ready(content(QStringLiteral("항상 기뻐하라"), true));
-    const Snapshot readyNotOffered = Snapshot::ready(content(QStringLiteral("항상 기뻐하라"), false));
-    const Snapshot readyBlank = Snapshot::ready(content(QStringLiteral(" \n "), true));
+    const Snapshot readyOffered = Snapshot::ready(viewsContent(QStringLiteral("항상 기뻐하라"), true));
+    const Snapshot readyNotOffered = Snapshot::ready(viewsContent(QStringLiteral("항상 기뻐하라"), false));
+    const Snapshot readyBlank = Snapshot::ready(viewsContent(QStringLiteral(" \n "), true));
     const Snapshot failed = Snapshot::failed(QStringLiteral("실패"));
     const Snapshot unavailable = Snapshot::unavailable(QStringLiteral("없음"));
     const std::vector<Row> rows{
@@ -86,7 +86,7 @@ TEST(TopReadingViews, ButtonMatrix) {
 // Built with only a retry, a ready compact view shows both buttons disabled.
 TEST(TopReadingViews, CompactRetryOnlyInitDisablesBothButtons) {
     int retries = 0;
-    VantorTopReadingCompactView ready(Snapshot::ready(content(QStringLiteral("가"), true)), [&] { ++retries; });
+    VantorTopReadingCompactView ready(Snapshot::ready(viewsContent(QStringLiteral("가"), true)), [&] { ++retries; });
     EXPECT_EQ(button(ready, "vantor.topReading.chooseAnother"), "disabled");
     EXPECT_EQ(button(ready, "vantor.topReading.openFullReading"), "disabled");
     VantorTopReadingCompactView failed(Snapshot::failed(QStringLiteral("x")), [&] { ++retries; });
@@ -95,7 +95,7 @@ TEST(TopReadingViews, CompactRetryOnlyInitDisablesBothButtons) {
 }
 
 TEST(TopReadingViews, ButtonsTakeFocusForActivationOnly) {
-    VantorTopReadingView full(Snapshot::ready(content(QStringLiteral("가"), true)), [] {}, [] {}, {});
+    VantorTopReadingView full(Snapshot::ready(viewsContent(QStringLiteral("가"), true)), [] {}, [] {}, {});
     for (auto* b : full.findChildren<QPushButton*>()) {
         EXPECT_EQ(b->focusPolicy(), Qt::TabFocus) << b->text().toStdString();
         EXPECT_FALSE(b->accessibleDescription().isEmpty());
@@ -119,12 +119,12 @@ TEST(TopReadingViews, StateTexts) {
     EXPECT_TRUE(texts(unavailable).contains(QStringLiteral("말씀 자료를 사용할 수 없습니다")));
     VantorTopReadingView preparing(Snapshot::preparing());
     EXPECT_TRUE(texts(preparing).contains(QStringLiteral("말씀을 준비하고 있습니다…")));
-    VantorTopReadingView blank(Snapshot::ready(content(QStringLiteral("  "), true)));
+    VantorTopReadingView blank(Snapshot::ready(viewsContent(QStringLiteral("  "), true)));
     EXPECT_TRUE(blank.findChild<QLabel*>(QStringLiteral("vantor.topReading.noPassage")));
     EXPECT_FALSE(blank.findChild<QScrollArea*>());
 
     // Present but empty: the full view keeps an empty caption line; the compact one leaves it out.
-    const Snapshot emptyCaptions = Snapshot::ready(content(QStringLiteral("가"), false, QString(), QString()));
+    const Snapshot emptyCaptions = Snapshot::ready(viewsContent(QStringLiteral("가"), false, QString(), QString()));
     VantorTopReadingView full(emptyCaptions);
     ASSERT_TRUE(full.findChild<QLabel*>(QStringLiteral("vantor.topReading.reference")));
     ASSERT_TRUE(full.findChild<QLabel*>(QStringLiteral("vantor.topReading.translationName")));
@@ -132,7 +132,7 @@ TEST(TopReadingViews, StateTexts) {
     auto* caption = compact.findChild<QWidget*>(QStringLiteral("vantor.topReading.caption"));
     ASSERT_TRUE(caption);
     EXPECT_EQ(caption->findChildren<QLabel*>().size(), 1);
-    VantorTopReadingCompactView full3(Snapshot::ready(content(QStringLiteral("가"), false)), {});
+    VantorTopReadingCompactView full3(Snapshot::ready(viewsContent(QStringLiteral("가"), false)), {});
     EXPECT_EQ(full3.findChild<QWidget*>(QStringLiteral("vantor.topReading.caption"))->findChildren<QLabel*>().size(), 3);
     auto* passage = full3.findChild<QLabel*>(QStringLiteral("vantor.topReading.passage"));
     ASSERT_TRUE(passage);
@@ -140,7 +140,7 @@ TEST(TopReadingViews, StateTexts) {
 
     VantorTopReadingCompactView state(Snapshot::unavailable(QStringLiteral("이유")), {});
     EXPECT_EQ(state.findChild<QLabel*>(QStringLiteral("vantor.topReading.stateText"))->accessibleName(), QStringLiteral("이유"));
-    EXPECT_EQ(VantorTopReadingCompactView::stateIconName(Snapshot::ready(content("가", false))), QStringLiteral("book.closed"));
+    EXPECT_EQ(VantorTopReadingCompactView::stateIconName(Snapshot::ready(viewsContent("가", false))), QStringLiteral("book.closed"));
     EXPECT_EQ(VantorTopReadingCompactView::stateIconName(Snapshot::failed("x")), QStringLiteral("exclamationmark.triangle"));
 }
 
@@ -149,7 +149,7 @@ TEST(TopReadingViews, PassageAreaBetween80And300) {
     QString longText;
     for (int i = 0; i < 60; ++i) longText += QStringLiteral("항상 기뻐하라 쉬지 말고 기도하라 범사에 감사하라\n");
     for (const auto& [text, height] : {std::pair{QStringLiteral("가"), 80}, std::pair{longText, 300}}) {
-        VantorTopReadingView view(Snapshot::ready(content(text, false)));
+        VantorTopReadingView view(Snapshot::ready(viewsContent(text, false)));
         auto* area = view.findChild<QScrollArea*>(QStringLiteral("vantor.topReading.passageArea"));
         ASSERT_TRUE(area);
         EXPECT_EQ(area->heightForWidth(400), height);

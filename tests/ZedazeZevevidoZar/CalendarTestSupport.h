@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"   // PrintTo for QString
 inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
@@ -17,7 +17,6 @@ inline void PrintTo(const CCLocalDate& d, std::ostream* os) { *os << d.descripti
 
 namespace cc_test {
 
-inline QString q(const char8_t* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 
 // One range as "Gen 창세기 1:1-1:5" (verses), "Ps 시편 23-23" (whole chapters); a trailing
 // "+" marks a partial verse.

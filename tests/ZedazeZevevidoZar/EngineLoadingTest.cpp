@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <variant>
 
-using cc_test::q;
 
 namespace {
 

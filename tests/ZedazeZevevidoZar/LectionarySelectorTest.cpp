@@ -12,7 +12,6 @@
 #include <optional>
 
 using cc_test::describe;
-using cc_test::q;
 using K = CCReadingKind;
 using S = CCReadingSelectionStatus;
 

@@ -6,7 +6,6 @@
 
 #include "CalendarTestSupport.h"
 
-using cc_test::q;
 using qm::json::JsonDecodeError;
 
 namespace {

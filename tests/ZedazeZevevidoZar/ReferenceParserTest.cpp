@@ -10,12 +10,11 @@
 #include <vector>
 
 using cc_test::describe;
-using cc_test::q;
 
 namespace {
 
-const QString kParentheses = cc_test::q(u8"괄호 안 선택 구간은 기본 읽기에서 제외했습니다.");
-const QString kPartial = cc_test::q(u8"부분절(a/b/c) 표기는 원문에 보존하고 해당 절 전체를 표시합니다.");
+const QString kParentheses = q(u8"괄호 안 선택 구간은 기본 읽기에서 제외했습니다.");
+const QString kPartial = q(u8"부분절(a/b/c) 표기는 원문에 보존하고 해당 절 전체를 표시합니다.");
 
 struct Alt {
     const char8_t* notation;

@@ -41,7 +41,7 @@ StoredPasteboardItem richItem(const AttributedText& t) {
                                  {pt::rtf, RtfWriter::rtfData(t)},
                                  {pt::html, HtmlTextReader::htmlData(t)}});
 }
-StoredPasteboardItem plainItem(const QString& s) { return StoredPasteboardItem({{pt::plainText, s.toUtf8()}}); }
+StoredPasteboardItem formatterPlainItem(const QString& s) { return StoredPasteboardItem({{pt::plainText, s.toUtf8()}}); }
 
 AttributedText decodedOf(const std::vector<StoredPasteboardItem>& items, const QString& original) {
     RichPasteboardPayload p;
@@ -202,7 +202,7 @@ TEST(AIProposalFormatter, ProtectionTable) {
     ASSERT_TRUE(AIProposalFormatter::containsProtectedStructure(decodedOf(tableItems, tableOriginal)));
 
     const QString objectOriginal = QStringLiteral("그림 \uFFFC 설명");
-    const std::vector<StoredPasteboardItem> twoItems = {plainItem(QStringLiteral("첫째 ")), plainItem(QStringLiteral("둘째"))};
+    const std::vector<StoredPasteboardItem> twoItems = {formatterPlainItem(QStringLiteral("첫째 ")), formatterPlainItem(QStringLiteral("둘째"))};
 
     using FE = AIProposalFormatter::FormattingError;
     struct Row {

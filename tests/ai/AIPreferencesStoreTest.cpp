@@ -4,6 +4,7 @@
 #include "platform/testing/InterruptedUserDefaults.h"
 #include "platform/testing/MemoryUserDefaults.h"
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -12,7 +13,6 @@ using K = AIToolKind;
 using M = AIProposalMode;
 using Domain = UserDefaults::Domain;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 const QString kOptions = QLatin1String(AIPreferencesStore::optionsKey);
 const QString kPrompts = QLatin1String(AIPreferencesStore::promptsKey);
 const QString kModes = QLatin1String(AIPreferencesStore::modesKey);

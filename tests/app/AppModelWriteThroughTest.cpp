@@ -9,8 +9,8 @@ namespace {
 using test::AppModelWorld;
 namespace k = keys;
 
-const QString kIdA = QStringLiteral("0A2B3C4D-1111-4222-8333-444455556666");
-const QString kIdB = QStringLiteral("FFEEDDCC-BBAA-4999-8888-777766665555");
+const QString kWriteThroughIdA = QStringLiteral("0A2B3C4D-1111-4222-8333-444455556666");
+const QString kWriteThroughIdB = QStringLiteral("FFEEDDCC-BBAA-4999-8888-777766665555");
 
 struct WriteRow {
     const char* name;
@@ -45,15 +45,15 @@ TEST_P(WriteThrough, EveryAssignmentStoresNotifiesAndWrites) {
 #define ROW(name, key, assignment, expected) \
     WriteRow{#name, key, &AppModel::name##Changed, [](AppModel& m) { m.assignment; }, expected}
 
-std::vector<WriteRow> rows() {
+std::vector<WriteRow> writeThroughRows() {
     return {
         ROW(corwellSeparateTab, k::corwellSeparateTab, setCorwellSeparateTab(true), PlistValue(true)),
         ROW(importPolicy, k::importPolicy, setImportPolicy(ImportConflictPolicy::skip), PlistValue("중복 항목 건너뛰기")),
         ROW(numericDateFormat, k::numericDateFormat, setNumericDateFormat(NumericDateFormat::yearMonthDayWeekday),
             PlistValue("yearMonthDayWeekday")),
         ROW(preparationEditingFolderIDs, k::preparationEditingFolderIDs,
-            setPreparationEditingFolderIDs({QUuid::fromString(kIdB), QUuid::fromString(kIdA)}),
-            PlistValue::array({PlistValue(kIdA), PlistValue(kIdB)})),
+            setPreparationEditingFolderIDs({QUuid::fromString(kWriteThroughIdB), QUuid::fromString(kWriteThroughIdA)}),
+            PlistValue::array({PlistValue(kWriteThroughIdA), PlistValue(kWriteThroughIdB)})),
         ROW(bibleReferenceDisplayStyle, k::bibleReferenceDisplayStyle,
             setBibleReferenceDisplayStyle(BibleReferenceDisplayStyle::compact), PlistValue("줄임말")),
         ROW(bibleReferenceIncludesTranslation, k::bibleReferenceIncludesTranslation,
@@ -93,12 +93,12 @@ std::vector<WriteRow> rows() {
             setSermonDefaultLineSpacingMode(SermonLineSpacingMode::custom), PlistValue("직접 설정")),
         ROW(sermonDefaultLineSpacingPercent, k::sermonDefaultLineSpacingPercent, setSermonDefaultLineSpacingPercent(20),
             PlistValue(20.0)),
-        ROW(bibleSermonTemplateID, k::bibleSermonTemplateID, setBibleSermonTemplateID(QUuid::fromString(kIdA)),
-            PlistValue(kIdA)),
+        ROW(bibleSermonTemplateID, k::bibleSermonTemplateID, setBibleSermonTemplateID(QUuid::fromString(kWriteThroughIdA)),
+            PlistValue(kWriteThroughIdA)),
         ROW(responsiveReadingSermonTemplateID, k::responsiveReadingSermonTemplateID,
             setResponsiveReadingSermonTemplateID(std::nullopt), PlistValue("")),
-        ROW(hymnSermonTemplateID, k::hymnSermonTemplateID, setHymnSermonTemplateID(QUuid::fromString(kIdB)),
-            PlistValue(kIdB)),
+        ROW(hymnSermonTemplateID, k::hymnSermonTemplateID, setHymnSermonTemplateID(QUuid::fromString(kWriteThroughIdB)),
+            PlistValue(kWriteThroughIdB)),
         ROW(corwellSermonTemplateID, k::corwellSermonTemplateID, setCorwellSermonTemplateID(std::nullopt),
             PlistValue("")),
         ROW(model, k::model, setModel("gpt-5.4"), PlistValue("gpt-5.4")),
@@ -112,7 +112,7 @@ std::vector<WriteRow> rows() {
 }
 #undef ROW
 
-INSTANTIATE_TEST_SUITE_P(AppModel, WriteThrough, ::testing::ValuesIn(rows()),
+INSTANTIATE_TEST_SUITE_P(AppModel, WriteThrough, ::testing::ValuesIn(writeThroughRows()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppModelWriteThrough, SettersNeverClampAndTouchNothingElse) {

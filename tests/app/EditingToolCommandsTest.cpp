@@ -4,6 +4,7 @@
 #include "app/SettingsKeys.h"
 #include "editing-engine/EditingToolStore.h"
 #include "platform/testing/InterruptedUserDefaults.h"
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -12,7 +13,6 @@ using test::AppModelWorld;
 using L = LocalEditingTool;
 using A = AIToolKind;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 const QString kLayoutKey = QLatin1String(EditingToolStore::layoutKey);
 
 QStringList folderNames(const AppModel& m) {

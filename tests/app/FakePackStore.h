@@ -11,7 +11,7 @@
 #include <ostream>
 
 // Readable failure output for the logs these tests compare.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"   // PrintTo for QString
 
 namespace qm::test {
 

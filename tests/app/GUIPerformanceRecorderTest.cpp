@@ -50,16 +50,16 @@ struct World {
     }
 };
 
-void pump(int milliseconds) {
+void recorderPump(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-bool pumpUntil(const std::function<bool()>& done, int limitMilliseconds = 2000) {
+bool recorderPumpUntil(const std::function<bool()>& done, int limitMilliseconds = 2000) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < limitMilliseconds) pump(5);
+    while (!done() && timer.elapsed() < limitMilliseconds) recorderPump(5);
     return done();
 }
 
@@ -335,9 +335,9 @@ TEST(GUIPerformanceRecorder, ScheduledTimeoutAbortsTheSession) {
     w.begin(Kind::hymnPreview);
     w.begin(Kind::initialSermonLoad);
     w.clock += 25 * kMs;
-    ASSERT_TRUE(pumpUntil([&] { return !w.samples.empty(); }));
+    ASSERT_TRUE(recorderPumpUntil([&] { return !w.samples.empty(); }));
     // The bible check fires first; the later checks then find the session over.
-    pump(60);
+    recorderPump(60);
     std::vector<GUIPerformanceSample> running(w.samples.begin(), w.samples.begin() + 3);
     std::sort(running.begin(), running.end(), [](const auto& a, const auto& b) { return a.kind < b.kind; });
     EXPECT_EQ(running, (std::vector{
@@ -360,7 +360,7 @@ TEST(GUIPerformanceRecorder, TimelyFinishMakesTheLaterCheckHarmless) {
     const QUuid id = w.begin(Kind::corwellPreview);
     w.clock += 3 * kMs;
     w.recorder.finish(id, Outcome::rendered);
-    pump(80);
+    recorderPump(80);
     EXPECT_EQ(w.samples, std::vector{sample(Kind::corwellPreview, Phase::warmup, 1, Boundary::handlerEntry,
                                             Outcome::rendered, 3, 20)});
     EXPECT_TRUE(w.recorder.begin(Kind::corwellPreview, QUuid::createUuid(), Boundary::handlerEntry, std::nullopt));

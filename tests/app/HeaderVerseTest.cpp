@@ -29,7 +29,7 @@ const VantorPackStore::InstalledSummary kPack{"0A1B2C3D-0000-4000-8000-000000000
 const QString kVerse = QStringLiteral(
     "데살로니가전서 5장 16절 본문 자리\n데살로니가전서 5장 17절 본문 자리\n데살로니가전서 5장 18절 본문 자리");
 
-struct HeaderWorld {
+struct HeaderVerseWorld {
     AppModelWorld app;
     std::shared_ptr<FakePackStore> store = std::make_shared<FakePackStore>(app.support + "/VantorPacks");
     std::shared_ptr<HoldingPack> pack = std::make_shared<HoldingPack>();
@@ -39,7 +39,7 @@ struct HeaderWorld {
     int loads = 0;
     QUuid lastLoad;
 
-    explicit HeaderWorld(bool withPack) {
+    explicit HeaderVerseWorld(bool withPack) {
         if (withPack) store->installed = kPack;
         AppServices services = app.services();
         services.vantorPackStore = store;
@@ -63,7 +63,7 @@ struct HeaderWorld {
 };
 
 TEST(HeaderVerse, ARefreshBeforeTheDataIsLoadedStartsTheLoadAndTheVerseFollows) {
-    HeaderWorld w(false);
+    HeaderVerseWorld w(false);
     EXPECT_EQ(w.state(), HeaderBibleLoadingState::Case::preparing);
     w.model->refreshHeaderBibleVerseTranslation();
     EXPECT_EQ(w.state(), HeaderBibleLoadingState::Case::preparing);
@@ -72,12 +72,12 @@ TEST(HeaderVerse, ARefreshBeforeTheDataIsLoadedStartsTheLoadAndTheVerseFollows) 
     EXPECT_EQ(w.model->headerBibleVerse(), (HeaderBibleVerse{"데살로니가전서 5:16-18", kVerse}));
     EXPECT_EQ(w.model->headerBibleResolvedContent(),
               (HeaderBibleResolvedContent{{"데살로니가전서 5:16-18", kVerse}, BibleTranslation::revisedKoreanClassic}));
-    HeaderWorld::settle();
+    HeaderVerseWorld::settle();
     EXPECT_EQ(w.loads, 1);
 }
 
 TEST(HeaderVerse, TranslationsOnOffer) {
-    HeaderWorld plain(false);
+    HeaderVerseWorld plain(false);
     waitFor(plain.model->beginInitialSermonDataLoad());
     plain.app.store("headerBibleTranslation", PlistValue("untouched"));
     plain.model->selectHeaderBibleTranslation(BibleTranslation::kjv);   // not offered without a pack
@@ -87,7 +87,7 @@ TEST(HeaderVerse, TranslationsOnOffer) {
     EXPECT_EQ(plain.app.stored("headerBibleTranslation"), PlistValue("개역한글"));
     EXPECT_EQ(plain.state(), HeaderBibleLoadingState::Case::ready);
 
-    HeaderWorld packed(true);
+    HeaderVerseWorld packed(true);
     EXPECT_EQ(packed.model->offeredHeaderBibleTranslations().size(), 13u);
     // Choosing the same translation twice reloads the verse twice.
     waitFor(packed.model->beginInitialSermonDataLoad());
@@ -99,7 +99,7 @@ TEST(HeaderVerse, TranslationsOnOffer) {
 }
 
 TEST(HeaderVerse, AVerseTheTranslationCannotGiveFailsAndTheOldTextStays) {
-    HeaderWorld w(true);
+    HeaderVerseWorld w(true);
     w.model->selectHeaderBibleTranslation(BibleTranslation::niv);   // no such file here: its load fails
     ASSERT_TRUE(pumpUntil([&] { return w.state() == HeaderBibleLoadingState::Case::failed; }));
     EXPECT_EQ(w.model->headerBibleLoadingState().failureMessage(), "BibleNIV.json 자료 파일을 앱에서 찾지 못했습니다.");
@@ -113,16 +113,16 @@ TEST(HeaderVerse, AVerseTheTranslationCannotGiveFailsAndTheOldTextStays) {
 TEST(HeaderVerse, TheRefreshAndTheLoadNeverRestartEachOtherWithoutEnd) {
     {
         // Header NIV (its file is missing: the load stores a failure), sermon text 개역한글.
-        HeaderWorld w(true);
+        HeaderVerseWorld w(true);
         w.model->selectHeaderBibleTranslation(BibleTranslation::niv);
         ASSERT_TRUE(pumpUntil([&] { return w.state() == HeaderBibleLoadingState::Case::failed; }));
-        HeaderWorld::settle();
+        HeaderVerseWorld::settle();
         EXPECT_EQ(w.loads, 1);
         EXPECT_EQ(w.state(), HeaderBibleLoadingState::Case::failed);
     }
     {
         // A load held half way, then superseded by a refresh: the superseded one calls back nothing.
-        HeaderWorld w(true);
+        HeaderVerseWorld w(true);
         w.pack->gate.close();
         w.model->setHeaderBibleTranslation(BibleTranslation::niv);
         auto first = w.model->beginInitialSermonDataLoad();
@@ -132,13 +132,13 @@ TEST(HeaderVerse, TheRefreshAndTheLoadNeverRestartEachOtherWithoutEnd) {
         w.pack->gate.open();
         waitFor(std::move(first));
         ASSERT_TRUE(pumpUntil([&] { return w.state() == HeaderBibleLoadingState::Case::failed; }));
-        HeaderWorld::settle();
+        HeaderVerseWorld::settle();
         EXPECT_EQ(w.loads, 2);
     }
     {
         // A load cancelled half way (as a pack change does): it ends without calling back, the
         // header waits, and the next load fills it in.
-        HeaderWorld w(true);
+        HeaderVerseWorld w(true);
         w.pack->gate.close();
         w.model->setHeaderBibleTranslation(BibleTranslation::niv);
         auto first = w.model->beginInitialSermonDataLoad();
@@ -146,12 +146,12 @@ TEST(HeaderVerse, TheRefreshAndTheLoadNeverRestartEachOtherWithoutEnd) {
         w.model->cancelInitialSermonDataLoad();
         w.pack->gate.open();
         waitFor(std::move(first));
-        HeaderWorld::settle();
+        HeaderVerseWorld::settle();
         EXPECT_EQ(w.loads, 1);
         EXPECT_EQ(w.state(), HeaderBibleLoadingState::Case::preparing);
         waitFor(w.model->beginInitialSermonDataLoad());
         EXPECT_EQ(w.state(), HeaderBibleLoadingState::Case::failed);
-        HeaderWorld::settle();
+        HeaderVerseWorld::settle();
         EXPECT_EQ(w.loads, 2);
     }
 }

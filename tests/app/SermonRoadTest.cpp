@@ -21,17 +21,17 @@ namespace pt = pasteboard_types;
 
 const QString kFont = QStringLiteral("Noto Serif CJK KR");
 const QString kReference = QStringLiteral("[개역한글 · 요한복음 3장 16절]");   // the rendered reference form
-const QString kVerse = QStringLiteral("요한복음 3장 16절 본문 자리");   // generated built-in text
+const QString kSermonRoadVerse = QStringLiteral("요한복음 3장 16절 본문 자리");   // generated built-in text
 const QString kSent = QStringLiteral(
     "선택한 성경구절을 개역한글 역본으로 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
 
 // The app model over the generated built-in sermon data, pasting into the scripted host.
-struct RoadWorld {
+struct SermonRoadWorld {
     InsertionWorld desk;
     AppModelWorld app;
     std::unique_ptr<AppModel> model;
 
-    RoadWorld() {
+    SermonRoadWorld() {
         app.fonts = {{kFont, QStringLiteral("본명조"), QStringLiteral("NotoSerifCJKkr-Regular")}};
         AppServices services = app.services();
         services.sermonDataService = std::make_shared<SermonDataService>(
@@ -73,14 +73,14 @@ TEST(SermonRoad, TypedReferenceIsPreviewedThenPastedIntoTheHost) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(rawValue(row.layout).toStdString());
-        RoadWorld w;
+        SermonRoadWorld w;
         w.model->setBibleBodyLayout(row.layout);
         ASSERT_TRUE(w.model->isSermonMaterialReady(SermonMaterialKind::bible));
 
         w.model->setBibleReferenceInput(QStringLiteral("요 3:16"));
         w.model->previewSermonMaterial(SermonMaterialKind::bible);
         EXPECT_TRUE(w.model->sermonPreviewText().startsWith(kReference)) << w.model->sermonPreviewText().toStdString();
-        EXPECT_TRUE(w.model->sermonPreviewDisplayText().contains(kVerse));
+        EXPECT_TRUE(w.model->sermonPreviewDisplayText().contains(kSermonRoadVerse));
         EXPECT_EQ(w.model->status(), QStringLiteral("개역한글 성경구절 자료를 찾았습니다."));
         EXPECT_TRUE(w.desk.host.keys.events.empty());   // a preview never touches the host
 
@@ -94,7 +94,7 @@ TEST(SermonRoad, TypedReferenceIsPreviewedThenPastedIntoTheHost) {
             SCOPED_TRACE(type.toStdString());
             const QString text = itemText(w.desk.atPasteKey[0], type);
             EXPECT_TRUE(text.contains(kReference)) << text.toStdString();
-            EXPECT_TRUE(text.contains(kVerse)) << text.toStdString();
+            EXPECT_TRUE(text.contains(kSermonRoadVerse)) << text.toStdString();
         }
         // The user's own copy is back after the hold.
         EXPECT_EQ(w.desk.host.pasteboard.items(), w.desk.userItems());
@@ -130,7 +130,7 @@ TEST(SermonRoad, HostFailuresBecomeTheStatusAlone) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RoadWorld w;
+        SermonRoadWorld w;
         row.arrange(w.desk);
         w.insertBible(QStringLiteral("요 3:16"));
         EXPECT_EQ(w.model->status(), row.status);
@@ -145,7 +145,7 @@ TEST(SermonRoad, HostFailuresBecomeTheStatusAlone) {
 // key: the insertion stops at its check after the hold, no key reaches the host, the
 // user's clipboard is back and the status says so.
 TEST(SermonRoad, StatusBarCancelDuringTheHoldBeforeThePasteKeyStopsTheInsertion) {
-    RoadWorld w;
+    SermonRoadWorld w;
     AIRequestActivity activity;
     FakeClock clock;
     WindowContext context;

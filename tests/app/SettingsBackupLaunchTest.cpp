@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 const QString kDomain = QStringLiteral("kr.quillmere.Quillmere");
 
 struct LaunchWorld {

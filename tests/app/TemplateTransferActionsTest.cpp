@@ -10,7 +10,7 @@ namespace {
 
 using Event = SessionDiagnosticLog::Event;
 
-const QString kSaveFailed = QStringLiteral("저장하지 못해 변경을 되돌렸습니다. 기존 템플릿은 보존됩니다. ");
+const QString kTransferSaveFailed = QStringLiteral("저장하지 못해 변경을 되돌렸습니다. 기존 템플릿은 보존됩니다. ");
 const QString kOutside = QStringLiteral("저장 파일이 앱 밖에서 변경되었습니다. 외부 변경을 확인한 뒤 다시 열어 주세요.");
 const QString kChanged = QStringLiteral("미리보기 이후 템플릿이나 충돌 설정이 바뀌었습니다. 파일을 다시 선택해 주세요.");
 const QString kNotABackup = QStringLiteral("올바른 템플릿 백업 파일이 아닙니다: ");
@@ -19,28 +19,28 @@ const QString kReloadFailed =
     QStringLiteral("템플릿 파일을 다시 읽지 못했습니다. 원본을 보존하며, 필요하면 정상 백업 파일로 복구해 주세요.");
 const QString kRestored = QStringLiteral("백업에서 템플릿을 복구했습니다. 기존 파일은 보존했습니다.");
 
-QUuid id(int n) { return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
+QUuid transferId(int n) { return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
-SavedTemplate tpl(const QString& name, int n) {
-    return {id(n), name, QStringLiteral("미리보기"), QStringLiteral("본문"), {},
+SavedTemplate transferTemplate(const QString& name, int n) {
+    return {transferId(n), name, QStringLiteral("미리보기"), QStringLiteral("본문"), {},
             QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc())};
 }
 
-TemplateFolderList seed() {
-    return {{id(1), QStringLiteral("기도"), {tpl(QStringLiteral("주보"), 101)}},
-            {id(2), QStringLiteral("기도 (2)"), {tpl(QStringLiteral("광고"), 201)}},
-            {id(3), QStringLiteral("찬양"), {tpl(QStringLiteral("입례"), 301)}}};
+TemplateFolderList transferSeed() {
+    return {{transferId(1), QStringLiteral("기도"), {transferTemplate(QStringLiteral("주보"), 101)}},
+            {transferId(2), QStringLiteral("기도 (2)"), {transferTemplate(QStringLiteral("광고"), 201)}},
+            {transferId(3), QStringLiteral("찬양"), {transferTemplate(QStringLiteral("입례"), 301)}}};
 }
 
-struct World {
+struct TransferWorld {
     test::AppModelWorld world;
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     std::unique_ptr<AppModel> model;
     QTemporaryDir outside;
 
-    explicit World(std::optional<QByteArray> libraryBytes = std::nullopt) {
+    explicit TransferWorld(std::optional<QByteArray> libraryBytes = std::nullopt) {
         if (libraryBytes) world.writeSupportFile(QStringLiteral("TemplateLibrary.json"), *libraryBytes);
-        else TemplateLibraryStore(world.support).save(seed());
+        else TemplateLibraryStore(world.support).save(transferSeed());
         AppServices s = world.services();
         s.dialogs = dialogs;
         model = std::make_unique<AppModel>(s);
@@ -76,11 +76,11 @@ struct World {
     }
 };
 
-// Two folders, five templates, one name clash with the seed.
+// Two folders, five templates, one name clash with the transferSeed.
 QByteArray fiveTemplateBackup() {
     const TemplateFolderList folders{
-        {id(51), QStringLiteral("찬양"), {tpl("a", 61), tpl("b", 62), tpl("c", 63)}},
-        {id(52), QStringLiteral("설교"), {tpl("d", 64), tpl("e", 65)}}};
+        {transferId(51), QStringLiteral("찬양"), {transferTemplate("a", 61), transferTemplate("b", 62), transferTemplate("c", 63)}},
+        {transferId(52), QStringLiteral("설교"), {transferTemplate("d", 64), transferTemplate("e", 65)}}};
     return R"({"exportedAt":"2026-03-01T09:15:30Z","formatVersion":2,"folders":)" +
            TemplateLibraryStore::encodeLibrary(folders) + "}";
 }
@@ -89,7 +89,7 @@ const QString kFiveSummary = QStringLiteral(
     "불러오기 미리보기: 폴더 2개, 템플릿 5개, 이름 충돌 1개 (이름 변경 1, 교체 0, 건너뜀 0), ID 충돌 0개와 ID 재발급 0개.");
 
 TEST(TemplateTransferActions, ExportThenImportPreviewsAndWritesNothingUntilConfirmed) {
-    World w;
+    TransferWorld w;
     w.model->exportTemplateLibrary(w.file("all.json"));
     EXPECT_EQ(w.model->status(), QStringLiteral("✅ 템플릿을 내보냈습니다."));
     const QByteArray before = w.libraryBytes();
@@ -100,8 +100,8 @@ TEST(TemplateTransferActions, ExportThenImportPreviewsAndWritesNothingUntilConfi
     EXPECT_EQ(w.model->status(), summary);
     ASSERT_TRUE(w.pending());
     EXPECT_EQ(*w.model->pendingImportPolicy, ImportConflictPolicy::rename);
-    EXPECT_EQ(*w.model->pendingImportBaseFolders, seed());
-    EXPECT_EQ(w.model->folders(), seed());
+    EXPECT_EQ(*w.model->pendingImportBaseFolders, transferSeed());
+    EXPECT_EQ(w.model->folders(), transferSeed());
     EXPECT_EQ(w.libraryBytes(), before);
     EXPECT_EQ(w.events(), std::vector<Event>{Event::templateImportPreviewed});
 
@@ -131,11 +131,11 @@ TEST(TemplateTransferActions, ConfirmInstallsWhatWasPreviewedOnlyWhileNothingCha
          },
          true},
         {"policy changed", [](AppModel& m) { m.setImportPolicy(ImportConflictPolicy::replace); }, false},
-        {"a template renamed", [](AppModel& m) { m.renameTemplate(id(101), QStringLiteral("새 주보")); }, false},
+        {"a template renamed", [](AppModel& m) { m.renameTemplate(transferId(101), QStringLiteral("새 주보")); }, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        World w;
+        TransferWorld w;
         w.model->importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
         EXPECT_EQ(w.model->status(), kFiveSummary);
         const TemplateFolderList planned = *w.model->pendingImportedFolders;
@@ -156,7 +156,7 @@ TEST(TemplateTransferActions, ConfirmInstallsWhatWasPreviewedOnlyWhileNothingCha
 }
 
 TEST(TemplateTransferActions, ImportGuardsAndRefusals) {
-    World w;
+    TransferWorld w;
     w.model->importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
     ASSERT_TRUE(w.pending());
 
@@ -168,7 +168,7 @@ TEST(TemplateTransferActions, ImportGuardsAndRefusals) {
 
     // Planner refusals are shown the same way.
     w.model->setImportPolicy(ImportConflictPolicy::replace);
-    const TemplateFolderList twice{{id(71), QStringLiteral("새"), {}}, {id(72), QStringLiteral("새"), {}}};
+    const TemplateFolderList twice{{transferId(71), QStringLiteral("새"), {}}, {transferId(72), QStringLiteral("새"), {}}};
     w.model->importTemplateLibrary(w.write("twice.json", TemplateLibraryStore::encodeLibrary(twice)));
     EXPECT_EQ(w.model->status(),
               kNotABackup + QStringLiteral("가져온 여러 폴더가 같은 기존 폴더를 교체하려 합니다. 이름이나 ID를 정리한 뒤 다시 시도해 주세요."));
@@ -191,41 +191,41 @@ TEST(TemplateTransferActions, ImportGuardsAndRefusals) {
 }
 
 TEST(TemplateTransferActions, AConfirmHittingAnOutsideChangeStaysPendingUntilAReload) {
-    World w;
+    TransferWorld w;
     w.model->importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
-    const QByteArray outside = TemplateLibraryStore::encodeLibrary({{id(9), QStringLiteral("밖"), {}}});
+    const QByteArray outside = TemplateLibraryStore::encodeLibrary({{transferId(9), QStringLiteral("밖"), {}}});
     QFile f(w.library());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(outside);
     f.close();
 
     w.model->confirmTemplateLibraryImport();
-    EXPECT_EQ(w.model->status(), kSaveFailed + kOutside);
+    EXPECT_EQ(w.model->status(), kTransferSaveFailed + kOutside);
     EXPECT_TRUE(w.pending());
     EXPECT_TRUE(w.model->templateRecoveryRequired());
-    EXPECT_EQ(w.model->folders(), seed());
+    EXPECT_EQ(w.model->folders(), transferSeed());
     EXPECT_EQ(w.events(), (std::vector<Event>{Event::templateImportPreviewed, Event::externalTemplateChangeRejected}));
 
     w.model->reloadTemplatesFromDisk();
     EXPECT_EQ(w.model->status(), QStringLiteral("외부에서 변경된 템플릿 파일을 다시 읽었습니다."));
     EXPECT_FALSE(w.pending());
     EXPECT_FALSE(w.model->templateRecoveryRequired());
-    EXPECT_EQ(w.model->folders(), (TemplateFolderList{{id(9), QStringLiteral("밖"), {}}}));
+    EXPECT_EQ(w.model->folders(), (TemplateFolderList{{transferId(9), QStringLiteral("밖"), {}}}));
     EXPECT_EQ(w.model->lastPersistedFolders, w.model->folders());
-    EXPECT_EQ(w.model->selectedFolderID(), id(9));
+    EXPECT_EQ(w.model->selectedFolderID(), transferId(9));
     EXPECT_EQ(w.events().back(), Event::templateReloadSucceeded);
 }
 
 TEST(TemplateTransferActions, ReloadOutcomes) {
     {
-        World w;   // no recovery needed: nothing happens
+        TransferWorld w;   // no recovery needed: nothing happens
         w.model->setStatus(QStringLiteral("이전"));
         w.model->reloadTemplatesFromDisk();
         EXPECT_EQ(w.model->status(), QStringLiteral("이전"));
         EXPECT_TRUE(w.events().empty());
     }
     {
-        World w(QByteArray("[]"));   // an empty library fails like a damaged one
+        TransferWorld w(QByteArray("[]"));   // an empty library fails like a damaged one
         ASSERT_TRUE(w.model->templateRecoveryRequired());
         w.model->reloadTemplatesFromDisk();
         EXPECT_EQ(w.model->status(), kReloadFailed);
@@ -234,7 +234,7 @@ TEST(TemplateTransferActions, ReloadOutcomes) {
         EXPECT_EQ(w.libraryBytes(), QByteArray("[]"));
     }
     {
-        World w;
+        TransferWorld w;
         w.model->setTemplateRecoveryRequired(true);
         QFile::remove(w.library());
         w.model->reloadTemplatesFromDisk();
@@ -245,7 +245,7 @@ TEST(TemplateTransferActions, ReloadOutcomes) {
 }
 
 TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHasSeenIt) {
-    World w;
+    TransferWorld w;
     const QString backup = w.write("backup.json", fiveTemplateBackup());
     w.dialogs->openAnswers = {backup, backup};
     w.model->restoreTemplatesFromBackup();   // no recovery needed: no panel
@@ -274,7 +274,7 @@ TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHa
     const TemplateFolderList restored = TemplateLibraryStore::decode(backup, false);
     EXPECT_EQ(w.model->folders(), restored);
     EXPECT_EQ(w.model->lastPersistedFolders, restored);
-    EXPECT_EQ(w.model->selectedFolderID(), id(51));
+    EXPECT_EQ(w.model->selectedFolderID(), transferId(51));
     EXPECT_EQ(TemplateLibraryStore::decodeLibrary(w.libraryBytes()), restored);
     const QStringList damaged = QDir(w.world.support).entryList({QStringLiteral("TemplateLibrary.json.damaged-*")});
     ASSERT_EQ(damaged.size(), 1);
@@ -286,7 +286,7 @@ TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHa
 }
 
 TEST(TemplateTransferActions, RestoreChecksBusyAfterThePanelAndRefusesOversizedBackups) {
-    World w(QByteArray("{"));
+    TransferWorld w(QByteArray("{"));
     ASSERT_TRUE(w.model->templateRecoveryRequired());
     const QString huge = w.file("huge.json");
     {
@@ -316,10 +316,10 @@ TEST(TemplateTransferActions, RestoreChecksBusyAfterThePanelAndRefusesOversizedB
 }
 
 TEST(TemplateTransferActions, ExportOutcomes) {
-    World w;
-    w.model->exportTemplateLibrary(w.file("one.json"), seed()[1]);
+    TransferWorld w;
+    w.model->exportTemplateLibrary(w.file("one.json"), transferSeed()[1]);
     EXPECT_EQ(w.model->status(), QStringLiteral("✅ 템플릿을 내보냈습니다."));
-    EXPECT_EQ(TemplateLibraryStore::decode(w.file("one.json"), true), TemplateFolderList{seed()[1]});
+    EXPECT_EQ(TemplateLibraryStore::decode(w.file("one.json"), true), TemplateFolderList{transferSeed()[1]});
 
     // Onto the live library, directly or through a link: refused, the library untouched.
     const QByteArray before = w.libraryBytes();
@@ -337,7 +337,7 @@ TEST(TemplateTransferActions, ExportOutcomes) {
     w.model->setTemplateRecoveryRequired(true);
     // Three templates of 30 MB preview and 30 MB text each: about 180 MB written.
     const QString big(10000000, u'가');
-    TemplateFolderList large = seed();
+    TemplateFolderList large = transferSeed();
     for (auto& f : large) f.templates[0].preview = f.templates[0].text = big;
     w.model->setFolders(large);
     w.model->exportTemplateLibrary(w.file("large.json"));

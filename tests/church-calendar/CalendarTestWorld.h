@@ -14,7 +14,6 @@
 
 namespace qm::test {
 
-inline QString u(const char8_t* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 
 // Counts a signal's emissions.
 struct SignalCount {

@@ -41,7 +41,7 @@ std::optional<QString> refusal(const CorwellSermonLibrary& library) {
     }
 }
 
-CorwellSermon& sermon(CorwellSermonLibrary& l, int number) {
+CorwellSermon& validationSermon(CorwellSermonLibrary& l, int number) {
     for (auto& s : l.sermons)
         if (s.number == number) return s;
     throw std::out_of_range("no such sermon");
@@ -60,28 +60,28 @@ TEST(CorwellSermonValidation, EachCheckWithItsText) {
         {"2,679 pages", [](auto& l) { l.pageCount = 2679; }, "권수·설교 수·쪽수 정보가 원본과 다릅니다."},
         {"six volumes", [](auto& l) { l.sourceVolumes.pop_back(); }, "권수·설교 수·쪽수 정보가 원본과 다릅니다."},
         {"149 sermons", [](auto& l) { l.sermons.pop_back(); }, "권수·설교 수·쪽수 정보가 원본과 다릅니다."},
-        {"150 missing and 7 twice", [](auto& l) { sermon(l, 150).number = 7; }, "설교 번호가 빠졌거나 중복되었습니다."},
+        {"150 missing and 7 twice", [](auto& l) { validationSermon(l, 150).number = 7; }, "설교 번호가 빠졌거나 중복되었습니다."},
         {"two volumes numbered 3", [](auto& l) { l.sourceVolumes[3].volume = 3; }, "원본 권 정보가 중복되었습니다."},
         {"volumes 1 to 6 and 8", [](auto& l) { l.sourceVolumes[6].volume = 8; }, "원본 권별 정보가 올바르지 않습니다."},
         {"volume pages summing to 2,679", [](auto& l) { l.sourceVolumes[0].pageCount = 382; }, "원본 권별 정보가 올바르지 않습니다."},
-        {"pages 30 then 29", [](auto& l) { auto& s = sermon(l, 17); s.pages = {{s.startPage + 1, "a"}, {s.startPage, "b"}}; },
+        {"pages 30 then 29", [](auto& l) { auto& s = validationSermon(l, 17); s.pages = {{s.startPage + 1, "a"}, {s.startPage, "b"}}; },
          "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
-        {"a page given twice", [](auto& l) { auto& s = sermon(l, 17); s.pages = {{s.startPage, "a"}, {s.startPage, "b"}}; },
+        {"a page given twice", [](auto& l) { auto& s = validationSermon(l, 17); s.pages = {{s.startPage, "a"}, {s.startPage, "b"}}; },
          "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
-        {"a page outside the range", [](auto& l) { auto& s = sermon(l, 17); s.pages.push_back({s.endPage + 1, "c"}); },
+        {"a page outside the range", [](auto& l) { auto& s = validationSermon(l, 17); s.pages.push_back({s.endPage + 1, "c"}); },
          "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
-        {"a page of only spaces", [](auto& l) { sermon(l, 17).pages[1].text = " \n\t\u3000"; },
+        {"a page of only spaces", [](auto& l) { validationSermon(l, 17).pages[1].text = " \n\t\u3000"; },
          "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
-        {"an end page beyond the volume", [](auto& l) { sermon(l, 17).endPage = 384; }, "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
-        {"an end before the start", [](auto& l) { auto& s = sermon(l, 17); s.endPage = s.startPage - 1; },
+        {"an end page beyond the volume", [](auto& l) { validationSermon(l, 17).endPage = 384; }, "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
+        {"an end before the start", [](auto& l) { auto& s = validationSermon(l, 17); s.endPage = s.startPage - 1; },
          "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
-        {"a blank title", [](auto& l) { sermon(l, 17).koreanTitle = "  "; }, "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
-        {"no pages", [](auto& l) { sermon(l, 17).pages.clear(); }, "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
-        {"a volume that does not exist", [](auto& l) { sermon(l, 17).volume = 9; }, "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
+        {"a blank title", [](auto& l) { validationSermon(l, 17).koreanTitle = "  "; }, "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
+        {"no pages", [](auto& l) { validationSermon(l, 17).pages.clear(); }, "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
+        {"a volume that does not exist", [](auto& l) { validationSermon(l, 17).volume = 9; }, "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
         {"sermons 17 and 5 both wrong: the first in the file",
          [](auto& l) {
-             sermon(l, 17).koreanTitle.clear();
-             sermon(l, 5).koreanTitle.clear();
+             validationSermon(l, 17).koreanTitle.clear();
+             validationSermon(l, 5).koreanTitle.clear();
              std::swap(l.sermons[4], l.sermons[16]);   // 17 now comes first
          },
          "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},

@@ -3,12 +3,12 @@
 #include "doctrine/ScrivelDoctrineExcerpt.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
 struct Expected {
     const char16_t* title;

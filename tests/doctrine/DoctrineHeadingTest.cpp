@@ -3,14 +3,14 @@
 #include "doctrine/ScrivelDoctrineHeading.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
-struct Expected {
+struct HeadingExpected {
     const char16_t* title;
     int level;
     qsizetype location;
@@ -21,7 +21,7 @@ struct Expected {
 struct Row {
     const char* name;
     const char16_t* body;
-    std::vector<Expected> headings;
+    std::vector<HeadingExpected> headings;
 };
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }

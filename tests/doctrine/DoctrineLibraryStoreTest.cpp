@@ -49,8 +49,8 @@ template <class T> QString failureOf(Task<T>&& task) {
 const QString kLoadRequired = QStringLiteral("교리와 장정 보관함을 먼저 읽어 주세요.");
 const QString kRecoveryRequired =
     QStringLiteral("보관함 자동 저장을 중단했습니다. 다시 읽거나 정상 백업을 확인해 명시적으로 복구해 주세요.");
-const QString kStale = QStringLiteral("오래된 보관함 수정본입니다. 최신 보관함을 다시 읽어 주세요.");
-const QString kBusy = QStringLiteral("이 보관함의 읽기 또는 저장이 진행 중입니다.");
+const QString kLibraryStale = QStringLiteral("오래된 보관함 수정본입니다. 최신 보관함을 다시 읽어 주세요.");
+const QString kLibraryBusy = QStringLiteral("이 보관함의 읽기 또는 저장이 진행 중입니다.");
 
 struct LibraryWorld {
     QTemporaryDir dir;
@@ -142,8 +142,8 @@ TEST(DoctrineLibraryStore, OverlappingOperationsAreRefused) {
         run(&w.store, duringSave ? &larger : nullptr, &finished);
         ASSERT_TRUE(w.store.isOperationRunning());
         // A load drops the baseline first, so a save asks for a load; during a save, busy.
-        EXPECT_EQ(failureOf(w.store.saveLibraryState(withBookmarks({"b3"}))), duringSave ? kBusy : kLoadRequired);
-        EXPECT_EQ(failureOf(w.store.loadSnapshot()), kBusy);
+        EXPECT_EQ(failureOf(w.store.saveLibraryState(withBookmarks({"b3"}))), duringSave ? kLibraryBusy : kLoadRequired);
+        EXPECT_EQ(failureOf(w.store.loadSnapshot()), kLibraryBusy);
         lock.reset();
         ASSERT_TRUE(waitForFlag([&] { return finished; }));
         EXPECT_FALSE(w.store.isOperationRunning());
@@ -156,8 +156,8 @@ TEST(DoctrineLibraryStore, AStaleRevisionFailsWithoutBlocking) {
     LibraryWorld w;
     qm::waitFor(w.store.loadSnapshot());
     const auto saved = qm::waitFor(w.store.saveSnapshot(withBookmarks({"b1"}), std::nullopt));
-    EXPECT_EQ(failureOf(w.store.saveSnapshot(withBookmarks({"b2"}), std::nullopt)), kStale);
-    EXPECT_EQ(failureOf(w.store.saveSnapshot(withBookmarks({"b2"}), QUuid::createUuid())), kStale);
+    EXPECT_EQ(failureOf(w.store.saveSnapshot(withBookmarks({"b2"}), std::nullopt)), kLibraryStale);
+    EXPECT_EQ(failureOf(w.store.saveSnapshot(withBookmarks({"b2"}), QUuid::createUuid())), kLibraryStale);
     EXPECT_FALSE(w.store.isBlocked());
     ASSERT_TRUE(w.store.baseline().has_value());
     qm::waitFor(w.store.saveSnapshot(withBookmarks({"b2"}), saved.revision));

@@ -2,13 +2,13 @@
 #include "doctrine/ScrivelDoctrineMemoKeywords.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 namespace Memo = ScrivelDoctrineMemoKeywords;
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
 TEST(DoctrineMemoKeywords, DefaultsAreTheFourteenInOrder) {
     EXPECT_EQ(Memo::defaults().join(u','), q(u"구역회,당회,지방회,연회,직분,목사,장로,권사,집사,임원,재판,선거,재산,은급"));

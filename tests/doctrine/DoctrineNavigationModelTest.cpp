@@ -3,13 +3,13 @@
 #include "doctrine/ScrivelDoctrineNavigationModel.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
-using Kind = ScrivelDoctrineNavigationModel::RowKind;
+using NavigationRowKind = ScrivelDoctrineNavigationModel::RowKind;
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
 // Rows as "label: title, title*" with * on the highlighted one.
 QStringList describe(const ScrivelDoctrineNavigationModel& m) {
@@ -26,7 +26,7 @@ ScrivelDoctrineNavigationModel modelOf(int part, const char16_t* body) {
     return ScrivelDoctrineNavigationModel(part, ScrivelDoctrineHeading::parse(q(body)));
 }
 
-ScrivelDoctrineHeading find(const ScrivelDoctrineNavigationModel& m, Kind kind, const char16_t* title) {
+ScrivelDoctrineHeading find(const ScrivelDoctrineNavigationModel& m, NavigationRowKind kind, const char16_t* title) {
     for (const auto& row : m.rows())
         if (row.kind == kind)
             for (const auto& h : row.headings)
@@ -41,17 +41,17 @@ TEST(DoctrineNavigation, FirstChapterAndSectionAreHighlightedItemsOnlyAfterAPres
     EXPECT_EQ(describe(m), (QStringList{q(u"장: 제1장 가*, 제2장 나"), q(u"절: 제1절 가1*, 제2절 가2"), q(u"항목: 제1조, 제2조")}));
 
     // The second chapter: its sections with the first highlighted, its first section's items.
-    const auto second = find(m, Kind::chapters, u"제2장 나");
-    EXPECT_EQ(m.press(Kind::chapters, second).id(), second.id());
+    const auto second = find(m, NavigationRowKind::chapters, u"제2장 나");
+    EXPECT_EQ(m.press(NavigationRowKind::chapters, second).id(), second.id());
     EXPECT_EQ(describe(m), (QStringList{q(u"장: 제1장 가, 제2장 나*"), q(u"절: 제1절 나1*, 제2절 나2"), q(u"항목: 제4조")}));
 
-    m.press(Kind::sections, find(m, Kind::sections, u"제2절 나2"));
-    m.press(Kind::items, find(m, Kind::items, u"제5조"));
+    m.press(NavigationRowKind::sections, find(m, NavigationRowKind::sections, u"제2절 나2"));
+    m.press(NavigationRowKind::items, find(m, NavigationRowKind::items, u"제5조"));
     EXPECT_EQ(describe(m), (QStringList{q(u"장: 제1장 가, 제2장 나*"), q(u"절: 제1절 나1, 제2절 나2*"), q(u"항목: 제5조*")}));
 
     // A chapter press clears the section choice but keeps the item, which now names no item
     // of the list, so nothing is highlighted in that row.
-    m.press(Kind::chapters, find(m, Kind::chapters, u"제1장 가"));
+    m.press(NavigationRowKind::chapters, find(m, NavigationRowKind::chapters, u"제1장 가"));
     EXPECT_FALSE(m.subsectionID());
     EXPECT_TRUE(m.itemID());
     EXPECT_EQ(describe(m), (QStringList{q(u"장: 제1장 가*, 제2장 나"), q(u"절: 제1절 가1*, 제2절 가2"), q(u"항목: 제1조, 제2조")}));
@@ -88,15 +88,15 @@ TEST(DoctrineNavigation, Part11ListsNumberedGroupsAsItemsAndBracketHeadingsAsDiv
     // Before a press: the divisions after the first item, up to the second.
     EXPECT_EQ(describe(m), (QStringList{q(u"장: 제1장 특별법*"), q(u"항목: 1. 재산 특별법, 2. 처우 임시조치법, 3. 끝"),
                                         q(u"구분: 【목적】 제1조(목적), 【적용】 제2조")}));
-    m.press(Kind::items, find(m, Kind::items, u"2. 처우 임시조치법"));
+    m.press(NavigationRowKind::items, find(m, NavigationRowKind::items, u"2. 처우 임시조치법"));
     EXPECT_EQ(describe(m), (QStringList{q(u"장: 제1장 특별법*"), q(u"항목: 1. 재산 특별법, 2. 처우 임시조치법*, 3. 끝"),
                                         q(u"구분: 【시행】 제3조")}));
     // The last item's divisions run to the end of the part.
-    m.press(Kind::items, find(m, Kind::items, u"3. 끝"));
+    m.press(NavigationRowKind::items, find(m, NavigationRowKind::items, u"3. 끝"));
     EXPECT_EQ(describe(m).last(), q(u"구분: 【부칙】 제4조"));
     // Pressing a division only navigates.
     const auto before = describe(m);
-    EXPECT_EQ(m.press(Kind::divisions, find(m, Kind::divisions, u"【부칙】 제4조")).title, q(u"【부칙】 제4조"));
+    EXPECT_EQ(m.press(NavigationRowKind::divisions, find(m, NavigationRowKind::divisions, u"【부칙】 제4조")).title, q(u"【부칙】 제4조"));
     EXPECT_EQ(describe(m), before);
 
     // The same text as another part has no division row, and lists its level-3 headings.

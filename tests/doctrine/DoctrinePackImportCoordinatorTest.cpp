@@ -11,14 +11,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 using doctrine::DataPackError;
-using Kind = DataPackError::Kind;
+using PackErrorKind = DataPackError::Kind;
 
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 QString generatedPack(const char* version) { return QStringLiteral(QM_DOCTRINE_GENERATED_PACKS "/") + q(version); }
 
@@ -81,9 +81,9 @@ TEST(DoctrinePackImport, OneImportAtATimeAndTheInstallerRunsOffTheMainThread) {
 TEST(DoctrinePackImport, FailuresAreWordedInKorean) {
     struct Row { std::function<void()> fail; const char* message; };
     const Row rows[] = {
-        {[] { throw DataPackError::plain(Kind::missingManifest); }, "자료 팩에 설명 파일(manifest.json)이 없습니다."},
+        {[] { throw DataPackError::plain(PackErrorKind::missingManifest); }, "자료 팩에 설명 파일(manifest.json)이 없습니다."},
         {[] { throw DataPackError::incompatibleSchema(2, 1); }, "자료 팩 형식 버전 2은(는) 지원하지 않습니다. 지원하는 형식 버전은 1입니다."},
-        {[] { throw DataPackError::withText(Kind::checksumMismatch, q("corpus/doctrine.json")); },
+        {[] { throw DataPackError::withText(PackErrorKind::checksumMismatch, q("corpus/doctrine.json")); },
          "자료 팩 파일의 SHA-256 값이 선언과 다릅니다: corpus/doctrine.json"},
         {[] {
              using Code = doctrine::CorpusValidationIssue::Code;
@@ -114,7 +114,7 @@ TEST(DoctrinePackImport, AFailingHookStopsBeforeTheInstaller) {
         return QString();
     });
     coordinator.setBeforeInstall([]() -> Task<void> {
-        throw DataPackError::plain(Kind::noActivePack);
+        throw DataPackError::plain(PackErrorKind::noActivePack);
         co_return;
     });
     EXPECT_TRUE(waitFor(coordinator.importPack(q("/p"))));
@@ -124,10 +124,10 @@ TEST(DoctrinePackImport, AFailingHookStopsBeforeTheInstaller) {
 
 TEST(DoctrinePackImport, EveryPackErrorHasItsOwnSentence) {
     QSet<QString> sentences;
-    for (int k = 0; k <= int(Kind::noValidActiveOrPreviousPack); ++k) {
-        const QString s = doctrinePackErrorSentence(DataPackError::withText(Kind(k), q("x")));
+    for (int k = 0; k <= int(PackErrorKind::noValidActiveOrPreviousPack); ++k) {
+        const QString s = doctrinePackErrorSentence(DataPackError::withText(PackErrorKind(k), q("x")));
         EXPECT_FALSE(s.isEmpty());
         sentences.insert(s);
     }
-    EXPECT_EQ(sentences.size(), int(Kind::noValidActiveOrPreviousPack) + 1);
+    EXPECT_EQ(sentences.size(), int(PackErrorKind::noValidActiveOrPreviousPack) + 1);
 }

@@ -4,12 +4,12 @@
 #include "sermon-data/PackResourceLookup.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
 TEST(GeneratedOfficialText, IsAcceptedAndHasEveryShapeTheReaderReads) {
     ScrivelOfficialDoctrineLibrary library(ResourceBundle(QStringLiteral("generated"), {QStringLiteral(QM_RESOURCES_BUILD_DIR)}),

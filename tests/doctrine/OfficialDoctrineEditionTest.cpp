@@ -4,13 +4,13 @@
 #include "doctrine/ScrivelOfficialDoctrineEdition.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 using qm::test::OfficialFixture;
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
 TEST(OfficialDoctrineEdition, ReadsEveryFieldAndAcceptsTheCompleteText) {
     const auto f = OfficialFixture::complete(QStringLiteral("갑"));

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include "TestSupport.h"
 
 using namespace qm;
 using qm::test::FakePackResources;
@@ -20,7 +21,6 @@ using Model = ScrivelOfficialDoctrineReaderModel;
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 const QString memoKey = QStringLiteral("doctrine.reading.memoKeywords");
 const QString sizeKey = QStringLiteral("doctrine.reading.textSize");
 

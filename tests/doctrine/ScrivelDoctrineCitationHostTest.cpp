@@ -17,11 +17,11 @@ using doctrine::CitationHostTicket;
 using doctrine::CitationPreparationResult;
 using Code = doctrine::CitationHostFailure::Code;
 
-const QString kBusy = QStringLiteral("인용 작업이 진행 중입니다.");
+const QString kHostBusy = QStringLiteral("인용 작업이 진행 중입니다.");
 const QString kStaleTicket = QStringLiteral("취소되었거나 이미 사용한 인용 미리보기입니다.");
-const QString kCancelled = QStringLiteral("인용 작업을 취소했습니다.");
-const QString kInvalid = QStringLiteral("인용 본문과 판본·위치·공식 출처를 확인하지 못했습니다.");
-const QString kSent = QStringLiteral("문서에서 삽입 결과를 확인해 주세요.");
+const QString kHostCancelled = QStringLiteral("인용 작업을 취소했습니다.");
+const QString kHostInvalid = QStringLiteral("인용 본문과 판본·위치·공식 출처를 확인하지 못했습니다.");
+const QString kHostSent = QStringLiteral("문서에서 삽입 결과를 확인해 주세요.");
 
 CitationHostFailure failure(Code code, const QString& message) { return CitationHostFailure{code, message}; }
 
@@ -71,7 +71,7 @@ TEST_F(CitationHost, APreparedCitationIsThePayloadItWasGivenAtTheCapturedTarget)
 
 TEST_F(CitationHost, AWriteThatReachesThePasteIsSentButNeverConfirmed) {
     const CitationHostTicket ticket = preparedTicket();
-    EXPECT_EQ(commitNow(ticket), CitationCommitResult::sentUnconfirmed(kSent));
+    EXPECT_EQ(commitNow(ticket), CitationCommitResult::sentUnconfirmed(kHostSent));
     // The adapter releases the point after its write, and the host drops the preview after that.
     EXPECT_EQ(document->log, (QStringList{"capture", "revalidate 1", "apply 1", "discard 1", "discard 1"}));
     EXPECT_FALSE(host.holdsTicket());
@@ -83,14 +83,14 @@ TEST_F(CitationHost, AWriteThatReachesThePasteIsSentButNeverConfirmed) {
 TEST_F(CitationHost, OneOperationAtATime) {
     document->holdCaptures = true;
     auto preparing = host.prepare(bridgePayload());
-    EXPECT_EQ(waitFor(host.prepare(bridgePayload())), CitationPreparationResult::failed(failure(Code::busy, kBusy)));
-    EXPECT_EQ(waitFor(host.copy(bridgePayload())), CitationCopyResult::failedWith(failure(Code::busy, kBusy)));
+    EXPECT_EQ(waitFor(host.prepare(bridgePayload())), CitationPreparationResult::failed(failure(Code::busy, kHostBusy)));
+    EXPECT_EQ(waitFor(host.copy(bridgePayload())), CitationCopyResult::failedWith(failure(Code::busy, kHostBusy)));
     document->captureGates[0]->open();
     ASSERT_TRUE(waitFor(std::move(preparing)).preparedCitation());
 
     appBusy = true;
-    EXPECT_EQ(waitFor(host.prepare(bridgePayload())), CitationPreparationResult::failed(failure(Code::busy, kBusy)));
-    EXPECT_EQ(waitFor(host.copy(bridgePayload())), CitationCopyResult::failedWith(failure(Code::busy, kBusy)));
+    EXPECT_EQ(waitFor(host.prepare(bridgePayload())), CitationPreparationResult::failed(failure(Code::busy, kHostBusy)));
+    EXPECT_EQ(waitFor(host.copy(bridgePayload())), CitationCopyResult::failedWith(failure(Code::busy, kHostBusy)));
     EXPECT_EQ(document->log, QStringList{"capture"});
 }
 
@@ -101,9 +101,9 @@ TEST_F(CitationHost, OnlyTheLatestTicketCommitsAndOnlyOnce) {
 
     document->holdApplies = true;
     auto first = host.commit(newer);
-    EXPECT_EQ(commitNow(newer), CitationCommitResult::failedWith(failure(Code::busy, kBusy)));
+    EXPECT_EQ(commitNow(newer), CitationCommitResult::failedWith(failure(Code::busy, kHostBusy)));
     document->applyGates[0]->open();
-    EXPECT_EQ(waitFor(std::move(first)), CitationCommitResult::sentUnconfirmed(kSent));
+    EXPECT_EQ(waitFor(std::move(first)), CitationCommitResult::sentUnconfirmed(kHostSent));
     EXPECT_EQ(commitNow(newer), CitationCommitResult::failedWith(failure(Code::contextChanged, kStaleTicket)));
     EXPECT_EQ(document->log.count(QStringLiteral("apply 2")), 1);
 }
@@ -123,7 +123,7 @@ TEST_F(CitationHost, CancellingTheCommittingTicketStopsTheWriteAsCancelled) {
     auto committing = host.commit(ticket);
     waitFor(host.cancel(ticket));
     document->revalidationGates[0]->open();
-    EXPECT_EQ(waitFor(std::move(committing)), CitationCommitResult::failedWith(failure(Code::cancelled, kCancelled)));
+    EXPECT_EQ(waitFor(std::move(committing)), CitationCommitResult::failedWith(failure(Code::cancelled, kHostCancelled)));
     EXPECT_EQ(document->log, (QStringList{"capture", "revalidate 1", "discard 1", "discard 1"}));
 }
 
@@ -136,19 +136,19 @@ TEST_F(CitationHost, TheCallersCancellationReachesTheWriteButNotASentPaste) {
     ASSERT_EQ(document->applyTokens.size(), 1u);
     EXPECT_TRUE(document->applyTokens[0].isCancelled());   // the write sees it
     document->applyGates[0]->open();   // the paste had already been sent
-    EXPECT_EQ(waitFor(std::move(committing)), CitationCommitResult::sentUnconfirmed(kSent));
+    EXPECT_EQ(waitFor(std::move(committing)), CitationCommitResult::sentUnconfirmed(kHostSent));
 
     const CitationHostTicket next = preparedTicket();
     CancellationToken before;
     before.cancel();
-    EXPECT_EQ(waitFor(host.commit(next, before)), CitationCommitResult::failedWith(failure(Code::cancelled, kCancelled)));
+    EXPECT_EQ(waitFor(host.commit(next, before)), CitationCommitResult::failedWith(failure(Code::cancelled, kHostCancelled)));
     EXPECT_EQ(commitNow(next), CitationCommitResult::failedWith(failure(Code::contextChanged, kStaleTicket)));
 }
 
 TEST_F(CitationHost, TheAppTurningBusyBeforeTheCommitReleasesThePreview) {
     const CitationHostTicket ticket = preparedTicket();
     appBusy = true;
-    EXPECT_EQ(commitNow(ticket), CitationCommitResult::failedWith(failure(Code::busy, kBusy)));
+    EXPECT_EQ(commitNow(ticket), CitationCommitResult::failedWith(failure(Code::busy, kHostBusy)));
     EXPECT_EQ(document->log, (QStringList{"capture", "discard 1"}));
     appBusy = false;
     EXPECT_EQ(commitNow(ticket), CitationCommitResult::failedWith(failure(Code::contextChanged, kStaleTicket)));
@@ -157,15 +157,15 @@ TEST_F(CitationHost, TheAppTurningBusyBeforeTheCommitReleasesThePreview) {
 TEST_F(CitationHost, AFormatterThatDoesNotRenderThePayloadExactlyIsRefused) {
     format = [](const doctrine::CitationPayload& p) { return AttributedText(p.renderedText() + QLatin1Char(' ')); };
     EXPECT_EQ(waitFor(host.prepare(bridgePayload())),
-              CitationPreparationResult::failed(failure(Code::unknown, kInvalid)));
-    EXPECT_EQ(waitFor(host.copy(bridgePayload())), CitationCopyResult::failedWith(failure(Code::copyFailed, kInvalid)));
+              CitationPreparationResult::failed(failure(Code::unknown, kHostInvalid)));
+    EXPECT_EQ(waitFor(host.copy(bridgePayload())), CitationCopyResult::failedWith(failure(Code::copyFailed, kHostInvalid)));
     EXPECT_TRUE(copied.isEmpty());
     EXPECT_TRUE(document->log.isEmpty());
 
     doctrine::CitationPayload lone = bridgePayload();
     lone.exactRawText += QChar(0xD800);
     format = [](const doctrine::CitationPayload& p) { return AttributedText(p.renderedText()); };
-    EXPECT_EQ(waitFor(host.prepare(lone)), CitationPreparationResult::failed(failure(Code::unknown, kInvalid)));
+    EXPECT_EQ(waitFor(host.prepare(lone)), CitationPreparationResult::failed(failure(Code::unknown, kHostInvalid)));
 }
 
 TEST_F(CitationHost, AFailedPreparationBeforeTheCaptureReleasesTheEarlierPreview) {

@@ -15,7 +15,7 @@ namespace {
 using namespace test;
 
 const QString kDocument = QStringLiteral("태초에 하나님이 천지를 창조하시니라");
-const QString kSent = QStringLiteral("문서에서 삽입 결과를 확인해 주세요.");
+const QString kDocumentHostSent = QStringLiteral("문서에서 삽입 결과를 확인해 주세요.");
 
 DoctrineCitationPayload documentPayload() {
     const auto p = bridgePayload();
@@ -62,7 +62,7 @@ TEST(ScrivelDoctrineDocumentHost, APayloadIsWrittenOnceAtItsPoint) {
     ScrivelDoctrineDocumentHost host(w.automation(), [] { return false; });
     const DoctrineCitationHostContext context = waitFor(host.captureContext({}));
     const ScrivelWriteResult result = waitFor(host.applyRevalidating(documentPayload(), context, {}));
-    EXPECT_EQ(result, (ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, kSent, std::nullopt}));
+    EXPECT_EQ(result, (ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, kDocumentHostSent, std::nullopt}));
     EXPECT_EQ(w.editor.text(), QStringLiteral("태초에 ") + bridgeRenderedText() + QStringLiteral(" 천지를 창조하시니라"));
     EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
 
@@ -97,7 +97,7 @@ TEST(ScrivelDoctrineCitationBridge, ACanonicalPayloadArrivesInTheDocumentAsItsRe
     EXPECT_EQ(prepared.preparedCitation()->target.kind, doctrine::CitationTargetKind::caretInsertion);
     EXPECT_EQ(prepared.preparedCitation()->target.displayDescription, QStringLiteral("현재 커서 위치에 삽입"));
     EXPECT_EQ(waitFor(host.commit(prepared.preparedCitation()->ticket)),
-              doctrine::CitationCommitResult::sentUnconfirmed(kSent));
+              doctrine::CitationCommitResult::sentUnconfirmed(kDocumentHostSent));
     EXPECT_EQ(w.editor.text(), QStringLiteral("태초에 ") + bridgeRenderedText() + QStringLiteral("하나님이 천지를 창조하시니라"));
     EXPECT_TRUE(w.automation().insertions().transaction.order().empty());
 

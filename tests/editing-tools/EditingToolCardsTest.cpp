@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QToolButton>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -32,7 +33,6 @@ namespace {
 using L = LocalEditingTool;
 using A = AIToolKind;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QUuid kA("{0000000a-0000-4000-8000-00000000000a}");
 const QUuid kB("{0000000b-0000-4000-8000-00000000000b}");

@@ -5,6 +5,7 @@
 #include "editing-tools/EditingToolsWorkspace.h"
 #include "platform/testing/FakeClock.h"
 #include "templates/LibraryUsageStore.h"
+#include "TestSupport.h"
 
 
 namespace qm {
@@ -15,20 +16,19 @@ using A = AIToolKind;
 using Item = EditingDragItem;
 using Section = EditingLibrarySection;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const QUuid kA("{0000000a-0000-4000-8000-00000000000a}");
-const QUuid kB("{0000000b-0000-4000-8000-00000000000b}");
-const QUuid kC("{0000000c-0000-4000-8000-00000000000c}");
+const QUuid kWorkspaceA("{0000000a-0000-4000-8000-00000000000a}");
+const QUuid kWorkspaceB("{0000000b-0000-4000-8000-00000000000b}");
+const QUuid kWorkspaceC("{0000000c-0000-4000-8000-00000000000c}");
 const QUuid kD("{0000000d-0000-4000-8000-00000000000d}");
 
 // Folders A to D; A holds three local and two AI tools, B one of each.
 EditingToolLayout smallLayout() {
     EditingToolLayout layout;
     layout.folders = {
-        {kA, u("A"), u("folder"), {L::collapseSpaces, L::trimLines, L::removeAllSpaces}, {A::polish, A::proofread}},
-        {kB, u("B"), u("folder"), {L::joinLines}, {A::shorten}},
-        {kC, u("C"), u("folder"), {}, {}},
+        {kWorkspaceA, u("A"), u("folder"), {L::collapseSpaces, L::trimLines, L::removeAllSpaces}, {A::polish, A::proofread}},
+        {kWorkspaceB, u("B"), u("folder"), {L::joinLines}, {A::shorten}},
+        {kWorkspaceC, u("C"), u("folder"), {}, {}},
         {kD, u("D"), u("folder"), {}, {}},
     };
     return layout;
@@ -39,7 +39,7 @@ struct World {
         model = app.start();
         model->setEditingToolLayout(smallLayout());
         workspace = std::make_unique<EditingToolsWorkspace>(*model, *usage, clock, [this] { return pointer; });
-        workspace->setSelectedSection(Section::folder(kA));
+        workspace->setSelectedSection(Section::folder(kWorkspaceA));
         writes = QObject::connect(&app.defaults(), &UserDefaults::valueChanged, [this](const QString& key) {
             layoutWrites += key == QLatin1String(EditingToolStore::layoutKey);
         });
@@ -74,7 +74,7 @@ QStringList ids(const std::vector<EditingLibraryResult>& results) {
 
 TEST(EditingToolsWorkspace, BothScreensStartFromTheSameState) {
     World w;
-    const std::optional<QUuid> preparation[] = {std::nullopt, kB};
+    const std::optional<QUuid> preparation[] = {std::nullopt, kWorkspaceB};
     for (const auto& folder : preparation) {
         EditingToolsWorkspace s(*w.model, *w.usage, w.clock, {}, folder);
         EXPECT_EQ(s.preparationFolderID(), folder);
@@ -99,10 +99,10 @@ TEST(EditingToolsWorkspace, BothScreensStartFromTheSameState) {
 }
 
 TEST(EditingToolsWorkspace, ToolIdsUseAColonAndRenameKeysAFullStop) {
-    const EditingLibraryResult result{kA, u("A"), A::polish};
+    const EditingLibraryResult result{kWorkspaceA, u("A"), A::polish};
     EXPECT_EQ(result.id(), u("ai:윤문"));
     EXPECT_EQ(ToolRenameTarget{A::polish}.id(), u("ai.윤문"));
-    EXPECT_EQ((EditingLibraryResult{kA, u("A"), L::trimLines}).id(), u("local:trimLines"));
+    EXPECT_EQ((EditingLibraryResult{kWorkspaceA, u("A"), L::trimLines}).id(), u("local:trimLines"));
     EXPECT_EQ(ToolRenameTarget{L::trimLines}.id(), u("local.trimLines"));
 }
 
@@ -112,7 +112,7 @@ TEST(EditingToolsWorkspace, AllToolsAreListedFolderByFolderLocalThenAI) {
               (QStringList{"local:collapseSpaces", "local:trimLines", "local:removeAllSpaces", u("ai:윤문"), u("ai:오타·맞춤법 수정"),
                            "local:joinLines", u("ai:글자 수 줄이기")}));
     const auto results = w.workspace->allToolResults();
-    EXPECT_EQ(results[4].folderID, kA);
+    EXPECT_EQ(results[4].folderID, kWorkspaceA);
     EXPECT_EQ(results[4].folderName, u("A"));
     EXPECT_EQ(results[5].folderName, u("B"));
 
@@ -127,7 +127,7 @@ TEST(EditingToolsWorkspace, RecentToolsFollowTheUsageStoreAndSkipUnknownIds) {
     for (const char* id : {"local:collapseSpaces", "local:gone", "local:joinLines"})
         ASSERT_TRUE(w.usage->markUsed(QString::fromLatin1(id), LibraryUsageStore::CollectionKind::tools));
     EXPECT_EQ(ids(w.workspace->recentToolResults()), (QStringList{"local:joinLines", "local:collapseSpaces"}));
-    EXPECT_EQ(w.workspace->recentToolResults()[0].folderID, kB);
+    EXPECT_EQ(w.workspace->recentToolResults()[0].folderID, kWorkspaceB);
 
     // A layout that holds a tool twice is not fatal.
     auto twice = smallLayout();
@@ -157,9 +157,9 @@ TEST(EditingToolsWorkspace, FolderDragsPreviewAndCommitTheReorder) {
         QUuid dragged, over;
         QStringList preview;
     } rows[] = {
-        {kB, kC, {"A", "C", "B", "D"}},
-        {kB, kD, {"A", "C", "D", "B"}},
-        {kD, kB, {"A", "D", "B", "C"}},
+        {kWorkspaceB, kWorkspaceC, {"A", "C", "B", "D"}},
+        {kWorkspaceB, kD, {"A", "C", "D", "B"}},
+        {kD, kWorkspaceB, {"A", "D", "B", "C"}},
     };
     for (const auto& row : rows) {
         World w;
@@ -184,8 +184,8 @@ TEST(EditingToolsWorkspace, FolderDragsPreviewAndCommitTheReorder) {
 // a layout where the end and "before D" differ.
 TEST(EditingToolsWorkspace, AFolderDroppedOnTheEmptyListAreaLandsWhereThePreviewShowed) {
     World w;
-    auto provider = w.workspace->beginFolderDrag(kA);
-    w.workspace->dropDelegate(Item::folder(kC)).enter();
+    auto provider = w.workspace->beginFolderDrag(kWorkspaceA);
+    w.workspace->dropDelegate(Item::folder(kWorkspaceC)).enter();
     const auto area = w.workspace->containerDropDelegate(true);
     ASSERT_TRUE(area.acceptsDrop());
     EXPECT_FALSE(w.workspace->containerDropDelegate(false).acceptsDrop());
@@ -197,7 +197,7 @@ TEST(EditingToolsWorkspace, AFolderDroppedOnTheEmptyListAreaLandsWhereThePreview
 
 TEST(EditingToolsWorkspace, ADropThatMovedNothingSucceedsWithoutACommand) {
     World w;
-    auto provider = w.workspace->beginToolDrag(Item::local(L::trimLines, kA));
+    auto provider = w.workspace->beginToolDrag(Item::local(L::trimLines, kWorkspaceA));
     const auto grid = w.workspace->containerDropDelegate(false);
     grid.enter();
     EXPECT_TRUE(grid.performDrop());
@@ -207,57 +207,57 @@ TEST(EditingToolsWorkspace, ADropThatMovedNothingSucceedsWithoutACommand) {
 
 TEST(EditingToolsWorkspace, LocalToolDragsReorderWithinTheFolderAndKeepItsAIToolsAfter) {
     World w;
-    auto provider = w.workspace->beginToolDrag(Item::local(L::collapseSpaces, kA));
+    auto provider = w.workspace->beginToolDrag(Item::local(L::collapseSpaces, kWorkspaceA));
     ASSERT_FALSE(provider.isEmpty());
     // An AI card of the same folder takes no part; a folder row does.
-    EXPECT_FALSE(w.workspace->dropDelegate(Item::ai(A::polish, kA)).acceptsDrop());
-    EXPECT_FALSE(w.workspace->dropDelegate(Item::local(L::joinLines, kB)).acceptsDrop());
-    EXPECT_TRUE(w.workspace->dropDelegate(Item::folder(kC)).acceptsDrop());
-    w.workspace->dropDelegate(Item::local(L::removeAllSpaces, kA)).enter();
+    EXPECT_FALSE(w.workspace->dropDelegate(Item::ai(A::polish, kWorkspaceA)).acceptsDrop());
+    EXPECT_FALSE(w.workspace->dropDelegate(Item::local(L::joinLines, kWorkspaceB)).acceptsDrop());
+    EXPECT_TRUE(w.workspace->dropDelegate(Item::folder(kWorkspaceC)).acceptsDrop());
+    w.workspace->dropDelegate(Item::local(L::removeAllSpaces, kWorkspaceA)).enter();
 
     // The grid as a search might list it, AI cards of A first and B's cards in between.
     const std::vector<EditingLibraryResult> shown{
-        {kA, u("A"), A::proofread}, {kA, u("A"), L::collapseSpaces}, {kB, u("B"), L::joinLines},
-        {kA, u("A"), A::polish},    {kA, u("A"), L::trimLines},      {kA, u("A"), L::removeAllSpaces},
+        {kWorkspaceA, u("A"), A::proofread}, {kWorkspaceA, u("A"), L::collapseSpaces}, {kWorkspaceB, u("B"), L::joinLines},
+        {kWorkspaceA, u("A"), A::polish},    {kWorkspaceA, u("A"), L::trimLines},      {kWorkspaceA, u("A"), L::removeAllSpaces},
     };
     EXPECT_EQ(ids(w.workspace->previewResults(shown)),
               (QStringList{"local:trimLines", "local:removeAllSpaces", "local:joinLines", "local:collapseSpaces",
                            u("ai:오타·맞춤법 수정"), u("ai:윤문")}));
     EXPECT_EQ(w.folderNames(w.workspace->previewFolders()), (QStringList{"A", "B", "C", "D"}));
 
-    EXPECT_TRUE(w.workspace->dropDelegate(Item::local(L::removeAllSpaces, kA)).performDrop());
+    EXPECT_TRUE(w.workspace->dropDelegate(Item::local(L::removeAllSpaces, kWorkspaceA)).performDrop());
     EXPECT_EQ(w.folder(0).tools, (std::vector<L>{L::trimLines, L::removeAllSpaces, L::collapseSpaces}));
     EXPECT_EQ(w.folder(0).aiTools, (std::vector<A>{A::polish, A::proofread}));
 }
 
 TEST(EditingToolsWorkspace, AnAIToolDraggedUpLandsBeforeTheCardItWasOver) {
     World w;
-    auto provider = w.workspace->beginToolDrag(Item::ai(A::proofread, kA));
-    w.workspace->dropDelegate(Item::ai(A::polish, kA)).enter();
-    EXPECT_TRUE(w.workspace->dropDelegate(Item::ai(A::polish, kA)).performDrop());
+    auto provider = w.workspace->beginToolDrag(Item::ai(A::proofread, kWorkspaceA));
+    w.workspace->dropDelegate(Item::ai(A::polish, kWorkspaceA)).enter();
+    EXPECT_TRUE(w.workspace->dropDelegate(Item::ai(A::polish, kWorkspaceA)).performDrop());
     EXPECT_EQ(w.folder(0).aiTools, (std::vector<A>{A::proofread, A::polish}));
 }
 
 TEST(EditingToolsWorkspace, AToolDroppedOnAFolderRowMovesToItsEndEvenItsOwnFolder) {
     World w;
-    auto provider = w.workspace->beginToolDrag(Item::local(L::collapseSpaces, kA));
-    w.workspace->dropDelegate(Item::local(L::removeAllSpaces, kA)).enter();
-    const auto ownRow = w.workspace->dropDelegate(Item::folder(kA));
+    auto provider = w.workspace->beginToolDrag(Item::local(L::collapseSpaces, kWorkspaceA));
+    w.workspace->dropDelegate(Item::local(L::removeAllSpaces, kWorkspaceA)).enter();
+    const auto ownRow = w.workspace->dropDelegate(Item::folder(kWorkspaceA));
     ownRow.enter();   // the grid shows the original order again; the row is outlined
     EXPECT_EQ(w.session().plan()->previewIDs(), (QStringList{"local:collapseSpaces", "local:trimLines", "local:removeAllSpaces"}));
-    EXPECT_TRUE(w.workspace->dragAppearance(Item::folder(kA)).isDestination);
-    EXPECT_FALSE(w.workspace->dragAppearance(Item::folder(kB)).isDestination);
-    EXPECT_FALSE(w.workspace->dragAppearance(Item::local(L::trimLines, kA)).isDestination);
+    EXPECT_TRUE(w.workspace->dragAppearance(Item::folder(kWorkspaceA)).isDestination);
+    EXPECT_FALSE(w.workspace->dragAppearance(Item::folder(kWorkspaceB)).isDestination);
+    EXPECT_FALSE(w.workspace->dragAppearance(Item::local(L::trimLines, kWorkspaceA)).isDestination);
     EXPECT_TRUE(ownRow.performDrop());
     EXPECT_EQ(w.folder(0).tools, (std::vector<L>{L::trimLines, L::removeAllSpaces, L::collapseSpaces}));
 
     // Into another folder; back over a card of its list the outline goes.
-    provider = w.workspace->beginToolDrag(Item::ai(A::polish, kA));
-    w.workspace->dropDelegate(Item::folder(kC)).enter();
-    w.workspace->dropDelegate(Item::ai(A::proofread, kA)).enter();
+    provider = w.workspace->beginToolDrag(Item::ai(A::polish, kWorkspaceA));
+    w.workspace->dropDelegate(Item::folder(kWorkspaceC)).enter();
+    w.workspace->dropDelegate(Item::ai(A::proofread, kWorkspaceA)).enter();
     EXPECT_FALSE(w.session().destinationFolder());
-    w.workspace->dropDelegate(Item::folder(kC)).enter();
-    EXPECT_TRUE(w.workspace->dropDelegate(Item::folder(kC)).performDrop());
+    w.workspace->dropDelegate(Item::folder(kWorkspaceC)).enter();
+    EXPECT_TRUE(w.workspace->dropDelegate(Item::folder(kWorkspaceC)).performDrop());
     EXPECT_EQ(w.folder(0).aiTools, std::vector<A>{A::proofread});
     EXPECT_EQ(w.folder(2).aiTools, std::vector<A>{A::polish});
 }
@@ -268,24 +268,24 @@ TEST(EditingToolsWorkspace, RefusedDropsChangeNothingAndStillEndTheDrag) {
         std::function<void(World&)> during;   // after the drag began and was planned
         bool folderDrag;
     } rows[] = {
-        {"another folder deleted", [](World& w) { w.model->deleteEditingToolFolder(kC); }, true},
+        {"another folder deleted", [](World& w) { w.model->deleteEditingToolFolder(kWorkspaceC); }, true},
         {"the before-folder deleted", [](World& w) { w.model->deleteEditingToolFolder(kD); }, true},
-        {"the tool's list changed", [](World& w) { w.model->moveLocalEditingTool(L::joinLines, kA); }, false},
-        {"a folder dragged with a destination", [](World& w) { w.session().setDestinationFolder(kC); }, true},
+        {"the tool's list changed", [](World& w) { w.model->moveLocalEditingTool(L::joinLines, kWorkspaceA); }, false},
+        {"a folder dragged with a destination", [](World& w) { w.session().setDestinationFolder(kWorkspaceC); }, true},
         {"the destination folder deleted", [](World& w) {
-             w.workspace->dropDelegate(Item::folder(kC)).enter();
-             w.model->deleteEditingToolFolder(kC);
+             w.workspace->dropDelegate(Item::folder(kWorkspaceC)).enter();
+             w.model->deleteEditingToolFolder(kWorkspaceC);
          }, false},
         {"the model busy", [](World& w) { w.model->setIsBusy(true); }, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         World w;
-        auto provider = row.folderDrag ? w.workspace->beginFolderDrag(kB)
-                                       : w.workspace->beginToolDrag(Item::local(L::collapseSpaces, kA));
+        auto provider = row.folderDrag ? w.workspace->beginFolderDrag(kWorkspaceB)
+                                       : w.workspace->beginToolDrag(Item::local(L::collapseSpaces, kWorkspaceA));
         ASSERT_TRUE(w.session().source());
         // B over C (before D), or the first local tool over the last.
-        w.workspace->dropDelegate(row.folderDrag ? Item::folder(kC) : Item::local(L::removeAllSpaces, kA)).enter();
+        w.workspace->dropDelegate(row.folderDrag ? Item::folder(kWorkspaceC) : Item::local(L::removeAllSpaces, kWorkspaceA)).enter();
         row.during(w);
         const EditingToolLayout before = w.model->editingToolLayout();
         const int writes = w.layoutWrites;
@@ -304,13 +304,13 @@ TEST(EditingToolsWorkspace, WhichDragsMayStart) {
         Section section;
         bool tool, folder;
     } rows[] = {
-        {"a folder section", false, "", Section::folder(kA), true, true},
-        {"only spaces searched", false, " \t\n", Section::folder(kA), true, true},
-        {"a search", false, " 줄 ", Section::folder(kA), false, true},
+        {"a folder section", false, "", Section::folder(kWorkspaceA), true, true},
+        {"only spaces searched", false, " \t\n", Section::folder(kWorkspaceA), true, true},
+        {"a search", false, " 줄 ", Section::folder(kWorkspaceA), false, true},
         {"all tools", false, "", Section::all(), false, true},
         {"favourites", false, "", Section::favorites(), false, true},
         {"recent", false, "", Section::recent(), false, true},
-        {"busy", true, "", Section::folder(kA), false, false},
+        {"busy", true, "", Section::folder(kWorkspaceA), false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -318,27 +318,27 @@ TEST(EditingToolsWorkspace, WhichDragsMayStart) {
         w.model->setIsBusy(row.busy);
         w.workspace->searchText = u(row.search);
         w.workspace->setSelectedSection(row.section);
-        EXPECT_EQ(!w.workspace->beginToolDrag(Item::local(L::trimLines, kA)).isEmpty(), row.tool);
+        EXPECT_EQ(!w.workspace->beginToolDrag(Item::local(L::trimLines, kWorkspaceA)).isEmpty(), row.tool);
         EXPECT_EQ(w.session().source().has_value(), row.tool);
-        EXPECT_EQ(!w.workspace->beginFolderDrag(kB).isEmpty(), row.folder);
+        EXPECT_EQ(!w.workspace->beginFolderDrag(kWorkspaceB).isEmpty(), row.folder);
         EXPECT_EQ(w.session().source().has_value(), row.folder);
     }
 }
 
 TEST(EditingToolsWorkspace, DropTargetsTakePartOnlyInTheirOwnDrags) {
-    const Item local = Item::local(L::trimLines, kA), ai = Item::ai(A::polish, kA), folder = Item::folder(kB);
+    const Item local = Item::local(L::trimLines, kWorkspaceA), ai = Item::ai(A::polish, kWorkspaceA), folder = Item::folder(kWorkspaceB);
     const struct {
         Item source;
         bool localCard, aiCard, folderRow, sidebar, grid;
     } rows[] = {
-        {Item::local(L::collapseSpaces, kA), true, false, true, false, true},
-        {Item::ai(A::proofread, kA), false, true, true, false, true},
-        {Item::folder(kA), false, false, true, true, false},
+        {Item::local(L::collapseSpaces, kWorkspaceA), true, false, true, false, true},
+        {Item::ai(A::proofread, kWorkspaceA), false, true, true, false, true},
+        {Item::folder(kWorkspaceA), false, false, true, true, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.source.id().toStdString());
         World w;
-        auto provider = row.source.kind == Item::Kind::folder ? w.workspace->beginFolderDrag(kA)
+        auto provider = row.source.kind == Item::Kind::folder ? w.workspace->beginFolderDrag(kWorkspaceA)
                                                               : w.workspace->beginToolDrag(row.source);
         EXPECT_EQ(w.workspace->dropDelegate(local).acceptsDrop(), row.localCard);
         EXPECT_EQ(w.workspace->dropDelegate(ai).acceptsDrop(), row.aiCard);

@@ -312,15 +312,15 @@ TEST(JsonWrite, GoldenBytes) {
     obj.insert(QString::fromUtf8(u8"😀"), JsonValue::number(2.0));   // surrogates sort before U+FF00
     obj.insert(QString::fromUtf8(u8"ｚ"), JsonValue::numberText("1.50"));
 
-    WriteOptions compact;
+    qm::json::WriteOptions compact;
     EXPECT_EQ(write(obj, compact),
               u8(u8R"({"Z":{},"a":"가/\"\\\n\t\r\b\f\u0001\u001f)" u8"\x7f" u8R"(😀","b":[1,true,null],"e":[],"é":0.1,"😀":2,"ｚ":1.50})"));
 
-    WriteOptions slash;
+    qm::json::WriteOptions slash;
     slash.escapeSlash = true;
     EXPECT_EQ(write(JsonValue::string("a/b"), slash), R"("a\/b")");
 
-    WriteOptions pretty;
+    qm::json::WriteOptions pretty;
     pretty.indented = true;
     pretty.colonSpacing = " : ";
     JsonValue small = JsonValue::object();
@@ -337,12 +337,12 @@ TEST(JsonWrite, GoldenBytes) {
                                     "    }\n"
                                     "  ]\n"
                                     "}");
-    WriteOptions prettyDefault;
+    qm::json::WriteOptions prettyDefault;
     prettyDefault.indented = true;
     prettyDefault.indent = 4;
     EXPECT_EQ(write(JsonValue::object({{"x", JsonValue::integer(1)}}), prettyDefault), "{\n    \"x\": 1\n}");
 
-    WriteOptions unsorted;
+    qm::json::WriteOptions unsorted;
     unsorted.sortKeys = false;
     EXPECT_EQ(write(parse(R"({"b":1,"a":2})"), unsorted), R"({"b":1,"a":2})");
 }
@@ -374,7 +374,7 @@ TEST(JsonWrite, RoundTrip) {
     const QByteArray in = u8(u8R"({"b":[1,2.5,"가\n"],"a":{"x":null,"y":false}})");
     const JsonValue v = parse(in);
     EXPECT_EQ(parse(write(v)), v);
-    WriteOptions pretty;
+    qm::json::WriteOptions pretty;
     pretty.indented = true;
     EXPECT_EQ(parse(write(v, pretty)), v);
     EXPECT_EQ(write(v), u8(u8R"({"a":{"x":null,"y":false},"b":[1,2.5,"가\n"]})"));

@@ -5,11 +5,11 @@
 #include "QtPrinters.h"
 
 #include <thread>
+#include "TestSupport.h"
 
 using namespace qm::text;
 
 namespace {
-QString q(const char8_t* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 
 std::vector<Utf16Range> rangesOf(const std::vector<RegexMatch>& ms) {
     std::vector<Utf16Range> out;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "TestSupport.h"
 
 using namespace qm::text;
 
 namespace {
-QString q(const char8_t* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 const QString kGaDecomposed = q(u8"\u1100\u1161");           // 가 as jamo
 const QString kGakDecomposed = q(u8"\u1100\u1161\u11A8");    // 각 as jamo
 }  // namespace

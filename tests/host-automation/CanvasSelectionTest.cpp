@@ -314,14 +314,14 @@ struct Reviewed {
     }
 };
 
-const QString kSent = QStringLiteral("현재 선택한 원문에 수정 결과를 보냈습니다. 스크리벨에서 결과를 확인해 주세요. "
+const QString kCanvasSent = QStringLiteral("현재 선택한 원문에 수정 결과를 보냈습니다. 스크리벨에서 결과를 확인해 주세요. "
                                      "되돌리기는 스크리벨의 실행 취소를 사용하세요.");
 
 TEST(ReviewedSelection, TheResultIsPastedOverTheSameSelection) {
     Reviewed r;
     r.w.host.userCopies(kUserText);   // the user's pasteboard before the write
     const ScrivelWriteResult result = r.apply(QStringLiteral("주님이"), false);
-    EXPECT_EQ(result, (ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, kSent, std::nullopt}));
+    EXPECT_EQ(result, (ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, kCanvasSent, std::nullopt}));
     EXPECT_EQ(r.w.document, QStringLiteral("태초에 주님이 천지를"));
     EXPECT_FALSE(r.w.automation().hasCurrentSelectionReview(*r.review.currentSelectionToken));
     EXPECT_EQ(r.w.host.pasteboardText(), QStringLiteral("하나님이"));   // the re-copy's pasteboard, ours no more to undo
@@ -333,7 +333,7 @@ TEST(ReviewedSelection, ALocalToolsEmptyResultDeletesTheSelection) {
     Reviewed r;
     const ScrivelWriteResult result = r.apply(QString(), true);
     EXPECT_EQ(result.state, ScrivelWriteState::sentUnconfirmed);
-    EXPECT_EQ(result.message, kSent);
+    EXPECT_EQ(result.message, kCanvasSent);
     EXPECT_EQ(r.w.deletes, 1);
     EXPECT_TRUE(r.w.pasted.empty());
     EXPECT_EQ(r.w.document, QStringLiteral("태초에  천지를"));

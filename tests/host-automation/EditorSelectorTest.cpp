@@ -18,13 +18,13 @@ struct Scene {
     std::optional<Id> expected;  // the editor that must be chosen, or none
 };
 
-struct Row {
+struct SelectorRow {
     const char* name;
     P purpose;
     std::function<Scene(HostTree&)> build;
 };
 
-std::optional<ScrivelAXEditorSnapshot> run(HostTree& t, const Scene& s, P purpose)
+std::optional<ScrivelAXEditorSnapshot> selectorRun(HostTree& t, const Scene& s, P purpose)
 {
     ScrivelAXEditorSelector selector(t.access);
     return selector.uniqueSnapshot(t.el(s.focus), t.el(s.window), purpose);
@@ -32,7 +32,7 @@ std::optional<ScrivelAXEditorSnapshot> run(HostTree& t, const Scene& s, P purpos
 
 TEST(EditorSelector, ChoosesOnlyAUniqueEditor)
 {
-    const Row rows[] = {
+    const SelectorRow rows[] = {
         {"focus on the editor", P::editableInsertion,
          [](HostTree& t) {
              auto w = t.window();
@@ -225,7 +225,7 @@ TEST(EditorSelector, ChoosesOnlyAUniqueEditor)
         SCOPED_TRACE(row.name);
         HostTree t;
         Scene scene = row.build(t);
-        auto result = run(t, scene, row.purpose);
+        auto result = selectorRun(t, scene, row.purpose);
         ASSERT_EQ(result.has_value(), scene.expected.has_value());
         if (result) {
             EXPECT_EQ(t.ax.idOf(result->element), scene.expected);
@@ -247,7 +247,7 @@ TEST(EditorSelector, NodeLimitIsInconclusiveOnlyWithEntriesLeft)
             else
                 t.add(ax::role::StaticText, w);
         }
-        auto result = run(t, {w, w, editor}, P::readSelection);
+        auto result = selectorRun(t, {w, w, editor}, P::readSelection);
         if (children == 399) {
             ASSERT_TRUE(result);
             EXPECT_EQ(t.ax.idOf(result->element), editor);
@@ -290,7 +290,7 @@ TEST(EditorSelector, ChannelChoiceAndWritability)
         if (row.pluralPresent) t.ax.set(e, ax::attr::SelectedTextRanges, AxValue::list({AxValue::range(1, 2)}));
         t.ax.setSettable(e, ax::attr::SelectedTextRanges, row.pluralSettable);
 
-        auto snap = run(t, {e, w, e}, P::readSelection);
+        auto snap = selectorRun(t, {e, w, e}, P::readSelection);
         ASSERT_TRUE(snap);
         EXPECT_EQ(snap->selectionChannel, row.channel);
         EXPECT_EQ(snap->isEditable, row.editable);
@@ -301,7 +301,7 @@ TEST(EditorSelector, ChannelChoiceAndWritability)
         EXPECT_EQ(snap->document, QStringLiteral("가나다라"));
         EXPECT_EQ(snap->selectedText, QStringLiteral("나다"));
 
-        auto insertion = run(t, {e, w, e}, P::editableInsertion);
+        auto insertion = selectorRun(t, {e, w, e}, P::editableInsertion);
         EXPECT_EQ(insertion.has_value(), row.editable);
         if (insertion) {
             EXPECT_TRUE(insertion->isEditable);
@@ -317,14 +317,14 @@ TEST(EditorSelector, NoRangeQualifiesOnlyATextAreaForReading)
         auto w = t.window();
         auto e = t.editor(w, "abc", 0, 1, role);
         t.ax.remove(e, ax::attr::SelectedTextRange);
-        auto read = run(t, {e, w, e}, P::readSelection);
+        auto read = selectorRun(t, {e, w, e}, P::readSelection);
         EXPECT_EQ(read.has_value(), role == ax::role::TextArea);
         if (read) {
             EXPECT_FALSE(read->selectionChannel);
             EXPECT_FALSE(read->selectionRange);
             EXPECT_FALSE(read->isEditable);
         }
-        EXPECT_FALSE(run(t, {e, w, e}, P::editableInsertion));
+        EXPECT_FALSE(selectorRun(t, {e, w, e}, P::editableInsertion));
     }
 }
 
@@ -334,13 +334,13 @@ TEST(EditorSelector, TextAreaWithoutReadableTextIsReadOnly)
     auto w = t.window();
     auto e = t.editor(w, "abc", 0, 1);
     t.ax.remove(e, ax::attr::Value);  // no count either: the whole text is unreadable
-    auto snap = run(t, {e, w, e}, P::readSelection);
+    auto snap = selectorRun(t, {e, w, e}, P::readSelection);
     ASSERT_TRUE(snap);
     EXPECT_FALSE(snap->document);
     EXPECT_EQ(snap->selectedText, QStringLiteral("a"));
     EXPECT_EQ(snap->selectionChannel, ScrivelAXSelectionChannel::singular);
     EXPECT_FALSE(snap->isEditable);
-    EXPECT_FALSE(run(t, {e, w, e}, P::editableInsertion));
+    EXPECT_FALSE(selectorRun(t, {e, w, e}, P::editableInsertion));
 }
 
 struct ProofRow {
@@ -371,10 +371,10 @@ TEST(EditorSelector, TextProofComparesUtf16UnitsAndNeverSplitsAPair)
         auto w = t.window();
         auto e = t.editor(w, row.document, row.location, row.length, QStringLiteral("AXWebArea"));
         t.ax.set(e, ax::attr::SelectedText, AxValue::string(row.selected));
-        EXPECT_EQ(run(t, {e, w, e}, P::editableInsertion).has_value(), row.proven);
+        EXPECT_EQ(selectorRun(t, {e, w, e}, P::editableInsertion).has_value(), row.proven);
         // A text area is read even unproven, but is then not editable.
         t.ax.set(e, ax::attr::Role, AxValue::string(ax::role::TextArea));
-        auto read = run(t, {e, w, e}, P::readSelection);
+        auto read = selectorRun(t, {e, w, e}, P::readSelection);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->isEditable, row.proven);
     }

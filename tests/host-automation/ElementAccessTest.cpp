@@ -189,14 +189,14 @@ TEST(ElementAccess, SettableChecksAreFalseWhenTheQueryFails)
     EXPECT_FALSE(t.access.canSetPluralRanges(t.el(e)));
 }
 
-struct LabelRow {
+struct AccessLabelRow {
     std::optional<QString> title, description, help;
     QString expected;
 };
 
 TEST(ControlLabel, FirstNonBlankTrimmedText)
 {
-    const LabelRow rows[] = {
+    const AccessLabelRow rows[] = {
         {QStringLiteral("   "), QStringLiteral("\n 붙이기 "), QStringLiteral("도움말"), QStringLiteral("붙이기")},
         {std::nullopt, std::nullopt, std::nullopt, QString()},
         {QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\u3000\u00A0"), QString()},

@@ -18,7 +18,7 @@ namespace {
 using namespace test;
 using namespace std::chrono_literals;
 using Payload = HymnImagePasteboardPayload;
-using Kind = Payload::PayloadError::Kind;
+using HymnPayloadKind = Payload::PayloadError::Kind;
 namespace pt = pasteboard_types;
 
 // A score-like picture written in the given format.
@@ -33,7 +33,7 @@ QString writePicture(const QTemporaryDir& dir, const char* name, QSize size, con
     return path;
 }
 
-std::optional<Kind> payloadError(const QString& path, double width = Payload::kDisplayWidth) {
+std::optional<HymnPayloadKind> payloadError(const QString& path, double width = Payload::kDisplayWidth) {
     try {
         Payload payload(path, width);
         return std::nullopt;
@@ -101,21 +101,21 @@ TEST(HymnImagePayload, PicturesThatDoNotQualify) {
     const QString text = dir.filePath("notes.jpg");
     files::writeNew(text, "찬송가 1장");
 
-    EXPECT_EQ(payloadError(tiffPath), Kind::unsupportedImageType);
-    EXPECT_EQ(payloadError(text), Kind::unreadableImage);
-    EXPECT_EQ(payloadError(jpeg, 0), Kind::invalidDimensions);
-    EXPECT_EQ(payloadError(jpeg, -420), Kind::invalidDimensions);
-    EXPECT_EQ(payloadError(jpeg, std::numeric_limits<double>::infinity()), Kind::invalidDimensions);
+    EXPECT_EQ(payloadError(tiffPath), HymnPayloadKind::unsupportedImageType);
+    EXPECT_EQ(payloadError(text), HymnPayloadKind::unreadableImage);
+    EXPECT_EQ(payloadError(jpeg, 0), HymnPayloadKind::invalidDimensions);
+    EXPECT_EQ(payloadError(jpeg, -420), HymnPayloadKind::invalidDimensions);
+    EXPECT_EQ(payloadError(jpeg, std::numeric_limits<double>::infinity()), HymnPayloadKind::invalidDimensions);
     EXPECT_EQ(payloadError(jpeg), std::nullopt);
     // A missing file is the file system's error, not a picture error.
     EXPECT_THROW(Payload(dir.filePath("missing.jpg"), 420), files::FileError);
-    EXPECT_EQ(Payload::PayloadError(Kind::unsupportedImageType).message(),
+    EXPECT_EQ(Payload::PayloadError(HymnPayloadKind::unsupportedImageType).message(),
               QStringLiteral("찬송가 악보 이미지 형식을 확인할 수 없습니다."));
 }
 
 // The outcome by name; a picture error as "payload" and its kind.
 QString insert(InsertionWorld& world, const QString& path, std::optional<ScrivelWriteResult>* result = nullptr) {
-    std::optional<Kind> pictureError;
+    std::optional<HymnPayloadKind> pictureError;
     auto op = [&]() -> Task<void> {
         try {
             auto r = co_await applyImageThrowing(world.automation(), path);
@@ -155,7 +155,7 @@ TEST(HymnImageInsertion, ABadPictureNeverTouchesThePasteboard) {
     const QString text = dir.filePath("hymn.jpg");
     files::writeNew(text, "not a picture");
     InsertionWorld world;
-    EXPECT_EQ(insert(world, text), QStringLiteral("payload %1").arg(int(Kind::unreadableImage)));
+    EXPECT_EQ(insert(world, text), QStringLiteral("payload %1").arg(int(HymnPayloadKind::unreadableImage)));
     EXPECT_EQ(world.host.apps.activationRequests.size(), 1u);   // the host was already brought forward
     EXPECT_EQ(world.host.pasteboard.clears, 0);
     EXPECT_TRUE(world.host.pasteboard.writes.empty());

@@ -14,19 +14,19 @@ using F = FakeHost;
 namespace pt = pasteboard_types;
 
 const PasteboardItem kUserImage = {{pt::png, QByteArray("\x89PNG", 4)}, {pt::html, QByteArray("<img>")}};
-const PasteboardItem kUserText = {{pt::plainText, QByteArray("둘째 항목")}};
+const PasteboardItem kCustodyUserText = {{pt::plainText, QByteArray("둘째 항목")}};
 
 // --- snapshots ---
 
 TEST(PasteboardSnapshot, GivesBackEveryItemAndType)
 {
     MemoryPasteboard board;
-    board.externalWrite({kUserImage, kUserText});
+    board.externalWrite({kUserImage, kCustodyUserText});
     const auto snapshot = PasteboardSnapshot::capture(board);
     board.externalWrite({{{pt::plainText, QByteArray("덮어쓴 글")}}});
 
     EXPECT_TRUE(snapshot.restore(board));
-    EXPECT_EQ(board.items(), (std::vector<PasteboardItem>{kUserImage, kUserText}));
+    EXPECT_EQ(board.items(), (std::vector<PasteboardItem>{kUserImage, kCustodyUserText}));
     EXPECT_EQ(board.items().front().types(), (QStringList{pt::png, pt::html}));
 }
 
@@ -34,7 +34,7 @@ TEST(PasteboardSnapshot, AnEmptyPasteboardComesBackCleared)
 {
     MemoryPasteboard board;
     const auto snapshot = PasteboardSnapshot::capture(board);
-    board.externalWrite({kUserText});
+    board.externalWrite({kCustodyUserText});
     EXPECT_TRUE(snapshot.restore(board));
     EXPECT_TRUE(board.items().empty());
 }
@@ -71,12 +71,12 @@ TEST(PasteboardSnapshot, ARefusedWritePutsTheFallbackBack)
 TEST(PasteboardSnapshot, ItemsThatCannotBeRebuiltLeaveThePasteboardUntouched)
 {
     MemoryPasteboard board;
-    board.externalWrite({kUserText});
+    board.externalWrite({kCustodyUserText});
     const PasteboardSnapshot broken{{{{QString(), QByteArray("no type")}}}};
     EXPECT_FALSE(broken.preparedItems());
     EXPECT_FALSE(broken.restore(board));
     EXPECT_EQ(board.clears, 0);
-    EXPECT_EQ(board.items(), std::vector<PasteboardItem>{kUserText});
+    EXPECT_EQ(board.items(), std::vector<PasteboardItem>{kCustodyUserText});
 }
 
 TEST(PasteboardSnapshot, ConvertsToAndFromStoredItems)

@@ -1,4 +1,4 @@
-// Reading the host selection and writing a result back over it: the capture through
+// Reading the host selection and writing a result back over it: the writeBackCapture through
 // accessibility with its tracked document, the checked replacement, plain text at the cursor.
 #include "LiveEditorWorld.h"
 #include "host-automation/ScrivelPlainTextInsertion.h"
@@ -15,13 +15,13 @@ namespace {
 using namespace test;
 
 // "태초에 하나님이 천지를 창조하시니라": 하나님이 at 4 over 4.
-const QString kDocument = QStringLiteral("태초에 하나님이 천지를 창조하시니라");
+const QString kWriteBackDocument = QStringLiteral("태초에 하나님이 천지를 창조하시니라");
 
-std::vector<StoredPasteboardItem> plainItems(const QString& text) {
+std::vector<StoredPasteboardItem> writeBackPlainItems(const QString& text) {
     return {StoredPasteboardItem({{pasteboard_types::plainText, text.toUtf8()}})};
 }
 
-CaptureResult capture(LiveEditorWorld& w) {
+CaptureResult writeBackCapture(LiveEditorWorld& w) {
     return waitFor(captureSelectionImplementation(w.automation(), false, false, true));
 }
 
@@ -30,19 +30,19 @@ QString captureOutcome(LiveEditorWorld& w) {
 }
 
 ScrivelWriteResult replace(LiveEditorWorld& w, const CaptureResult& c, const QString& replacement) {
-    return waitFor(replaceTrackedTextThrowing(w.automation(), c.text, c.selectionRange, replacement, plainItems(replacement),
+    return waitFor(replaceTrackedTextThrowing(w.automation(), c.text, c.selectionRange, replacement, writeBackPlainItems(replacement),
                                               c.documentToken));
 }
 
 QString replaceOutcome(LiveEditorWorld& w, const CaptureResult& c, const QString& replacement,
                        std::optional<DocumentTextRange> range) {
-    return outcomeOf(replaceTrackedTextThrowing(w.automation(), c.text, range, replacement, plainItems(replacement),
+    return outcomeOf(replaceTrackedTextThrowing(w.automation(), c.text, range, replacement, writeBackPlainItems(replacement),
                                                 c.documentToken));
 }
 
 TEST(SelectionCapture, AnEditorSelectionIsReadAndTracked) {
-    LiveEditorWorld w(kDocument, 4, 4);
-    const CaptureResult c = capture(w);
+    LiveEditorWorld w(kWriteBackDocument, 4, 4);
+    const CaptureResult c = writeBackCapture(w);
     EXPECT_EQ(c.text, QStringLiteral("하나님이"));
     EXPECT_EQ(c.method, QStringLiteral("접근성 API로 선택 영역을 가져왔습니다."));
     EXPECT_EQ(c.selectionRange, (DocumentTextRange{4, 4}));
@@ -57,38 +57,38 @@ TEST(SelectionCapture, AnEditorSelectionIsReadAndTracked) {
 
 TEST(SelectionCapture, WhatCannotBeReadSaysWhy) {
     {
-        LiveEditorWorld w(kDocument + QStringLiteral(" 하나님이"), 4, 4);   // the text twice: read, not tracked
-        const CaptureResult c = capture(w);
+        LiveEditorWorld w(kWriteBackDocument + QStringLiteral(" 하나님이"), 4, 4);   // the text twice: read, not tracked
+        const CaptureResult c = writeBackCapture(w);
         EXPECT_EQ(c.text, QStringLiteral("하나님이"));
         EXPECT_FALSE(c.documentToken);
     }
     {
         // Nothing selected: accessibility shows no text, so the host is asked to copy, and a
         // host that copies nothing leaves the sentinel three times.
-        LiveEditorWorld w(kDocument, 4, 0);
+        LiveEditorWorld w(kWriteBackDocument, 4, 0);
         EXPECT_EQ(captureOutcome(w), QStringLiteral("copyFailed"));
         EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
     }
     {
-        LiveEditorWorld w(kDocument, 4, 4);
+        LiveEditorWorld w(kWriteBackDocument, 4, 4);
         w.host.closeAllWindows();
         EXPECT_EQ(captureOutcome(w), QStringLiteral("rangeUnavailable"));
     }
     {
-        LiveEditorWorld w(kDocument, 4, 4);
+        LiveEditorWorld w(kWriteBackDocument, 4, 4);
         w.host.openCanvas(QStringLiteral("설교 원고"), true);   // the canvas shows no text
         EXPECT_EQ(captureOutcome(w), QStringLiteral("noSelection"));
         EXPECT_TRUE(w.automation().currentSelectionReceipts.empty());
     }
     {
-        LiveEditorWorld w(kDocument, 4, 4);
+        LiveEditorWorld w(kWriteBackDocument, 4, 4);
         w.host.apps.apps.push_back(FakeHost::hostApp(4343));   // two hosts: no guess
         EXPECT_EQ(captureOutcome(w), QStringLiteral("noScrivel"));
     }
 }
 
 TEST(SelectionCapture, TrackedDocumentsAreBounded) {
-    LiveEditorWorld w(kDocument, 4, 4);
+    LiveEditorWorld w(kWriteBackDocument, 4, 4);
     ScrivelAutomation& a = w.automation();
     ScrivelAutomation::InsertionContext context;
     context.isEditable = true;
@@ -111,8 +111,8 @@ TEST(SelectionCapture, TrackedDocumentsAreBounded) {
 }
 
 TEST(TrackedReplacement, ConfirmedWhenTheDocumentReadsBackAsExpected) {
-    LiveEditorWorld w(kDocument, 4, 4);
-    const CaptureResult c = capture(w);
+    LiveEditorWorld w(kWriteBackDocument, 4, 4);
+    const CaptureResult c = writeBackCapture(w);
     const ScrivelWriteResult r = replace(w, c, QStringLiteral("여호와께서"));
     EXPECT_EQ(r.state, ScrivelWriteState::confirmed);
     EXPECT_EQ(r.message, QStringLiteral("확인한 선택 영역에 적용했습니다."));
@@ -125,7 +125,7 @@ TEST(TrackedReplacement, ConfirmedWhenTheDocumentReadsBackAsExpected) {
     again.text = QStringLiteral("여호와께서");
     again.selectionRange = DocumentTextRange{4, 5};
     EXPECT_EQ(replace(w, again, QStringLiteral("하나님이")).state, ScrivelWriteState::confirmed);
-    EXPECT_EQ(w.editor.text(), kDocument);
+    EXPECT_EQ(w.editor.text(), kWriteBackDocument);
 }
 
 TEST(TrackedReplacement, RefusedBeforeAnythingIsSelected) {
@@ -136,7 +136,7 @@ TEST(TrackedReplacement, RefusedBeforeAnythingIsSelected) {
         const char* outcome;
     };
     const std::vector<Row> rows{
-        {"the user typed", [](LiveEditorWorld& w) { w.host.editText(kDocument + QStringLiteral("!")); }, DocumentTextRange{4, 4},
+        {"the user typed", [](LiveEditorWorld& w) { w.host.editText(kWriteBackDocument + QStringLiteral("!")); }, DocumentTextRange{4, 4},
          "documentChanged"},
         {"another range", [](LiveEditorWorld&) {}, DocumentTextRange{3, 4}, "rangeNotFound"},
         {"no range", [](LiveEditorWorld&) {}, std::nullopt, "rangeNotFound"},
@@ -146,8 +146,8 @@ TEST(TrackedReplacement, RefusedBeforeAnythingIsSelected) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        LiveEditorWorld w(kDocument, 4, 4);
-        const CaptureResult c = capture(w);
+        LiveEditorWorld w(kWriteBackDocument, 4, 4);
+        const CaptureResult c = writeBackCapture(w);
         row.meanwhile(w);
         const size_t writesBefore = w.host.ax.writes().size();
         EXPECT_EQ(replaceOutcome(w, c, QStringLiteral("여호와께서"), row.range), QString::fromLatin1(row.outcome));
@@ -159,9 +159,9 @@ TEST(TrackedReplacement, RefusedBeforeAnythingIsSelected) {
 }
 
 TEST(TrackedReplacement, AHostThatDoesNotPasteIsUnconfirmedAndTheTokenSpent) {
-    LiveEditorWorld w(kDocument, 4, 4);
+    LiveEditorWorld w(kWriteBackDocument, 4, 4);
     w.hostPastes = false;
-    const CaptureResult c = capture(w);
+    const CaptureResult c = writeBackCapture(w);
     const ScrivelWriteResult r = replace(w, c, QStringLiteral("여호와께서"));
     EXPECT_EQ(r.state, ScrivelWriteState::sentUnconfirmed);
     EXPECT_EQ(r.message, QStringLiteral("붙여넣기 결과를 확인하지 못했습니다. 중복 적용하지 말고 스크리벨 문서를 확인한 뒤 원문을 다시 가져와 주세요."));
@@ -171,10 +171,10 @@ TEST(TrackedReplacement, AHostThatDoesNotPasteIsUnconfirmedAndTheTokenSpent) {
 }
 
 TEST(TrackedReplacement, ItemsThatAreNotTheTextStopBeforeTheHost) {
-    LiveEditorWorld w(kDocument, 4, 4);
-    const CaptureResult c = capture(w);
+    LiveEditorWorld w(kWriteBackDocument, 4, 4);
+    const CaptureResult c = writeBackCapture(w);
     EXPECT_THROW(waitFor(replaceTrackedTextThrowing(w.automation(), c.text, c.selectionRange, QStringLiteral("여호와께서"),
-                                                    plainItems(QStringLiteral("다른 글")), c.documentToken)),
+                                                    writeBackPlainItems(QStringLiteral("다른 글")), c.documentToken)),
                  RichPasteboardPayload::DecodeError);
     EXPECT_FALSE(w.automation().isOperationRunning());
     EXPECT_TRUE(w.host.keys.events.empty());
@@ -183,7 +183,7 @@ TEST(TrackedReplacement, ItemsThatAreNotTheTextStopBeforeTheHost) {
 TEST(PlainTextInsertion, ThroughAccessibilityOrPasted) {
     {
         // The editor takes the text through accessibility; the document reads back as expected.
-        LiveEditorWorld w(kDocument, 4, 4);
+        LiveEditorWorld w(kWriteBackDocument, 4, 4);
         const ScrivelWriteResult r = waitFor(applyThrowing(w.automation(), QStringLiteral("주께서"), std::nullopt));
         EXPECT_EQ(r.state, ScrivelWriteState::confirmed);
         EXPECT_EQ(r.message, QStringLiteral("접근성 API로 현재 선택 영역에 적용하고 결과를 확인했습니다."));
@@ -192,7 +192,7 @@ TEST(PlainTextInsertion, ThroughAccessibilityOrPasted) {
     }
     {
         // It takes the write but changes nothing: unconfirmed, nothing pasted in addition.
-        LiveEditorWorld w(kDocument, 4, 4);
+        LiveEditorWorld w(kWriteBackDocument, 4, 4);
         w.editor.followsTextWrites = false;
         const ScrivelWriteResult r = waitFor(applyThrowing(w.automation(), QStringLiteral("주께서"), std::nullopt));
         EXPECT_EQ(r.state, ScrivelWriteState::sentUnconfirmed);
@@ -201,7 +201,7 @@ TEST(PlainTextInsertion, ThroughAccessibilityOrPasted) {
     }
     {
         // An empty item list pastes the plain text and gives the user's clipboard back.
-        LiveEditorWorld w(kDocument, 4, 4);
+        LiveEditorWorld w(kWriteBackDocument, 4, 4);
         const ScrivelWriteResult r =
             waitFor(applyThrowing(w.automation(), QStringLiteral("2026. 09. 09. (수)"), std::vector<StoredPasteboardItem>{}));
         EXPECT_EQ(r.state, ScrivelWriteState::sentUnconfirmed);
@@ -212,10 +212,10 @@ TEST(PlainTextInsertion, ThroughAccessibilityOrPasted) {
 }
 
 TEST(ReviewedSelectionReplacement, WithoutItsReceiptNothingIsWritten) {
-    LiveEditorWorld w(kDocument, 4, 4);
+    LiveEditorWorld w(kWriteBackDocument, 4, 4);
     const ScrivelWriteResult r = waitFor(applyToReviewedCurrentSelection(
         w.automation(), QUuid::createUuid(), QStringLiteral("하나님이"), QStringLiteral("주께서"),
-        plainItems(QStringLiteral("주께서")), true));
+        writeBackPlainItems(QStringLiteral("주께서")), true));
     EXPECT_EQ(r.state, ScrivelWriteState::failed);
     EXPECT_EQ(r.message, localizedDescription(AutomationError::documentChanged));
     EXPECT_TRUE(w.host.keys.events.empty());

@@ -9,17 +9,17 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "TestSupport.h"
 
 using namespace qm;
 using namespace qm::test;
 
 namespace {
 
-QString u(const char8_t* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 
-class RunningApp {
+class HeaderBandApp {
 public:
-    ~RunningApp() {
+    ~HeaderBandApp() {
         if (m_process.state() == QProcess::NotRunning) return;
         m_process.terminate();
         if (!m_process.waitForFinished(5000)) {
@@ -108,7 +108,7 @@ TEST(HeaderBandAccessibility, SundayAndVerseAreReadOverAtspi) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         DesktopLock lock;
-        RunningApp app;
+        HeaderBandApp app;
         const auto error = app.start(r.clockStart, r.preferences);
         ASSERT_FALSE(error) << error->toStdString();
         AtspiElement atspiApp;

@@ -17,8 +17,8 @@ using namespace qm::test;
 
 namespace {
 
-const QString kFirst = QString::fromUtf8("여호와는 나의 목자시니 내게 부족함이 없으리로다");
-const QString kSecond = QString::fromUtf8("그가 나를 푸른 풀밭에 누이시며 쉴 만한 물 가로 인도하시는도다");
+const QString kRoundTripFirst = QString::fromUtf8("여호와는 나의 목자시니 내게 부족함이 없으리로다");
+const QString kRoundTripSecond = QString::fromUtf8("그가 나를 푸른 풀밭에 누이시며 쉴 만한 물 가로 인도하시는도다");
 
 // The host's own dialect carries fonts, sizes, line spacing and indents (Qt's HTML reader,
 // and so the test host, drops indents given in points): a 14 pt first paragraph and a
@@ -33,8 +33,8 @@ AttributedText passage() {
     body.font->pointSize = 12;
 
     AttributedText text;
-    text.appendText(kFirst + u'\n', heading);
-    text.appendText(kSecond, body);
+    text.appendText(kRoundTripFirst + u'\n', heading);
+    text.appendText(kRoundTripSecond, body);
     return text;
 }
 
@@ -70,9 +70,9 @@ TEST(HostAutomationRoundTrip, StyledPassageArrivesInTheTestHostAndTheClipboardCo
     }
     EXPECT_EQ(result.state, ScrivelWriteState::sentUnconfirmed);
 
-    const auto text = host.waitForEditorText([](const QString& t) { return t.contains(kSecond); });
+    const auto text = host.waitForEditorText([](const QString& t) { return t.contains(kRoundTripSecond); });
     ASSERT_TRUE(text) << "the editor's text could not be read over AT-SPI";
-    EXPECT_EQ(*text, kFirst + "\n" + kSecond);
+    EXPECT_EQ(*text, kRoundTripFirst + "\n" + kRoundTripSecond);
 
     // The user's clipboard is back, for this program and for everyone else on the desktop.
     EXPECT_EQ(pasteboard->string(), users);
@@ -86,8 +86,8 @@ TEST(HostAutomationRoundTrip, StyledPassageArrivesInTheTestHostAndTheClipboardCo
     ASSERT_EQ(document.blockCount(), 2) << html->toStdString();
     const QTextBlock first = document.begin();
     const QTextBlock second = first.next();
-    EXPECT_EQ(first.text(), kFirst);
-    EXPECT_EQ(second.text(), kSecond);
+    EXPECT_EQ(first.text(), kRoundTripFirst);
+    EXPECT_EQ(second.text(), kRoundTripSecond);
     for (const QTextBlock& block : {first, second}) {
         EXPECT_EQ(block.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight) << html->toStdString();
         EXPECT_EQ(block.blockFormat().lineHeight(), 180.0) << html->toStdString();

@@ -21,9 +21,9 @@ const std::string kUnselected = "선택 안 됨";
 
 // The application, started on the sermon screen in a preview run (its settings and support
 // folder are temporary) and stopped again at the end.
-class RunningApp {
+class QuickChoiceApp {
 public:
-    ~RunningApp() {
+    ~QuickChoiceApp() {
         if (m_process.state() == QProcess::NotRunning) return;
         m_process.terminate();
         if (!m_process.waitForFinished(5000)) {
@@ -109,7 +109,7 @@ std::string dumpButtons(const AtspiElement& app) {
 TEST(QuickChoiceAccessibility, SelectionStateIsReadAndPressedOverAtspi) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     DesktopLock lock;
-    RunningApp app;
+    QuickChoiceApp app;
     const auto error = app.start();
     ASSERT_FALSE(error) << error->toStdString();
 

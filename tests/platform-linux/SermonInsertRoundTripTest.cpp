@@ -23,7 +23,7 @@ using namespace qm::test;
 
 namespace {
 
-const QString kFont = QStringLiteral("Noto Serif CJK KR");
+const QString kSermonInsertFont = QStringLiteral("Noto Serif CJK KR");
 const QString kReference = QString::fromUtf8("[개역한글 · 요한복음 3장 16절]");
 const QString kVerse = QString::fromUtf8("요한복음 3장 16절 본문 자리");   // the generated built-in text
 const QString kSent = QString::fromUtf8(
@@ -66,12 +66,12 @@ TEST(SermonInsertRoundTrip, BibleVerseInDefaultStyleArrivesInTheTestHost) {
         services.hostAutomation = setup.automation;
         // The sermon font under its own family name, so that the test host can resolve it.
         services.fontCatalog = std::make_shared<ScrivelFontCatalog>(
-            std::vector<ScrivelFontOption>{{kFont, kFont, QStringLiteral("NotoSerifCJKkr-Regular")}});
+            std::vector<ScrivelFontOption>{{kSermonInsertFont, kSermonInsertFont, QStringLiteral("NotoSerifCJKkr-Regular")}});
         services.sermonDataService = std::make_shared<SermonDataService>(
             ResourceBundle(QStringLiteral("built"), {QStringLiteral(QM_RESOURCES_BUILD_DIR)}),
             std::make_shared<NoPackResources>());
         AppModel model(std::move(services.completed()));
-        model.setSermonDefaultFontName(kFont);
+        model.setSermonDefaultFontName(kSermonInsertFont);
         model.setBibleBodyLayout(row.layout);
         waitFor(model.beginInitialSermonDataLoad());
         ASSERT_TRUE(model.isSermonMaterialReady(SermonMaterialKind::bible));
@@ -109,7 +109,7 @@ TEST(SermonInsertRoundTrip, BibleVerseInDefaultStyleArrivesInTheTestHost) {
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             ASSERT_TRUE(block.begin() != block.end()) << html->toStdString();
             for (auto it = block.begin(); !it.atEnd(); ++it)
-                EXPECT_EQ(it.fragment().charFormat().fontFamilies().toStringList().value(0), kFont)
+                EXPECT_EQ(it.fragment().charFormat().fontFamilies().toStringList().value(0), kSermonInsertFont)
                     << it.fragment().text().toStdString() << "\n" << html->toStdString();
         }
     }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"   // PrintTo for QString
 
 namespace qm {
 inline void PrintTo(const SermonLoadingState& s, std::ostream* os) {

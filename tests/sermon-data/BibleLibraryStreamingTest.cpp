@@ -85,16 +85,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, WellFormedFile, ::testing::Values(
                   {{{1, 0, 2}, {kOdd, 2, 1}}, {{2, 0, 1}, {kOdd, 1, 1}, {1, 2, 1}}, QString::fromUtf16(u"byz")}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct FailureRow {
+struct StreamingFailureRow {
     const char* name;
     QByteArray file;
     QString path;
     QString message;
 };
 
-void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const StreamingFailureRow& row, std::ostream* os) { *os << row.name; }
 
-class MalformedFile : public ::testing::TestWithParam<FailureRow> {};
+class MalformedFile : public ::testing::TestWithParam<StreamingFailureRow> {};
 
 TEST_P(MalformedFile, FailsWithTheTreeReadingsMessageAndKeyPath) {
     const auto& row = GetParam();
@@ -111,39 +111,39 @@ TEST_P(MalformedFile, FailsWithTheTreeReadingsMessageAndKeyPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MalformedFile, ::testing::Values(
-    FailureRow{"VerseTextNotText", oneBook(u8R"({"1":{"1":"a","2":7}})", 2), "books[0].chapters.1.2",
+    StreamingFailureRow{"VerseTextNotText", oneBook(u8R"({"1":{"1":"a","2":7}})", 2), "books[0].chapters.1.2",
                "expected string but found number"},
-    FailureRow{"ChapterNotObject", oneBook(u8R"({"1":["a"]})", 1), "books[0].chapters.1", "expected object but found array"},
-    FailureRow{"ChaptersNotObject", oneBook(u8R"([{"1":"a"}])", 1), "books[0].chapters", "expected object but found array"},
+    StreamingFailureRow{"ChapterNotObject", oneBook(u8R"({"1":["a"]})", 1), "books[0].chapters.1", "expected object but found array"},
+    StreamingFailureRow{"ChaptersNotObject", oneBook(u8R"([{"1":"a"}])", 1), "books[0].chapters", "expected object but found array"},
     // Chapters are checked in number order, whatever order the file has.
-    FailureRow{"LowerChapterReportedFirst", oneBook(u8R"({"10":{"1":null},"2":{"1":false}})", 2), "books[0].chapters.2.1",
+    StreamingFailureRow{"LowerChapterReportedFirst", oneBook(u8R"({"10":{"1":null},"2":{"1":false}})", 2), "books[0].chapters.2.1",
                "expected string but found boolean"},
     // The book's name comes before its chapters.
-    FailureRow{"NameBeforeChapters",
+    StreamingFailureRow{"NameBeforeChapters",
                u8(u8R"({"version":1,"translation":"개역개정","verseCount":1,"books":[{"short":"창","verseCount":1,"chapters":{"1":{"1":1}}}]})"),
                "books[0].name", "missing key"},
-    FailureRow{"ChaptersMissing",
+    StreamingFailureRow{"ChaptersMissing",
                u8(u8R"({"version":1,"translation":"개역개정","verseCount":1,"books":[{"name":"창세기","short":"창","verseCount":1}]})"),
                "books[0].chapters", "missing key"},
-    FailureRow{"BookCountNotNumber", oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"verseCount":"1")"), "books[0].verseCount",
+    StreamingFailureRow{"BookCountNotNumber", oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"verseCount":"1")"), "books[0].verseCount",
                "expected number but found string"},
-    FailureRow{"OrderOutOfRange", oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"canonicalOrder":1001)"),
+    StreamingFailureRow{"OrderOutOfRange", oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"canonicalOrder":1001)"),
                "books[0].canonicalOrder", "성경 책 분류 순서가 올바르지 않습니다."},
-    FailureRow{"BooksNotArray", u8(u8R"({"version":1,"translation":"개역개정","verseCount":0,"books":{}})"), "books",
+    StreamingFailureRow{"BooksNotArray", u8(u8R"({"version":1,"translation":"개역개정","verseCount":0,"books":{}})"), "books",
                "expected array but found object"},
-    FailureRow{"RootNotObject", "[]", "", "expected object but found array"},
-    FailureRow{"VersionFraction", u8(u8R"({"version":1.5,"translation":"개역개정","verseCount":0,"books":[]})"), "version",
+    StreamingFailureRow{"RootNotObject", "[]", "", "expected object but found array"},
+    StreamingFailureRow{"VersionFraction", u8(u8R"({"version":1.5,"translation":"개역개정","verseCount":0,"books":[]})"), "version",
                "expected a whole number but found 1.5"},
     // A syntax error anywhere wins over a wrong value before it.
-    FailureRow{"SyntaxAfterWrongValue", oneBook(u8R"({"1":{"1":7}})", 1) + " x", "",
+    StreamingFailureRow{"SyntaxAfterWrongValue", oneBook(u8R"({"1":{"1":7}})", 1) + " x", "",
                "invalid JSON at byte 143: unexpected content after the JSON value"},
-    FailureRow{"InvalidUtf8InVerse", oneBook(u8R"({"1":{"1":"가)" "\xED\xA0\x80" u8R"("}})", 1), "",
+    StreamingFailureRow{"InvalidUtf8InVerse", oneBook(u8R"({"1":{"1":"가)" "\xED\xA0\x80" u8R"("}})", 1), "",
                "invalid JSON at byte 140: invalid UTF-8"},
-    FailureRow{"ControlCharacterInVerse", oneBook(u8"{\"1\":{\"1\":\"a\tb\"}}", 1), "",
+    StreamingFailureRow{"ControlCharacterInVerse", oneBook(u8"{\"1\":{\"1\":\"a\tb\"}}", 1), "",
                "invalid JSON at byte 138: unescaped control character in string"},
-    FailureRow{"TrailingCommaInChapter", oneBook(u8R"({"1":{"1":"a",}})", 1), "",
+    StreamingFailureRow{"TrailingCommaInChapter", oneBook(u8R"({"1":{"1":"a",}})", 1), "",
                "invalid JSON at byte 140: trailing comma in object"},
-    FailureRow{"Truncated", oneBook(u8R"({"1":{"1":"a"}})", 1).chopped(3), "",
+    StreamingFailureRow{"Truncated", oneBook(u8R"({"1":{"1":"a"}})", 1).chopped(3), "",
                "invalid JSON at byte 141: expected ',' or '}' but found end of input"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -31,9 +31,9 @@ struct GoldenRow {
 
 void PrintTo(const GoldenRow& r, std::ostream* os) { *os << r.what; }
 
-struct Fixture {
+struct PassageFixture {
     RenderWorld w;
-    Fixture() {
+    PassageFixture() {
         w.putTranslation(BibleTranslation::revisedKorean, libraryOf("개역개정", koreanBooks()));
         w.putTranslation(BibleTranslation::kjv, libraryOf("KJV", {{"Genesis", "Gen", {3, 2}}}));
         w.putTranslation(BibleTranslation::vulgate, libraryOf("VUL 불가타 라틴어 성경", {{"Genesis", "Gn", {3, 2}}}));
@@ -46,7 +46,7 @@ struct Fixture {
 class Golden : public ::testing::TestWithParam<GoldenRow> {};
 
 TEST_P(Golden, RendersExactly) {
-    Fixture f;
+    PassageFixture f;
     const auto& row = GetParam();
     RenderedBibleText r;
     try {
@@ -129,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, Golden, ::testing::Values(
     GoldenRow{"a later chapter missing: no partial text", K, "창 10-12", paragraphs, "개역개정 창세기에는 12장이 없습니다."}));
 
 TEST(Rendering, CompactChapterHeadingIsShortNameAndNumber) {
-    Fixture f;
+    PassageFixture f;
     EXPECT_TRUE(f.render(K, "창세기 1장", compact).text.startsWith("[창1]\n1. 창세기 1:1\n2. 창세기 1:2\n"));
 }
 
 TEST(Rendering, MissingVersesCarryBlockingNoticesOnceInFirstSeenOrder) {
-    Fixture f;
+    PassageFixture f;
     const auto r = f.render(K, "민 1", paragraphs);
     ASSERT_EQ(r.qualityNotices.size(), 2u);
     EXPECT_EQ(r.qualityNotices[0].id(), "개역개정|민수기|1|2|checking|true");
@@ -148,7 +148,7 @@ TEST(Rendering, MissingVersesCarryBlockingNoticesOnceInFirstSeenOrder) {
 }
 
 TEST(Rendering, BlankMergedSpanBlocksExport) {
-    Fixture f;
+    PassageFixture f;
     const auto r = f.render(K, "레 1:3", paragraphs);   // inside the span: all of it is reported
     ASSERT_EQ(r.qualityNotices.size(), 2u);
     EXPECT_EQ(r.qualityNotices[0].verse, 2);
@@ -158,14 +158,14 @@ TEST(Rendering, BlankMergedSpanBlocksExport) {
 }
 
 TEST(Rendering, PrefixedShiftsRangesByUtf16Length) {
-    Fixture f;
+    PassageFixture f;
     const auto r = f.render(K, "창 11:1-2", suffix).prefixed(QStringLiteral("𠮷\n"));
     ASSERT_EQ(r.verseNumberRanges.size(), 2u);
     EXPECT_EQ(r.text.mid(r.verseNumberRanges[1].location, r.verseNumberRanges[1].length), "2절");
 }
 
 TEST(Rendering, SeveralThreadsRenderAtOnce) {
-    Fixture f;
+    PassageFixture f;
     const QString expected = f.render(K, "창 1", suffix).text;
     std::vector<std::thread> threads;
     std::atomic<int> mismatches{0};

@@ -109,32 +109,32 @@ TEST_P(TypedReference, ReachesTheBookOrNamesTheError) {
     EXPECT_EQ(got, row.headingOrError);
 }
 
-const auto K = BibleTranslation::revisedKorean;
+const auto kReferenceTranslation = BibleTranslation::revisedKorean;
 INSTANTIATE_TEST_SUITE_P(Rows, TypedReference, ::testing::Values(
-    ReferenceRow{K, "요일 1:1", "[요한일서 1장 1절]"},           // the longer key wins over 요
-    ReferenceRow{K, "요한 1:1", "[요한복음 1장 1절]"},
-    ReferenceRow{K, "요한1서 1:1", "[요한일서 1장 1절]"},
-    ReferenceRow{K, "요한의 첫째 편지 1:1", "[요한일서 1장 1절]"},
-    ReferenceRow{K, "요 3:16", "[요한복음 3장 16절]"},
-    ReferenceRow{K, "창1:1", "[창세기 1장 1절]"},
-    ReferenceRow{K, "창 1 : 1", "[창세기 1장 1절]"},
-    ReferenceRow{K, "창세기1:1", "[창세기 1장 1절]"},
-    ReferenceRow{K, "창 세 기 11장 1-2절", "[창세기 11장 1절 ~ 2절]"},
-    ReferenceRow{K, "창 11:1 ~ 2", "[창세기 11장 1절 ~ 2절]"},
-    ReferenceRow{K, "시 23", "[시편 23장]"},
-    ReferenceRow{K, "마태 5:1-12", "[마태복음 5장 1절 ~ 12절]"},
+    ReferenceRow{kReferenceTranslation, "요일 1:1", "[요한일서 1장 1절]"},           // the longer key wins over 요
+    ReferenceRow{kReferenceTranslation, "요한 1:1", "[요한복음 1장 1절]"},
+    ReferenceRow{kReferenceTranslation, "요한1서 1:1", "[요한일서 1장 1절]"},
+    ReferenceRow{kReferenceTranslation, "요한의 첫째 편지 1:1", "[요한일서 1장 1절]"},
+    ReferenceRow{kReferenceTranslation, "요 3:16", "[요한복음 3장 16절]"},
+    ReferenceRow{kReferenceTranslation, "창1:1", "[창세기 1장 1절]"},
+    ReferenceRow{kReferenceTranslation, "창 1 : 1", "[창세기 1장 1절]"},
+    ReferenceRow{kReferenceTranslation, "창세기1:1", "[창세기 1장 1절]"},
+    ReferenceRow{kReferenceTranslation, "창 세 기 11장 1-2절", "[창세기 11장 1절 ~ 2절]"},
+    ReferenceRow{kReferenceTranslation, "창 11:1 ~ 2", "[창세기 11장 1절 ~ 2절]"},
+    ReferenceRow{kReferenceTranslation, "시 23", "[시편 23장]"},
+    ReferenceRow{kReferenceTranslation, "마태 5:1-12", "[마태복음 5장 1절 ~ 12절]"},
     ReferenceRow{BibleTranslation::niv, "gen 1:1-2", "[Genesis 1:1-2]"},
     ReferenceRow{BibleTranslation::niv, "1 John 1:1", "[1 John 1:1]"},
     ReferenceRow{BibleTranslation::niv, "JOHN 1", "[John 1]"},
-    ReferenceRow{K, "없는책 1:1", "개역개정에서 성경 이름을 찾지 못했습니다. 예: 창세기 11장 1-2절 또는 Gen 11:1-2"},
+    ReferenceRow{kReferenceTranslation, "없는책 1:1", "개역개정에서 성경 이름을 찾지 못했습니다. 예: 창세기 11장 1-2절 또는 Gen 11:1-2"},
     ReferenceRow{BibleTranslation::niv, "창 1:1", "NIV에서 성경 이름을 찾지 못했습니다. 예: 창세기 11장 1-2절 또는 Gen 11:1-2"},
-    ReferenceRow{K, "창세기", kFormat},
+    ReferenceRow{kReferenceTranslation, "창세기", kFormat},
     // Numbers kept apart only by spaces or commas are not run together.
-    ReferenceRow{K, "창 1 1", kFormat},
-    ReferenceRow{K, "창 1:1, 3", kFormat},
-    ReferenceRow{K, "창 1:1,3", kFormat},
-    ReferenceRow{K, "창 11장 1 2절", kFormat},
-    ReferenceRow{K, "창 1,1", kFormat}));
+    ReferenceRow{kReferenceTranslation, "창 1 1", kFormat},
+    ReferenceRow{kReferenceTranslation, "창 1:1, 3", kFormat},
+    ReferenceRow{kReferenceTranslation, "창 1:1,3", kFormat},
+    ReferenceRow{kReferenceTranslation, "창 11장 1 2절", kFormat},
+    ReferenceRow{kReferenceTranslation, "창 1,1", kFormat}));
 
 TEST(TypedReference, LxxAloneFindsItsThirdEsdrasName) {
     RenderWorld w;

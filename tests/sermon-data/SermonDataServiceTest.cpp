@@ -11,7 +11,7 @@ using namespace qm::test;
 
 namespace {
 
-QString errorOf(const std::function<void()>& f) {
+QString serviceErrorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const SermonLookupError& e) {
@@ -78,7 +78,7 @@ QJsonObject renameChapter(const QString& from, const QString& to) {
 TEST_P(BibleValidation, RefusesTheFileWithTheExactMessage) {
     World w;
     w.builtIn("SermonData/Bible.json", bytes(GetParam().make()));
-    EXPECT_EQ(errorOf([&] { w.service->bibleIndex(BibleTranslation::revisedKorean); }), GetParam().message);
+    EXPECT_EQ(serviceErrorOf([&] { w.service->bibleIndex(BibleTranslation::revisedKorean); }), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BibleValidation, ::testing::Values(
@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, BibleValidation, ::testing::Values(
 
 TEST(SermonDataService, MissingAndMalformedFiles) {
     World w;
-    EXPECT_EQ(errorOf([&] { w.service->bibleIndex(BibleTranslation::niv); }), "BibleNIV.json 자료 파일을 앱에서 찾지 못했습니다.");
+    EXPECT_EQ(serviceErrorOf([&] { w.service->bibleIndex(BibleTranslation::niv); }), "BibleNIV.json 자료 파일을 앱에서 찾지 못했습니다.");
     EXPECT_EQ(w.pack->questions(), (QStringList{"base:BibleNIV", "file:SermonData/BibleNIV.json"}));
     w.builtIn("SermonData/BibleKJV.json", "{\"version\": 1,");
-    EXPECT_EQ(errorOf([&] { w.service->bibleIndex(BibleTranslation::kjv); }),
+    EXPECT_EQ(serviceErrorOf([&] { w.service->bibleIndex(BibleTranslation::kjv); }),
               "BibleKJV.json 자료 파일을 읽지 못했습니다. 파일 형식을 확인해 주세요.");
 }
 
@@ -244,7 +244,7 @@ TEST(SermonDataService, PrepareInitialDataNamesFailuresInOrder) {
     EXPECT_EQ(failed, (QStringList{"교독문", "찬송가", "개역개정", "NIV", "BHS 히브리어 성경"}));
     EXPECT_TRUE(w.service->isPrepared(SermonMaterialKind::hymn, BibleTranslation::niv));
     EXPECT_TRUE(w.service->isPrepared(SermonMaterialKind::responsiveReading, BibleTranslation::niv));
-    EXPECT_EQ(errorOf([&] { w.service->hymnText("1"); }), "Hymns.json 자료 파일을 앱에서 찾지 못했습니다.");
+    EXPECT_EQ(serviceErrorOf([&] { w.service->hymnText("1"); }), "Hymns.json 자료 파일을 앱에서 찾지 못했습니다.");
 }
 
 TEST(SermonDataService, PrepareInitialDataStopsWhenCancelled) {

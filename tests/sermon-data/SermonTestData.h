@@ -16,7 +16,7 @@
 #include <ostream>
 
 // Readable failure output (every test file of this program includes this header).
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"   // PrintTo for QString
 
 namespace qm {
 inline void PrintTo(const HymnOption& o, std::ostream* os) { *os << '{' << o.number << ", " << o.title.toStdString() << '}'; }

@@ -34,11 +34,11 @@ std::optional<Refusal> importInto(const QString& root, const QUrl& url) {
     }
 }
 
-QJsonObject object(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
+QJsonObject packObject(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
 
 // Changes one book of a Bible file of the pack.
 void editBook(TestPack& pack, const QString& path, int index, const std::function<void(QJsonObject&)>& edit) {
-    QJsonObject library = object(pack.file(path).data);
+    QJsonObject library = packObject(pack.file(path).data);
     QJsonArray books = library["books"].toArray();
     QJsonObject book = books[index].toObject();
     edit(book);
@@ -48,7 +48,7 @@ void editBook(TestPack& pack, const QString& path, int index, const std::functio
 }
 
 void editSermon(TestPack& pack, int index, const std::function<void(QJsonObject&)>& edit) {
-    QJsonObject library = object(pack.file("SermonData/CorwellSermons.json").data);
+    QJsonObject library = packObject(pack.file("SermonData/CorwellSermons.json").data);
     QJsonArray sermons = library["sermons"].toArray();
     QJsonObject sermon = sermons[index].toObject();
     edit(sermon);
@@ -58,7 +58,7 @@ void editSermon(TestPack& pack, int index, const std::function<void(QJsonObject&
 }
 
 void editManifest(TestPack& pack, const std::function<void(QJsonObject&)>& edit) {
-    QJsonObject manifest = object(pack.file("HymnImagesManifest.json").data);
+    QJsonObject manifest = packObject(pack.file("HymnImagesManifest.json").data);
     edit(manifest);
     pack.setData("HymnImagesManifest.json", test::json(manifest));
 }
@@ -149,7 +149,7 @@ std::vector<PackRow> packRows() {
          Kind::passedOn, "SermonData/BibleNIV.json 자료의 형식이 올바르지 않습니다(위치: books[3].short)."},
         {"NIV calling itself KJV",
          [](TestPack& p) {
-             auto lib = object(p.file("SermonData/BibleNIV.json").data);
+             auto lib = packObject(p.file("SermonData/BibleNIV.json").data);
              lib["translation"] = "KJV";
              p.setData("SermonData/BibleNIV.json", test::json(lib));
          },
@@ -159,7 +159,7 @@ std::vector<PackRow> packRows() {
          Kind::invalid, "BHS 히브리어 성경 자료 구성이 맞지 않습니다."},
         {"Bible version 2",
          [](TestPack& p) {
-             auto lib = object(p.file("SermonData/BibleVUL.json").data);
+             auto lib = packObject(p.file("SermonData/BibleVUL.json").data);
              lib["version"] = 2;
              p.setData("SermonData/BibleVUL.json", test::json(lib));
          },
@@ -188,7 +188,7 @@ std::vector<PackRow> packRows() {
          Kind::invalid, "성경 절 수가 맞지 않습니다."},
         {"the file's verse count",
          [](TestPack& p) {
-             auto lib = object(p.file("SermonData/BibleEasy.json").data);
+             auto lib = packObject(p.file("SermonData/BibleEasy.json").data);
              lib["verseCount"] = 67;
              p.setData("SermonData/BibleEasy.json", test::json(lib));
          },
@@ -198,7 +198,7 @@ std::vector<PackRow> packRows() {
          Kind::passedOn, "SermonData/CorwellSermons.json 자료의 형식이 올바르지 않습니다(위치: sermons[4].pages)."},
         {"the collection's title",
          [](TestPack& p) {
-             auto lib = object(p.file("SermonData/CorwellSermons.json").data);
+             auto lib = packObject(p.file("SermonData/CorwellSermons.json").data);
              lib["title"] = "코웰 설교전집 ";
              p.setData("SermonData/CorwellSermons.json", test::json(lib));
          },
@@ -357,7 +357,7 @@ protected:
         pack.name = "큰 팩";
         for (const auto& f : t.files) pack.files.push_back({f.path, test::sha256Text(f.data), f.data});
         pack.fileCount = pack.files.size();
-        QJsonObject manifest = object(pack.files[13].data);
+        QJsonObject manifest = packObject(pack.files[13].data);
         QJsonArray entries = manifest["entries"].toArray();
         for (const auto& [n, data] : images) {
             vantorpack::Entry& e = pack.files[size_t(13 + n)];

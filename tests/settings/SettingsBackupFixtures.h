@@ -3,14 +3,14 @@
 #include "settings/SettingsBackupStore.h"
 #include <QByteArray>
 #include <QString>
+#include "TestSupport.h"
 
 namespace qm::sbtest {
 
 using plist::PlistValue;
 using Values = SettingsBackupStore::Values;
 
-inline QString u(const char* s) { return QString::fromUtf8(s); }
-inline PlistValue json(const char* text) { return PlistValue::data(QByteArray(text)); }
+inline PlistValue jsonData(const char* text) { return PlistValue::data(QByteArray(text)); }
 
 inline const char* validToolLayout() {
     return R"({"folders":[{"id":"6F1C2B1E-1111-4222-8333-944455556666","name":"정리","icon":"folder","tools":[],"aiTools":[]}]})";
@@ -34,10 +34,10 @@ inline Values typicalValues() {
         {u("headerBibleTextSize"), PlistValue(int64_t(15))},
         {u("preparationEditingFolderIDs.v1"), PlistValue::array({u("6F1C2B1E-1111-4222-8333-944455556666")})},
         {u("Quillmere.aiPrompts.v1"), PlistValue::dictionary({{u("교정"), u("맞춤법만 고쳐 주세요.")}})},
-        {u("Quillmere.editingToolLayout.v1"), json(validToolLayout())},
-        {u("Quillmere.churchCalendar.preferences.v1"), json(validCalendar())},
-        {u("Quillmere.savedSermonDefaultStyle"), json(validSermonStyle())},
-        {u("Quillmere.libraryUsage.v1"), json(validLibraryUsage())},
+        {u("Quillmere.editingToolLayout.v1"), jsonData(validToolLayout())},
+        {u("Quillmere.churchCalendar.preferences.v1"), jsonData(validCalendar())},
+        {u("Quillmere.savedSermonDefaultStyle"), jsonData(validSermonStyle())},
+        {u("Quillmere.libraryUsage.v1"), jsonData(validLibraryUsage())},
     };
 }
 

@@ -5,7 +5,7 @@
 namespace qm {
 namespace {
 
-using Kind = RichTextCoordinateMap::MappingError::Kind;
+using MappingKind = RichTextCoordinateMap::MappingError::Kind;
 
 RichPasteboardPayload::DecodedSelection selection(const AttributedText& t, std::set<qsizetype> seams = {}) {
     return {t, seams, {}};
@@ -14,7 +14,7 @@ RichPasteboardPayload::DecodedSelection selection(const AttributedText& t, std::
 // Expected outcome of one captured range: the rich range, or the error.
 struct Case {
     TextRange captured;
-    std::variant<TextRange, Kind> expected;
+    std::variant<TextRange, MappingKind> expected;
 };
 
 void check(const RichTextCoordinateMap& map, const std::vector<Case>& cases) {
@@ -25,8 +25,8 @@ void check(const RichTextCoordinateMap& map, const std::vector<Case>& cases) {
             ASSERT_TRUE(std::holds_alternative<TextRange>(c.expected)) << "mapped to " << r.location << "," << r.length;
             EXPECT_EQ(r, std::get<TextRange>(c.expected));
         } catch (const RichTextCoordinateMap::MappingError& e) {
-            ASSERT_TRUE(std::holds_alternative<Kind>(c.expected)) << e.what();
-            EXPECT_EQ(e.kind(), std::get<Kind>(c.expected)) << e.what();
+            ASSERT_TRUE(std::holds_alternative<MappingKind>(c.expected)) << e.what();
+            EXPECT_EQ(e.kind(), std::get<MappingKind>(c.expected)) << e.what();
         }
     }
 }
@@ -35,12 +35,12 @@ TEST(RichTextCoordinateMap, CrLfAgainstLf) {
     RichTextCoordinateMap map(QStringLiteral("a\r\nb"), selection(AttributedText(QStringLiteral("a\nb"))));
     EXPECT_EQ(map.boundaryMap(), (std::map<qsizetype, qsizetype>{{0, 0}, {1, 1}, {3, 2}, {4, 3}}));
     check(map, {{{1, 2}, TextRange{1, 1}},
-                {{2, 1}, Kind::unalignedBoundary},
+                {{2, 1}, MappingKind::unalignedBoundary},
                 {{0, 4}, TextRange{0, 3}},
                 {{4, 0}, TextRange{3, 0}},
-                {{5, 0}, Kind::invalidRange},
-                {{-1, 1}, Kind::invalidRange},
-                {{2, 3}, Kind::invalidRange}});
+                {{5, 0}, MappingKind::invalidRange},
+                {{-1, 1}, MappingKind::invalidRange},
+                {{2, 3}, MappingKind::invalidRange}});
 }
 
 TEST(RichTextCoordinateMap, HangulSyllableAgainstItsJamo) {
@@ -49,7 +49,7 @@ TEST(RichTextCoordinateMap, HangulSyllableAgainstItsJamo) {
     check(map, {{{0, 1}, TextRange{0, 3}}, {{1, 1}, TextRange{3, 3}}, {{0, 2}, TextRange{0, 6}}});
     // A surrogate pair is one character: its middle is no boundary.
     RichTextCoordinateMap emoji(QString::fromUcs4(U"a\U0001F600"), selection(AttributedText(QString::fromUcs4(U"a\U0001F600"))));
-    check(emoji, {{{1, 1}, Kind::unalignedBoundary}, {{1, 2}, TextRange{1, 2}}});
+    check(emoji, {{{1, 1}, MappingKind::unalignedBoundary}, {{1, 2}, TextRange{1, 2}}});
 }
 
 TEST(RichTextCoordinateMap, MismatchAndEmptyTexts) {
@@ -59,12 +59,12 @@ TEST(RichTextCoordinateMap, MismatchAndEmptyTexts) {
                  RichTextCoordinateMap::MappingError);
     RichTextCoordinateMap empty(QString(), selection(AttributedText()));
     EXPECT_EQ(empty.boundaryMap(), (std::map<qsizetype, qsizetype>{{0, 0}}));
-    check(empty, {{{0, 0}, TextRange{0, 0}}, {{0, 1}, Kind::invalidRange}, {{1, 0}, Kind::invalidRange}});
+    check(empty, {{{0, 0}, TextRange{0, 0}}, {{0, 1}, MappingKind::invalidRange}, {{1, 0}, MappingKind::invalidRange}});
 }
 
 TEST(RichTextCoordinateMap, ItemSeam) {
     RichTextCoordinateMap map(QStringLiteral("abcd"), selection(AttributedText(QStringLiteral("abcd")), {2}));
-    check(map, {{{1, 2}, Kind::crossesPasteboardItems},
+    check(map, {{{1, 2}, MappingKind::crossesPasteboardItems},
                 {{0, 2}, TextRange{0, 2}},
                 {{2, 2}, TextRange{2, 2}},
                 {{2, 0}, TextRange{2, 0}}});
@@ -82,16 +82,16 @@ TEST(RichTextCoordinateMap, AttachmentAndTable) {
     RichTextCoordinateMap map(rich.string(), selection(rich));
     EXPECT_EQ(map.attachmentRanges(), (std::vector<TextRange>{{5, 1}, {5, 1}}));
     EXPECT_EQ(map.tableRanges(), (std::vector<TextRange>{{9, 5}}));
-    check(map, {{{4, 2}, Kind::intersectsAttachment},
+    check(map, {{{4, 2}, MappingKind::intersectsAttachment},
                 {{5, 0}, TextRange{5, 0}},
                 {{6, 0}, TextRange{6, 0}},
                 {{0, 5}, TextRange{0, 5}},
                 {{8, 1}, TextRange{8, 1}},
-                {{13, 1}, Kind::intersectsTable},
-                {{11, 0}, Kind::intersectsTable},
+                {{13, 1}, MappingKind::intersectsTable},
+                {{11, 0}, MappingKind::intersectsTable},
                 {{9, 0}, TextRange{9, 0}},
                 {{14, 0}, TextRange{14, 0}},
-                {{4, 8}, Kind::intersectsAttachment},
+                {{4, 8}, MappingKind::intersectsAttachment},
                 {{17, 0}, TextRange{17, 0}}});
 }
 
@@ -105,7 +105,7 @@ TEST(RichTextCoordinateMap, MapsADecodedPayload) {
     RichPasteboardPayload payload{{first, second}};
     const QString captured = QStringLiteral("a\r\nb가");
     RichTextCoordinateMap map(captured, payload.decodedSelection(captured));
-    check(map, {{{3, 2}, Kind::crossesPasteboardItems}, {{4, 1}, TextRange{3, 1}}, {{0, 3}, TextRange{0, 2}}});
+    check(map, {{{3, 2}, MappingKind::crossesPasteboardItems}, {{4, 1}, TextRange{3, 1}}, {{0, 3}, TextRange{0, 2}}});
 }
 
 }  // namespace

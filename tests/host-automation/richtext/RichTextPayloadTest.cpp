@@ -8,7 +8,7 @@
 namespace qm {
 namespace {
 
-using Kind = RichPasteboardPayload::DecodeError::Kind;
+using DecodeKind = RichPasteboardPayload::DecodeError::Kind;
 namespace pt = pasteboard_types;
 
 QByteArray rtfOf(const char* body) { return QByteArray("{\\rtf1\\ansi\\ansicpg949 ") + body + "}"; }
@@ -19,7 +19,7 @@ PasteboardItemData item(std::initializer_list<std::pair<QString, QByteArray>> ty
     return d;
 }
 
-std::optional<Kind> decodeFailure(const RichPasteboardPayload& p, const QString& captured, QString* message = nullptr) {
+std::optional<DecodeKind> decodeFailure(const RichPasteboardPayload& p, const QString& captured, QString* message = nullptr) {
     try {
         p.decodedSelection(captured);
     } catch (const RichPasteboardPayload::DecodeError& e) {
@@ -70,15 +70,15 @@ TEST(RichTextPayload, SelectionJoinsItemsAndReportsTheFailingItem) {
     EXPECT_EQ(d.attributedText.string(), QStringLiteral("abcd"));
     EXPECT_EQ(d.itemBoundaries, (std::set<qsizetype>{2}));
     EXPECT_EQ(d.itemRanges, (std::vector<TextRange>{{0, 2}, {2, 2}}));
-    EXPECT_EQ(decodeFailure(p, QStringLiteral("abce")), Kind::capturedTextMismatch);
+    EXPECT_EQ(decodeFailure(p, QStringLiteral("abce")), DecodeKind::capturedTextMismatch);
 
     RichPasteboardPayload bad{{item({{pt::plainText, "ab"}}), item({{pt::plainText, "ab"}, {pt::rtf, rtfOf("xy")}})}};
     QString message;
-    EXPECT_EQ(decodeFailure(bad, QStringLiteral("abab"), &message), Kind::unsupportedItem);
+    EXPECT_EQ(decodeFailure(bad, QStringLiteral("abab"), &message), DecodeKind::unsupportedItem);
     EXPECT_EQ(message, QStringLiteral("원본 클립보드의 2번째 항목을 해석하지 못해 편집을 중단했습니다."));
 
     RichPasteboardPayload empty;
-    EXPECT_EQ(decodeFailure(empty, QString()), Kind::emptyPayload);
+    EXPECT_EQ(decodeFailure(empty, QString()), DecodeKind::emptyPayload);
     EXPECT_THROW(empty.validateExactText(QString()), RichPasteboardPayload::DecodeError);
 }
 
@@ -90,7 +90,7 @@ TEST(RichTextPayload, ExactTextIgnoresOnlyLineEndsAndComposition) {
         p.validateExactText(QStringLiteral("가\nb "));
         ADD_FAILURE() << "a trailing space must be refused";
     } catch (const RichPasteboardPayload::DecodeError& e) {
-        EXPECT_EQ(e.kind(), Kind::exactTextMismatch);
+        EXPECT_EQ(e.kind(), DecodeKind::exactTextMismatch);
         EXPECT_EQ(e.message(),
                   QStringLiteral("붙여넣기 서식의 실제 글자와 적용할 결과가 일치하지 않아 적용을 중단했습니다."));
     }

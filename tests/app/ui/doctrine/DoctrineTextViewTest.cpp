@@ -8,11 +8,11 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
 ScrivelOfficialDoctrineSection section(int id, const QString& body) {
     return ScrivelOfficialDoctrineSection::make(id, QStringLiteral("제%1편").arg(id), {}, body);

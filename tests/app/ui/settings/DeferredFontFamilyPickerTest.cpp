@@ -2,13 +2,13 @@
 #include "app/ui/settings/DeferredFontFamilyPicker.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
-std::vector<HeaderBibleFontPreference::Family> families() {
+std::vector<HeaderBibleFontPreference::Family> deferredFamilies() {
     return {{QStringLiteral("Noto Serif CJK KR"), q(u"본명조")}, {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")}};
 }
 
@@ -21,7 +21,7 @@ QStringList labels(const QComboBox& box) {
 TEST(DeferredFontFamilyPicker, HoldsOnlyTheChoiceUntilOpenedThenListsItFirst) {
     int asked = 0;
     DeferredFontFamilyPicker picker(QStringLiteral("DejaVu Sans"), q(u"교리와 장정 글꼴"), QStringLiteral("scrivel.doctrine.font"),
-                                    true, [&] { ++asked; return families(); });
+                                    true, [&] { ++asked; return deferredFamilies(); });
     EXPECT_EQ(picker.objectName(), QStringLiteral("scrivel.doctrine.font"));
     EXPECT_EQ(picker.accessibleName(), q(u"교리와 장정 글꼴"));
     EXPECT_EQ(labels(picker), QStringList{QStringLiteral("DejaVu Sans=DejaVu Sans")});
@@ -39,7 +39,7 @@ TEST(DeferredFontFamilyPicker, HoldsOnlyTheChoiceUntilOpenedThenListsItFirst) {
 }
 
 TEST(DeferredFontFamilyPicker, ChoosingReportsTheFamilyNameAndTheDefaultAsEmpty) {
-    DeferredFontFamilyPicker picker(QString(), q(u"교리와 장정 글꼴"), QStringLiteral("scrivel.doctrine.font"), true, &families);
+    DeferredFontFamilyPicker picker(QString(), q(u"교리와 장정 글꼴"), QStringLiteral("scrivel.doctrine.font"), true, &deferredFamilies);
     EXPECT_EQ(labels(picker), QStringList{q(u"기본 글꼴=")});
     picker.showPopup();
     picker.hidePopup();

@@ -12,11 +12,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 QByteArray diagnosticsPlainText(const MemoryPasteboard& pasteboard) {
     const std::vector<PasteboardItem> items = pasteboard.items();

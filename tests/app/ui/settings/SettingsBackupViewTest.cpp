@@ -10,16 +10,16 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString kInvalid = u("이 앱에서 읽을 수 있는 설정 백업이 아닙니다. 기존 설정은 유지됩니다.");
 const QString kScheduled = u("설정 복원이 예약됐습니다. 앱을 완전히 종료한 뒤 다시 열어 주세요.");
 
-struct CardWorld {
+struct BackupCardWorld {
     test::AppModelWorld models;
     std::unique_ptr<AppModel> model = models.start();
     ScriptedDialogs dialogs;
@@ -40,7 +40,7 @@ struct CardWorld {
 const SettingsBackupStore::Values kValues{{u("sermonDefaultFontName"), u("바탕")}, {u("bibleIncludesVerseNumbers"), true}};
 
 TEST(SettingsBackupView, ImportAsksThenSchedulesAFreshFile) {
-    CardWorld w;
+    BackupCardWorld w;
     ASSERT_NE(w.button("settings.backup.export"), nullptr);
     ASSERT_NE(w.button("settings.backup.import"), nullptr);
     const QByteArray source = SettingsBackupStore::encode(kValues, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
@@ -106,7 +106,7 @@ TEST(SettingsBackupView, UnreadableFilesNeverAsk) {
          kInvalid},
     };
     for (const Row& r : rows) {
-        CardWorld w;
+        BackupCardWorld w;
         w.write("chosen.quillmeresettings", r.bytes);
         w.dialogs.openAnswers.push_back(w.file("chosen.quillmeresettings"));
         w.dialogs.alertAnswers.push_back(true);
@@ -119,7 +119,7 @@ TEST(SettingsBackupView, UnreadableFilesNeverAsk) {
 }
 
 TEST(SettingsBackupView, SchedulingTwiceKeepsTheLast) {
-    CardWorld w;
+    BackupCardWorld w;
     w.write("a.quillmeresettings", SettingsBackupStore::encode({{u("sermonDefaultFontName"), u("하나")}}));
     w.write("b.quillmeresettings", SettingsBackupStore::encode({{u("sermonDefaultFontName"), u("둘")}}));
     for (const char* name : {"a.quillmeresettings", "b.quillmeresettings"}) {
@@ -132,7 +132,7 @@ TEST(SettingsBackupView, SchedulingTwiceKeepsTheLast) {
 }
 
 TEST(SettingsBackupView, RestorePreviousOnlyWithACopy) {
-    CardWorld w;
+    BackupCardWorld w;
     w.card.refresh();
     EXPECT_FALSE(w.card.hasPrevious());
     EXPECT_TRUE(w.button("settings.backup.restorePrevious")->isHidden());
@@ -149,7 +149,7 @@ TEST(SettingsBackupView, RestorePreviousOnlyWithACopy) {
 }
 
 TEST(SettingsBackupView, Export) {
-    CardWorld w;
+    BackupCardWorld w;
     w.models.defaults().set(u("sermonDefaultFontName"), u("바탕"));
     w.models.defaults().set(u("windowFrame"), u("1 2 3 4"));
     // A cancelled panel: nothing at all.
@@ -173,7 +173,7 @@ TEST(SettingsBackupView, Export) {
 }
 
 TEST(SettingsBackupView, BusyDisablesAndFolderOpensPrivate) {
-    CardWorld w;
+    BackupCardWorld w;
     w.model->setIsBusy(true);
     EXPECT_FALSE(w.card.isEnabled());
     w.card.openBackupFolder();

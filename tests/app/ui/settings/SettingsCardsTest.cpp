@@ -22,11 +22,11 @@
 #include <QSlider>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 QStringList comboTexts(const QComboBox& box) {
     QStringList out;

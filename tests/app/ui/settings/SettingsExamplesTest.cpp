@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(SettingsExamples, CorwellCitationOfTheSampleSermon) {

@@ -17,24 +17,24 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <semaphore>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 void settleEvents() {
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
 }
 
 // A key store whose presence answer is given by the test, when the test says so.
-struct ScriptedKeychain {
+struct SettingsViewKeychain {
     std::binary_semaphore release{0};
     std::atomic<int32_t> presence{KeychainStatus::success};
     std::atomic<bool> waits{false};
     std::shared_ptr<KeychainStorage> storage;
 
-    ScriptedKeychain() {
+    SettingsViewKeychain() {
         KeychainClient client;
         client.read = [] { return KeychainRead{}; };
         client.update = [](const QByteArray&) { return KeychainStatus::success; };
@@ -48,17 +48,17 @@ struct ScriptedKeychain {
     }
 };
 
-struct SettingsWorld {
+struct SettingsViewWorld {
     test::AppModelWorld models;
     std::unique_ptr<AppModel> model;
-    ScriptedKeychain keychain;
+    SettingsViewKeychain keychain;
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     FakeUrlOpener opener;
     int biblePreviewRefreshes = 0;
     int citationRefreshes = 0;
     std::unique_ptr<SettingsView> view;
 
-    explicit SettingsWorld(bool withPack = false) {
+    explicit SettingsViewWorld(bool withPack = false) {
         if (withPack) models.installPack();
         model = models.start();
         if (withPack) model->setVantorPackSummary(model->vantorPackStore()->installedSummary());
@@ -97,7 +97,7 @@ QStringList withPackCards() {
 }
 
 TEST(SettingsView, CardsInOrderWithoutAndWithAPack) {
-    SettingsWorld w;
+    SettingsViewWorld w;
     SettingsView& view = w.make();
     EXPECT_EQ(view.visibleCardTitles(), kCardsWithoutPack);
     EXPECT_TRUE(view.findChild<QLabel*>(u("scrivel.settings.packName"))->parentWidget()->isHidden());
@@ -112,14 +112,14 @@ TEST(SettingsView, CardsInOrderWithoutAndWithAPack) {
     w.model->setVantorPackSummary(std::nullopt);
     EXPECT_EQ(view.visibleCardTitles(), kCardsWithoutPack);
 
-    SettingsWorld packed(true);
+    SettingsViewWorld packed(true);
     EXPECT_EQ(packed.make().visibleCardTitles(), withPackCards());
     EXPECT_EQ(SettingsView::packDisplayName(u("반토르 팩 2")), u("반토르 팩 2"));
     EXPECT_EQ(SettingsView::packDisplayName(u("퀼미어 팩 1")), u("반토르팩(개발용) 1.0"));
 }
 
 TEST(SettingsView, SubtitlesAndTheFirstCardFollowTrust) {
-    SettingsWorld w;
+    SettingsViewWorld w;
     SettingsView& view = w.make();
     EXPECT_EQ(view.card(u("AI 연결과 모델"))->subtitle(),
               u("ChatGPT 계정 또는 API 키를 연결하고 AI 도움에 사용할 모델과 추론 강도를 정합니다."));
@@ -138,7 +138,7 @@ TEST(SettingsView, SubtitlesAndTheFirstCardFollowTrust) {
 }
 
 TEST(SettingsView, CardsAreBuiltWhenTheyComeIntoView) {
-    SettingsWorld w;
+    SettingsViewWorld w;
     int built = 0;
     SettingsView& view = w.make();
     view.show();
@@ -153,7 +153,7 @@ TEST(SettingsView, CardsAreBuiltWhenTheyComeIntoView) {
 }
 
 TEST(SettingsView, PresenceAnswerAfterASaveIsDropped) {
-    SettingsWorld w;
+    SettingsViewWorld w;
     w.keychain.waits = true;
     w.keychain.presence = KeychainStatus::itemNotFound;   // "no key"
     SettingsView& view = w.make();
@@ -171,7 +171,7 @@ TEST(SettingsView, PresenceAnswerAfterASaveIsDropped) {
 
 TEST(SettingsView, PresenceAnswerAndErrorReachTheModel) {
     {
-        SettingsWorld w;
+        SettingsViewWorld w;
         w.keychain.presence = KeychainStatus::success;
         SettingsView& view = w.make();
         view.show();
@@ -180,7 +180,7 @@ TEST(SettingsView, PresenceAnswerAndErrorReachTheModel) {
         EXPECT_TRUE(w.model->aiHasSavedAPIKey());
     }
     {
-        SettingsWorld w;
+        SettingsViewWorld w;
         w.keychain.presence = KeychainStatus::locked;
         SettingsView& view = w.make();
         view.show();
@@ -192,7 +192,7 @@ TEST(SettingsView, PresenceAnswerAndErrorReachTheModel) {
 }
 
 TEST(SettingsView, PreviewsFollowOnlyRealChanges) {
-    SettingsWorld w;
+    SettingsViewWorld w;
     w.make();
     w.model->setBibleBodyLayout(w.model->bibleBodyLayout());   // the same value again
     w.model->setCorwellCitationIncludesPage(w.model->corwellCitationIncludesPage());

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 TEST(VantorPackSheet, WithoutAPackOnlyImport) {
     test::AppModelWorld models;

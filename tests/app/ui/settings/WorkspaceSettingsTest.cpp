@@ -12,11 +12,11 @@
 #include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 void settleWorkspaceEvents() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -24,7 +24,7 @@ TemplateFolderList abc() {
             {tid(3), QStringLiteral("C"), {}}};
 }
 
-QStringList folderNames(const AppModel& m) {
+QStringList dropFolderNames(const AppModel& m) {
     QStringList out;
     for (const auto& f : m.folders()) out << f.name;
     return out;
@@ -65,13 +65,13 @@ TEST(TemplateDrop, FolderRowDropsReadTheirPayloadStrictly) {
         SCOPED_TRACE(row.name);
         TemplateScreenWorld w(abc());
         EXPECT_EQ(w.view->handleFolderDrop(row.payload, tid(1)), row.accepted);
-        EXPECT_EQ(folderNames(*w.model), row.folders);
+        EXPECT_EQ(dropFolderNames(*w.model), row.folders);
     }
     TemplateScreenWorld w(abc());
     EXPECT_TRUE(w.view->handleFolderDrop(QStringLiteral("folder|") + kA, tid(3)));   // A onto C
-    EXPECT_EQ(folderNames(*w.model), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(dropFolderNames(*w.model), (QStringList{"B", "A", "C"}));
     EXPECT_TRUE(w.view->handleFolderDrop(QStringLiteral("folder|") + kA, tid(3)));   // just above: no change
-    EXPECT_EQ(folderNames(*w.model), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(dropFolderNames(*w.model), (QStringList{"B", "A", "C"}));
 }
 
 TEST(TemplateDrop, TemplatesMoveOnFolderRowsAndReorderOnlyOnCardsOfTheirFolder) {
@@ -95,7 +95,7 @@ TEST(TemplateDrop, TemplatesMoveOnFolderRowsAndReorderOnlyOnCardsOfTheirFolder) 
     w.model->setIsBusy(true);
     EXPECT_FALSE(w.view->handleFolderDrop(QStringLiteral("folder|") + kC, tid(1)));
     EXPECT_FALSE(w.view->handleTemplateDrop(TemplateDragPayload::templateItem(tid(1), tid(12)), tid(13), tid(1)));
-    EXPECT_EQ(folderNames(*w.model), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(dropFolderNames(*w.model), (QStringList{"A", "B", "C"}));
 }
 
 // What the platform delivers: a drag entering the target, then the drop, with text.
@@ -123,7 +123,7 @@ TEST(TemplateDrop, RealDropEventsOnARowAndACardChangeTheOrder) {
     EXPECT_EQ(carried->text(), QStringLiteral("folder|") + kC);
     EXPECT_EQ(carried->formats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_TRUE(dragAndDrop(rowA, carried->text()));
-    EXPECT_EQ(folderNames(*w.model), (QStringList{"C", "A", "B"}));
+    EXPECT_EQ(dropFolderNames(*w.model), (QStringList{"C", "A", "B"}));
 
     TemplateCard* card13 = w.view->cardList()->cardFor(tid(13));
     TemplateCard* card11 = w.view->cardList()->cardFor(tid(11));

@@ -206,12 +206,12 @@ TEST(TemplateLibraryView, AfterAMoveFocusLandsOnTheMovedItemsMenuButton) {
     w.show();
     w.view->moveFolder(tid(2), ReorderDirection::up);
     EXPECT_EQ(w.model->folders()[0].id, tid(2));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == w.view->sidebar()->folderRow(tid(2))->menuButton(); }));
+    ASSERT_TRUE(templateWaitUntil([&] { return QApplication::focusWidget() == w.view->sidebar()->folderRow(tid(2))->menuButton(); }));
 
     w.view->selectSection(TemplateLibrarySection::folder(tid(1)));
     w.view->moveTemplate(tid(12), tid(1), ReorderDirection::up);
     EXPECT_EQ(w.names(), (QStringList{QStringLiteral("나"), QStringLiteral("가")}));
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(templateWaitUntil([&] {
         TemplateCard* card = w.view->cardList()->cardFor(tid(12));
         return card && QApplication::focusWidget() == card->menuButton();
     }));

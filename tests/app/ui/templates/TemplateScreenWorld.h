@@ -39,7 +39,7 @@ inline TemplateFolderList seedFolders() {
 }
 
 // Turns the event loop until `done` or two seconds.
-inline bool waitUntil(const std::function<bool()>& done) {
+inline bool templateWaitUntil(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -73,7 +73,7 @@ struct TemplateScreenWorld {
         view->show();
         QApplication::setActiveWindow(view.get());
         view->activateWindow();
-        waitUntil([&] { return view->isVisible(); });
+        templateWaitUntil([&] { return view->isVisible(); });
         QApplication::processEvents();
     }
 };

@@ -137,7 +137,7 @@ TEST(TemplateImportPreviewSheet, AConfirmationTheModelRefusesClosesTheSheet) {
     sheet->confirmButton()->click();
     EXPECT_FALSE(w.model->pendingTemplateImport());
     EXPECT_EQ(w.model->status(), QStringLiteral("미리보기 이후 템플릿이나 충돌 설정이 바뀌었습니다. 파일을 다시 선택해 주세요."));
-    EXPECT_TRUE(waitUntil([&] { return !w.view->importPreviewSheet(); }));
+    EXPECT_TRUE(templateWaitUntil([&] { return !w.view->importPreviewSheet(); }));
     EXPECT_EQ(w.model->diagnosticLog().entries().back().event, Event::templateImportRejected);
 }
 

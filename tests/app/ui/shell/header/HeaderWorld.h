@@ -7,11 +7,10 @@
 #include "platform/testing/FakeSystemEvents.h"
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"   // PrintTo for QString
 
 namespace qm::test {
 
-inline QString u(const char8_t* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 
 inline QDateTime seoul(int y, int m, int d, int h = 9, int min = 0, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min, s, ms), CCCalendarEngine::seoulTimeZone());
