@@ -148,6 +148,8 @@ public:
     static bool isExactReaderTextBlock(const ContentBlock& block);
 
 private:
+    // The library screen reopens a saved position through the private opening.
+    friend class LibraryScreen;
     struct ReaderPositionTimer;
 
     void persist();

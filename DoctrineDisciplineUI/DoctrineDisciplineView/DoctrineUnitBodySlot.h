@@ -1,0 +1,52 @@
+#pragma once
+// The reader pane's and the comparison sides' unit body, made by one call. Also the small
+// shared pieces the screens need from the content views: the placeholder view and a text
+// with one range emphasised.
+#include "DoctrineDisciplineCore/ContentUnit.h"
+#include "DoctrineDisciplineCore/SearchResult.h"
+#include "DoctrineDisciplineUI/DoctrineReaderScrollRequest.h"
+#include "DoctrineDisciplineUI/DoctrineVisibleTextPosition.h"
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace doctrine {
+
+class DoctrineDataSource;
+
+struct DoctrineBodySlotCallbacks {
+    std::function<void(const DoctrineVisibleTextPosition&)> visibleTextPosition;
+    std::function<void(int64_t)> scrollWillApply;
+    std::function<void(int64_t)> scrollApplied;
+    std::function<void(int64_t)> scrollInterrupted;
+    std::function<void(int64_t)> scrollAttemptFailed;
+    std::function<void(const ContentBlockID&)> selectParagraph;
+};
+
+struct DoctrineBodySlotArguments {
+    ContentUnit unit;
+    DoctrineDataSource* source = nullptr;
+    double size = 17;
+    std::optional<SearchResult> highlight;
+    std::optional<DoctrineReaderScrollRequest> scrollRequest;
+    int64_t contentGeneration = 0;
+    DoctrineBodySlotCallbacks callbacks;   // all absent: no paragraph buttons, no reports
+};
+
+// One content unit as a page. Its headings and blocks carry their scroll identifiers as
+// object names.
+QWidget* makeDoctrineUnitBody(DoctrineBodySlotArguments arguments, QWidget* parent);
+
+// The placeholder of an empty pane: a title and a detail, centred.
+QWidget* makeDoctrineEmptyState(const QString& title, const QString& detail, QWidget* parent);
+
+// A label showing `text` with the UTF-16 range in bold orange; the rest plain.
+QLabel* makeDoctrineHighlightedLabel(const QString& text, std::optional<TextOffsetRange> range, QWidget* parent);
+
+// The source of a passage, as a line the user can follow.
+QWidget* makeDoctrineSourceLink(const SourcePosition& position, QWidget* parent);
+
+}  // namespace doctrine
