@@ -1,5 +1,8 @@
 #include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineUnitBodySlot.h"
 
+#include "DoctrineDisciplineUI/ContentViews/DoctrineEmptyState.h"
+#include "DoctrineDisciplineUI/ContentViews/DoctrineSourceLink.h"
+#include "DoctrineDisciplineUI/ContentViews/DoctrineUnitBody.h"
 #include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineViewSupport.h"
 
 #include <QLabel>
@@ -7,62 +10,26 @@
 
 namespace doctrine {
 
-namespace {
-
-QString unitBodyBlockText(const ContentBlock& block) {
-    if (block.rawText) return *block.rawText;
-    if (block.table) {
-        QStringList rows;
-        for (const auto& row : block.table->rows) {
-            QStringList cells;
-            for (const auto& cell : row) cells << cell.rawText;
-            rows << cells.join(QStringLiteral(" | "));
-        }
-        return rows.join(QLatin1Char('\n'));
-    }
-    if (block.image) return block.image->alternativeText;
-    return {};
-}
-
-}  // namespace
-
 QWidget* makeDoctrineUnitBody(DoctrineBodySlotArguments arguments, QWidget* parent) {
-    auto* body = new QWidget(parent);
+    DoctrineUnitBodyContent content{std::move(arguments.unit), arguments.size, std::move(arguments.highlight),
+                                    std::move(arguments.scrollRequest), arguments.contentGeneration};
+    DoctrineUnitBodyCallbacks callbacks;
+    callbacks.visibleTextPosition = std::move(arguments.callbacks.visibleTextPosition);
+    callbacks.scrollWillApply = std::move(arguments.callbacks.scrollWillApply);
+    callbacks.scrollApplied = std::move(arguments.callbacks.scrollApplied);
+    callbacks.scrollInterrupted = std::move(arguments.callbacks.scrollInterrupted);
+    callbacks.scrollAttemptFailed = std::move(arguments.callbacks.scrollAttemptFailed);
+    callbacks.selectParagraph = std::move(arguments.callbacks.selectParagraph);
+    // The screens' model owns the source and outlives the page: the body borrows it.
+    std::shared_ptr<DoctrineDataSource> source;
+    if (arguments.source) source = std::shared_ptr<DoctrineDataSource>(std::shared_ptr<void>{}, arguments.source);
+    auto* body = new DoctrineUnitBody(std::move(content), std::move(source), std::move(callbacks), nullptr, parent);
     body->setObjectName(QStringLiteral("doctrine.unitBody"));
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    for (const auto& component : arguments.unit.hierarchy) {
-        auto* heading = doctrineLabel(component.displayTitle, body, DoctrineViewTextStyle::headline);
-        heading->setObjectName(QStringLiteral("heading:") + component.id);
-        layout->addWidget(heading);
-    }
-    for (const auto& block : arguments.unit.blocks) {
-        auto* label = doctrineLabel(unitBodyBlockText(block), body);
-        QFont f = label->font();
-        f.setPixelSize(int(arguments.size));
-        f.setBold(block.kind == ContentBlockKind::heading);
-        label->setFont(f);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        label->setObjectName(block.id.rawValue());
-        layout->addWidget(label);
-    }
     return body;
 }
 
 QWidget* makeDoctrineEmptyState(const QString& title, const QString& detail, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->addStretch(1);
-    auto* t = doctrineLabel(title, box, DoctrineViewTextStyle::headline);
-    t->setAlignment(Qt::AlignHCenter);
-    auto* d = doctrineLabel(detail, box, DoctrineViewTextStyle::callout);
-    d->setAlignment(Qt::AlignHCenter);
-    doctrineSetSecondary(d);
-    layout->addWidget(t);
-    layout->addWidget(d);
-    layout->addStretch(1);
-    return box;
+    return new DoctrineEmptyState(title, detail, parent);
 }
 
 QLabel* makeDoctrineHighlightedLabel(const QString& text, std::optional<TextOffsetRange> range, QWidget* parent) {
@@ -82,10 +49,7 @@ QLabel* makeDoctrineHighlightedLabel(const QString& text, std::optional<TextOffs
 }
 
 QWidget* makeDoctrineSourceLink(const SourcePosition& position, QWidget* parent) {
-    auto* label = doctrineLabel(position.source.title + QStringLiteral(" · ") + position.locator, parent,
-                                DoctrineViewTextStyle::caption);
-    doctrineSetSecondary(label);
-    return label;
+    return new DoctrineSourceLink(position, nullptr, parent);
 }
 
 }  // namespace doctrine

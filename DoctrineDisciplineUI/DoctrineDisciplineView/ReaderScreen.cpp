@@ -1,5 +1,7 @@
 #include "DoctrineDisciplineUI/DoctrineDisciplineView/ReaderScreen.h"
 
+#include "DoctrineDisciplineUI/ContentViews/DoctrineUnitBody.h"
+#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineSharedScrollRestoreState.h"
 #include "DoctrineDisciplineUI/DoctrineCitationFlow.h"
 #include "DoctrineDisciplineUI/DoctrineDisciplineModel.h"
 #include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineTOCModel.h"
@@ -225,6 +227,8 @@ void ReaderScreen::refreshActions() {
 
 QWidget* ReaderScreen::scrollTarget(const QString& id) const {
     if (!m_page || id.isEmpty()) return nullptr;
+    if (auto* body = qobject_cast<DoctrineUnitBody*>(m_body))
+        if (QWidget* view = body->viewForScrollIdentity(id)) return view;
     return m_page->findChild<QWidget*>(id);
 }
 
@@ -233,8 +237,11 @@ void ReaderScreen::centreOn(const QString& id) {
     if (!target) return;   // an unknown target scrolls nowhere
     const QPoint at = target->mapTo(m_page, QPoint(0, 0));
     const QSize viewport = m_pane->viewport()->size();
-    m_pane->verticalScrollBar()->setValue(at.y() + target->height() / 2 - viewport.height() / 2);
-    m_pane->horizontalScrollBar()->setValue(at.x() + target->width() / 2 - viewport.width() / 2);
+    // The text blocks must not take this move for the user's.
+    DoctrineSharedScrollRestoreState::scrollProgrammatically(m_pane, [&] {
+        m_pane->verticalScrollBar()->setValue(at.y() + target->height() / 2 - viewport.height() / 2);
+        m_pane->horizontalScrollBar()->setValue(at.x() + target->width() / 2 - viewport.width() / 2);
+    });
 }
 
 void ReaderScreen::showEvent(QShowEvent* event) {
