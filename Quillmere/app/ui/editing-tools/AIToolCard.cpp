@@ -7,9 +7,11 @@
 #include "app/ui/editing-tools/LocalToolCard.h"
 #include "editing-tools/EditingToolsWorkspace.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedLayout>
