@@ -148,7 +148,8 @@ void DoctrineDisciplineView::buildStates() {
     auto* unavailableLayout = new QVBoxLayout(unavailable);
     auto* empty = makeDoctrineEmptyState(QStringLiteral("교리와 장정 자료를 열 수 없습니다"), QString(), unavailable);
     const auto labels = empty->findChildren<QLabel*>();
-    m_unavailableDetail = labels.size() > 1 ? labels.at(1) : nullptr;
+    // The detail is the empty state's last line (a symbol and the title come before it).
+    m_unavailableDetail = labels.size() > 1 ? labels.last() : nullptr;
     unavailableLayout->addStretch(1);
     unavailableLayout->addWidget(empty);
     m_retry = new QPushButton(QStringLiteral("자료 상태 다시 확인"), unavailable);
