@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -91,17 +90,7 @@ CompareScreen::CompareScreen(DoctrineSharedModel model, QWidget* parent) : QWidg
     filterRow->addWidget(m_next);
     m_layout->addLayout(filterRow);
 
-    m_progress = new QWidget(this);
-    auto* progressRow = new QHBoxLayout(m_progress);
-    progressRow->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QProgressBar(m_progress);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumWidth(120);
-    bar->setAccessibleName(QStringLiteral("두 판본을 비교하는 중"));
-    progressRow->addWidget(bar);
-    progressRow->addWidget(doctrineLabel(QStringLiteral("두 판본을 비교하는 중"), m_progress));
-    progressRow->addStretch(1);
+    m_progress = doctrineProgressRow(QStringLiteral("두 판본을 비교하는 중"), this);
     m_layout->addWidget(m_progress);
 
     connect(m_from, &QComboBox::activated, this, [this](int i) {

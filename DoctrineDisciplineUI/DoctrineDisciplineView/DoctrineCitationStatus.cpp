@@ -5,7 +5,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,17 +17,7 @@ DoctrineCitationStatus::DoctrineCitationStatus(DoctrineCitationFlow& flow, QWidg
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(5);
 
-    m_progress = new QWidget(this);
-    auto* progressRow = new QHBoxLayout(m_progress);
-    progressRow->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QProgressBar(m_progress);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumWidth(120);
-    bar->setAccessibleName(QStringLiteral("현재 문서의 인용 위치를 확인하는 중"));
-    progressRow->addWidget(bar);
-    progressRow->addWidget(doctrineLabel(QStringLiteral("현재 문서의 인용 위치를 확인하는 중"), m_progress));
-    progressRow->addStretch(1);
+    m_progress = doctrineProgressRow(QStringLiteral("현재 문서의 인용 위치를 확인하는 중"), this);
     layout->addWidget(m_progress);
 
     m_message = doctrineLabel(QString(), this, DoctrineViewTextStyle::callout);

@@ -2,8 +2,10 @@
 
 #include <QCoro/QCoroTimer>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QProgressBar>
 #include <QWidget>
 
 namespace doctrine {
@@ -55,6 +57,21 @@ void doctrineSetSecondary(QLabel* label) { doctrineSetColor(label, doctrineSecon
 qm::Task<void> doctrineYield() {
     auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await sleeping;
+}
+
+QWidget* doctrineProgressRow(const QString& text, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QProgressBar(row);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setMaximumWidth(120);
+    bar->setAccessibleName(text);
+    layout->addWidget(bar);
+    layout->addWidget(doctrineLabel(text, row));
+    layout->addStretch(1);
+    return row;
 }
 
 }  // namespace doctrine

@@ -29,6 +29,9 @@ QLabel* doctrineLabel(const QString& text, QWidget* parent, DoctrineViewTextStyl
 void doctrineSetSecondary(QLabel* label);
 void doctrineSetColor(QLabel* label, const QColor& color);
 
+// A row with a busy bar and its text, for work under way; the caller shows and hides it.
+QWidget* doctrineProgressRow(const QString& text, QWidget* parent);
+
 // Lets the event loop run once, so that what was just published is laid out first.
 qm::Task<void> doctrineYield();
 

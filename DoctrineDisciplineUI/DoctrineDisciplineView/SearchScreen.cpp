@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextLayout>
@@ -124,17 +123,7 @@ SearchScreen::SearchScreen(DoctrineSharedModel model, QWidget* parent) : QWidget
     row->addWidget(m_search);
     layout->addLayout(row);
 
-    m_progress = new QWidget(this);
-    auto* progressRow = new QHBoxLayout(m_progress);
-    progressRow->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QProgressBar(m_progress);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumWidth(120);
-    bar->setAccessibleName(QStringLiteral("검색 중"));
-    progressRow->addWidget(bar);
-    progressRow->addWidget(doctrineLabel(QStringLiteral("검색 중"), m_progress));
-    progressRow->addStretch(1);
+    m_progress = doctrineProgressRow(QStringLiteral("검색 중"), this);
     layout->addWidget(m_progress);
 
     m_count = doctrineLabel(QString(), this, DoctrineViewTextStyle::caption);
