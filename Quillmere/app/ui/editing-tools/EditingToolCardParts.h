@@ -76,10 +76,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    QString decorationKey() const override;
+    void paintDecoration(QPainter& painter) const override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    QColor outlineColor() const;
     void applyAppearance();
     void applyHeight();
     void reportHeight();
