@@ -171,8 +171,9 @@ TEST(EditingToolContents, TypingSearchesAndKeepsTheCardsItAlreadyShowed) {
 }
 
 // Cards come back laid out at the width left once the scroll bar shows: equal columns with
-// 12-point gaps across their grid, rows without overlap, each description as tall as a plain
-// label with its text needs at the width it got.
+// 12-point gaps across their grid, rows without overlap, each wrapping text inside its card
+// and as tall as a plain label with its text needs at the width it got, the two sample
+// columns side by side from the same top.
 TEST(EditingToolContents, CardsThatComeBackAreLaidOutAtTheWidthTheyKeep) {
     Contents c;
     c.view->resize(980, 380);
@@ -200,8 +201,19 @@ TEST(EditingToolContents, CardsThatComeBackAreLaidOutAtTheWidthTheyKeep) {
                 SCOPED_TRACE(i);
                 if (i % columns == 0 && i > 0) rowTop = grid->itemAt(i - 1)->widget()->geometry().bottom() + 1 + 12;
                 EXPECT_EQ(card->geometry(), QRect((i % columns) * (columnWidth + 12), rowTop, columnWidth, card->height()));
+                // The two sample columns start at the same height.
+                QLabel *before = nullptr, *after = nullptr;
+                for (auto* label : card->findChildren<QLabel*>()) {
+                    if (label->text() == u("작업 전")) before = label;
+                    if (label->text() == u("작업 후")) after = label;
+                }
+                if (before || after) {
+                    ASSERT_TRUE(before && after);
+                    EXPECT_EQ(before->mapTo(card, QPoint()).y(), after->mapTo(card, QPoint()).y());
+                }
                 for (auto* label : card->findChildren<QLabel*>()) {
                     if (!label->wordWrap()) continue;
+                    EXPECT_LE(label->mapTo(card, QPoint(label->width(), 0)).x(), card->width() - 13);
                     QLabel plain(label->text());
                     plain.setFont(label->font());
                     plain.setWordWrap(true);

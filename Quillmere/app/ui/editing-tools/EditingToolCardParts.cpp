@@ -18,6 +18,8 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -109,6 +111,40 @@ public:
     }
 
 protected:
+    // More lines than the label has room for: the last one that fits ends in "…" (drawn from
+    // the top), rather than every line being drawn centred and cut at both edges.
+    void paintEvent(QPaintEvent* event) override {
+        const QRect area = contentsRect();
+        if (heightForWidth(width()) <= height()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm(font());
+        const int lines = std::max(1, area.height() / fm.lineSpacing());
+        QTextLayout layout(text(), font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int y = area.top();
+        for (int n = 0; n < lines; ++n) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(area.width());
+            line.setPosition(QPointF());
+            if (n == lines - 1) {
+                const QString rest = text().mid(line.textStart()).simplified();
+                p.drawText(QPoint(area.left(), y + fm.ascent()), fm.elidedText(rest, Qt::ElideRight, area.width()));
+                break;
+            }
+            line.draw(&p, QPointF(area.left(), y));
+            y += fm.lineSpacing();
+        }
+        layout.endLayout();
+    }
+
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
             event->type() == QEvent::ContentsRectChange)

@@ -28,11 +28,16 @@ QLabel* localCardText(const QString& text, const QFont& font, const QColor& colo
 }
 
 // "작업 전" or "작업 후" over the sample text, shown exactly as the catalogue writes it.
+// Both columns start at the top, however many lines either has; a sample wider than its
+// column wraps rather than being cut off at the card's edge.
 QVBoxLayout* localCardSample(const QString& heading, const QString& text, QWidget* parent) {
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
     column->addWidget(localCardText(heading, QMDesign::font(TextStyle::caption, QFont::Bold), QMDesign::secondary(parent->palette()), parent));
-    column->addWidget(localCardText(text, QMDesign::font(TextStyle::caption), parent->palette().color(QPalette::WindowText), parent));
+    QLabel* sample = localCardText(text, QMDesign::font(TextStyle::caption), parent->palette().color(QPalette::WindowText), parent);
+    sample->setWordWrap(true);
+    column->addWidget(sample);
+    column->addStretch(1);
     return column;
 }
 
