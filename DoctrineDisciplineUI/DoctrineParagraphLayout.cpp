@@ -1,6 +1,7 @@
 #include "DoctrineDisciplineUI/DoctrineParagraphLayout.h"
 
 #include "foundation/Regex.h"
+#include "foundation/Text.h"
 #include "platform/FontCatalog.h"
 
 #include <QFontMetricsF>
@@ -18,8 +19,6 @@ const qm::text::Regex& prefix() {
     return r;
 }
 
-bool isBlank(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
-
 bool isCircledNumber(char16_t c) {
     return (c >= 0x2460 && c <= 0x2473) || (c >= 0x3251 && c <= 0x325F) || (c >= 0x32B1 && c <= 0x32BF);
 }
@@ -33,7 +32,8 @@ bool isMarkerSyllable(QChar c) {
 // fourteen syllables; other paragraphs cost no regex.
 bool mayStartMarker(const QString& s) {
     qsizetype i = 0;
-    while (i < s.size() && isBlank(s[i])) ++i;
+    // Every space separator lies in the basic plane, so one UTF-16 unit is one character here.
+    while (i < s.size() && qm::text::isHorizontalWhitespace(s[i].unicode())) ++i;
     if (i >= s.size()) return false;
     const QChar c = s[i];
     return c == u'제' || c == u'(' || (c >= u'0' && c <= u'9') || isCircledNumber(c.unicode()) || isMarkerSyllable(c);
@@ -54,6 +54,15 @@ QFont boldOf(const QFont& font) {
     QFont bold = font;
     bold.setBold(true);
     return bold;
+}
+
+// The match's width: blanks in the regular face, the marker in bold, tabs to their stops.
+double paragraphLayoutMatchWidth(QStringView paragraph, const DoctrineParagraphLayout::Marker& marker,
+                                 const QFontMetricsF& regular, const QFontMetricsF& bold, double tabStop) {
+    double x = advance(regular, paragraph.mid(marker.matchStart, marker.markerStart - marker.matchStart), 0, tabStop);
+    x = advance(bold, paragraph.mid(marker.markerStart, marker.markerLength), x, tabStop);
+    const qsizetype after = marker.markerStart + marker.markerLength;
+    return advance(regular, paragraph.mid(after, marker.matchStart + marker.matchLength - after), x, tabStop);
 }
 
 }  // namespace
@@ -90,17 +99,16 @@ double DoctrineParagraphLayout::step(double pointSize) { return std::min(25.0, p
 DoctrineParagraphLayout::Indents DoctrineParagraphLayout::indents(const QString& paragraph, const Marker& marker,
                                                                   const QFont& font, double tabStopDistance) {
     const QFontMetricsF regular(font), bold(boldOf(font));
-    const QStringView p(paragraph);
-    double x = advance(regular, p.mid(marker.matchStart, marker.markerStart - marker.matchStart), 0, tabStopDistance);
-    x = advance(bold, p.mid(marker.markerStart, marker.markerLength), x, tabStopDistance);
-    const qsizetype after = marker.markerStart + marker.markerLength;
-    x = advance(regular, p.mid(after, marker.matchStart + marker.matchLength - after), x, tabStopDistance);
+    const double x = paragraphLayoutMatchWidth(paragraph, marker, regular, bold, tabStopDistance);
     const double firstLine = step(qm::FontCatalog::pointSize(font)) * (marker.kind - 1);
     return {firstLine, std::ceil(x) + firstLine};
 }
 
 void DoctrineParagraphLayout::apply(QTextDocument& document, const QFont& font, const QTextBlockFormat& baseStyle) {
-    const QFont bold = boldOf(font);   // once per call
+    // The bold face, its metrics and the step once per call, not per numbered paragraph.
+    const QFont bold = boldOf(font);
+    const QFontMetricsF regularMetrics(font), boldMetrics(bold);
+    const double unit = step(qm::FontCatalog::pointSize(font));
     QTextCharFormat boldFormat;
     boldFormat.setFont(bold, QTextCharFormat::FontPropertiesAll);
     const double tabStop = document.defaultTextOption().tabStopDistance();
@@ -113,10 +121,11 @@ void DoctrineParagraphLayout::apply(QTextDocument& document, const QFont& font, 
         cursor.setPosition(at + int(m->markerStart));
         cursor.setPosition(at + int(m->markerStart + m->markerLength), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(boldFormat);
-        const Indents in = indents(text, *m, font, tabStop);
+        const double firstLine = unit * (m->kind - 1);
+        const double head = std::ceil(paragraphLayoutMatchWidth(text, *m, regularMetrics, boldMetrics, tabStop)) + firstLine;
         QTextBlockFormat style = baseStyle;
-        style.setLeftMargin(in.head);
-        style.setTextIndent(in.firstLine - in.head);
+        style.setLeftMargin(head);
+        style.setTextIndent(firstLine - head);
         cursor.setPosition(at);
         cursor.setBlockFormat(style);
     }

@@ -1,10 +1,15 @@
 // The doctrine reader's page. Scroll steps over a unit of 500 paragraphs while the user scrolls
 // (every block hears the move, the one at the top reports its offset), beside its floor: the same
-// steps over 500 plain read-only QTextEdits with no restore state. Layout and relayout of a
-// 200 × 12 table, and placement of cells whose spans reach far past the table.
+// steps over 500 plain read-only QTextEdits with no restore state. Layout of a 200 × 12 table
+// beside bare widgets and the former text-editor cells, its relayout, and placement of cells
+// whose spans reach far past the table.
+#include "DoctrineDisciplineUI/ContentViews/DoctrineHighlightedText.h"
+#include "DoctrineDisciplineUI/ContentViews/DoctrineHighlightedTextView.h"
+#include "DoctrineDisciplineUI/ContentViews/DoctrineSpannedTableLayout.h"
 #include "DoctrineDisciplineUI/ContentViews/DoctrineTablePlacement.h"
 #include "DoctrineDisciplineUI/ContentViews/DoctrineTableView.h"
 #include "DoctrineDisciplineUI/ContentViews/DoctrineUnitBody.h"
+#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineTextStyle.h"
 
 #include "SideBySide.h"
 
@@ -14,6 +19,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
 #include <benchmark/benchmark.h>
 
@@ -111,21 +117,89 @@ TableContent bigTable(int64_t rowSpan, int64_t columnSpan) {
     return table;
 }
 
-// Building the 200 × 12 table, showing it and its first layout (the event loop runs, as in the
-// reader; without it the widgets' posted events pile up and their removal dominates).
+// A table's grid built by hand, as the table view builds its own: one widget per placed cell.
+template <class MakeCell> std::unique_ptr<QScrollArea> gridOf(const TableContent& table, MakeCell&& makeCell) {
+    auto area = std::make_unique<QScrollArea>();
+    auto* grid = new QWidget;
+    const auto placements = DoctrineTablePlacement::make(table.rows);
+    auto* layout = new DoctrineSpannedTableLayout(placements, grid);
+    for (const auto& p : placements) layout->addWidget(makeCell(table.rows[size_t(p.sourceRow)][size_t(p.sourceColumn)], grid));
+    grid->resize(layout->sizeHint());
+    area->setWidget(grid);
+    return area;
+}
+
+// Builds, shows and lays out a table view (or a grid standing in for one), then removes it; the
+// event loop runs, as in the reader (without it the widgets' posted events pile up and their
+// removal dominates).
+template <class Build> void buildShowAndRemove(Build&& build) {
+    std::unique_ptr<QScrollArea> view = build();
+    view->resize(900, std::max(view->widget()->height(), 100));
+    view->show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(view->widget()->height());
+    view.reset();
+    QApplication::processEvents();
+}
+
+// A cell as it was: the same padding, outline and shading around a full read-only text editor.
+class FormerTableCell : public QWidget {
+public:
+    FormerTableCell(const TableCell& cell, QWidget* parent) : QWidget(parent) {
+        m_text = new DoctrineHighlightedTextView(highlighted(cell.rawText, std::nullopt),
+                                                 DoctrineTextStyle::systemFont(15, cell.isHeader ? QFont::DemiBold : QFont::Normal),
+                                                 this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->addWidget(m_text, 0, Qt::AlignTop);
+        layout->addStretch(1);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_text->heightForWidth(std::max(width - 16, 1)) + 16; }
+
+private:
+    DoctrineHighlightedTextView* m_text;
+};
+
+// The floor: a bare widget per cell that answers one line's height and paints nothing.
+class FloorTableCell : public QWidget {
+public:
+    using QWidget::QWidget;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return 36; }
+};
+
+// Building the 200 × 12 table (2,400 cells), showing it and its first layout, beside its floor
+// (the same grid of bare widgets) and the former cells (a full text editor in each), in turns.
 void BM_Table_Layout200x12(benchmark::State& state) {
     const TableContent table = bigTable(2, 2);
+    qm::bench::Samples ours, floor, former;
+    auto buildOurs = [&] { return std::make_unique<DoctrineTableView>(table, 15, std::nullopt); };
+    auto buildFloor = [&] {
+        return gridOf(table, [](const TableCell&, QWidget* grid) -> QWidget* { return new FloorTableCell(grid); });
+    };
+    auto buildFormer = [&] {
+        return gridOf(table, [](const TableCell& cell, QWidget* grid) -> QWidget* { return new FormerTableCell(cell, grid); });
+    };
     for (auto _ : state) {
-        auto view = std::make_unique<DoctrineTableView>(table, 15, std::nullopt);
-        view->resize(900, view->sizeHint().height());
-        view->show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(view->widget()->height());
-        view.reset();
-        QApplication::processEvents();
+        for (int round = 0; round < 3; ++round) {
+            // Each side goes first once every three rounds: load from other processes falls on all alike.
+            const int order[3][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}};
+            for (int side : order[round]) {
+                if (side == 0) ours.add(qm::bench::timeMs([&] { buildShowAndRemove(buildOurs); }));
+                if (side == 1) floor.add(qm::bench::timeMs([&] { buildShowAndRemove(buildFloor); }));
+                if (side == 2) former.add(qm::bench::timeMs([&] { buildShowAndRemove(buildFormer); }));
+            }
+        }
     }
+    qm::bench::report(state, ours, floor, "bareWidgets");
+    state.counters["formerTextEditCells_ms_min"] = former.min();
+    state.counters["formerTextEditCells_ms_med"] = former.median();
 }
-BENCHMARK(BM_Table_Layout200x12)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Table_Layout200x12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Another text size asks every cell for its height at another width: the whole grid measured again.
 void BM_Table_Relayout200x12(benchmark::State& state) {

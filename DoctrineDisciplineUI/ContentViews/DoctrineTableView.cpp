@@ -41,6 +41,7 @@ DoctrineTableView::DoctrineTableView(TableContent table, double size, std::optio
     }
     m_grid->resize(layout->sizeHint());
     setWidget(m_grid);
+    m_grid->setAutoFillBackground(false);   // setWidget fills it: the block's tint shows through body cells
     setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed));
     setFixedHeight(sizeHint().height());
 }

@@ -1,6 +1,7 @@
 #include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineUnitBodySlot.h"
 
 #include "DoctrineDisciplineUI/ContentViews/DoctrineEmptyState.h"
+#include "DoctrineDisciplineUI/ContentViews/DoctrineHighlightedText.h"
 #include "DoctrineDisciplineUI/ContentViews/DoctrineSourceLink.h"
 #include "DoctrineDisciplineUI/ContentViews/DoctrineUnitBody.h"
 #include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineViewSupport.h"
@@ -35,17 +36,23 @@ QWidget* makeDoctrineEmptyState(const QString& title, const QString& detail, QWi
 QLabel* makeDoctrineHighlightedLabel(const QString& text, std::optional<TextOffsetRange> range, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
-    if (!range || range->location < 0 || range->length <= 0 || range->location + range->length > text.size()) {
+    setDoctrineHighlightedLabel(label, text, range);
+    return label;
+}
+
+void setDoctrineHighlightedLabel(QLabel* label, const QString& text, std::optional<TextOffsetRange> range) {
+    // The same rule as every other mark: inside the text and on character boundaries.
+    const DoctrineHighlightedText marked = highlighted(text, range);
+    if (!marked.isMarked()) {
         label->setTextFormat(Qt::PlainText);
         label->setText(text);
-        return label;
+        return;
     }
     // Every piece is escaped: the text comes from data.
-    const auto at = qsizetype(range->location), n = qsizetype(range->length);
+    const qsizetype at = marked.markStart, n = marked.markLength;
     label->setTextFormat(Qt::RichText);
     label->setText(text.left(at).toHtmlEscaped() + QStringLiteral("<b style=\"color:%1\">").arg(doctrineOrange().name()) +
                    text.mid(at, n).toHtmlEscaped() + QStringLiteral("</b>") + text.mid(at + n).toHtmlEscaped());
-    return label;
 }
 
 QWidget* makeDoctrineSourceLink(const SourcePosition& position, QWidget* parent) {

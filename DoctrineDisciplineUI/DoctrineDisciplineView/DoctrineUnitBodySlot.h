@@ -45,6 +45,8 @@ QWidget* makeDoctrineEmptyState(const QString& title, const QString& detail, QWi
 
 // A label showing `text` with the UTF-16 range in bold orange; the rest plain.
 QLabel* makeDoctrineHighlightedLabel(const QString& text, std::optional<TextOffsetRange> range, QWidget* parent);
+// Shows another text or range in such a label.
+void setDoctrineHighlightedLabel(QLabel* label, const QString& text, std::optional<TextOffsetRange> range);
 
 // The source of a passage, as a line the user can follow.
 QWidget* makeDoctrineSourceLink(const SourcePosition& position, QWidget* parent);

@@ -90,16 +90,15 @@ ReaderScreen::ReaderScreen(DoctrineSharedModel model, QWidget* parent) : QWidget
     auto* m = m_model.get();
     connect(m, &DoctrineDisciplineModel::tocChanged, this, &ReaderScreen::rebuildToc);
     for (auto signal : {&DoctrineDisciplineModel::currentUnitChanged, &DoctrineDisciplineModel::editionsChanged,
-                        &DoctrineDisciplineModel::regulationsChanged, &DoctrineDisciplineModel::readerContentGenerationChanged})
-        connect(m, signal, this, &ReaderScreen::rebuildUnit);
-    connect(m, &DoctrineDisciplineModel::highlightChanged, this, &ReaderScreen::rebuildUnit);
-    connect(m, &DoctrineDisciplineModel::textSizeChanged, this, &ReaderScreen::rebuildBody);
+                        &DoctrineDisciplineModel::regulationsChanged, &DoctrineDisciplineModel::readerContentGenerationChanged,
+                        &DoctrineDisciplineModel::highlightChanged, &DoctrineDisciplineModel::textSizeChanged})
+        connect(m, signal, this, &ReaderScreen::showCurrentUnit);
     for (auto signal : {&DoctrineDisciplineModel::libraryChanged, &DoctrineDisciplineModel::selectedCitationBlockIDChanged,
                         &DoctrineDisciplineModel::citationChanged})
         connect(m, signal, this, &ReaderScreen::refreshActions);
     connect(m, &DoctrineDisciplineModel::readerScrollRequestChanged, this, &ReaderScreen::scrollRequestChanged);
     rebuildToc();
-    rebuildUnit();
+    showCurrentUnit();
 }
 
 void ReaderScreen::rebuildToc() {
@@ -108,54 +107,53 @@ void ReaderScreen::rebuildToc() {
     m_tocView->expandEveryRow();
 }
 
-void ReaderScreen::rebuildUnit() {
+void ReaderScreen::showCurrentUnit() {
     m_tocModel->setOpenUnit(m_model->currentUnit() ? std::optional(m_model->currentUnit()->id) : std::nullopt);
-    const int scroll = m_pane->verticalScrollBar()->value();
-    m_page = new QWidget;
+    if (!m_model->currentUnit()) {
+        if (m_page && !m_body) return;   // the placeholder already
+        buildPlaceholder();
+        return;
+    }
+    if (!m_body) buildPage();
+    refreshHeader();
+    refreshBody();
+    refreshActions();
+}
+
+void ReaderScreen::buildPlaceholder() {
     m_body = nullptr;
+    m_editionLine = nullptr;
+    m_regulationTitle = nullptr;
     m_bookmark = nullptr;
     m_cite = nullptr;
     m_selectedNote = nullptr;
-    const auto& unit = m_model->currentUnit();
-    if (!unit) {
-        auto* layout = new QVBoxLayout(m_page);
-        layout->addWidget(
-            makeDoctrineEmptyState(QStringLiteral("원문을 선택하세요"), QStringLiteral("목차에서 읽을 위치를 선택하세요."), m_page));
-        m_pageLayout = nullptr;
-        m_pane->setWidget(m_page);
-        return;
-    }
-    m_pageLayout = new QVBoxLayout(m_page);
-    m_pageLayout->setContentsMargins(16, 16, 16, 16);
-    m_pageLayout->setSpacing(12);
-    for (const auto& e : m_model->editions()) {
-        if (!(e.id == unit->editionID)) continue;
-        auto* line = doctrineLabel(e.displayName + QStringLiteral(" · 공식 웹 게시일 ") + e.officialWebPublicationDate, m_page,
-                                   DoctrineViewTextStyle::caption);
-        line->setObjectName(QStringLiteral("doctrine.reader.editionLine"));
-        doctrineSetSecondary(line);
-        m_pageLayout->addWidget(line);
-        break;
-    }
-    for (const auto& r : m_model->regulations()) {
-        if (!(r.id == unit->regulationID)) continue;
-        std::optional<TextOffsetRange> range;
-        const auto& highlight = m_model->highlight();
-        if (highlight && highlight->matchLocation.kind == SearchMatchKind::regulationTitle)
-            range = highlight->matchLocation.originalTextRange;
-        auto* title = makeDoctrineHighlightedLabel(r.displayName, range, m_page);
-        title->setFont(doctrineFont(title, DoctrineViewTextStyle::title3, true));
-        title->setObjectName(QStringLiteral("regulation"));
-        m_pageLayout->addWidget(title);
-        break;
-    }
+    m_page = new QWidget;
+    auto* layout = new QVBoxLayout(m_page);
+    layout->addWidget(
+        makeDoctrineEmptyState(QStringLiteral("원문을 선택하세요"), QStringLiteral("목차에서 읽을 위치를 선택하세요."), m_page));
+    m_pane->setWidget(m_page);   // the old page goes
+}
+
+void ReaderScreen::buildPage() {
+    m_page = new QWidget;
+    auto* layout = new QVBoxLayout(m_page);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    m_editionLine = doctrineLabel(QString(), m_page, DoctrineViewTextStyle::caption);
+    m_editionLine->setObjectName(QStringLiteral("doctrine.reader.editionLine"));
+    doctrineSetSecondary(m_editionLine);
+    layout->addWidget(m_editionLine);
+    m_regulationTitle = makeDoctrineHighlightedLabel(QString(), std::nullopt, m_page);
+    m_regulationTitle->setFont(doctrineFont(m_regulationTitle, DoctrineViewTextStyle::title3, true));
+    layout->addWidget(m_regulationTitle);
+
     auto* actions = new QHBoxLayout;
     m_bookmark = new QPushButton(m_page);
     m_cite = new QPushButton(QStringLiteral("이 항목 인용"), m_page);
     actions->addWidget(m_bookmark);
     actions->addWidget(m_cite);
     actions->addStretch(1);
-    m_pageLayout->addLayout(actions);
+    layout->addLayout(actions);
     connect(m_bookmark, &QPushButton::clicked, this, [this] {
         if (m_model->currentUnit()) m_model->toggleBookmark(*m_model->currentUnit());
     });
@@ -171,16 +169,8 @@ void ReaderScreen::rebuildUnit() {
     note->addWidget(VantorSymbols::label(QStringLiteral("text.quote"), 12, palette().color(QPalette::WindowText), m_selectedNote));
     note->addWidget(doctrineLabel(QStringLiteral("선택한 문단을 인용합니다"), m_selectedNote, DoctrineViewTextStyle::caption));
     note->addStretch(1);
-    m_pageLayout->addWidget(m_selectedNote);
-    m_pageLayout->addStretch(1);
-    m_pane->setWidget(m_page);
-    rebuildBody();
-    refreshActions();
-    m_pane->verticalScrollBar()->setValue(scroll);
-}
+    layout->addWidget(m_selectedNote);
 
-void ReaderScreen::rebuildBody() {
-    if (!m_pageLayout || !m_model->currentUnit()) return;
     DoctrineBodySlotArguments args;
     args.unit = *m_model->currentUnit();
     args.source = &m_model->dataSource();
@@ -202,19 +192,51 @@ void ReaderScreen::rebuildBody() {
             co_await citing;
         }(shared, block);
     };
-    QWidget* body = makeDoctrineUnitBody(std::move(args), m_page);
-    if (m_body) {
-        m_pageLayout->replaceWidget(m_body, body);
-        delete m_body;
-    } else {
-        m_pageLayout->insertWidget(m_pageLayout->count() - 1, body);
+    m_body = qobject_cast<DoctrineUnitBody*>(makeDoctrineUnitBody(std::move(args), m_page));
+    layout->addWidget(m_body);
+    layout->addStretch(1);
+    m_pane->setWidget(m_page);   // the placeholder goes
+}
+
+void ReaderScreen::refreshHeader() {
+    const ContentUnit& unit = *m_model->currentUnit();
+    const Edition* edition = nullptr;
+    for (const auto& e : m_model->editions())
+        if (e.id == unit.editionID) {
+            edition = &e;
+            break;
+        }
+    if (edition)
+        m_editionLine->setText(edition->displayName + QStringLiteral(" · 공식 웹 게시일 ") +
+                               edition->officialWebPublicationDate);
+    m_editionLine->setVisible(edition != nullptr);
+
+    const Regulation* regulation = nullptr;
+    for (const auto& r : m_model->regulations())
+        if (r.id == unit.regulationID) {
+            regulation = &r;
+            break;
+        }
+    if (regulation) {
+        std::optional<TextOffsetRange> range;
+        const auto& highlight = m_model->highlight();
+        if (highlight && highlight->matchLocation.kind == SearchMatchKind::regulationTitle)
+            range = highlight->matchLocation.originalTextRange;
+        setDoctrineHighlightedLabel(m_regulationTitle, regulation->displayName, range);
     }
-    m_body = body;
+    // Without a regulation title there is no "regulation" target to scroll to.
+    m_regulationTitle->setObjectName(regulation ? QStringLiteral("regulation") : QString());
+    m_regulationTitle->setVisible(regulation != nullptr);
+}
+
+void ReaderScreen::refreshBody() {
+    m_body->setContent(DoctrineUnitBodyContent{*m_model->currentUnit(), m_model->textSize(), m_model->highlight(),
+                                               m_model->readerScrollRequest(), m_model->readerContentGeneration()});
 }
 
 void ReaderScreen::refreshActions() {
     const auto& unit = m_model->currentUnit();
-    if (!unit || !m_bookmark) return;
+    if (!unit || !m_body) return;
     bool bookmarked = false;
     for (const auto& b : m_model->library().bookmarks) bookmarked = bookmarked || b.unitID == unit->id;
     m_bookmark->setText(bookmarked ? QStringLiteral("즐겨찾기 해제") : QStringLiteral("즐겨찾기"));
@@ -226,9 +248,8 @@ void ReaderScreen::refreshActions() {
 }
 
 QWidget* ReaderScreen::scrollTarget(const QString& id) const {
-    if (!m_page || id.isEmpty()) return nullptr;
-    if (auto* body = qobject_cast<DoctrineUnitBody*>(m_body))
-        if (QWidget* view = body->viewForScrollIdentity(id)) return view;
+    if (!m_body || id.isEmpty()) return nullptr;
+    if (QWidget* view = m_body->viewForScrollIdentity(id)) return view;
     return m_page->findChild<QWidget*>(id);
 }
 
@@ -251,6 +272,9 @@ void ReaderScreen::showEvent(QShowEvent* event) {
 
 void ReaderScreen::scrollRequestChanged() {
     const auto& request = m_model->readerScrollRequest();
+    // The text blocks carry out exact requests: they hear every change, also one made after
+    // the unit was shown.
+    if (m_body && m_model->currentUnit()) m_body->setScrollRequest(request, m_model->readerContentGeneration());
     const std::optional<int64_t> key = request ? std::optional(request->generation) : std::nullopt;
     if (m_scrollKey && *m_scrollKey == key) return;
     m_scrollKey = key;

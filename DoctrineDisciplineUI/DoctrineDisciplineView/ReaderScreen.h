@@ -13,11 +13,11 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace doctrine {
 
 class DoctrineTOCModel;
+class DoctrineUnitBody;
 
 // Opens an entry on a click, Return or Enter.
 class DoctrineTOCView : public QTreeView {
@@ -51,8 +51,14 @@ protected:
 
 private:
     void rebuildToc();
-    void rebuildUnit();
-    void rebuildBody();
+    // The page follows the model in place: a change of highlight, generation or size updates
+    // the header lines and the unit body, which rebuilds itself only for another unit or size,
+    // so the reader's selection and scroll position survive.
+    void showCurrentUnit();
+    void buildPlaceholder();
+    void buildPage();
+    void refreshHeader();
+    void refreshBody();
     void refreshActions();
     void scrollRequestChanged();
     void centreOn(const QString& id);
@@ -63,9 +69,10 @@ private:
     DoctrineTOCModel* m_tocModel = nullptr;
     DoctrineTOCView* m_tocView = nullptr;
     QScrollArea* m_pane = nullptr;
-    QWidget* m_page = nullptr;
-    QVBoxLayout* m_pageLayout = nullptr;
-    QWidget* m_body = nullptr;
+    QWidget* m_page = nullptr;   // the placeholder or the unit's page
+    QLabel* m_editionLine = nullptr;
+    QLabel* m_regulationTitle = nullptr;
+    DoctrineUnitBody* m_body = nullptr;
     QPushButton* m_bookmark = nullptr;
     QPushButton* m_cite = nullptr;
     QWidget* m_selectedNote = nullptr;

@@ -4,8 +4,7 @@
 
 namespace qm {
 
-ScrivelDoctrineSearchIndex::ScrivelDoctrineSearchIndex(const std::vector<ScrivelOfficialDoctrineSection>& sections)
-    : m_source(sections.data()) {
+ScrivelDoctrineSearchIndex::ScrivelDoctrineSearchIndex(const std::vector<ScrivelOfficialDoctrineSection>& sections) {
     m_parts.reserve(sections.size());
     for (const auto& s : sections) m_parts.push_back({s.id, text::CanonicalSearchText(s.body, text::CanonicalMatching::caseInsensitive)});
 }

@@ -16,7 +16,6 @@ public:
     explicit ScrivelDoctrineSearchIndex(const std::vector<ScrivelOfficialDoctrineSection>& sections);
     // The term as given (the caller trims it); nothing for an empty term.
     std::vector<ScrivelDoctrineSearchMatch> search(const QString& term) const;
-    const void* source() const { return m_source; }
 
 private:
     struct Part {
@@ -24,7 +23,6 @@ private:
         text::CanonicalSearchText text;
     };
     std::vector<Part> m_parts;
-    const void* m_source;
 };
 
 }  // namespace qm

@@ -180,16 +180,7 @@ std::vector<Utf16Range> canonicalFindAll(const QString& haystack, const QString&
 }
 
 std::vector<Utf16Range> canonicalFindAll(const QString& haystack, const QString& needle) {
-    std::vector<Utf16Range> out;
-    if (needle.isEmpty() || haystack.isEmpty()) return out;
-    const KeyedText k = keyed(haystack, canonicalKey);
-    const QString n = keyed(needle, canonicalKey).key;
-    qsizetype from = 0;
-    while (auto r = findKeyed(k, n, from)) {
-        out.push_back(*r);
-        from = r->end();
-    }
-    return out;
+    return canonicalFindAll(haystack, needle, CanonicalMatching::exact);
 }
 
 std::optional<Utf16Range> canonicalFind(const QString& haystack, const QString& needle, qsizetype from) {

@@ -1,15 +1,19 @@
 // Placing table cells on the spanned grid (also with spans far beyond the table), the grid's
 // metrics, and the table view: header cells, accessible names, the marked hit cell, outlines.
 #include "../DoctrineDisciplineCore/DoctrineBuilders.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineHighlightedTextView.h"
 #include "DoctrineDisciplineUI/ContentViews/DoctrineSpannedTableLayout.h"
 #include "DoctrineDisciplineUI/ContentViews/DoctrineTableCellView.h"
 #include "DoctrineDisciplineUI/ContentViews/DoctrineTablePlacement.h"
 #include "DoctrineDisciplineUI/ContentViews/DoctrineTableView.h"
+#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineTextStyle.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -160,21 +164,21 @@ TEST(TableView, NamesShadesAndMarksCellsBySourcePosition) {
     EXPECT_TRUE(cells[0]->isHeader());
     EXPECT_TRUE(cells[1]->isHeader());
     EXPECT_FALSE(cells[2]->isHeader());
-    EXPECT_EQ(cells[0]->textView()->document()->defaultFont().weight(), QFont::DemiBold);
-    EXPECT_EQ(cells[2]->textView()->document()->defaultFont().weight(), QFont::Normal);
-    EXPECT_EQ(cells[2]->textView()->highlightedText().marked(), QStringLiteral("표 "));
-    for (size_t i : {0u, 1u, 3u}) EXPECT_FALSE(cells[i]->textView()->highlightedText().isMarked()) << i;
+    EXPECT_EQ(cells[0]->textFont().weight(), QFont::DemiBold);
+    EXPECT_EQ(cells[2]->textFont().weight(), QFont::Normal);
+    EXPECT_EQ(cells[2]->highlightedText().marked(), QStringLiteral("표 "));
+    for (size_t i : {0u, 1u, 3u}) EXPECT_FALSE(cells[i]->highlightedText().isMarked()) << i;
 
     // Another kind, or the right cell named by grid column instead, marks nothing.
     match.tableColumn = 1;
     match.originalTextRange = TextOffsetRange{0, 2};
     view.setMatch(match);
-    EXPECT_FALSE(cells[2]->textView()->highlightedText().isMarked());
-    EXPECT_EQ(cells[3]->textView()->highlightedText().marked(), QStringLiteral("다른"));
+    EXPECT_FALSE(cells[2]->highlightedText().isMarked());
+    EXPECT_EQ(cells[3]->highlightedText().marked(), QStringLiteral("다른"));
     match.tableColumn = 0;
     match.kind = SearchMatchKind::bodyText;
     view.setMatch(match);
-    for (auto* c : cells) EXPECT_FALSE(c->textView()->highlightedText().isMarked());
+    for (auto* c : cells) EXPECT_FALSE(c->highlightedText().isMarked());
 }
 
 TEST(TableView, EmptyTableIsOneRowOfTheUnproposedWidth) {
@@ -202,6 +206,125 @@ TEST(TableView, OutlinesPlacedCellsOnlyAndShadesHeaders) {
     EXPECT_EQ(image.pixel(401, bottom - 10), ground);
     EXPECT_NE(image.pixel(500, 20), ground);       // header ground
     EXPECT_EQ(image.pixel(100, bottom - 10), ground);   // a body cell is not shaded
+}
+
+// A cell's height at a width is what a text document of the same text and font needs there,
+// plus the padding: the text wraps as it did in a text view.
+struct SpannedTableCellHeightCase {
+    const char* name;
+    QString text;
+    bool header;
+    int width;
+};
+
+class TableCellHeight : public testing::TestWithParam<SpannedTableCellHeightCase> {};
+
+TEST_P(TableCellHeight, WrapsAsATextDocumentDoes) {
+    const auto& c = GetParam();
+    DoctrineTableCellView cellView(highlighted(c.text, std::nullopt), 15, c.header);
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(DoctrineTextStyle::systemFont(15, c.header ? QFont::DemiBold : QFont::Normal));
+    document.setPlainText(c.text);
+    document.setTextWidth(c.width - 16);
+    const int expected = std::max(1, int(std::ceil(document.size().height()))) + 16;
+    EXPECT_EQ(cellView.heightForWidth(c.width), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableCellHeight,
+    testing::Values(
+        SpannedTableCellHeightCase{"oneLine", QStringLiteral("검색 표 값"), false, 200},
+        SpannedTableCellHeightCase{"wrapsAtWords", QStringLiteral("총회에서 정한 규정에 따라 연회의 재산을 관리하고 보고한다"), false, 120},
+        SpannedTableCellHeightCase{"headerWraps", QStringLiteral("교회 재산 관리 위원회의 구성"), true, 100},
+        SpannedTableCellHeightCase{"lineBreaks", QStringLiteral("첫 줄\n둘째 줄\n셋째 줄"), false, 300},
+        SpannedTableCellHeightCase{"longWordBreaksAnywhere", QStringLiteral("가나다라마바사아자차카타파하가나다라마바사아자차카타파하"), false, 100},
+        SpannedTableCellHeightCase{"empty", QString(), false, 150}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// x of a point `fraction` of the way into text[at] when `text` is drawn from the cell's left padding.
+double spannedTableCellPointIn(const QString& text, qsizetype at, double fraction, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return 8 + metrics.horizontalAdvance(text.left(at)) + metrics.horizontalAdvance(text.mid(at, 1)) * fraction;
+}
+
+TEST(TableCell, TextIsSelectableWithTheMouseAndCopied) {
+    const QString text = QStringLiteral("검색 표 값");
+    DoctrineTableCellView cellView(highlighted(text, std::nullopt), 15, false);
+    cellView.resize(300, cellView.heightForWidth(300));
+    cellView.show();
+    const QFont font = DoctrineTextStyle::systemFont(15);
+    const int y = 8 + int(QFontMetricsF(font).height() / 2);
+
+    // A drag from before the first character to past the last selects it all.
+    QTest::mousePress(&cellView, Qt::LeftButton, Qt::NoModifier, QPoint(2, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(290, y), cellView.mapToGlobal(QPointF(290, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&cellView, &move);
+    QTest::mouseRelease(&cellView, Qt::LeftButton, Qt::NoModifier, QPoint(290, y));
+    EXPECT_EQ(cellView.selectedText(), text);
+
+    // A drag from the first quarter of 색 to the last quarter of 표 takes both and what lies between.
+    const QPoint from(int(spannedTableCellPointIn(text, 1, 0.25, font)), y),
+        to(int(spannedTableCellPointIn(text, 3, 0.75, font)), y);
+    QTest::mousePress(&cellView, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent partial(QEvent::MouseMove, QPointF(to), cellView.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&cellView, &partial);
+    QTest::mouseRelease(&cellView, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(cellView.selectedText(), QStringLiteral("색 표"));
+
+    // A double-click takes the word under the pointer.
+    QTest::mouseDClick(&cellView, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(cellView.selectedText(), QStringLiteral("표"));
+
+    QApplication::clipboard()->setText(QStringLiteral("이전"));
+    QTest::keyClick(&cellView, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("표"));
+    QTest::keyClick(&cellView, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(cellView.selectedText(), text);
+    QTest::keyClick(&cellView, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+}
+
+TEST(TableCell, SelectionSurvivesANewMarkAndGoesWithNewText) {
+    DoctrineTableCellView cellView(highlighted(QStringLiteral("검색 표 값"), std::nullopt), 15, false);
+    cellView.setSelection(0, 2);
+    cellView.setHighlightedText(highlighted(QStringLiteral("검색 표 값"), TextOffsetRange{3, 1}));
+    EXPECT_EQ(cellView.selectedText(), QStringLiteral("검색"));
+    EXPECT_EQ(cellView.highlightedText().marked(), QStringLiteral("표"));
+    cellView.setHighlightedText(highlighted(QStringLiteral("다른 값"), std::nullopt));
+    EXPECT_EQ(cellView.selectedText(), QString());
+}
+
+int spannedTableOrangePixels(const QImage& image) {
+    const QColor orange = DoctrineTextStyle::orange();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - orange.red()) < 40 && std::abs(c.green() - orange.green()) < 40 &&
+                std::abs(c.blue() - orange.blue()) < 60 && c.red() > 200)
+                ++n;
+        }
+    return n;
+}
+
+TEST(TableCell, TheMarkIsDrawnInOrangeAndNothingElseIs) {
+    const QString text = QStringLiteral("검색 표 값");
+    DoctrineTableCellView plain(highlighted(text, std::nullopt), 15, false);
+    DoctrineTableCellView marked(highlighted(text, TextOffsetRange{0, 2}), 15, false);
+    for (DoctrineTableCellView* v : {&plain, &marked}) v->resize(200, v->heightForWidth(200));
+    QImage plainImage(plain.size(), QImage::Format_ARGB32), markedImage(marked.size(), QImage::Format_ARGB32);
+    plainImage.fill(Qt::white);
+    markedImage.fill(Qt::white);
+    plain.render(&plainImage);
+    marked.render(&markedImage);
+    EXPECT_EQ(spannedTableOrangePixels(plainImage), 0);
+    EXPECT_GT(spannedTableOrangePixels(markedImage), 20);
+    // Orange only where 검색 is drawn: left of the space after it.
+    const double end = 8 + QFontMetricsF(DoctrineTextStyle::systemFont(15, QFont::Bold)).horizontalAdvance(QStringLiteral("검색"));
+    EXPECT_EQ(spannedTableOrangePixels(markedImage.copy(int(end) + 2, 0, marked.width() - int(end) - 2, marked.height())), 0);
 }
 
 }  // namespace

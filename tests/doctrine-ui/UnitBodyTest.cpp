@@ -53,6 +53,8 @@ QStringList unitBodyMarks(const DoctrineUnitBody& body) {
         if (view->isMarked()) out << view->block().id.rawValue().section(u'.', -1);
     for (auto* text : body.findChildren<DoctrineHighlightedTextView*>())
         if (text->highlightedText().isMarked()) out << QStringLiteral("text:") + text->highlightedText().marked();
+    for (auto* cell : body.findChildren<DoctrineTableCellView*>())
+        if (cell->highlightedText().isMarked()) out << QStringLiteral("text:") + cell->highlightedText().marked();
     // What a text block draws in orange.
     for (auto* block : body.textBlocks())
         for (QTextBlock b = block->document()->begin(); b.isValid(); b = b.next())
