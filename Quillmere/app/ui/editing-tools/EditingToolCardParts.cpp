@@ -179,6 +179,12 @@ private:
 
 QWidget* makeEditingToolIcon(const QString& symbol, QWidget* parent) { return new EditingToolIconTile(symbol, parent); }
 
+QLabel* makeEditingToolWrappingLabel(QWidget* parent) {
+    auto* label = new CardPartsDetailLabel(parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 QToolButton* makeEditingToolMenuButton(QWidget* card) {
     auto* button = new QToolButton(card);
     button->setAutoRaise(true);

@@ -19,6 +19,10 @@ class EditingNativeDropTarget;
 // The 38 × 38 symbol tile in front of a tool's name.
 QWidget* makeEditingToolIcon(const QString& symbol, QWidget* parent);
 
+// A word-wrapping label for card texts: it keeps its height for each width it was asked
+// about until its text or font changes (every relayout of the grid asks every card again).
+QLabel* makeEditingToolWrappingLabel(QWidget* parent);
+
 // The card's "…" button: a flat button that opens its (empty) menu at once, without the arrow.
 QToolButton* makeEditingToolMenuButton(QWidget* card);
 
