@@ -2,6 +2,9 @@
 // 17 AI tools in the standard layout, section "전체 도구"), offscreen: the query typed one
 // character at a time and cleared again, each keystroke timed until its relayout and repaint
 // are done (p50 and p95 beside one 60 Hz frame, 16.7 ms). Nothing is written to disk.
+// Two ways of painting: as the program does (the event loop paints what changed, after the
+// posted layout requests), and a forced repaint of the whole view before the queue drains,
+// which paints the cards that moved a second time when the queue is then drained.
 #include "app/AppModel.h"
 #include "app/ui/editing-tools/EditingToolContents.h"
 #include "editing-tools/EditingToolsWorkspace.h"
@@ -44,14 +47,15 @@ struct ToolScreen {
         view->show();
         settle();
     }
-    void settle() {
+    void settle(bool forcedRepaint = false) {
         for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        view->repaint();
+        if (forcedRepaint) view->repaint();
         QApplication::processEvents();
     }
 };
 
 void BM_search_keystroke_74_tools(benchmark::State& state) {
+    const bool forcedRepaint = state.range(0) != 0;
     ToolScreen s;
     size_t tools = s.workspace->allToolResults().size();
     // Typed and taken back: hits shrink from many to few, then every card comes back.
@@ -62,7 +66,7 @@ void BM_search_keystroke_74_tools(benchmark::State& state) {
             const qsizetype length = i <= typed.size() ? i : typed.size() * 2 - i;
             const auto t0 = std::chrono::steady_clock::now();
             s.workspace->setSearchText(typed.left(length));
-            s.settle();
+            s.settle(forcedRepaint);
             samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
     }
@@ -74,7 +78,8 @@ void BM_search_keystroke_74_tools(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_search_keystroke_74_tools)->Unit(benchmark::kMillisecond)->Iterations(5);
+// 0: painted by the event loop, as in the program; 1: a forced repaint of the whole view.
+BENCHMARK(BM_search_keystroke_74_tools)->Arg(0)->Arg(1)->ArgName("forced_repaint")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

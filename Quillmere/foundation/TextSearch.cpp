@@ -81,6 +81,9 @@ void standardKey(QStringView cluster, QString& out) {
         for (QChar c : cluster) out += (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
         return;
     }
+    // A precomposed syllable folds to itself and decomposes into jamo, none of them a mark:
+    // it is its own key, without the three passes through ICU below.
+    if (cluster.size() == 1 && isHangulSyllable(cluster[0].unicode())) { out += cluster; return; }
     // Full-width Latin letters, digits and signs (typed in a Korean input mode) are the
     // ordinary ones.
     QString narrowed;
@@ -191,6 +194,25 @@ bool standardContains(const QString& haystack, const QString& needle) {
 
 std::optional<Utf16Range> standardRangeOf(const QString& haystack, const QString& needle, qsizetype from) {
     if (needle.isEmpty() || haystack.isEmpty()) return std::nullopt;
+    // Printable ASCII and precomposed Hangul syllables (most names and Korean prose) are one
+    // cluster per code unit, each its own key but for the ASCII capitals: no cluster breaking
+    // and no ICU needed, with the same answer.
+    const auto simple = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) {
+            return (c.unicode() >= 0x20 && c.unicode() < 0x7F) || isHangulSyllable(c.unicode());
+        });
+    };
+    if (simple(haystack) && simple(needle)) {
+        const auto lowered = [](const QString& s) {
+            QString out = s;
+            for (QChar& c : out)
+                if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+            return out;
+        };
+        const qsizetype at = lowered(haystack).indexOf(lowered(needle), std::max<qsizetype>(from, 0));
+        if (at < 0) return std::nullopt;
+        return Utf16Range{at, needle.size()};
+    }
     return findKeyed(keyed(haystack, standardKey), keyed(needle, standardKey).key, std::max<qsizetype>(from, 0));
 }
 

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <atomic>
 
@@ -166,6 +168,60 @@ TEST(EditingToolContents, TypingSearchesAndKeepsTheCardsItAlreadyShowed) {
     c.ws->setSearchText(u("제목"));
     EXPECT_EQ(c.view->searchField()->text(), u("제목"));
     EXPECT_EQ(c.shownIDs(), (QStringList{u("ai:제목 추천")}));
+}
+
+// Cards come back laid out at the width left once the scroll bar shows: equal columns with
+// 12-point gaps across their grid, rows without overlap, each wrapping text inside its card
+// and as tall as a plain label with its text needs at the width it got, the two sample
+// columns side by side from the same top.
+TEST(EditingToolContents, CardsThatComeBackAreLaidOutAtTheWidthTheyKeep) {
+    Contents c;
+    c.view->resize(980, 380);
+    QCoreApplication::processEvents();
+    const QList<EditingToolCardFrame*> all = c.view->cards();
+    ASSERT_EQ(all.size(), 7);
+    for (const QString& query : {u("줄"), u("제목"), QString()}) {
+        SCOPED_TRACE(query.toStdString());
+        c.ws->setSearchText(query);
+        QCoreApplication::processEvents();
+        if (query.isEmpty()) EXPECT_EQ(c.view->cards(), all);   // the same cards again
+        QScrollArea* scroll = c.view->scrollArea();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.view->listContent()->height() > scroll->viewport()->height());
+        EXPECT_EQ(c.view->listContent()->width(), scroll->viewport()->width());
+        for (EditingToolGridLayout* grid : {c.view->localGridLayout(), c.view->aiGridLayout()}) {
+            QWidget* owner = grid->parentWidget();
+            if (!owner->isVisible()) continue;
+            const int width = owner->width();
+            EXPECT_EQ(width, scroll->viewport()->width() - 44);
+            const int columns = std::max(1, (width + 12) / 312);
+            const int columnWidth = (width - 12 * (columns - 1)) / columns;
+            int rowTop = 0;
+            for (int i = 0; i < grid->count(); ++i) {
+                QWidget* card = grid->itemAt(i)->widget();
+                SCOPED_TRACE(i);
+                if (i % columns == 0 && i > 0) rowTop = grid->itemAt(i - 1)->widget()->geometry().bottom() + 1 + 12;
+                EXPECT_EQ(card->geometry(), QRect((i % columns) * (columnWidth + 12), rowTop, columnWidth, card->height()));
+                // The two sample columns start at the same height.
+                QLabel *before = nullptr, *after = nullptr;
+                for (auto* label : card->findChildren<QLabel*>()) {
+                    if (label->text() == u("작업 전")) before = label;
+                    if (label->text() == u("작업 후")) after = label;
+                }
+                if (before || after) {
+                    ASSERT_TRUE(before && after);
+                    EXPECT_EQ(before->mapTo(card, QPoint()).y(), after->mapTo(card, QPoint()).y());
+                }
+                for (auto* label : card->findChildren<QLabel*>()) {
+                    if (!label->wordWrap()) continue;
+                    EXPECT_LE(label->mapTo(card, QPoint(label->width(), 0)).x(), card->width() - 13);
+                    QLabel plain(label->text());
+                    plain.setFont(label->font());
+                    plain.setWordWrap(true);
+                    EXPECT_EQ(label->height(), std::min(plain.heightForWidth(label->width()), label->maximumHeight()));
+                }
+            }
+        }
+    }
 }
 
 TEST(EditingToolContents, EmptyStatesReplaceBothGrids) {

@@ -182,6 +182,10 @@ TEST(Text, StandardContains) {
         {q(u8"가"), q(u8"각"), false},
         {q(u8"설교 준비"), kGaDecomposed.left(0) + q(u8"준비"), true},
         {nfd(q(u8"설교 준비")), q(u8"준비"), true},
+        {q(u8"설교 준비"), nfd(q(u8"준비")), true},
+        {q(u8"가\u0301나"), q(u8"가나"), true},
+        {q(u8"AI 맞춤법 검사"), q(u8"i 맞춤"), true},
+        {q(u8"AI 맞춤법"), q(u8"맞춤법 검사"), false},
         {q(u8"한국"), q(u8"ㄱ"), false},
         {q(u8"Éclair"), "e", true},
         {"eclair", q(u8"É"), true},
@@ -206,6 +210,7 @@ TEST(Text, StandardContains) {
     EXPECT_EQ(standardRangeOf(q(u8"xE\u0301clair"), "e"), (Utf16Range{1, 2}));
     EXPECT_EQ(standardRangeOf(q(u8"Straße"), "SS"), (Utf16Range{4, 1}));
     EXPECT_EQ(standardRangeOf(q(u8"가나가"), q(u8"가"), 1), (Utf16Range{2, 1}));
+    EXPECT_EQ(standardRangeOf(q(u8"Tool tOOL"), "TOOL", 1), (Utf16Range{5, 4}));
 }
 
 TEST(Text, CodePoints) {

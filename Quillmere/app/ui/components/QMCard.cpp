@@ -22,7 +22,8 @@ void QMCard::paintEvent(QPaintEvent*) {
                             .arg(height())
                             .arg(dpr)
                             .arg(fill.rgba(), 0, 16)
-                            .arg(edge.rgba(), 0, 16);
+                            .arg(edge.rgba(), 0, 16) +
+                        decorationKey();
     QPixmap background;
     if (!QPixmapCache::find(key, &background)) {
         background = QPixmap(size() * dpr);
@@ -38,6 +39,7 @@ void QMCard::paintEvent(QPaintEvent*) {
         QPen pen(edge, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         p.strokePath(path, pen);
+        paintDecoration(p);
         p.end();
         QPixmapCache::insert(key, background);
     }

@@ -15,9 +15,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -35,32 +41,121 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
+        // Drawn once per symbol, colours and scale, then copied: a screenful of cards repaints
+        // every tile on each search keystroke.
         const QColor accent = QMDesign::accent(palette());
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-        p.fillPath(path, QMDesign::withAlpha(accent, 0.07));
-        p.strokePath(path, QPen(QMDesign::withAlpha(accent, 0.12), 1));
-        const int size = QFontMetrics(QMDesign::font(TextStyle::title3)).height();
-        const QIcon icon = QMDesign::symbol(m_symbol, palette().color(QPalette::WindowText));
-        icon.paint(&p, QRect((width() - size) / 2, (height() - size) / 2, size, size));
+        const QColor ink = palette().color(QPalette::WindowText);
+        const qreal dpr = devicePixelRatioF();
+        const QString key = QStringLiteral("qm.toolIcon:%1:%2x%3@%4:%5:%6")
+                                .arg(m_symbol)
+                                .arg(width())
+                                .arg(height())
+                                .arg(dpr)
+                                .arg(accent.rgba(), 0, 16)
+                                .arg(ink.rgba(), 0, 16);
+        QPixmap tile;
+        if (!QPixmapCache::find(key, &tile)) {
+            tile = QPixmap(size() * dpr);
+            tile.setDevicePixelRatio(dpr);
+            tile.fill(Qt::transparent);
+            QPainter p(&tile);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+            p.fillPath(path, QMDesign::withAlpha(accent, 0.07));
+            p.strokePath(path, QPen(QMDesign::withAlpha(accent, 0.12), 1));
+            const int glyph = QFontMetrics(QMDesign::font(TextStyle::title3)).height();
+            QMDesign::symbol(m_symbol, ink).paint(&p, QRect((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph));
+            p.end();
+            QPixmapCache::insert(key, tile);
+        }
+        QPainter(this).drawPixmap(0, 0, tile);
     }
 
 private:
     QString m_symbol;
 };
 
-QLabel* cardPartsText(const QString& text, TextStyle style, const QColor& color, QWidget* parent, int weight = QFont::Normal) {
-    auto* label = new QLabel(text, parent);
+void cardPartsStyle(QLabel* label, TextStyle style, const QColor& color, int weight = QFont::Normal) {
     label->setTextFormat(Qt::PlainText);
     label->setFont(QMDesign::font(style, weight));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QLabel* cardPartsText(const QString& text, TextStyle style, const QColor& color, QWidget* parent, int weight = QFont::Normal) {
+    auto* label = new QLabel(text, parent);
+    cardPartsStyle(label, style, color, weight);
     return label;
 }
+
+// The card's wrapping description. Each relayout of the grid asks every card its height for
+// its width, and a plain label lays its text out anew for each question; the answer depends
+// only on the width, the text and the font, so it is kept until one of those changes.
+class CardPartsDetailLabel final : public QLabel {
+public:
+    explicit CardPartsDetailLabel(QWidget* parent) : QLabel(parent) {}
+    int heightForWidth(int width) const override {
+        if (m_heightsText != text()) {
+            m_heights.clear();
+            m_heightsText = text();
+        }
+        for (const auto& [w, h] : m_heights)
+            if (w == width) return h;
+        const int height = QLabel::heightForWidth(width);
+        if (m_heights.size() >= 16) m_heights.erase(m_heights.begin());
+        m_heights.push_back({width, height});
+        return height;
+    }
+
+protected:
+    // More lines than the label has room for: the last one that fits ends in "…" (drawn from
+    // the top), rather than every line being drawn centred and cut at both edges.
+    void paintEvent(QPaintEvent* event) override {
+        const QRect area = contentsRect();
+        if (heightForWidth(width()) <= height()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm(font());
+        const int lines = std::max(1, area.height() / fm.lineSpacing());
+        QTextLayout layout(text(), font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int y = area.top();
+        for (int n = 0; n < lines; ++n) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(area.width());
+            line.setPosition(QPointF());
+            if (n == lines - 1) {
+                const QString rest = text().mid(line.textStart()).simplified();
+                p.drawText(QPoint(area.left(), y + fm.ascent()), fm.elidedText(rest, Qt::ElideRight, area.width()));
+                break;
+            }
+            line.draw(&p, QPointF(area.left(), y));
+            y += fm.lineSpacing();
+        }
+        layout.endLayout();
+    }
+
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::ContentsRectChange)
+            m_heights.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QString m_heightsText;
+    mutable std::vector<std::pair<int, int>> m_heights;   // width → height, the last few asked
+};
 
 // Keeps a wrapping label at least as tall as its lines at its present width: the card's
 // aligned layouts size it by its size hint, which would otherwise stay at one line when a
@@ -83,6 +178,12 @@ private:
 }  // namespace
 
 QWidget* makeEditingToolIcon(const QString& symbol, QWidget* parent) { return new EditingToolIconTile(symbol, parent); }
+
+QLabel* makeEditingToolWrappingLabel(QWidget* parent) {
+    auto* label = new CardPartsDetailLabel(parent);
+    label->setWordWrap(true);
+    return label;
+}
 
 QToolButton* makeEditingToolMenuButton(QWidget* card) {
     auto* button = new QToolButton(card);
@@ -108,7 +209,8 @@ EditingToolCardHeader::EditingToolCardHeader(const QString& symbol, const QStrin
     texts->setSpacing(4);
     const QColor text = palette().color(QPalette::WindowText);
     m_name = cardPartsText(QString(), TextStyle::headline, text, this);
-    m_detail = cardPartsText(QString(), TextStyle::caption, QMDesign::secondary(palette()), this);
+    m_detail = new CardPartsDetailLabel(this);
+    cardPartsStyle(m_detail, TextStyle::caption, QMDesign::secondary(palette()));
     m_detail->setWordWrap(true);
     // At most two lines, never squeezed below what they need.
     m_detail->setMaximumHeight(QFontMetrics(m_detail->font()).lineSpacing() * 2 + 2);
@@ -254,21 +356,33 @@ void EditingToolCardFrame::applyAppearance() {
 
 void EditingToolCardFrame::paintEvent(QPaintEvent* event) {
     QMCard::paintEvent(event);
+    if (!m_workspace.dragAppearance(m_item).isSource) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_workspace.dragAppearance(m_item).isSource) {
-        QPen pen(QMDesign::accent(palette()), EditingDragAppearance::sourceLineWidth, Qt::CustomDashLine);
-        pen.setDashPattern({EditingDragAppearance::sourceDash, EditingDragAppearance::sourceGap});
-        p.setPen(pen);
-        p.setBrush(QMDesign::withAlpha(QMDesign::accent(palette()), EditingDragAppearance::sourceFillOpacity));
-        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), QMCard::radius, QMCard::radius);
-        return;
-    }
-    // The faint outline over the card's own edge.
-    p.setPen(QPen(QMDesign::withAlpha(palette().color(QPalette::WindowText), 0.22), 1));
+    QPen pen(QMDesign::accent(palette()), EditingDragAppearance::sourceLineWidth, Qt::CustomDashLine);
+    pen.setDashPattern({EditingDragAppearance::sourceDash, EditingDragAppearance::sourceGap});
+    p.setPen(pen);
+    p.setBrush(QMDesign::withAlpha(QMDesign::accent(palette()), EditingDragAppearance::sourceFillOpacity));
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), QMCard::radius, QMCard::radius);
+}
+
+// The faint outline over the card's own edge, kept with the background (cards of one size
+// share both); the card a drag started from shows its dashed outline instead.
+QColor EditingToolCardFrame::outlineColor() const {
+    return QMDesign::withAlpha(palette().color(QPalette::WindowText), 0.22);
+}
+
+QString EditingToolCardFrame::decorationKey() const {
+    if (m_workspace.dragAppearance(m_item).isSource) return {};
+    return QStringLiteral(":toolOutline:%1").arg(outlineColor().rgba(), 0, 16);
+}
+
+void EditingToolCardFrame::paintDecoration(QPainter& p) const {
+    if (m_workspace.dragAppearance(m_item).isSource) return;
+    p.setPen(QPen(outlineColor(), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r, QMCard::radius, QMCard::radius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), QMCard::radius, QMCard::radius);
 }
 
 int EditingToolCardFrame::naturalHeight() const {

@@ -19,6 +19,10 @@ class EditingNativeDropTarget;
 // The 38 × 38 symbol tile in front of a tool's name.
 QWidget* makeEditingToolIcon(const QString& symbol, QWidget* parent);
 
+// A word-wrapping label for card texts: it keeps its height for each width it was asked
+// about until its text or font changes (every relayout of the grid asks every card again).
+QLabel* makeEditingToolWrappingLabel(QWidget* parent);
+
 // The card's "…" button: a flat button that opens its (empty) menu at once, without the arrow.
 QToolButton* makeEditingToolMenuButton(QWidget* card);
 
@@ -76,10 +80,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    QString decorationKey() const override;
+    void paintDecoration(QPainter& painter) const override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    QColor outlineColor() const;
     void applyAppearance();
     void applyHeight();
     void reportHeight();

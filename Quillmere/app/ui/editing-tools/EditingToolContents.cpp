@@ -17,14 +17,18 @@
 #include "templates/LibraryUsageStore.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace qm {
 
@@ -41,6 +45,35 @@ QLabel* toolContentsSectionLabel(const QString& text, QWidget* parent) {
     label->setAccessibleName(text);
     return label;
 }
+
+// Holds the column's and the grids' layouts while a refresh shows, hides and re-adds cards.
+// Left running, every card shown relays out its grid and the column above it, which makes a
+// refresh that brings back many cards quadratic in them.
+class ToolContentsLayoutPause {
+public:
+    ToolContentsLayoutPause(QScrollArea* scroll, std::initializer_list<QLayout*> layouts)
+        : m_scroll(scroll), m_layouts(layouts) {
+        for (QLayout* layout : m_layouts) layout->setEnabled(false);
+    }
+    ~ToolContentsLayoutPause() {
+        // The scroll bar comes or goes with the new height first: the scroll area resizes the
+        // content before it shows or hides its bar, which would lay every card out at a width
+        // it loses at once. Then everything is laid out once, at the width it keeps.
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &request);
+        for (QLayout* layout : m_layouts) {
+            layout->setEnabled(true);
+            layout->invalidate();
+            QCoreApplication::postEvent(layout->parentWidget(), new QEvent(QEvent::LayoutRequest));
+        }
+    }
+    ToolContentsLayoutPause(const ToolContentsLayoutPause&) = delete;
+    ToolContentsLayoutPause& operator=(const ToolContentsLayoutPause&) = delete;
+
+private:
+    QScrollArea* m_scroll;
+    QList<QLayout*> m_layouts;
+};
 
 }  // namespace
 
@@ -220,6 +253,7 @@ void EditingToolContents::showEmptyState(bool shown) {
 }
 
 void EditingToolContents::refresh() {
+    const ToolContentsLayoutPause pause(m_scroll, {m_localLayout, m_aiLayout, m_column});
     m_heading->titleLabel()->setText(EditingToolSearch::sectionTitle(m_workspace));
     m_heading->subtitleLabel()->setText(EditingToolSearch::sectionSubtitle(m_workspace));
 

@@ -7,6 +7,19 @@
 
 namespace qm {
 
+namespace {
+
+// A card holds the screen's common height as its fixed height: that is its height at any
+// width, found without laying its content out (which every arrangement would do for every
+// card again).
+int toolGridItemHeight(QLayoutItem* item, int width) {
+    if (const QWidget* w = item->widget(); w && !item->isEmpty() && w->minimumHeight() == w->maximumHeight())
+        return w->minimumHeight();
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+}  // namespace
+
 EditingToolGridLayout::EditingToolGridLayout(QWidget* parent) : QLayout(parent) {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -64,7 +77,7 @@ int EditingToolGridLayout::arrange(const QRect& rect, bool apply) {
         const int end = std::min<int>(start + columns, int(m_items.size()));
         for (int i = start; i < end; ++i) {
             QLayoutItem* item = m_items[i];
-            const int h = item->hasHeightForWidth() ? item->heightForWidth(columnWidth) : item->sizeHint().height();
+            const int h = toolGridItemHeight(item, columnWidth);
             rowHeight = std::max(rowHeight, h);
             if (apply) {
                 const int x = rect.left() + (i - start) * (columnWidth + gap);

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/ui/components/QMDesign.h"
+#include "app/ui/editing-tools/EditingToolCardParts.h"
 #include "editing-engine/EditingToolCategory.h"
 #include "editing-tools/EditingToolsWorkspace.h"
 
@@ -17,22 +18,32 @@ using QMDesign::TextStyle;
 
 namespace {
 
-QLabel* localCardText(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+void localCardStyle(QLabel* label, const QFont& font, const QColor& color) {
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
+}
+
+QLabel* localCardText(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    localCardStyle(label, font, color);
     return label;
 }
 
 // "작업 전" or "작업 후" over the sample text, shown exactly as the catalogue writes it.
+// Both columns start at the top, however many lines either has; a sample wider than its
+// column wraps rather than being cut off at the card's edge.
 QVBoxLayout* localCardSample(const QString& heading, const QString& text, QWidget* parent) {
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
     column->addWidget(localCardText(heading, QMDesign::font(TextStyle::caption, QFont::Bold), QMDesign::secondary(parent->palette()), parent));
-    column->addWidget(localCardText(text, QMDesign::font(TextStyle::caption), parent->palette().color(QPalette::WindowText), parent));
+    QLabel* sample = makeEditingToolWrappingLabel(parent);
+    sample->setText(text);
+    localCardStyle(sample, QMDesign::font(TextStyle::caption), parent->palette().color(QPalette::WindowText));
+    column->addWidget(sample);
+    column->addStretch(1);
     return column;
 }
 
