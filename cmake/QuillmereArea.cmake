@@ -9,7 +9,7 @@
 # file's own prefix.
 option(QM_PRECOMPILED_HEADERS "Precompile the common headers" ON)
 option(QM_UNITY_BUILD "Compile each library's sources in batches" ON)
-set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one unity batch")
+set(QM_UNITY_BATCH_SIZE 16 CACHE STRING "Sources compiled together in one unity batch")
 # -pthread for all: a shared precompiled header is used only where _REENTRANT agrees.
 if(QM_DEBUG_INFO)
   set(_qm_test_debug -g1)
