@@ -4,6 +4,7 @@
 // 개역개정 file with both check files beside the same bytes loaded without them; and the
 // resident growth of a fresh process that loads the built-in 개역한글, beside its file size.
 #include "SideBySide.h"
+#include "foundation/Ids.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <benchmark/benchmark.h>
@@ -77,6 +78,16 @@ void BM_LoadWithCheckFiles_BesideWithout(benchmark::State& state) {
         benchmark::DoNotOptimize(s.bibleIndex(BibleTranslation::revisedKorean));
     };
     qm::bench::sideBySide(state, 21, "without_checks", [&] { load(*with); }, [&] { load(*without); });
+    // The one digest of the translation's bytes alone, on this thread: the least the checks
+    // add to a load when it cannot overlap the decode.
+    QFile file(checks + "/SermonData/Bible.json");
+    if (!file.open(QIODevice::ReadOnly)) return state.SkipWithError("no translation file");
+    const QByteArray bytes = file.readAll();
+    qm::bench::Samples digest;
+    for (int r = 0; r < 21; ++r) digest.add(qm::bench::timeMs([&] { benchmark::DoNotOptimize(sha256Hex(bytes)); }));
+    state.counters["digest_alone_ms_min"] = digest.min();
+    state.counters["digest_alone_ms_med"] = digest.median();
+    state.counters["file_MB"] = double(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_LoadWithCheckFiles_BesideWithout)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -47,7 +47,7 @@ public:
                            "<plist version=\"1.0\"><dict><key>firstRunGuide.completed</key><true/></dict></plist>\n");
     }
 
-    Run run(const char* program, int idleMs) {
+    Run run(const char* program, int idleMs, const std::string& font = {}) {
         const QString report = m_home.path() + "/report";
         QFile::remove(report);
         std::vector<std::string> env;
@@ -60,6 +60,7 @@ public:
         env.push_back("QT_QPA_GENERIC_PLUGINS=qmfirstpaint");
         env.push_back("QM_FIRST_PAINT_REPORT=" + report.toStdString());
         env.push_back("QM_FIRST_PAINT_IDLE_MS=" + std::to_string(idleMs));
+        if (!font.empty()) env.push_back("QM_BARE_WINDOW_FONT=" + font);
         std::vector<char*> envp;
         for (auto& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
@@ -85,7 +86,7 @@ public:
 private:
     static bool replaced(const std::string& entry) {
         for (const char* name : {"XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "QT_PLUGIN_PATH=", "QT_QPA_GENERIC_PLUGINS=",
-                                 "QM_FIRST_PAINT_", "QT_QPA_PLATFORM="})
+                                 "QM_FIRST_PAINT_", "QT_QPA_PLATFORM=", "QM_BARE_WINDOW_FONT="})
             if (entry.rfind(name, 0) == 0) return true;
         return false;
     }
@@ -136,18 +137,23 @@ void BM_StartupToFirstPaint_BesideBareWindow(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstPaint_BesideBareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The application idles after its start-up work (the first sermon-data load included).
+// A second peer is the bare window drawing in the application's interface font (Noto Sans
+// CJK KR where installed), which maps and touches that face as the application does.
 void BM_IdleResident_BesideBareWindow(benchmark::State& state) {
     if (!haveDisplay(state)) return;
     Launcher launcher;
     launcher.run(QM_APP_PROGRAM, 0);
-    qm::bench::Samples app, bare;
+    qm::bench::Samples app, bare, sameFont;
     for (auto _ : state) {
         for (int r = 0; r < 3; ++r) {
             const Run a = launcher.run(QM_APP_PROGRAM, 4000);
             const Run b = launcher.run(QM_BARE_WINDOW_PROGRAM, 4000);
-            if (a.residentMB < 0 || b.residentMB < 0) return state.SkipWithError("no resident size");
+            const Run c = launcher.run(QM_BARE_WINDOW_PROGRAM, 4000, "Noto Sans CJK KR");
+            if (a.residentMB < 0 || b.residentMB < 0 || c.residentMB < 0)
+                return state.SkipWithError("no resident size");
             app.add(a.residentMB);
             bare.add(b.residentMB);
+            sameFont.add(c.residentMB);
         }
     }
     state.counters["rss_MB_min"] = app.min();
@@ -155,6 +161,8 @@ void BM_IdleResident_BesideBareWindow(benchmark::State& state) {
     state.counters["bare_window_rss_MB_min"] = bare.min();
     state.counters["bare_window_rss_MB_med"] = bare.median();
     state.counters["x_bare_window_med"] = app.median() / bare.median();
+    state.counters["bare_window_same_font_rss_MB_med"] = sameFont.median();
+    state.counters["x_bare_window_same_font_med"] = app.median() / sameFont.median();
 }
 BENCHMARK(BM_IdleResident_BesideBareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 

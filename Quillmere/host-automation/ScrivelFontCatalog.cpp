@@ -15,16 +15,12 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace qm {
 namespace {
 
 constexpr qint64 kDesktopEntryCap = 64 * 1024;
-
-// Names compare under canonical equivalence (precomposed and decomposed Hangul alike).
-struct CanonicalLess {
-    bool operator()(const QString& a, const QString& b) const { return text::nfc(a) < text::nfc(b); }
-};
 
 using FaceNames = ScrivelFontCatalog::FontFace;
 
@@ -138,12 +134,14 @@ int ScrivelFontCatalog::regularScore(const QString& postScriptName, const QStrin
 
 QString ScrivelFontCatalog::preferredRegularName(const QStringList& postScriptNames, const QString& familyName) {
     if (postScriptNames.isEmpty()) return familyName;
-    QStringList names = postScriptNames;
-    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        const int sa = regularScore(a, familyName), sb = regularScore(b, familyName);
-        return sa != sb ? sa < sb : localizedStandardLess(a, b);
-    });
-    return names.front();
+    // The first of the most regular names in the file browser's order (the first met among
+    // equals); each name is scored once.
+    std::vector<std::pair<int, const QString*>> scored;
+    scored.reserve(size_t(postScriptNames.size()));
+    for (const QString& name : postScriptNames) scored.emplace_back(regularScore(name, familyName), &name);
+    return *std::min_element(scored.begin(), scored.end(), [](const auto& a, const auto& b) {
+               return a.first != b.first ? a.first < b.first : localizedStandardLess(*a.second, *b.second);
+           })->second;
 }
 
 int ScrivelFontCatalog::sortPriority(const QString& familyName, const ScrivelFontProfile& profile) {
@@ -164,30 +162,38 @@ int ScrivelFontCatalog::sortPriority(const QString& familyName, const ScrivelFon
 
 ScrivelFontCatalog ScrivelFontCatalog::fromFaces(const ScrivelFontProfile& profile, const std::vector<FontFace>& list) {
     ScrivelFontCatalog catalog({}, profile);
-    std::map<QString, QStringList, CanonicalLess> faces;       // family → PostScript names
-    std::map<QString, QString, CanonicalLess> localizedNames;  // family → localised name
-    std::vector<QString> familyOrder;
+    // Families are told apart under canonical equivalence (precomposed and decomposed Hangul
+    // alike): keyed by their NFC form, worked out once per face.
+    struct Family {
+        QString name;             // as first met
+        QStringList postScript;   // its faces' PostScript names
+        QString localized;        // the last localised name met; empty when none
+    };
+    std::map<QString, size_t> byName;
+    std::vector<Family> families;   // in the order first met
     for (const auto& face : list) {
         if (face.family.isEmpty() || face.postScript.isEmpty()) continue;
-        auto [it, added] = faces.try_emplace(face.family);
-        if (added) familyOrder.push_back(face.family);
-        if (!std::any_of(it->second.begin(), it->second.end(),
+        const auto [it, added] = byName.try_emplace(text::nfc(face.family), families.size());
+        if (added) families.push_back({face.family, {}, {}});
+        Family& family = families[it->second];
+        if (!std::any_of(family.postScript.begin(), family.postScript.end(),
                          [&](const QString& n) { return text::canonicallyEqual(n, face.postScript); }))
-            it->second << face.postScript;
-        if (!face.localizedFamily.isEmpty()) localizedNames[face.family] = face.localizedFamily;
+            family.postScript << face.postScript;
+        if (!face.localizedFamily.isEmpty()) family.localized = face.localizedFamily;
     }
 
-    for (const auto& family : familyOrder) {
-        const auto localized = localizedNames.find(family);
-        catalog.m_options.push_back({family,
-                                     localized != localizedNames.end() ? localized->second : displayName(family, profile),
-                                     preferredRegularName(faces[family], family)});
-    }
-    auto& options = catalog.m_options;
-    std::stable_sort(options.begin(), options.end(), [&](const ScrivelFontOption& a, const ScrivelFontOption& b) {
-        const int pa = sortPriority(a.familyName, profile), pb = sortPriority(b.familyName, profile);
-        return pa != pb ? pa < pb : localizedStandardLess(a.displayName, b.displayName);
+    // By priority, then by display name; each family's priority is worked out once.
+    std::vector<std::pair<int, ScrivelFontOption>> ranked;
+    ranked.reserve(families.size());
+    for (const Family& f : families)
+        ranked.emplace_back(sortPriority(f.name, profile),
+                            ScrivelFontOption{f.name, !f.localized.isEmpty() ? f.localized : displayName(f.name, profile),
+                                              preferredRegularName(f.postScript, f.name)});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : localizedStandardLess(a.second.displayName, b.second.displayName);
     });
+    catalog.m_options.reserve(ranked.size());
+    for (auto& r : ranked) catalog.m_options.push_back(std::move(r.second));
     return catalog;
 }
 

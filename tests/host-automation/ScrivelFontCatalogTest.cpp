@@ -240,5 +240,40 @@ TEST(ScrivelFontCatalog, LinuxHostSortPriorityAndDisplayNames) {
     EXPECT_EQ(ScrivelFontCatalog::displayName(text::nfd(QStringLiteral("바탕")), decomposed), QStringLiteral("기본 바탕"));
 }
 
+// Faces as fontconfig lists them: one family spelled precomposed and decomposed, faces met
+// twice, localised names on some faces only; the options come by priority, then by display
+// name in Korean order (Hangul before Latin).
+TEST(ScrivelFontCatalog, OptionsFromListedFaces) {
+    const QString batang = QStringLiteral("바탕");
+    const std::vector<ScrivelFontCatalog::FontFace> faces = {
+        {QStringLiteral("Zeta Sans"), QStringLiteral("ZetaSans-Bold"), {}},
+        {batang, QStringLiteral("Batang-Bold"), {}},
+        {QStringLiteral("HCR Dotum"), QStringLiteral("HCRDotum"), {}},
+        {text::nfd(batang), QStringLiteral("Batang"), QStringLiteral("바탕체")},
+        {QStringLiteral("Zeta Sans"), QStringLiteral("ZetaSans-Regular"), {}},
+        {QStringLiteral("Alpha Serif"), QStringLiteral("AlphaSerif-Light"), QStringLiteral("알파 명조")},
+        {QStringLiteral("Zeta Sans"), QStringLiteral("ZetaSans-Bold"), {}},
+        {QStringLiteral("HCR Batang"), QStringLiteral("HCRBatang-Bold"), {}},
+        {QStringLiteral("HCR Batang"), QStringLiteral("HCRBatang"), {}},
+        {QStringLiteral("Alpha Serif"), QStringLiteral("AlphaSerif-Medium"), QStringLiteral("알파 명조 2")},
+        {QStringLiteral("No Names"), QString(), {}},
+        {QString(), QStringLiteral("Orphan-Regular"), {}},
+    };
+    const auto catalog = ScrivelFontCatalog::fromFaces(ScrivelFontProfile::linuxHost(), faces);
+    const std::vector<ScrivelFontOption> expected = {
+        {QStringLiteral("HCR Batang"), QStringLiteral("함초롬바탕"), QStringLiteral("HCRBatang")},
+        {QStringLiteral("HCR Dotum"), QStringLiteral("함초롬돋움"), QStringLiteral("HCRDotum")},
+        {batang, QStringLiteral("바탕체"), QStringLiteral("Batang")},
+        {QStringLiteral("Alpha Serif"), QStringLiteral("알파 명조 2"), QStringLiteral("AlphaSerif-Light")},
+        {QStringLiteral("Zeta Sans"), QStringLiteral("Zeta Sans"), QStringLiteral("ZetaSans-Regular")},
+    };
+    ASSERT_EQ(catalog.options().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(catalog.options()[i].familyName, expected[i].familyName) << i;
+        EXPECT_EQ(catalog.options()[i].displayName, expected[i].displayName) << i;
+        EXPECT_EQ(catalog.options()[i].regularPostScriptName, expected[i].regularPostScriptName) << i;
+    }
+}
+
 }  // namespace
 }  // namespace qm
