@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillmere needs. "run" (the default): what building and
 # running the application needs: LibreOffice Writer (the host) and the private headless desktop
-# of scripts/with-desktop.sh included. "test": that, plus GoogleTest and Google Benchmark.
+# of scripts/with-desktop.sh included. "test": that, plus GoogleTest, Google Benchmark and the lld linker.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -19,6 +19,8 @@ RUN=(
 )
 TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  # CI links with it (.ci/run): a fraction of the default linker's time.
+  lld
 )
 case "${1:-run}" in
   run) PACKAGES=("${RUN[@]}") ;;

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace qm {
 
@@ -41,6 +43,14 @@ qsizetype utf8Size(const QString& s) {
         } else n += 3;
     }
     return n;
+}
+
+// Whether two ids are equal. Sorted rather than hashed: Qt's qHash(QUuid) XORs the fields,
+// so ids that differ only in their upper bits (as a file may hold) share one bucket and a
+// hashed check of 100,000 ids takes minutes.
+bool templateStoreRepeatsAnId(std::vector<QUuid> ids) {
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
 }
 
 bool isBlank(const QString& name) { return text::trimmedWhitespaceAndNewlines(name).isEmpty(); }
@@ -111,20 +121,16 @@ void TemplateLibraryStore::validate(const TemplateFolderList& folders) {
     for (const auto& f : folders) templateCount += f.templates.size();
     if (templateCount > kMaximumTemplates) throw TemplateLibraryError(Kind::tooManyTemplates);
 
-    QSet<QUuid> ids;
-    ids.reserve(qsizetype(folders.size()));
-    for (const auto& f : folders) {
-        if (ids.contains(f.id)) throw TemplateLibraryError(Kind::repeatedFolderID);
-        ids.insert(f.id);
-    }
+    std::vector<QUuid> ids;
+    ids.reserve(folders.size());
+    for (const auto& f : folders) ids.push_back(f.id);
+    if (templateStoreRepeatsAnId(std::move(ids))) throw TemplateLibraryError(Kind::repeatedFolderID);
     // A folder and a template may share an id; templates are unique among themselves.
     ids.clear();
-    ids.reserve(qsizetype(templateCount));
+    ids.reserve(templateCount);
     for (const auto& f : folders)
-        for (const auto& t : f.templates) {
-            if (ids.contains(t.id)) throw TemplateLibraryError(Kind::repeatedTemplateID);
-            ids.insert(t.id);
-        }
+        for (const auto& t : f.templates) ids.push_back(t.id);
+    if (templateStoreRepeatsAnId(std::move(ids))) throw TemplateLibraryError(Kind::repeatedTemplateID);
 
     for (const auto& f : folders) checkName(f.name, Kind::emptyFolderName, Kind::folderNameTooLong);
     for (const auto& f : folders)

@@ -1,6 +1,7 @@
-// Headers that most translation units read, compiled once per target (see
-// cmake/QuillmereArea.cmake). A Qt module's headers are taken only when the target can see
-// them, so a library that does not link Widgets never parses a Widgets header here.
+// Headers that most translation units read, compiled once for each Qt level (see
+// qm_share_precompiled_headers in cmake/QuillmereArea.cmake). A Qt module's headers are taken
+// only when the target can see them, so a library that does not link Widgets never sees a
+// Widgets declaration here.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +20,14 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#if __has_include(<unicode/unistr.h>)
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/regex.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#endif
 
 #include <QByteArray>
 #include <QDateTime>
