@@ -1,5 +1,6 @@
 #include "DoctrineDisciplineUI/DoctrineDisciplineView/CompareScreen.h"
 
+#include "DoctrineDisciplineUI/ContentViews/DoctrineUnitBody.h"
 #include "DoctrineDisciplineUI/DoctrineDisciplineModel.h"
 #include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineUnitBodySlot.h"
 #include "VantorSuiteUI/VantorSymbols.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,7 +115,7 @@ CompareScreen::CompareScreen(DoctrineSharedModel model, QWidget* parent) : QWidg
     auto* m = m_model.get();
     connect(m, &DoctrineDisciplineModel::editionsChanged, this, [this] {
         fillEditionPickers();
-        rebuildResult();
+        refreshResult();
     });
     connect(m, &DoctrineDisciplineModel::comparisonFromChanged, this, [this] {
         refreshPickers();
@@ -135,12 +137,12 @@ CompareScreen::CompareScreen(DoctrineSharedModel model, QWidget* parent) : QWidg
     });
     for (auto signal : {&DoctrineDisciplineModel::comparisonsChanged, &DoctrineDisciplineModel::comparisonIndexChanged,
                         &DoctrineDisciplineModel::isComparingChanged, &DoctrineDisciplineModel::textSizeChanged})
-        connect(m, signal, this, &CompareScreen::rebuildResult);
+        connect(m, signal, this, &CompareScreen::refreshResult);
     m_seenFrom = m_model->comparisonFrom();
     m_seenTo = m_model->comparisonTo();
     m_seenFilter = m_model->changeFilter();
     fillEditionPickers();
-    rebuildResult();
+    refreshResult();
 }
 
 void CompareScreen::showEvent(QShowEvent* event) {
@@ -173,15 +175,121 @@ void CompareScreen::refreshPickers() {
     }
 }
 
-QWidget* CompareScreen::comparisonSide(const std::vector<ContentUnit>& units, const std::optional<EditionID>& edition) {
-    auto* scroll = new QScrollArea;
-    scroll->setMinimumWidth(150);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* content = new QWidget;
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(10, 10, 10, 10);
-    stack->setSpacing(14);
+void CompareScreen::refreshResult() {
+    const auto shown = m_model->filteredComparisons();
+    const int64_t index = m_model->comparisonIndex();
+    m_previous->setEnabled(index >= 1);
+    m_next->setEnabled(index + 1 < int64_t(shown.size()));
+    m_progress->setVisible(m_model->isComparing());
+
+    if (shown.empty()) {
+        const ResultPage page = m_model->isComparing() ? ResultPage::loading : ResultPage::empty;
+        if (page == m_page) return;
+        auto* area = new QWidget(this);
+        auto* layout = new QVBoxLayout(area);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (page == ResultPage::empty)
+            layout->addWidget(makeDoctrineEmptyState(
+                QStringLiteral("표시할 비교 항목이 없습니다"),
+                QStringLiteral("다른 변경 종류를 선택하거나 판본을 확인하세요. 공백만 달라진 항목은 기본적으로 제외합니다."),
+                area));
+        else
+            layout->addStretch(1);
+        showPage(page, area);
+        return;
+    }
+    if (m_page != ResultPage::result) buildResultPage();
+    const int64_t i = std::min<int64_t>(index, int64_t(shown.size()) - 1);
+    const auto& c = shown[size_t(i)];
+    m_heading->setText(heading(i, shown.size(), c.changes));
+    m_warning->setVisible(c.reviewStatus == CrosswalkReviewStatus::reviewRequired);
+    refreshSide(m_sides[0], c.sourceUnits, m_model->comparisonFrom());
+    refreshSide(m_sides[1], c.targetUnits, m_model->comparisonTo());
+    refreshEvidence(c.evidence);
+}
+
+void CompareScreen::showPage(ResultPage page, QWidget* area) {
+    area->setObjectName(QStringLiteral("doctrine.compare.result"));
+    if (m_result) {
+        m_layout->replaceWidget(m_result, area);
+        m_result->hide();
+        m_result->deleteLater();   // a button of the old result may be mid-click
+    } else {
+        m_layout->addWidget(area, 1);
+    }
+    m_result = area;
+    m_page = page;
+    if (page != ResultPage::result) {
+        m_heading = m_warning = nullptr;
+        for (auto& side : m_sides) side = SidePage{};
+        m_evidenceScroll = nullptr;
+        m_shownEvidence.reset();
+    }
+}
+
+void CompareScreen::buildResultPage() {
+    auto* area = new QWidget(this);
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    m_heading = doctrineLabel(QString(), area, DoctrineViewTextStyle::headline);
+    m_heading->setObjectName(QStringLiteral("doctrine.compare.heading"));
+    layout->addWidget(m_heading);
+    m_warning = doctrineLabel(QStringLiteral("대응 관계를 확인해야 합니다. 신설·삭제로 단정하지 않습니다."), area);
+    m_warning->setObjectName(QStringLiteral("doctrine.compare.warning"));
+    doctrineSetColor(m_warning, doctrineOrange());
+    layout->addWidget(m_warning);
+
+    auto* split = new QSplitter(Qt::Horizontal, area);
+    split->setChildrenCollapsible(false);
+    for (auto& side : m_sides) {
+        side = SidePage{};
+        side.scroll = new QScrollArea;
+        side.scroll->setMinimumWidth(150);
+        side.scroll->setWidgetResizable(true);
+        side.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        split->addWidget(side.scroll);
+    }
+    layout->addWidget(split, 1);
+
+    auto* disclosure = new QToolButton(area);
+    disclosure->setText(QStringLiteral("대응 관계의 확인 근거"));
+    disclosure->setCheckable(true);
+    disclosure->setChecked(m_evidenceOpen);
+    disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    disclosure->setArrowType(m_evidenceOpen ? Qt::DownArrow : Qt::RightArrow);
+    disclosure->setAutoRaise(true);
+    layout->addWidget(disclosure);
+    auto* evidenceScroll = new QScrollArea(area);
+    evidenceScroll->setMaximumHeight(130);
+    evidenceScroll->setWidgetResizable(true);
+    evidenceScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    evidenceScroll->setVisible(m_evidenceOpen);
+    layout->addWidget(evidenceScroll);
+    connect(disclosure, &QToolButton::toggled, this, [this, disclosure, evidenceScroll](bool open) {
+        m_evidenceOpen = open;
+        disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        evidenceScroll->setVisible(open);
+    });
+    showPage(ResultPage::result, area);
+    m_evidenceScroll = evidenceScroll;
+}
+
+void CompareScreen::refreshSide(SidePage& side, const std::vector<ContentUnit>& units,
+                                const std::optional<EditionID>& edition) {
+    std::vector<ContentUnitID> ids;
+    for (const auto& unit : units) ids.push_back(unit.id);
+    if (!side.title || ids != side.unitIDs) {
+        comparisonSide(side, units);
+        side.unitIDs = std::move(ids);
+    } else {
+        // The same units: a new size or text reaches the bodies, which keep their selection
+        // unless they must lay out anew.
+        for (size_t i = 0; i < units.size(); ++i) {
+            side.bodies[i]->setContent(DoctrineUnitBodyContent{units[i], m_model->textSize(), std::nullopt, std::nullopt, 0});
+            side.openButtons[i]->setAccessibleName(QStringLiteral("전문에서 열기: ") + units[i].hierarchyDisplayPath());
+        }
+    }
     QString title = QStringLiteral("판본");
     if (edition)
         for (const auto& e : m_model->editions())
@@ -189,7 +297,18 @@ QWidget* CompareScreen::comparisonSide(const std::vector<ContentUnit>& units, co
                 title = e.displayName;
                 break;
             }
-    stack->addWidget(doctrineLabel(title, content, DoctrineViewTextStyle::headline));
+    side.title->setText(title);
+}
+
+void CompareScreen::comparisonSide(SidePage& side, const std::vector<ContentUnit>& units) {
+    side.bodies.clear();
+    side.openButtons.clear();
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(10, 10, 10, 10);
+    stack->setSpacing(14);
+    side.title = doctrineLabel(QString(), content, DoctrineViewTextStyle::headline);
+    stack->addWidget(side.title);
     if (units.empty()) {
         auto* none = doctrineLabel(QStringLiteral("대응 원문이 없습니다. 위의 검토 상태와 근거를 확인하세요."), content);
         doctrineSetSecondary(none);
@@ -206,95 +325,47 @@ QWidget* CompareScreen::comparisonSide(const std::vector<ContentUnit>& units, co
             }(m_model, id);
         });
         stack->addWidget(open, 0, Qt::AlignLeft);
+        side.openButtons.push_back(open);
         DoctrineBodySlotArguments args;
         args.unit = unit;
         args.source = &m_model->dataSource();
         args.size = m_model->textSize();
         args.contentGeneration = 0;
-        stack->addWidget(makeDoctrineUnitBody(std::move(args), content));
+        auto* body = qobject_cast<DoctrineUnitBody*>(makeDoctrineUnitBody(std::move(args), content));
+        stack->addWidget(body);
+        side.bodies.push_back(body);
         auto* divider = new QFrame(content);
         divider->setFrameShape(QFrame::HLine);
         stack->addWidget(divider);
     }
     stack->addStretch(1);
-    scroll->setWidget(content);
-    return scroll;
+    // Other units start at the top. The old page goes later: one of its buttons may be mid-click.
+    if (QWidget* old = side.scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    side.scroll->setWidget(content);
+    side.scroll->verticalScrollBar()->setValue(0);
+    side.scroll->horizontalScrollBar()->setValue(0);
 }
 
-void CompareScreen::rebuildResult() {
-    const auto shown = m_model->filteredComparisons();
-    const int64_t index = m_model->comparisonIndex();
-    m_previous->setEnabled(index >= 1);
-    m_next->setEnabled(index + 1 < int64_t(shown.size()));
-    m_progress->setVisible(m_model->isComparing());
-
-    auto* area = new QWidget(this);
-    area->setObjectName(QStringLiteral("doctrine.compare.result"));
-    auto* layout = new QVBoxLayout(area);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    if (!shown.empty()) {
-        const int64_t i = std::min<int64_t>(index, int64_t(shown.size()) - 1);
-        const auto& c = shown[size_t(i)];
-        auto* head = doctrineLabel(heading(i, shown.size(), c.changes), area, DoctrineViewTextStyle::headline);
-        head->setObjectName(QStringLiteral("doctrine.compare.heading"));
-        layout->addWidget(head);
-        if (c.reviewStatus == CrosswalkReviewStatus::reviewRequired) {
-            auto* warning = doctrineLabel(QStringLiteral("대응 관계를 확인해야 합니다. 신설·삭제로 단정하지 않습니다."), area);
-            warning->setObjectName(QStringLiteral("doctrine.compare.warning"));
-            doctrineSetColor(warning, doctrineOrange());
-            layout->addWidget(warning);
-        }
-        auto* split = new QSplitter(Qt::Horizontal, area);
-        split->setChildrenCollapsible(false);
-        split->addWidget(comparisonSide(c.sourceUnits, m_model->comparisonFrom()));
-        split->addWidget(comparisonSide(c.targetUnits, m_model->comparisonTo()));
-        layout->addWidget(split, 1);
-
-        auto* disclosure = new QToolButton(area);
-        disclosure->setText(QStringLiteral("대응 관계의 확인 근거"));
-        disclosure->setCheckable(true);
-        disclosure->setChecked(m_evidenceOpen);
-        disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        disclosure->setArrowType(m_evidenceOpen ? Qt::DownArrow : Qt::RightArrow);
-        disclosure->setAutoRaise(true);
-        layout->addWidget(disclosure);
-        auto* evidenceScroll = new QScrollArea(area);
-        evidenceScroll->setMaximumHeight(130);
-        evidenceScroll->setWidgetResizable(true);
-        evidenceScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        auto* evidence = new QWidget;
-        auto* list = new QVBoxLayout(evidence);
-        list->setSpacing(8);
-        if (c.evidence.empty()) list->addWidget(doctrineLabel(QStringLiteral("확인 근거가 아직 없습니다."), evidence));
-        for (const auto& e : c.evidence) {
-            list->addWidget(doctrineLabel(e.note, evidence));
-            list->addWidget(makeDoctrineSourceLink(e.sourcePosition, evidence));
-        }
-        list->addStretch(1);
-        evidenceScroll->setWidget(evidence);
-        evidenceScroll->setVisible(m_evidenceOpen);
-        layout->addWidget(evidenceScroll);
-        connect(disclosure, &QToolButton::toggled, this, [this, disclosure, evidenceScroll](bool open) {
-            m_evidenceOpen = open;
-            disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-            evidenceScroll->setVisible(open);
-        });
-    } else if (!m_model->isComparing()) {
-        layout->addWidget(makeDoctrineEmptyState(
-            QStringLiteral("표시할 비교 항목이 없습니다"),
-            QStringLiteral("다른 변경 종류를 선택하거나 판본을 확인하세요. 공백만 달라진 항목은 기본적으로 제외합니다."), area));
-    } else {
-        layout->addStretch(1);
+void CompareScreen::refreshEvidence(const std::vector<CrosswalkEvidence>& evidence) {
+    if (m_shownEvidence && *m_shownEvidence == evidence) return;
+    m_shownEvidence = evidence;
+    auto* content = new QWidget;
+    auto* list = new QVBoxLayout(content);
+    list->setSpacing(8);
+    if (evidence.empty()) list->addWidget(doctrineLabel(QStringLiteral("확인 근거가 아직 없습니다."), content));
+    for (const auto& e : evidence) {
+        list->addWidget(doctrineLabel(e.note, content));
+        list->addWidget(makeDoctrineSourceLink(e.sourcePosition, content));
     }
-    if (m_result) {
-        m_layout->replaceWidget(m_result, area);
-        m_result->hide();
-        m_result->deleteLater();   // a button of the old result may be mid-click
-    } else {
-        m_layout->addWidget(area, 1);
+    list->addStretch(1);
+    if (QWidget* old = m_evidenceScroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
     }
-    m_result = area;
+    m_evidenceScroll->setWidget(content);
 }
 
 }  // namespace doctrine

@@ -2,6 +2,7 @@
 // The "개정 비교" tab: two editions, a change filter, and one comparison result at a time
 // with both sides and the evidence for the pairing. The state lives in the model.
 #include "DoctrineDisciplineCore/ComparisonChange.h"
+#include "DoctrineDisciplineCore/CrosswalkEvidence.h"
 #include "DoctrineDisciplineCore/StableDoctrineIdentifier.h"
 #include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineViewSupport.h"
 
@@ -12,12 +13,15 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace doctrine {
 
 struct DoctrineComparisonResult;
 struct ContentUnit;
+class DoctrineUnitBody;
 
 class CompareScreen : public QWidget {
     Q_OBJECT
@@ -39,11 +43,28 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // One side of the shown result. Its page stays while its units are the same ones, so the
+    // user's selection and the side's scroll position survive any other change; the bodies
+    // take a new size or a changed text in place.
+    struct SidePage {
+        QScrollArea* scroll = nullptr;
+        QLabel* title = nullptr;
+        std::vector<ContentUnitID> unitIDs;
+        std::vector<DoctrineUnitBody*> bodies;
+        std::vector<QPushButton*> openButtons;
+    };
+    enum class ResultPage { none, result, empty, loading };
+
     void startLoad();
     void fillEditionPickers();
     void refreshPickers();
-    void rebuildResult();
-    QWidget* comparisonSide(const std::vector<ContentUnit>& units, const std::optional<EditionID>& edition);
+    // Follows the model in place; builds the result area anew only when its kind changes.
+    void refreshResult();
+    void showPage(ResultPage page, QWidget* area);
+    void buildResultPage();
+    void refreshSide(SidePage& side, const std::vector<ContentUnit>& units, const std::optional<EditionID>& edition);
+    void comparisonSide(SidePage& side, const std::vector<ContentUnit>& units);
+    void refreshEvidence(const std::vector<CrosswalkEvidence>& evidence);
 
     DoctrineSharedModel m_model;
     QComboBox* m_from = nullptr;
@@ -54,6 +75,12 @@ private:
     QWidget* m_progress = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_result = nullptr;
+    ResultPage m_page = ResultPage::none;
+    QLabel* m_heading = nullptr;
+    QLabel* m_warning = nullptr;
+    SidePage m_sides[2];
+    QScrollArea* m_evidenceScroll = nullptr;
+    std::optional<std::vector<CrosswalkEvidence>> m_shownEvidence;
     bool m_evidenceOpen = false;
     std::optional<EditionID> m_seenFrom, m_seenTo;
     std::optional<ComparisonChange> m_seenFilter;

@@ -138,7 +138,7 @@ TEST(DoctrineSyntheticScreens, Compare2023To2025StepsThroughThreeResults) {
     };
     auto warningShown = [&] {
         auto* warning = compare->resultArea()->findChild<QLabel*>(QStringLiteral("doctrine.compare.warning"));
-        return warning && warning->text() == QStringLiteral("대응 관계를 확인해야 합니다. 신설·삭제로 단정하지 않습니다.");
+        return warning && warning->isVisibleTo(compare) && warning->text() == QStringLiteral("대응 관계를 확인해야 합니다. 신설·삭제로 단정하지 않습니다.");
     };
     EXPECT_EQ(headingText(), QStringLiteral("1 / 3 · 번호 변경 · 수정 · 이동"));
     EXPECT_FALSE(warningShown());
