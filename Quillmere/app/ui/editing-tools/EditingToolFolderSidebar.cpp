@@ -4,6 +4,7 @@
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/components/QMPressableToggle.h"
+#include "app/ui/components/QMSidebarFrame.h"
 #include "app/ui/editing-tools/EditingDragAutoScroll.h"
 #include "app/ui/editing-tools/EditingNativeDropTarget.h"
 #include "editing-tools/EditingToolsWorkspace.h"
@@ -69,33 +70,14 @@ EditingToolFolderSidebar::EditingToolFolderSidebar(EditingToolsWorkspace& worksp
                                                    const Clock& clock, std::function<QPoint()> pointer, QWidget* parent)
     : QWidget(parent), m_workspace(workspace), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("editingTools.sidebar"));
-    setFixedWidth(216);
-    setAutoFillBackground(true);
-    QPalette sp = palette();
-    sp.setColor(QPalette::Window, surface(palette()));
-    setPalette(sp);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(12, 12, 12, 0);
-    header->addWidget(new QMLabel(QStringLiteral("도구 폴더"), TextStyle::headline, QMLabel::Tone::primary, this, QFont::DemiBold));
-    header->addStretch(1);
-    m_headerNewFolder = new QToolButton(this);
-    m_headerNewFolder->setAutoRaise(true);
-    m_headerNewFolder->setIcon(symbol(QStringLiteral("folder.badge.plus"), palette().color(QPalette::WindowText)));
-    m_headerNewFolder->setToolTip(QStringLiteral("새 도구 폴더"));
-    identify(m_headerNewFolder, QStringLiteral("editingTools.sidebar.newFolderIcon"), QStringLiteral("새 도구 폴더"));
+    const QMSidebarFrame frame = makeSidebarFrame(
+        *this, {QStringLiteral("도구 폴더"), QStringLiteral("새 도구 폴더"), QStringLiteral("editingTools.sidebar.newFolderIcon"),
+                QStringLiteral("새 도구 폴더")});
+    m_headerNewFolder = frame.newFolder;
     connect(m_headerNewFolder, &QToolButton::clicked, this, [this] { m_actions.newFolder(); });
-    header->addWidget(m_headerNewFolder);
-    column->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
+    QVBoxLayout* column = frame.column;
+    QScrollArea* scroll = frame.scroll;
     scroll->setObjectName(QStringLiteral("editingTools.sidebar.list"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list = new QWidget;
     auto* rows = new QVBoxLayout(m_list);
     rows->setContentsMargins(8, 0, 8, 0);

@@ -3,6 +3,7 @@
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/components/QMPressableToggle.h"
+#include "app/ui/components/QMSidebarFrame.h"
 #include "app/ui/templates/TemplateDragHandle.h"
 #include "app/ui/templates/TemplateDragPayload.h"
 #include <QDragEnterEvent>
@@ -82,32 +83,12 @@ void templateSidebarSetCount(QLabel* label, size_t count) {
 TemplateFolderSidebar::TemplateFolderSidebar(TemplateSidebarActions actions, QWidget* parent)
     : QWidget(parent), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("templates.sidebar"));
-    setFixedWidth(216);
-    setAutoFillBackground(true);
-    QPalette sp = palette();
-    sp.setColor(QPalette::Window, surface(palette()));
-    setPalette(sp);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(12, 12, 12, 0);
-    header->addWidget(new QMLabel(QStringLiteral("내 템플릿"), TextStyle::headline, QMLabel::Tone::primary, this, QFont::DemiBold));
-    header->addStretch(1);
-    auto* newFolder = new QToolButton(this);
-    newFolder->setAutoRaise(true);
-    newFolder->setIcon(symbol(QStringLiteral("folder.badge.plus"), palette().color(QPalette::WindowText)));
-    newFolder->setToolTip(QStringLiteral("새 폴더"));
-    identify(newFolder, QStringLiteral("templates.sidebar.newFolderIcon"), QStringLiteral("새 템플릿 폴더"));
-    connect(newFolder, &QToolButton::clicked, this, [this] { m_actions.newFolder(); });
-    header->addWidget(newFolder);
-    column->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QMSidebarFrame frame = makeSidebarFrame(
+        *this, {QStringLiteral("내 템플릿"), QStringLiteral("새 폴더"), QStringLiteral("templates.sidebar.newFolderIcon"),
+                QStringLiteral("새 템플릿 폴더")});
+    connect(frame.newFolder, &QToolButton::clicked, this, [this] { m_actions.newFolder(); });
+    QVBoxLayout* column = frame.column;
+    QScrollArea* scroll = frame.scroll;
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(list);
