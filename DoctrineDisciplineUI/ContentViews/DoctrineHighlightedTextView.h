@@ -1,6 +1,6 @@
 #pragma once
 // Selectable, read-only text of the reader that is not a scroll-restoring block: heading trail
-// entries, heading and attachment blocks, table cells. Plain text with an optional marked hit;
+// entries, heading and attachment blocks. Plain text with an optional marked hit;
 // its height follows its width.
 #include "DoctrineDisciplineUI/ContentViews/DoctrineHighlightedText.h"
 
