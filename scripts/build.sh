@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds into ./build: everything, or the targets named (e.g. quillmere).
+# QM_JOBS limits parallel compiles (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Paths relative to the checkout, so a fresh clone elsewhere reuses the compiler cache.
@@ -14,4 +15,4 @@ else
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build build -j "$(nproc)" "${targets[@]}"
+cmake --build build -j "${QM_JOBS:-$(nproc)}" "${targets[@]}"
