@@ -43,6 +43,7 @@ private:
     mutable std::mutex m_lock;
     DoctrineDataLoadState m_state;
     std::optional<Loaded> m_loaded;
+    qm::Lifetime m_lifetime;
 };
 
 }  // namespace doctrine

@@ -20,6 +20,7 @@
 #include "foundation/Async.h"
 #include "foundation/Text.h"
 #include "platform/Clock.h"
+#include <QPointer>
 #include <algorithm>
 
 namespace qm {
@@ -128,8 +129,9 @@ Task<void> AppModel::searchCorwellSermons() {
     const QUuid generation = corwellSearchGeneration;
     const QString query = text::trimmedWhitespaceAndNewlines(corwellSearchQuery());
     setCorwellSearchMode(CorwellSearchMode::content);
+    const QPointer<AppModel> self(this);   // the model may be gone when a wait ends
     if (!corwellService) co_await prepareCorwellSermons();
-    if (corwellSearchGeneration != generation || !corwellService) co_return;
+    if (!self || corwellSearchGeneration != generation || !corwellService) co_return;
     if (query.isEmpty()) {
         setCorwellSearchResults({});
         setStatus(CorwellSermonError::emptySearch().description());
@@ -149,7 +151,7 @@ Task<void> AppModel::searchCorwellSermons() {
     } catch (...) {
         error = std::current_exception();
     }
-    if (corwellSearchGeneration != generation) co_return;
+    if (!self || corwellSearchGeneration != generation) co_return;
     corwellSearchTask.reset();
     setCorwellIsLoading(false);
     if (error) {
@@ -182,8 +184,9 @@ Task<void> AppModel::findCorwellSermonNumber() {
     cancelCorwellSearch();
     const QUuid generation = corwellSearchGeneration;
     const QString asked = corwellSearchQuery();
+    const QPointer<AppModel> self(this);
     if (!corwellService) co_await prepareCorwellSermons();
-    if (corwellSearchGeneration != generation || corwellSearchQuery() != asked) co_return;
+    if (!self || corwellSearchGeneration != generation || corwellSearchQuery() != asked) co_return;
     if (corwellService) searchCorwellSermonNumber();
 }
 
@@ -210,8 +213,9 @@ Task<void> AppModel::searchCorwellByMeaning(std::vector<CorwellSearchResult> fal
     const QString query = text::trimmedWhitespaceAndNewlines(requestedQuery.value_or(corwellSearchQuery()));
     setCorwellSearchMode(CorwellSearchMode::meaning);
     setCorwellSearchResults({});
+    const QPointer<AppModel> self(this);
     if (!corwellService) co_await prepareCorwellSermons();
-    if (corwellSearchGeneration != generation || !corwellService) co_return;
+    if (!self || corwellSearchGeneration != generation || !corwellService) co_return;
     if (query.isEmpty()) co_return;
     co_await runCorwellMeaningSearch(std::move(fallbackResults), automatic, query, generation);
 }
@@ -221,14 +225,15 @@ Task<void> AppModel::runCorwellMeaningSearch(std::vector<CorwellSearchResult> fa
     AIRequestConfiguration configuration;
     std::optional<QString> apiKey;
     std::exception_ptr startError;
+    const QPointer<AppModel> self(this);
     try {
         configuration = aiRequestConfiguration();
         apiKey = co_await aiAPIKeyForRequest();
     } catch (...) {
         startError = std::current_exception();
     }
-    // Reading the key waited: a newer search may have begun meanwhile.
-    if (corwellSearchGeneration != generation) co_return;
+    // Reading the key waited: the model may be gone, or a newer search begun meanwhile.
+    if (!self || corwellSearchGeneration != generation) co_return;
     if (startError) {
         const QString text = corwellActionErrorText(startError);
         setCorwellIsLoading(false);
@@ -257,7 +262,7 @@ Task<void> AppModel::runCorwellMeaningSearch(std::vector<CorwellSearchResult> fa
         error = std::current_exception();
     }
     activity.reset();
-    if (corwellSearchGeneration != generation) co_return;
+    if (!self || corwellSearchGeneration != generation) co_return;
     corwellSearchTask.reset();
     setCorwellIsLoading(false);
     if (error) {

@@ -10,6 +10,7 @@
 #include "sermon-data/VantorPackStore.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace qm {
@@ -53,6 +54,7 @@ Task<void> AppModel::importVantorPack(QUrl url) {
     auto work = [store = m_services.vantorPackStore, url] { return store->importPack(url); };
     std::optional<VantorPackStore::InstalledSummary> installed;
     QString failure;
+    const QPointer<AppModel> self(this);   // the model may be gone when the work ends
     try {
         installed = co_await runDetached(std::move(work));
     } catch (const VantorPackImportError& e) {
@@ -60,6 +62,7 @@ Task<void> AppModel::importVantorPack(QUrl url) {
     } catch (...) {
         failure = kUnexpected;
     }
+    if (!self) co_return;
 
     if (!installed) {
         const QString text = QStringLiteral("반토르 팩을 가져오지 못했습니다. ") + failure;
@@ -69,7 +72,9 @@ Task<void> AppModel::importVantorPack(QUrl url) {
         setVantorPackSummary(installed);
         clearVantorPackResourceState();
         co_await beginInitialSermonDataLoad();
+        if (!self) co_return;
         if (sermonMaterialKind() == SermonMaterialKind::corwell) co_await prepareCorwellSermons();
+        if (!self) co_return;
         const QString done =
             QStringLiteral("반토르 팩을 가져왔습니다. 교회력과 교리 자료는 앱을 다시 열면 사용할 수 있습니다.");
         setVantorPackMessage(done);
@@ -89,6 +94,7 @@ Task<void> AppModel::removeVantorPack() {
     auto work = [store = m_services.vantorPackStore] { return store->removePack(); };
     std::optional<bool> allDeleted;
     QString failure;
+    const QPointer<AppModel> self(this);
     try {
         allDeleted = co_await runDetached(std::move(work));
     } catch (const VantorPackImportError& e) {
@@ -96,6 +102,7 @@ Task<void> AppModel::removeVantorPack() {
     } catch (...) {
         failure = kUnexpected;
     }
+    if (!self) co_return;
 
     if (!allDeleted) {
         const QString text = QStringLiteral("반토르팩을 제거하지 못했습니다. ") + failure;
@@ -108,6 +115,7 @@ Task<void> AppModel::removeVantorPack() {
         selectBibleTranslation(BibleTranslation::revisedKoreanClassic);
         selectHeaderBibleTranslation(BibleTranslation::revisedKoreanClassic);
         co_await beginInitialSermonDataLoad();
+        if (!self) co_return;
         const QString text = *allDeleted
                                  ? QStringLiteral("반토르팩을 제거했습니다. 기본 자료는 계속 사용할 수 있습니다.")
                                  : QStringLiteral("반토르팩 사용을 해제했습니다. 일부 자료 파일을 정리하지 못했습니다.");
@@ -127,11 +135,13 @@ Task<void> AppModel::refreshVantorPackFromDisk() {
     auto work = [store = m_services.vantorPackStore] { return store->reloadFromDisk(); };
     OptionalInstalledSummary onDisk;
     bool read = true;
+    const QPointer<AppModel> self(this);
     try {
         onDisk = co_await runDetached(std::move(work));
     } catch (...) {
         read = false;   // the re-read never reports; it gives up
     }
+    if (!self) co_return;
     // Given up silently: a failed read, a running operation, a change made meanwhile by an
     // import or removal, or nothing changed.
     if (!read || isBusy() || vantorPackSummary() != start || onDisk == vantorPackSummary()) {
@@ -148,7 +158,9 @@ Task<void> AppModel::refreshVantorPackFromDisk() {
         selectHeaderBibleTranslation(BibleTranslation::revisedKoreanClassic);
     }
     co_await beginInitialSermonDataLoad();
+    if (!self) co_return;
     if (sermonMaterialKind() == SermonMaterialKind::corwell) co_await prepareCorwellSermons();
+    if (!self) co_return;
     activeAIRequest.reset();
     setIsBusy(false);
     isRefreshingVantorPack = false;
@@ -205,7 +217,9 @@ Task<void> AppModel::prepareCorwellSermons() {
     }
     const std::shared_ptr<CorwellLoad> load = m_corwellLoad;
     QFuture<CorwellLoad::Outcome> result = load->result;
+    const QPointer<AppModel> self(this);
     co_await result;
+    if (!self) co_return;
     // Applied by whichever caller resumes first while the load is still current, also when
     // the search that awaited it was cancelled meanwhile: otherwise the loading flag and its
     // message would stay on. Only a pack change (which clears the load) drops it.

@@ -13,11 +13,13 @@ template <class F> Task<ScrivelDoctrineLibrarySnapshot> ScrivelDoctrineLibrarySt
     m_baseline.reset();
     std::optional<ScrivelDoctrineLibrarySnapshot> loaded;
     std::exception_ptr failure;
+    const Lifetime::Watch alive = m_lifetime.watch();   // the store may be gone when the work ends
     try {
         loaded = co_await runDetached(std::move(work));
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!alive) throw OwnerGone();
     m_operationRunning = false;
     if (failure) {
         m_blocked = true;
@@ -64,10 +66,14 @@ Task<ScrivelDoctrineLibrarySnapshot> ScrivelDoctrineLibraryStore::save(DoctrineU
                                                                        bool exposesMergedState) {
     if (m_operationRunning) throw ScrivelDoctrineLibraryError::busy();
     m_operationRunning = true;
+    const Lifetime::Watch alive = m_lifetime.watch();   // the store may be gone when the work ends
     struct RunningFlag {
         bool& flag;
-        ~RunningFlag() { flag = false; }
-    } running{m_operationRunning};
+        const Lifetime::Watch& alive;
+        ~RunningFlag() {
+            if (alive) flag = false;
+        }
+    } running{m_operationRunning, alive};
 
     if (!m_baseline) {
         if (m_blocked) throw ScrivelDoctrineLibraryError::recoveryRequired();
@@ -87,6 +93,7 @@ Task<ScrivelDoctrineLibrarySnapshot> ScrivelDoctrineLibraryStore::save(DoctrineU
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!alive) throw OwnerGone();
     if (failure) {
         m_baseline.reset();
         m_blocked = true;

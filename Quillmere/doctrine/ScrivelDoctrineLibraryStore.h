@@ -37,6 +37,7 @@ private:
     std::optional<ScrivelDoctrineLibrarySnapshot> m_baseline;
     bool m_blocked = false;
     bool m_operationRunning = false;
+    Lifetime m_lifetime;
 };
 
 }  // namespace qm

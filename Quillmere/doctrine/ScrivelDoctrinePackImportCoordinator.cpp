@@ -3,6 +3,8 @@
 #include "DoctrineDisciplineCore/DataPackStore.h"
 #include "doctrine/DoctrinePackImportMessages.h"
 
+#include <QPointer>
+
 namespace qm {
 
 ScrivelDoctrinePackImportCoordinator::ScrivelDoctrinePackImportCoordinator(
@@ -42,13 +44,16 @@ Task<bool> ScrivelDoctrinePackImportCoordinator::importPack(QString location) {
     setMessages({}, {});
     std::exception_ptr failure;
     QString installed;
+    const QPointer<ScrivelDoctrinePackImportCoordinator> self(this);   // may be gone when the work ends
     try {
         if (m_beforeInstall) co_await m_beforeInstall();
+        if (!self) throw OwnerGone();
         auto work = [installer = m_installer, location] { return installer(location); };
         installed = co_await runDetached(std::move(work));
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!self) throw OwnerGone();
     if (failure) {
         setMessages({}, doctrinePackImportFailureMessage(failure));
     } else {

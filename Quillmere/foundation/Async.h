@@ -28,6 +28,37 @@ private:
     std::shared_ptr<std::atomic_bool> m_flag;
 };
 
+// What a coroutine member of a plain (non-QObject) owner checks after each suspension:
+// QCoro keeps a suspended coroutine alive when its Task is dropped, so background work
+// can resume it after the owner is gone. The owner holds a Lifetime; the coroutine takes
+// a watch before its first co_await and returns at once when the watch says the owner
+// has died. (QObject owners use QPointer the same way.)
+class Lifetime {
+public:
+    class Watch {
+    public:
+        explicit operator bool() const { return !m_alive.expired(); }
+    private:
+        friend class Lifetime;
+        explicit Watch(std::weak_ptr<const bool> alive) : m_alive(std::move(alive)) {}
+        std::weak_ptr<const bool> m_alive;
+    };
+    Lifetime() = default;
+    // A copy belongs to a new owner and lives as long as that one.
+    Lifetime(const Lifetime&) {}
+    Lifetime& operator=(const Lifetime&) { return *this; }
+    Watch watch() const { return Watch(m_alive); }
+private:
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
+};
+
+// Thrown by a coroutine that has a result to give when it finds its owner gone: its
+// awaiter (if any is left) sees a failure, never a result made from freed state.
+class OwnerGone : public std::exception {
+public:
+    const char* what() const noexcept override { return "owner destroyed while waiting"; }
+};
+
 namespace detail {
 template <class R> struct DetachedOutcome {
     std::optional<R> value;

@@ -40,11 +40,14 @@ Task<void> SermonDataLoader::beginInitialSermonDataLoad() {
     };
     QStringList unavailable;
     std::exception_ptr error;
+    const Lifetime::Watch alive = m_lifetime.watch();
     try {
         unavailable = co_await runDetached(std::move(work));
     } catch (...) {
         error = std::current_exception();
     }
+    // The work outlives a loader destroyed meanwhile; its context is gone with it.
+    if (!alive) co_return;
 
     // A newer load or a cancellation has taken over.
     const auto* loading = m_context.model.sermonLoadingState().as<SermonLoadingState::Loading>();

@@ -26,6 +26,7 @@ private:
     const SermonActionContext& m_context;
     std::shared_ptr<CancellationToken> m_loadingTask;
     std::optional<Task<void>> m_pendingReload;
+    Lifetime m_lifetime;
 };
 
 }  // namespace qm

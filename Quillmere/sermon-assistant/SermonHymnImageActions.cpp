@@ -60,14 +60,17 @@ Task<void> SermonHymnImageActions::insertHymnImageResource(HymnImageResource res
     m_context.model.setIsBusy(true);
     m_context.model.setOperationCancelled(false);
     QString status;
+    const Lifetime::Watch alive = m_lifetime.watch();   // the host may answer after the actions are gone
     try {
         if (!m_context.services.host) throw SermonLookupError(QStringLiteral("스크리벨 연결을 사용할 수 없습니다."));
         const ScrivelWriteResult result = co_await m_context.services.host->applyImage(resource.path);
+        if (!alive) co_return;
         status = result.state == ScrivelWriteState::failed
                      ? result.message
                      : QStringLiteral("선택한 찬송가 ") + QString::number(resource.number) +
                            QStringLiteral("장 악보 사진을 입력을 요청했습니다. ") + result.message;
     } catch (...) {
+        if (!alive) co_return;
         status = SermonActionContext::errorText(std::current_exception());
     }
     m_context.model.setStatus(status);

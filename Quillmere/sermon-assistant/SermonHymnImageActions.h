@@ -26,6 +26,7 @@ public:
 private:
     const SermonActionContext& m_context;
     const SermonMaterialLookup& m_lookup;
+    Lifetime m_lifetime;
 };
 
 }  // namespace qm

@@ -112,14 +112,17 @@ Task<void> SermonInsertionActions::insertStyledTextIntoScrivel(QString text, Ser
     }
 
     QString status;
+    const Lifetime::Watch alive = m_lifetime.watch();   // the host may answer after the actions are gone
     try {
         if (!m_context.services.host) throw SermonLookupError(QStringLiteral("스크리벨 연결을 사용할 수 없습니다."));
         const ScrivelWriteResult result =
             co_await m_context.services.host->applyStyledText(std::move(styled), scwFontName, followsDocumentLineSpacing);
+        if (!alive) co_return;
         status = result.state == ScrivelWriteState::failed
                      ? result.message
                      : sermonInsertionRequestMessage(kind, description, format) + QStringLiteral(" ") + result.message;
     } catch (...) {
+        if (!alive) co_return;
         status = SermonActionContext::errorText(std::current_exception());
     }
     finish(status);

@@ -32,6 +32,7 @@ private:
     const SermonMaterialLookup& m_lookup;
     SermonPreviewActions& m_preview;
     SermonHymnImageActions& m_hymnImages;
+    Lifetime m_lifetime;
 };
 
 }  // namespace qm

@@ -1,6 +1,8 @@
 #include "SermonAssistantWorld.h"
 #include "platform/UserDefaults.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -78,6 +80,37 @@ TEST(SermonDataLoading, CancellingDuringTheLoadDropsItsResult) {
     EXPECT_EQ(w.model.m_sermonLoadingState, SermonLoadingState::cancelled());
     EXPECT_EQ(w.model.m_sermonLoadingState.statusMessage(), QString("설교 자료 준비를 취소했습니다."));
     EXPECT_EQ(w.model.m_status, "그대로");
+    EXPECT_EQ(w.model.headerRefreshes, 0);
+}
+
+TEST(SermonDataLoading, ALoadWhoseActionsAreDestroyedMidwayTouchesNothingAfterwards) {
+    // Every thread of the pool is held, so the load's work is sure to wait in the queue.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started, released;
+    for (int i = 0; i < threads; ++i)
+        pool->start([&] {
+            started.release();
+            released.acquire();
+        });
+    ASSERT_TRUE(started.tryAcquire(threads, 30000));
+
+    SermonAssistantWorld w;
+    std::optional<Task<void>> load = w.actions->beginInitialSermonDataLoad();
+    ASSERT_TRUE(w.model.m_sermonLoadingState.is<SermonLoadingState::Loading>());
+    const QUuid id = *w.model.m_sermonInitialLoadRenderRequest;
+    // The model lives on; the actions and the Task go while the work waits.
+    w.actions.reset();
+    load.reset();
+    released.release(threads);
+    ASSERT_TRUE(pool->waitForDone(30000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // The finished work resumed nothing that reached the model or the timing.
+    const auto* loading = w.model.m_sermonLoadingState.as<SermonLoadingState::Loading>();
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(loading->id, id);
+    EXPECT_TRUE(w.timingFinishes.empty());
     EXPECT_EQ(w.model.headerRefreshes, 0);
 }
 
