@@ -136,7 +136,7 @@ bool ScrivelAutomation::requestActivation(const Target& target)
 {
     const bool accepted = m_services.apps.activate(target.pid);
     const long long front = frontOrMinusOne(m_services.apps);
-    qCInfo(lcScrivelActivation, "Activation requested target=%lld front=%lld callerActive=%s accepted=%s",
+    qCDebug(lcScrivelActivation, "Activation requested target=%lld front=%lld callerActive=%s accepted=%s",
            static_cast<long long>(target.pid), front, boolText(m_services.apps.isOwnAppActive()), boolText(accepted));
     return accepted;
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/AtspiFocusTracker.h"
 #include "platform/linux/AtspiClient.h"
 #include <atspi/atspi.h>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +27,9 @@ int processOf(AtspiAccessible* source) {
 }
 
 void onEvent(AtspiEvent* event, void*) {
+    // The listener owns the event copy (and through it a reference to its source).
+    const std::unique_ptr<AtspiEvent, void (*)(AtspiEvent*)> owned(
+        event, [](AtspiEvent* e) { if (e) g_boxed_free(ATSPI_TYPE_EVENT, e); });
     if (!event || !event->source || !event->type) return;
     const auto kind = AtspiFocusTracker::kindOf(QString::fromUtf8(event->type), event->detail1);
     if (kind == AtspiFocusTracker::Kind::other || kind == AtspiFocusTracker::Kind::focusLost) return;
