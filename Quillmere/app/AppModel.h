@@ -403,6 +403,8 @@ public:
     bool saveAIPromptDraft(const AIPromptDraft& draft, bool asUserDefault);
 
 private:
+    // Each problem of the settings store not yet shown: on the status line and in the diagnostics.
+    void showSettingsProblems();
     void showCorwellLiteralFallback(const std::vector<CorwellSearchResult>& results, const QString& query,
                                     const QString& errorText);
     Task<void> runCorwellMeaningSearch(std::vector<CorwellSearchResult> fallbackResults, bool automatic,

@@ -23,6 +23,10 @@ AppModel::AppModel(AppServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services.completed())) {
     Q_ASSERT(m_services.defaults);   // the run's store is the one service nobody can guess
     start();
+    // A later failure of the settings store is said once the action that wrote has set its
+    // own status (hence queued).
+    connect(m_services.defaults, &UserDefaults::problemReported, this, &AppModel::showSettingsProblems,
+            Qt::QueuedConnection);
     m_sermonActions = std::make_unique<SermonMaterialActions>(*this, sermonAssistantServices());
     m_localEditingActions = std::make_unique<LocalEditingToolActions>(*this, localEditingServices());
     m_aiProposalActions = std::make_unique<AIProposalActions>(*this, aiProposalServices());
@@ -276,6 +280,18 @@ void AppModel::start() {
     setTemplateRecoveryRequired(templateLoadFailed);
     m_diagnosticLog->record(SessionDiagnosticLog::Event::sessionStarted);
     if (templateLoadFailed) m_diagnosticLog->record(SessionDiagnosticLog::Event::templateRecoveryRequired);
+
+    // 36. What the settings store could not read (or write) so far.
+    showSettingsProblems();
+}
+
+void AppModel::showSettingsProblems() {
+    for (const UserDefaults::Problem& problem : m_services.defaults->takeProblems()) {
+        m_diagnosticLog->record(problem.kind == UserDefaults::Problem::Kind::writeFailed
+                                    ? SessionDiagnosticLog::Event::settingsSaveFailed
+                                    : SessionDiagnosticLog::Event::damagedSettingsKept);
+        setStatus(problem.text);
+    }
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "platform/UserDefaults.h"
 
+#include <utility>
+
 namespace qm {
 
 using plist::PlistType;
@@ -11,6 +13,19 @@ std::optional<T> typed(const std::optional<PlistValue>& v, PlistType type, F get
     return get(*v);
 }
 }  // namespace
+
+std::vector<UserDefaults::Problem> UserDefaults::takeProblems() {
+    std::lock_guard lock(m_problemsMutex);
+    return std::exchange(m_problems, {});
+}
+
+void UserDefaults::reportProblem(Problem problem) {
+    {
+        std::lock_guard lock(m_problemsMutex);
+        m_problems.push_back(std::move(problem));
+    }
+    emit problemReported();
+}
 
 std::optional<bool> UserDefaults::boolValue(const QString& key) const {
     return typed<bool>(value(key), PlistType::Bool, [](const PlistValue& v) { return v.toBool(); });

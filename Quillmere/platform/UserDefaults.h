@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -50,12 +51,29 @@ public:
     std::optional<Domain> dictionaryValue(const QString& key) const;
     bool contains(const QString& key) const { return value(key).has_value(); }
 
+    // What went wrong with the stored domain, in words for the user.
+    struct Problem {
+        enum class Kind { writeFailed, damagedFileKept };
+        Kind kind;
+        QString text;
+    };
+    // The problems not yet taken, oldest first. They are kept until taken because the first
+    // one (a damaged file found when the store opens) comes before anybody listens.
+    std::vector<Problem> takeProblems();
+
 signals:
     void valueChanged(const QString& key);
+    // A problem was added; emitted on the thread that met it.
+    void problemReported();
 
 protected:
     // Keys whose value differs between two states of a domain (added, changed or gone), sorted.
     static QStringList changedKeys(const Domain& before, const Domain& after);
+    void reportProblem(Problem problem);
+
+private:
+    std::mutex m_problemsMutex;
+    std::vector<Problem> m_problems;
 };
 
 // Plist file per domain: $XDG_CONFIG_HOME/Quillmere/<domain>.plist, written atomically.

@@ -20,6 +20,7 @@ QString SessionDiagnosticLog::label(Event event) {
         "외부 템플릿 다시 읽기 성공", "외부 템플릿 다시 읽기 실패", "템플릿 복구 필요",
         "템플릿 복구 성공", "템플릿 복구 실패", "템플릿 불러오기 미리보기",
         "템플릿 불러오기 확정", "템플릿 불러오기 취소", "템플릿 불러오기 거부",
+        "설정 저장 실패", "손상된 설정 파일 보관",
     };
     return QString::fromUtf8(labels[static_cast<int>(event)]);
 }

@@ -16,6 +16,7 @@ public:
         templateReloadSucceeded, templateReloadFailed, templateRecoveryRequired,
         templateRecoverySucceeded, templateRecoveryFailed, templateImportPreviewed,
         templateImportConfirmed, templateImportCancelled, templateImportRejected,
+        settingsSaveFailed, damagedSettingsKept,
     };
     struct Entry {
         QDateTime timestamp;

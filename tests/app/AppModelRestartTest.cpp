@@ -51,5 +51,39 @@ TEST(AppModelRestart, SettingsSurviveInThePlistStore) {
     defaults->removeDomain();
 }
 
+// The settings store's troubles reach the user: a damaged file kept aside is said at start,
+// a failed write after the action that wrote, both on the status line and in the
+// diagnostics.
+TEST(AppModelRestart, SettingsStoreProblemsAreShown) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/config");
+    QDir().mkpath(folder);
+    {
+        QFile damaged(folder + QStringLiteral("/kr.test.plist"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("<plist><dict>");
+    }
+    auto defaults = openFileUserDefaults(QStringLiteral("kr.test"), folder);
+    test::AppModelWorld world(*defaults, dir.path() + QStringLiteral("/support"));
+    const auto model = world.start();
+    const QStringList kept = QDir(folder).entryList({"kr.test.plist.damaged-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(model->status(), QStringLiteral("설정 파일이 손상되어 기본 설정으로 시작했습니다. 손상된 파일은 ") + folder +
+                                   QStringLiteral("/") + kept.front() + QStringLiteral("에 보관했습니다."));
+    using Event = SessionDiagnosticLog::Event;
+    EXPECT_EQ(model->diagnosticLog().entries().back().event, Event::damagedSettingsKept);
+    EXPECT_TRUE(model->sessionDiagnostics().contains(QStringLiteral("손상된 설정 파일 보관")));
+
+    // A folder where the writers' lock file goes: the next change cannot be written.
+    QFile::remove(folder + QStringLiteral("/kr.test.plist.lock"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/kr.test.plist.lock")));
+    model->setCorwellSeparateTab(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->status(), QStringLiteral("설정을 저장하지 못했습니다. 파일이 아니라 폴더입니다. "
+                                              "바꾼 설정은 다음에 저장할 때 함께 저장합니다."));
+    EXPECT_EQ(model->diagnosticLog().entries().back().event, Event::settingsSaveFailed);
+    EXPECT_TRUE(model->corwellSeparateTab());
+}
+
 }  // namespace
 }  // namespace qm

@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+
+#include "FileStepFaults.h"
 
 using namespace qm;
 using plist::PlistValue;
@@ -74,8 +78,10 @@ TEST_F(FileUserDefaultsTest, FolderAndFileArePrivate) {
     d->set("prompt", PlistValue("secret-ish text"));
     EXPECT_EQ(modeOf(folder()), 0700);
     EXPECT_EQ(modeOf(file("kr.test.app")), 0600);
-    // No temporary files are left beside the domain.
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"kr.test.app.plist"});
+    // No temporary files are left beside the domain and its writers' lock.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"kr.test.app.plist", "kr.test.app.plist.lock"}));
+    EXPECT_EQ(modeOf(file("kr.test.app") + ".lock"), 0600);
 }
 
 TEST_F(FileUserDefaultsTest, EverySetSignalsAndWritesThroughEvenWhenUnchanged) {
@@ -176,17 +182,32 @@ TEST_F(FileUserDefaultsTest, DomainsAreSeparateFiles) {
 }
 
 TEST_F(FileUserDefaultsTest, UnreadableFileIsKeptAsideNotOverwritten) {
-    QDir().mkpath(folder());
-    QFile f(file("kr.test.app"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a property list");
-    f.close();
-    auto d = openFileUserDefaults("kr.test.app", folder());
-    EXPECT_TRUE(d->dictionary().empty());
-    d->set("k", PlistValue(1));
-    QFile aside(file("kr.test.app") + ".damaged");
-    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(aside.readAll(), QByteArray("not a property list"));
+    // Two damages in a row: each damaged file is kept under a name of its own.
+    for (const QByteArray damage : {QByteArray("not a property list"), QByteArray("<plist><dict><key>k</key>")}) {
+        QDir().mkpath(folder());
+        QFile f(file("kr.test.app"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damage);
+        f.close();
+        auto d = openFileUserDefaults("kr.test.app", folder());
+        EXPECT_TRUE(d->dictionary().empty());
+        const auto problems = d->takeProblems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].kind, UserDefaults::Problem::Kind::damagedFileKept);
+        d->set("k", PlistValue(1));
+        EXPECT_TRUE(d->takeProblems().empty());
+        EXPECT_EQ(openFileUserDefaults("kr.test.app", folder())->integerValue("k"), 1);
+        // The message names the kept file, and the file holds the damaged bytes.
+        const QString prefix = QStringLiteral("설정 파일이 손상되어 기본 설정으로 시작했습니다. 손상된 파일은 ");
+        ASSERT_TRUE(problems[0].text.startsWith(prefix)) << problems[0].text.toStdString();
+        const QString kept = problems[0].text.mid(prefix.size()).chopped(QStringLiteral("에 보관했습니다.").size());
+        EXPECT_EQ(problems[0].text, prefix + kept + QStringLiteral("에 보관했습니다."));
+        EXPECT_TRUE(kept.startsWith(file("kr.test.app") + ".damaged-")) << kept.toStdString();
+        QFile aside(kept);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), damage);
+    }
+    EXPECT_EQ(QDir(folder()).entryList({"kr.test.app.plist.damaged-*"}, QDir::Files).size(), 2);
 }
 
 TEST_F(FileUserDefaultsTest, FailedWriteKeepsTheValueAndFlushWritesItLater) {
@@ -195,13 +216,96 @@ TEST_F(FileUserDefaultsTest, FailedWriteKeepsTheValueAndFlushWritesItLater) {
     blocker.close();
     auto d = openFileUserDefaults("kr.test.app", folder());
     KeySpy spy(d.get());
+    int reported = 0;
+    QObject::connect(d.get(), &UserDefaults::problemReported, [&] { ++reported; });
     d->set("k", PlistValue("v"));
+    d->set("k2", PlistValue("w"));   // the same failure is said once
     EXPECT_EQ(d->stringValue("k"), QString("v"));
-    EXPECT_EQ(spy.keys, QStringList{"k"});
+    EXPECT_EQ(spy.keys, (QStringList{"k", "k2"}));
+    EXPECT_EQ(reported, 1);
+    const auto problems = d->takeProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, UserDefaults::Problem::Kind::writeFailed);
+    EXPECT_EQ(problems[0].text, QStringLiteral("설정을 저장하지 못했습니다. 파일이나 폴더를 찾지 못했습니다. "
+                                               "바꾼 설정은 다음에 저장할 때 함께 저장합니다."));
 
     ASSERT_TRUE(QFile::remove(folder()));
     d->flush();
     EXPECT_EQ(openFileUserDefaults("kr.test.app", folder())->stringValue("k"), QString("v"));
+}
+
+// Two running copies of the application over one settings file: each writes under the
+// lock and takes in what the other wrote, so neither copy's changes are lost.
+TEST_F(FileUserDefaultsTest, TwoStoresOverOneFileLoseNothing) {
+    auto seed = openFileUserDefaults("kr.test.app", folder());
+    seed->set("shared", PlistValue("처음"));
+    seed->set("gone", PlistValue(1));
+    auto a = openFileUserDefaults("kr.test.app", folder());
+    auto b = openFileUserDefaults("kr.test.app", folder());
+    KeySpy spyB(b.get());
+    a->set("fromA", PlistValue("가"));
+    a->remove("gone");
+    b->set("fromB", PlistValue("나"));
+    // b took in a's write and said so for each key it changed.
+    EXPECT_EQ(b->stringValue("fromA"), QString("가"));
+    EXPECT_FALSE(b->contains("gone"));
+    EXPECT_EQ(spyB.keys, (QStringList{"fromB", "fromA", "gone"}));
+    a->set("shared", PlistValue("둘째"));
+    const auto read = openFileUserDefaults("kr.test.app", folder())->dictionary();
+    EXPECT_EQ(read, (UserDefaults::Domain{{"fromA", PlistValue("가")},
+                                          {"fromB", PlistValue("나")},
+                                          {"shared", PlistValue("둘째")}}));
+}
+
+// The same with both writing at once from two threads (flock is per open file, so the two
+// stores exclude each other as two processes would).
+TEST_F(FileUserDefaultsTest, TwoStoresWritingAtOnceLoseNothing) {
+    auto a = openFileUserDefaults("kr.test.app", folder());
+    auto b = openFileUserDefaults("kr.test.app", folder());
+    auto write = [](UserDefaults* d, const QString& prefix) {
+        for (int i = 0; i < 60; ++i) d->set(prefix + QString::number(i), PlistValue(int64_t(i)));
+    };
+    std::thread first(write, a.get(), QStringLiteral("a"));
+    std::thread second(write, b.get(), QStringLiteral("b"));
+    first.join();
+    second.join();
+    const auto read = openFileUserDefaults("kr.test.app", folder())->dictionary();
+    EXPECT_EQ(read.size(), 120u);
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(read.count("a" + QString::number(i)), 1u) << i;
+        EXPECT_EQ(read.count("b" + QString::number(i)), 1u) << i;
+    }
+}
+
+// A write broken at each of its file steps leaves the previous file whole and readable;
+// the change stays in memory and the next write stores it.
+TEST_F(FileUserDefaultsTest, AWriteFailingAtEachStepLosesNothing) {
+    const int steps = test::FileStepFaults::count([&] {
+        auto d = openFileUserDefaults("kr.test.count", folder());
+        d->set("k", PlistValue(1));
+    });
+    ASSERT_GE(steps, 3);
+    for (int failAt = 1; failAt <= steps; ++failAt) {
+        QDir(folder()).removeRecursively();
+        auto d = openFileUserDefaults("kr.test.app", folder());
+        d->set("kept", PlistValue("앞의 값"));
+        test::FileStepFaults::arm(failAt);
+        d->set("new", PlistValue("새 값"));
+        test::FileStepFaults::disarm();
+        const auto problems = d->takeProblems();
+        ASSERT_EQ(problems.size(), 1u) << failAt;
+        EXPECT_EQ(problems[0].text, QStringLiteral("설정을 저장하지 못했습니다. 저장 장치에서 입출력 오류가 났습니다. "
+                                                   "바꾼 설정은 다음에 저장할 때 함께 저장합니다."))
+            << failAt;
+        // On disk: the previous domain whole, or (a failed sync after the rename) the new one.
+        const UserDefaults::Domain before{{"kept", PlistValue("앞의 값")}};
+        const UserDefaults::Domain after{{"kept", PlistValue("앞의 값")}, {"new", PlistValue("새 값")}};
+        const auto onDisk = openFileUserDefaults("kr.test.app", folder())->dictionary();
+        EXPECT_TRUE(onDisk == before || onDisk == after) << failAt;
+        EXPECT_TRUE(d->flush()) << failAt;
+        EXPECT_EQ(openFileUserDefaults("kr.test.app", folder())->dictionary(), after) << failAt;
+        EXPECT_EQ(QDir(folder()).entryList({".*tmp*"}, QDir::Files | QDir::Hidden), QStringList()) << failAt;
+    }
 }
 
 TEST(UserDefaultsDomainName, RejectsNamesThatAreNotPlainFileNames) {
@@ -246,4 +350,35 @@ TEST(MemoryUserDefaults, SignalsLikeTheFileStore) {
     d->removeDomain();
     EXPECT_EQ(spy.keys, (QStringList{"k", "k", "n", "k", "n"}));
     EXPECT_TRUE(d->dictionary().empty());
+}
+
+// Copies left by saves cut short in an earlier run are removed when the store opens; a
+// temporary of this run (another writer's, mid-write) is left alone.
+TEST_F(FileUserDefaultsTest, TemporariesOfInterruptedSavesAreRemovedAtTheNextStart) {
+    QDir().mkpath(folder());
+    const QString old1 = folder() + "/.kr.test.app.plist.tmp-a1b2c3";
+    const QString old2 = folder() + "/.kr.test.app.plist.tmp-Zz9Yy8";
+    const QString current = folder() + "/.kr.test.app.plist.tmp-q0w9e8";
+    const QString otherDomain = folder() + "/.kr.test.other.plist.tmp-a1b2c3";
+    for (const QString& path : {old1, old2, current, otherDomain}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<plist>cut short");
+    }
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    for (const QString& path : {old1, old2, otherDomain})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0), 0);
+    // A link named like a temporary is never followed or removed.
+    const QString target = dir.path() + "/elsewhere";
+    { QFile f(target); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    const QString link = folder() + "/.kr.test.app.plist.tmp-l1n2k3";
+    ASSERT_TRUE(QFile::link(target, link));
+
+    auto d = openFileUserDefaults("kr.test.app", folder());
+    EXPECT_FALSE(QFileInfo::exists(old1));
+    EXPECT_FALSE(QFileInfo::exists(old2));
+    EXPECT_TRUE(QFileInfo::exists(current));
+    EXPECT_TRUE(QFileInfo::exists(otherDomain));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target));
 }
