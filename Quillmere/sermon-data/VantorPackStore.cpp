@@ -5,6 +5,7 @@
 #include "foundation/Ids.h"
 #include "foundation/Plist.h"
 #include "foundation/PlistReader.h"
+#include "foundation/StaleTemporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace qm {
 
@@ -321,7 +323,42 @@ VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
         std::sort(m_inventory->paths.begin(), m_inventory->paths.end());
     }
     removeQuietly(staging);
+    removeReplaced(summary.id);
     return summary;
+}
+
+// After an import: the installations it replaced (folders whose own inventory names them)
+// and staging folders of imports cut short before this process started. The installation
+// named active stays; links are removed as links, never followed. Best effort: what cannot
+// be removed now hides nothing (it is never loaded) and goes at the next import.
+void VantorPackStore::removeReplaced(const QString& activeID) const {
+    DIR* dir = ::opendir(QFile::encodeName(m_root).constData());
+    if (!dir) return;
+    QStringList names;
+    while (dirent* e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String("..")) names << name;
+    }
+    ::closedir(dir);
+    const qint64 started = files::processStartTime().toSecsSinceEpoch() - 1;
+    for (const QString& name : names) {
+        const QString folder = m_root + u'/' + name;
+        if (name == activeID || !isDirectory(folder)) continue;
+        bool replaced = false;
+        if (name.startsWith(QLatin1String(".import-")) && parseUuid(name.mid(8))) {
+            struct stat st {};
+            replaced = ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_mtim.tv_sec < started;
+        } else if (parseUuid(name)) {
+            const auto inventory = readInventory(folder + u'/' + kInventoryFile);
+            replaced = inventory && inventory->first.id == name && pathSetIsAllowed(inventory->second);
+        }
+        if (!replaced) continue;
+        try {
+            announce(WriteStep::Kind::deleteFolder, folder);
+            files::removeRecursively(folder);
+        } catch (const files::FileError&) {
+        }
+    }
 }
 
 bool VantorPackStore::removePack() {

@@ -87,6 +87,7 @@ private:
     std::optional<Inventory> readInstalledInventory() const;
     std::optional<Inventory> currentInventory() const;
     void announce(WriteStep::Kind kind, const QString& path) const;
+    void removeReplaced(const QString& activeID) const;
 
     QString m_root;
     vantorpack::SermonCollectionCheck m_checkSermonCollection;

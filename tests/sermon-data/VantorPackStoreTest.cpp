@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,7 +112,7 @@ TEST_F(PackStoreTest, TheSamePackAgainAnswersTheFirstSummaryAndWritesNothing) {
     EXPECT_EQ(other.importPack(write(renamed, "renamed.quillmerepack")), old);
 }
 
-TEST_F(PackStoreTest, APackDifferingInOneImageIsANewInstallationAndRemovalDeletesBoth) {
+TEST_F(PackStoreTest, APackDifferingInOneImageIsANewInstallationThatReplacesTheFirst) {
     test::TestPackStore store(root());
     const auto first = store.importPack(write(TestPack()));
     TestPack changed;
@@ -120,9 +121,8 @@ TEST_F(PackStoreTest, APackDifferingInOneImageIsANewInstallationAndRemovalDelete
     const auto second = store.importPack(write(changed, "changed.quillmerepack"));
     EXPECT_NE(second.id, first.id);
     EXPECT_EQ(store.installedSummary(), second);
-    QStringList both{"active.plist", first.id, second.id};
-    both.sort();
-    EXPECT_EQ(topLevel(), both);
+    // The replaced installation is gone with the import.
+    EXPECT_EQ(topLevel(), sorted({"active.plist", second.id}));
     EXPECT_EQ(read(store.resourceURL("HymnImages/321.jpg")), test::jpegHeader(800, 1100, 'z'));
 
     EXPECT_TRUE(store.removePack());
@@ -321,6 +321,39 @@ TEST_F(PackStoreTest, RemovalLeavesStagingAndForeignFoldersAlone) {
     expected.sort();
     EXPECT_EQ(topLevel(), expected);
     EXPECT_TRUE(QFileInfo::exists(m_dir.path() + "/elsewhere"));
+}
+
+// An import clears what earlier imports left: the installation it replaced and staging
+// folders of imports cut short before this run. A staging folder of this run (another
+// import may be filling it), foreign folders, a folder whose inventory names another id and
+// links stay; no link is followed.
+TEST_F(PackStoreTest, AnImportRemovesTheInstallationItReplacedAndStaleStagingFolders) {
+    test::TestPackStore store(root());
+    const auto first = store.importPack(write(TestPack()));
+    auto uuid = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); };
+    const QString stale = ".import-" + uuid(), fresh = ".import-" + uuid(), stranger = uuid(), linked = uuid();
+    QDir(root()).mkpath(stale + "/SermonData");
+    test::writeFile(root() + '/' + stale + "/SermonData/Bible.json", "cut short");
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root() + '/' + stale).constData(), lastYear, 0), 0);
+    QDir(root()).mkpath(fresh);
+    QDir(root()).mkpath(stranger);
+    QFile::copy(root() + '/' + first.id + "/inventory.plist", root() + '/' + stranger + "/inventory.plist");
+    QDir(root()).mkpath("Notes");
+    QDir().mkpath(m_dir.path() + "/elsewhere");
+    QFile::copy(root() + '/' + first.id + "/inventory.plist", m_dir.path() + "/elsewhere/inventory.plist");
+    ASSERT_EQ(::symlink((m_dir.path() + "/elsewhere").toUtf8().constData(), (root() + '/' + linked).toUtf8().constData()), 0);
+
+    TestPack changed;
+    changed.setData("HymnImages/321.jpg", test::jpegHeader(800, 1100, 'z'));
+    changed.rebuildManifest();
+    const auto second = store.importPack(write(changed, "changed.quillmerepack"));
+    QStringList expected{"active.plist", second.id, fresh, stranger, "Notes", linked};
+    expected.sort();
+    EXPECT_EQ(topLevel(), expected);
+    EXPECT_TRUE(QFileInfo::exists(m_dir.path() + "/elsewhere/inventory.plist"));
+    EXPECT_EQ(test::TestPackStore(root()).installedSummary(), second);
+    EXPECT_EQ(read(store.resourceURL("HymnImages/321.jpg")), test::jpegHeader(800, 1100, 'z'));
 }
 
 TEST_F(PackStoreTest, APackFolderThatCannotBeDeleted) {
