@@ -4,6 +4,7 @@
 #include "foundation/PlistDepthCheck.h"
 
 #include <plist/plist.h>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,15 @@
 namespace qm::plist {
 
 namespace {
+
+// Text exactly as stored: a string or key that is not valid UTF-8 makes the whole list
+// unreadable rather than arriving with replacement characters in it.
+QString strictUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) throw PlistError("a string is not valid UTF-8");
+    return text;
+}
 
 constexpr int kMaximumDepth = 256;
 constexpr uint64_t kMaximumNodes = 4'000'000;
@@ -92,7 +102,7 @@ PlistValue fromNode(plist_t node, int depth) {
         const char* s = plist_get_string_ptr(node, &length);
         if (!s) length = 0;
         if (length > 0 && std::memchr(s, 0, length)) throw PlistError("NUL character in a string");
-        return PlistValue(QString::fromUtf8(s ? s : "", qsizetype(length)));
+        return PlistValue(strictUtf8(QByteArrayView(s ? s : "", qsizetype(length))));
     }
     case PLIST_DATA: {
         char* d = nullptr;
@@ -128,8 +138,9 @@ PlistValue fromNode(plist_t node, int depth) {
                 std::free(key);
                 break;
             }
-            QString k = QString::fromUtf8(key ? key : "");
-            std::free(key);
+            std::unique_ptr<char, decltype(&std::free)> keyGuard(key, &std::free);
+            QString k = strictUtf8(QByteArrayView(key ? key : ""));
+            keyGuard.reset();
             entries.insert_or_assign(std::move(k), fromNode(item, depth + 1));
         }
         return PlistValue::dictionary(std::move(entries));

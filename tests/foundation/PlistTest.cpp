@@ -183,6 +183,23 @@ TEST(Plist, ANulCharacterInAnXmlListIsRefusedNotFatal) {
     EXPECT_EQ(deserialize(head + "ab</key><string>xy</string></dict></plist>"), PlistValue::dictionary({{"ab", "xy"}}));
 }
 
+// Bytes that are not UTF-8 in a string or a key refuse the list (a restored setting would
+// otherwise come back with replacement characters in it); valid text, a BOM included, stays.
+TEST(Plist, InvalidUtf8InAnXmlListIsRefusedNotReplaced) {
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>";
+    const QByteArray rows[] = {
+        head + "prompt</key><string>\xEC\x84\xA4\xEA\xB5</string></dict></plist>",   // cut short
+        head + "prompt</key><string>\xFF</string></dict></plist>",
+        head + "prompt</key><string>\xC0\xAF</string></dict></plist>",                // overlong "/"
+        head + "prompt</key><string>\xED\xA0\x80</string></dict></plist>",           // a surrogate
+        head + "pro\x80mpt</key><string>ok</string></dict></plist>",
+        head + "k</key><array><string>a</string><string>\xF5\x80\x80\x80</string></array></dict></plist>",
+    };
+    for (const QByteArray& bytes : rows) EXPECT_THROW(deserialize(bytes), PlistError) << bytes.toHex().toStdString();
+    EXPECT_EQ(deserialize(head + "prompt</key><string>\xEC\x84\xA4\xEA\xB5\x90 \xEF\xBB\xBF</string></dict></plist>"),
+              PlistValue::dictionary({{"prompt", QStringLiteral("설교 \uFEFF")}}));
+}
+
 // The same in binary lists: a string holding a NUL is refused, and so is a dictionary key
 // holding one, before the library sees the list (it aborts on reading such a key).
 TEST(Plist, ANulCharacterInABinaryListIsRefusedNotFatal) {

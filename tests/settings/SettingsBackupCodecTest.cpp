@@ -89,6 +89,13 @@ TEST(SettingsBackupCodec, RefusesWhatIsNotASettingsFile) {
                                                                       {u("createdAt"), plist::PlistValue::date(QDateTime::currentDateTimeUtc())}}),
                                        plist::Format::Binary),
          invalidText},
+        // Text that is not UTF-8 is refused, never stored with replacement characters.
+        {"a prompt that is not UTF-8", xmlFile("QuillmereSettings", "<integer>1</integer>",
+                                               "<key>aiCustomTranslationLanguage</key><string>\xEC\x8A\xA4\xFF</string>"),
+         u("설정 파일을 속성 목록(plist)으로 읽거나 쓰지 못했습니다.")},
+        {"a key that is not UTF-8", xmlFile("QuillmereSettings", "<integer>1</integer>",
+                                            "<key>bible\x80IncludesVerseNumbers</key><true/>"),
+         u("설정 파일을 속성 목록(plist)으로 읽거나 쓰지 못했습니다.")},
         {"not a property list", QByteArray("this is a text file, not settings"),
          u("설정 파일을 속성 목록(plist)으로 읽거나 쓰지 못했습니다.")},
         // Refused by its size before it is parsed: it is not a property list at all.

@@ -230,6 +230,8 @@ std::optional<AttributedText> Parser::run() {
     }
     if (m_failed) return std::nullopt;
     flushText();
+    // The last run is added only now when the document's closing brace is missing.
+    if (m_text.size() > m_limits.maxTextLength) return std::nullopt;
     return build();
 }
 

@@ -142,7 +142,12 @@ TEST(RichTextRtfReader, RefusesWhatIsNotRtfOrBreaksALimit) {
     EXPECT_FALSE(RtfReader::read(QByteArray(300, '{').prepend("{\\rtf1")));
     RtfReader::Limits small;
     small.maxTextLength = 4;
-    EXPECT_FALSE(RtfReader::read("{\\rtf1 abcdefgh}", small));
+    // However the input ends: the text limit also holds for the last run when the closing
+    // brace is missing.
+    for (const QByteArray rtf : {QByteArray("{\\rtf1 abcdefgh}"), QByteArray("{\\rtf1 abcdefgh"),
+                                 QByteArray("{\\rtf1 {abcdefgh"), QByteArray("{\\rtf1 ab\\par cdefgh")})
+        EXPECT_FALSE(RtfReader::read(rtf, small)) << rtf.toStdString();
+    EXPECT_EQ(RtfReader::read("{\\rtf1 abcd", small).value_or(AttributedText()).string(), QStringLiteral("abcd"));
     small = {};
     small.maxAttachmentBytes = 2;
     EXPECT_FALSE(RtfReader::read("{\\rtf1 {\\pict 00112233}}", small));
