@@ -80,7 +80,9 @@ void writeAll(int fd, const char* p, ssize_t n, const QString& path) {
 
 DataPackStore::DataPackStore(QString rootDirectory, DataPackValidator validator)
     : DataPackStore(std::move(rootDirectory), std::move(validator), [](const QByteArray& bytes, const QString& path) {
-          qm::files::writeAtomically(path, bytes);
+          qm::files::WriteOptions options;
+          options.mode = 0600;   // the user's own data: private like every store
+          qm::files::writeAtomically(path, bytes, options);
       }) {}
 
 DataPackStore::DataPackStore(QString rootDirectory, DataPackValidator validator, PointerWriter writePointer,
@@ -108,7 +110,7 @@ ValidatedDataPack DataPackStore::installLocked(const QString& sourceDirectory) {
     try {
         // 2-4
         step(Step::createPacksFolder, packsDirectory());
-        qm::files::makeDirectories(packsDirectory());
+        qm::files::makeDirectories(packsDirectory(), 0700);
         if (qm::files::lstatKind(destination) != qm::files::FileKind::Missing)
             throw DataPackError::withText(Kind::packAlreadyInstalled, version);
         const QString staging = packsDirectory() + QStringLiteral("/.staging-") + qm::newUuidString();
@@ -116,7 +118,7 @@ ValidatedDataPack DataPackStore::installLocked(const QString& sourceDirectory) {
         try {
             // 5-6: what is installed is the copy that passed, whatever happened to the source meanwhile.
             step(Step::createStagingFolder, staging);
-            if (::mkdir(QFile::encodeName(staging).constData(), 0755) != 0) fail(staging, "cannot create folder");
+            if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0) fail(staging, "cannot create folder");
             copyTree(source.directory, staging);
             const ValidatedDataPack staged = m_validator.validate(staging);
             if (!detail::same(staged.manifest.packVersion, version))
@@ -173,7 +175,7 @@ void DataPackStore::copyTree(const QString& from, const QString& to) const {
         const QString target = to + QLatin1Char('/') + relative;
         if (kind == detail::PackFolder::Kind::directory) {
             step(Step::copyEntry, target);
-            if (::mkdir(QFile::encodeName(target).constData(), 0755) != 0) fail(target, "cannot create folder");
+            if (::mkdir(QFile::encodeName(target).constData(), 0700) != 0) fail(target, "cannot create folder");
             folders.push_back(target);
             return;
         }
@@ -182,7 +184,7 @@ void DataPackStore::copyTree(const QString& from, const QString& to) const {
         auto lookup = source.open(relative);
         if (lookup.found != detail::PackFolder::Found::file) return;   // replaced by something else meanwhile
         int out;
-        do out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        do out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         while (out < 0 && errno == EINTR);
         if (out < 0) fail(target, "cannot create file");
         try {

@@ -43,7 +43,9 @@ void writeBackup(const QString& path, const QByteArray& accepted) {
     }
     if (readIfPossible(path) == accepted) return;
     try {
-        files::writeAtomically(path, accepted);
+        files::WriteOptions options;
+        options.mode = 0600;
+        files::writeAtomically(path, accepted, options);
     } catch (const files::FileError&) {
     }
 }

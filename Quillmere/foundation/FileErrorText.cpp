@@ -26,6 +26,17 @@ QString koreanReason(int e) {
     case ETXTBSY: return QStringLiteral("다른 프로그램이 사용 중입니다.");
     case EXDEV: return QStringLiteral("서로 다른 저장 장치 사이에서는 옮길 수 없습니다.");
     case EIO: return QStringLiteral("저장 장치에서 입출력 오류가 났습니다.");
+    // The file helpers refuse anything but a regular file (a pipe, a device, a socket) with EINVAL.
+    case EINVAL:
+    case ENXIO:
+    case ESPIPE: return QStringLiteral("일반 파일이 아닙니다. 파이프나 장치가 아닌 파일을 선택해 주세요.");
+    case EPIPE: return QStringLiteral("받는 쪽이 닫혀 쓰지 못했습니다.");
+    case EOPNOTSUPP: return QStringLiteral("이 저장소에서는 할 수 없는 작업입니다.");
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case ENOTCONN: return QStringLiteral("네트워크 저장소에 연결할 수 없습니다.");
+    case EAGAIN: return QStringLiteral("파일이 잠시 사용 중입니다. 잠시 후 다시 시도해 주세요.");
     default: return QStringLiteral("시스템 오류가 발생했습니다(오류 번호 %1).").arg(e);
     }
 }

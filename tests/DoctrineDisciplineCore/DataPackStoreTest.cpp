@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "TestSupport.h"
 
@@ -294,4 +295,27 @@ TEST(DataPackStore, AsyncFormsRunOnThePool) {
     const ValidatedDataPack installed = qm::waitFor(store->installValidatedPackAsync(generatedPack("1.0.0")));
     EXPECT_EQ(installed.manifest.packVersion, q("1.0.0"));
     EXPECT_EQ(qm::waitFor(store->loadActiveValidatedPackAsync()).directory, root.packs() + "/1.0.0");
+}
+
+// What the store writes is the user's alone: folders 0700, files 0600, the pointer too.
+TEST(DataPackStore, InstalledFilesAndFoldersArePrivate) {
+    Root root;
+    auto store = std::make_shared<DataPackStore>(root.path(), DataPackValidator());
+    store->installValidatedPack(generatedPack("1.0.0"));
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(root.packs()), 0700);
+    EXPECT_EQ(mode(root.pointer()), 0600);
+    int files = 0;
+    QDirIterator it(root.packs() + "/1.0.0", QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const bool folder = QFileInfo(path).isDir();
+        EXPECT_EQ(mode(path), folder ? 0700 : 0600) << path.toStdString();
+        if (!folder) ++files;
+    }
+    EXPECT_GT(files, 1);
+    EXPECT_EQ(mode(root.packs() + "/1.0.0"), 0700);
 }

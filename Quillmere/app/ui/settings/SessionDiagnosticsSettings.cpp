@@ -106,7 +106,9 @@ void SessionDiagnosticsSettings::exportSessionDiagnostics() {
     const QString text = m_model.sessionDiagnostics();
     refresh();
     try {
-        files::writeAtomically(*path, text.toUtf8());
+        files::WriteOptions options;
+        options.mode = 0600;   // the user's own record, like every file the application writes
+        files::writeAtomically(*path, text.toUtf8(), options);
         setMessage(QStringLiteral("진단 파일을 저장했습니다."));
     } catch (const std::exception&) {
         setMessage(QStringLiteral("진단 파일을 저장하지 못했습니다."));
