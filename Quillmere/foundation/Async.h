@@ -5,8 +5,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <atomic>
 #include <chrono>
+#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -67,12 +69,28 @@ template <class R> struct DetachedOutcome {
 template <> struct DetachedOutcome<void> {
     std::exception_ptr error;
 };
+
+// Waits for a future through the awaiting thread's event loop, also when it has already
+// finished: the caller that started the work always gets control back before the rest of
+// the coroutine runs (QCoro's own awaiter would go on at once when the work was quick).
+template <class T> struct LoopResumption {
+    QFuture<T> future;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting) {
+        auto* watcher = new QFutureWatcher<T>();
+        QObject::connect(watcher, &QFutureWatcherBase::finished, [watcher, awaiting]() mutable {
+            watcher->deleteLater();
+            awaiting.resume();
+        });
+        watcher->setFuture(future);   // a finished future reports through the loop too
+    }
+    void await_resume() const noexcept {}
+};
 }  // namespace detail
 
 // Runs fn on the global thread pool and resumes the awaiting coroutine on the
-// thread that awaited (the main thread for model code): QCoro's QFuture awaiter
-// resumes from a QFutureWatcher living on the awaiting thread, so that thread needs
-// a running event loop. An exception thrown by fn is rethrown to the awaiter as
+// thread that awaited (the main thread for model code), always from a QFutureWatcher
+// living on the awaiting thread, so that thread needs a running event loop. An exception thrown by fn is rethrown to the awaiter as
 // itself (QtConcurrent alone would wrap it in QUnhandledException).
 //
 // g++ 12 destroys a lambda that is created inside a co_await expression twice, so a
@@ -91,7 +109,7 @@ template <class F> auto runDetached(F fn) -> Task<std::invoke_result_t<F&>> {
         }
     };
     QFuture<void> future = QtConcurrent::run(std::move(work));
-    co_await future;
+    co_await detail::LoopResumption<void>{future};
     if (outcome->error) std::rethrow_exception(outcome->error);
     if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
 }

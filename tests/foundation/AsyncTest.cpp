@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPromise>
 #include <QThread>
 #include <QTimer>
 
@@ -74,6 +75,41 @@ TEST(Async, RunDetachedResumesOnTheAwaitingThreadsOwnLoop) {
     EXPECT_EQ(resumedOn.load(), &other);
     EXPECT_NE(worker.load(), &other);
     EXPECT_NE(worker.load(), mainThread());
+}
+
+// Work that is already done when it is awaited is still taken up through the event loop:
+// the caller that started it gets control back first (a data load begun and then cancelled
+// by the same caller must never have finished in between).
+TEST(Async, AFinishedFutureIsTakenUpThroughTheEventLoop) {
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    const QFuture<void> done = promise.future();
+    ASSERT_TRUE(done.isFinished());
+    bool continued = false;
+    auto runner = [&]() -> Task<void> {
+        co_await detail::LoopResumption<void>{done};
+        continued = true;
+    };
+    Task<void> running = runner();
+    EXPECT_FALSE(continued);
+    waitFor(std::move(running));
+    EXPECT_TRUE(continued);
+}
+
+// The same through runDetached with work that ends at once, many times over.
+TEST(Async, RunDetachedNeverContinuesBeforeItsCallerRegainsControl) {
+    for (int i = 0; i < 200; ++i) {
+        bool continued = false;
+        auto runner = [&]() -> Task<void> {
+            co_await runDetached([] {});
+            continued = true;
+        };
+        Task<void> running = runner();
+        ASSERT_FALSE(continued) << i;
+        waitFor(std::move(running));
+        ASSERT_TRUE(continued) << i;
+    }
 }
 
 TEST(Async, RunDetachedRethrowsTheWorkersOwnException) {
