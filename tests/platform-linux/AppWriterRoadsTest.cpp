@@ -155,6 +155,8 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
     {
         SCOPED_TRACE("sentences");
         ASSERT_TRUE(app.press(QString::fromUtf8("수정 도구"))) << app.dump();
+        // A folder row of the paragraph tools where the screen lists folders.
+        app.press(QString::fromUtf8("문단"), 2s);
         roads.putCaret(2, true);
         roads.bringUsForward();
         if (HasFatalFailure()) return;
