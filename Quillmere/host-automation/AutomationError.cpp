@@ -35,19 +35,6 @@ QString localizedDescription(AutomationError error)
     return {};
 }
 
-QString captureFailureMessage(AutomationError error)
-{
-    switch (error) {
-    case AutomationError::rangeUnavailable:
-        return QStringLiteral("현재 스크리벨 문서에서 선택 영역을 읽을 수 없어 가져오기를 중단했습니다. 스크리벨 문서를 클릭해 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요.");
-    case AutomationError::documentChanged:
-    case AutomationError::insertionPositionChanged:
-        return QStringLiteral("선택 영역을 읽는 동안 스크리벨 문서나 선택 위치가 바뀌어 가져오기를 중단했습니다. 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요.");
-    default:
-        return localizedDescription(error);
-    }
-}
-
 QString lineSpacingUnavailableInTextMessage()
 {
     return QStringLiteral("스크리벨 문서에서 현재 줄간격을 확인하지 못했습니다. 문단 줄간격을 비율(%)로 지정한 뒤 다시 시도하거나, 설정에서 ‘직접 설정’을 선택해 주세요.");

@@ -26,9 +26,6 @@ enum class AutomationError {
 
 // The Korean message of each case (never empty).
 QString localizedDescription(AutomationError error);
-// The message of a failure while reading the host's selection (saving it as a template,
-// taking it into a tool): the reading stopped, not a write.
-QString captureFailureMessage(AutomationError error);
 // lineSpacingUnavailable for a host whose line spacing is read from the text at the cursor
 // rather than from a toolbar field.
 QString lineSpacingUnavailableInTextMessage();

@@ -14,8 +14,18 @@ namespace {
 using Context = ScrivelAutomation::InsertionContext;
 using Target = ScrivelAutomation::Target;
 
-// A failure worded as the reading it stopped.
-AutomationFailure capturing(AutomationError error) { return AutomationFailure(error, captureFailureMessage(error)); }
+// A failure worded as the reading it stopped, not as a write the user did not ask for.
+AutomationFailure capturing(AutomationError error) {
+    switch (error) {
+    case AutomationError::rangeUnavailable:
+        return AutomationFailure(error, QStringLiteral("현재 스크리벨 문서에서 선택 영역을 읽을 수 없어 가져오기를 중단했습니다. 스크리벨 문서를 클릭해 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요."));
+    case AutomationError::documentChanged:
+    case AutomationError::insertionPositionChanged:
+        return AutomationFailure(error, QStringLiteral("선택 영역을 읽는 동안 스크리벨 문서나 선택 위치가 바뀌어 가져오기를 중단했습니다. 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요."));
+    default:
+        return AutomationFailure(error);
+    }
+}
 
 // The capture's own copy: the user's items in custody, up to three attempts.
 Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, Target target, bool allowNonText) {
