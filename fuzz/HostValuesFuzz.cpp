@@ -1,10 +1,14 @@
-// Feeds arbitrary bytes to the two readers of what the host side hands over: a text attribute
-// value the host reports (the line height at the cursor) and the host profile file.
+// Feeds arbitrary bytes to the readers of what the host side hands over: a text attribute
+// value the host reports (the line height at the cursor), the host profile file, and the text
+// and paragraphs the host reports after a write.
 #include "host-automation/ScrivelHostProfileConfig.h"
 #include "host-automation/ScrivelLineSpacingReader.h"
+#include "host-automation/ScrivelWriteReadBack.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,6 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto choice = qm::ScrivelHostProfileConfig::choose(std::nullopt, bytes);
     if (!qm::ScrivelHostProfile::named(choice.profile.name)) std::abort();
     if (choice.profile.accessibilityCallTimeout.count() < 1 || choice.profile.accessibilityCallTimeout.count() > 60000)
+        std::abort();
+
+    // The read-back: the bytes split at NUL into the written text, the host's text and the
+    // paragraphs before it; a read-back that shows the write paragraph by paragraph needs a
+    // write that broke a paragraph.
+    const QList<QByteArray> parts = bytes.split('\0');
+    const QString expected = QString::fromUtf8(parts.value(0));
+    qm::HostTextReadBack readBack{QString::fromUtf8(parts.value(1)), qm::DocumentTextRange{qsizetype(size) % 7, 0}, {}};
+    for (qsizetype i = 2; i < parts.size(); ++i) readBack.preceding << QString::fromUtf8(parts[i]);
+    const int64_t caret = expected.size() - int64_t(size % 3);
+    if (qm::writeShownInReadBack(expected, caret, readBack) == qm::WriteReadBack::byParagraph &&
+        !expected.left(qsizetype(std::max<int64_t>(caret, 0))).contains(u'\n'))
         std::abort();
     return 0;
 }

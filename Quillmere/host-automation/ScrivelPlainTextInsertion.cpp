@@ -1,4 +1,5 @@
 #include "host-automation/ScrivelPlainTextInsertion.h"
+#include "host-automation/ScrivelWriteReadBack.h"
 
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelStyledTextInsertion.h"
@@ -50,11 +51,11 @@ Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, QString te
             const auto expected = expectedDocument(context, text);
             if (!expected) co_return scrivel_plain_text::unconfirmedResult();
             const auto fresh = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
-            if (!fresh || !fresh->document || *fresh->document != *expected)
-                co_return scrivel_plain_text::unconfirmedResult();
-            auto compare = [&automation, context, fresh = *fresh] { return automation.sameDocument(context, fresh); };
-            const bool same = co_await automation.offRead(std::move(compare));
-            co_return same ? scrivel_plain_text::confirmedResult() : scrivel_plain_text::unconfirmedResult();
+            if (!fresh) co_return scrivel_plain_text::unconfirmedResult();
+            const int64_t caret = context.selectionRange->location + text.size();
+            const WriteReadBack shown = co_await writeShownInHost(automation, context, *fresh, *expected, caret);
+            co_return shown == WriteReadBack::notShown ? scrivel_plain_text::unconfirmedResult()
+                                                       : scrivel_plain_text::confirmedResult();
         }
     }
 

@@ -14,6 +14,19 @@ namespace {
 using Context = ScrivelAutomation::InsertionContext;
 using Target = ScrivelAutomation::Target;
 
+// A failure worded as the reading it stopped, not as a write the user did not ask for.
+AutomationFailure capturing(AutomationError error) {
+    switch (error) {
+    case AutomationError::rangeUnavailable:
+        return AutomationFailure(error, QStringLiteral("현재 스크리벨 문서에서 선택 영역을 읽을 수 없어 가져오기를 중단했습니다. 스크리벨 문서를 클릭해 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요."));
+    case AutomationError::documentChanged:
+    case AutomationError::insertionPositionChanged:
+        return AutomationFailure(error, QStringLiteral("선택 영역을 읽는 동안 스크리벨 문서나 선택 위치가 바뀌어 가져오기를 중단했습니다. 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요."));
+    default:
+        return AutomationFailure(error);
+    }
+}
+
 // The capture's own copy: the user's items in custody, up to three attempts.
 Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, Target target, bool allowNonText) {
     Pasteboard& board = automation.pasteboard();
@@ -39,7 +52,7 @@ Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, 
         const bool unchanged = co_await automation.contextMatches(context, target.pid);
         if (!unchanged) {
             putBackIf(lastCount);
-            throw AutomationFailure(AutomationError::documentChanged);
+            throw capturing(AutomationError::documentChanged);
         }
         if (lastCount && board.changeCount() != *lastCount) throw AutomationFailure(AutomationError::copyFailed);
 
@@ -63,7 +76,7 @@ Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, 
         const bool stillThere = co_await automation.contextMatches(context, target.pid);
         if (!automation.isFrontmostTarget(target) || !stillThere) {
             automation.restoreIfOwned(user, sentinelCount);
-            throw AutomationFailure(AutomationError::documentChanged);
+            throw capturing(AutomationError::documentChanged);
         }
         const PasteboardSnapshot copy = PasteboardSnapshot::capture(board);
         const std::optional<QString> copied = board.string();
@@ -79,7 +92,7 @@ Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, 
             const int64_t owned = readable ? board.changeCount() : sentinelCount;
             if (!automation.isUniqueLiveScrivelTarget(target)) {
                 automation.restoreIfOwned(user, owned);
-                throw AutomationFailure(AutomationError::documentChanged);
+                throw capturing(AutomationError::documentChanged);
             }
             CaptureResult result;
             result.text = *copied;
@@ -96,7 +109,7 @@ Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, 
                 for (const auto& [type, bytes] : item)
                     if (type != pasteboard_types::plainText) nonText = true;
             if (nonText) {
-                if (!automation.isUniqueLiveScrivelTarget(target)) throw AutomationFailure(AutomationError::documentChanged);
+                if (!automation.isUniqueLiveScrivelTarget(target)) throw capturing(AutomationError::documentChanged);
                 CaptureResult result;
                 result.method = scrivel_capture::nonTextMethod();
                 result.pasteboardItems = copy.storedItems();
@@ -124,7 +137,7 @@ Task<CaptureResult> captureSelectionImplementation(ScrivelAutomation& automation
     auto operation = automation.beginOperation(task);   // the gate is let go on every exit
     const auto target = automation.trustedScrivelTarget();
     if (expectedCompatibilityPID && *expectedCompatibilityPID != target.pid)
-        throw AutomationFailure(AutomationError::documentChanged);
+        throw capturing(AutomationError::documentChanged);
 
     const auto anchor = co_await automation.documentWindowAnchor(target.pid);
     if (expectedCompatibilityAnchor) {
@@ -132,7 +145,7 @@ Task<CaptureResult> captureSelectionImplementation(ScrivelAutomation& automation
             return automation.sameAnchor(anchor, expected);
         };
         const bool same = co_await automation.offRead(std::move(compare));
-        if (!same) throw AutomationFailure(AutomationError::documentChanged);
+        if (!same) throw capturing(AutomationError::documentChanged);
     }
     co_await automation.activate(target);
 
@@ -145,12 +158,12 @@ Task<CaptureResult> captureSelectionImplementation(ScrivelAutomation& automation
             if (cursor) throw AutomationFailure(AutomationError::noSelection);
         }
     }
-    if (!context) throw AutomationFailure(AutomationError::rangeUnavailable);
+    if (!context) throw capturing(AutomationError::rangeUnavailable);
 
     const ScrivelAutomation::DocumentWindowAnchor seen{context->window, context->windowTitle, context->documentURL};
     auto compare = [&automation, anchor, seen] { return automation.sameAnchor(anchor, seen); };
     const bool sameWindow = co_await automation.offRead(std::move(compare));
-    if (!sameWindow) throw AutomationFailure(AutomationError::insertionPositionChanged);
+    if (!sameWindow) throw capturing(AutomationError::insertionPositionChanged);
 
     if (context->purpose == ScrivelAXEditorPurpose::currentSelectionCopy) {
         const NativeSelectedText copy = co_await copyNativeSelectedText(automation, *context, target, true);
@@ -167,9 +180,9 @@ Task<CaptureResult> captureSelectionImplementation(ScrivelAutomation& automation
 
     const bool readable = context->selectedText && !context->selectedText->isEmpty();
     if (readable && !preserveFormatting) {
-        if (!automation.isUniqueLiveScrivelTarget(target)) throw AutomationFailure(AutomationError::documentChanged);
+        if (!automation.isUniqueLiveScrivelTarget(target)) throw capturing(AutomationError::documentChanged);
         const bool unchanged = co_await automation.contextMatches(*context, target.pid);
-        if (!unchanged) throw AutomationFailure(AutomationError::documentChanged);
+        if (!unchanged) throw capturing(AutomationError::documentChanged);
         CaptureResult result;
         result.text = *context->selectedText;
         result.method = scrivel_capture::accessibilityMethod();

@@ -1,6 +1,7 @@
 #include "host-automation/ScrivelTrackedReplacement.h"
 
 #include "host-automation/ScrivelAutomation.h"
+#include "host-automation/ScrivelWriteReadBack.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
 
 namespace qm {
@@ -16,11 +17,6 @@ bool setSelectionRange(Accessibility& accessibility, const DocumentTextRange& ra
     if (*context.selectionChannel == ScrivelAXSelectionChannel::singular)
         return accessibility.setAttribute(context.focusedElement, ax::attr::SelectedTextRange, value);
     return accessibility.setAttribute(context.focusedElement, ax::attr::SelectedTextRanges, AxValue::list({value}));
-}
-
-bool usableRangeWithin(const std::optional<DocumentTextRange>& r, qsizetype length) {
-    return r && r->location >= 0 && r->length >= 0 && r->location != int64_t(DocumentSafety::kNotFound) &&
-           r->location <= length && r->length <= length - r->location;
 }
 
 ScrivelWriteResult unconfirmed() {
@@ -113,18 +109,15 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
     expectedText.replace(range.location, range.length, replacementText);
     const int64_t n = replacementText.size();
     const auto after = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
-    bool confirmed = after && after->document && *after->document == expectedText &&
-                     usableRangeWithin(after->selectionRange, expectedText.size());
-    if (confirmed) {
-        auto same = [&automation, a = tracked.context, b = *after] { return automation.sameDocument(a, b); };
-        confirmed = co_await automation.offRead(std::move(same));
-    }
-    if (!confirmed) {
+    WriteReadBack shown = WriteReadBack::notShown;
+    if (after) shown = co_await writeShownInHost(automation, tracked.context, *after, expectedText, range.location + n);
+    if (shown == WriteReadBack::notShown) {
         installed.restore();
         co_return unconfirmed();
     }
 
-    if (expectedText.size() <= ScrivelAutomation::kTrackedTextLimit) {
+    // Text read paragraph by paragraph is no longer one element's: a further write starts anew.
+    if (shown == WriteReadBack::wholeText && expectedText.size() <= ScrivelAutomation::kTrackedTextLimit) {
         automation.evictTrackedDocumentsFor(expectedText.size());
         automation.trackedDocuments.insert_or_assign(
             token, ScrivelAutomation::TrackedDocument{target, *after, DocumentTextRange{range.location, n}});

@@ -221,6 +221,20 @@ TEST(SelectionCapture, TheCanvasWithoutASelectionHasNothingToRead) {
               QStringLiteral("rangeUnavailable"));
 }
 
+// A failed reading names the reading, not a write the user did not ask for.
+TEST(SelectionCapture, AReadingThatCannotSeeTheSelectionSaysTheReadingStopped) {
+    CanvasWorld w(QStringLiteral("태초에"), 3, 0);
+    try {
+        waitFor(captureSelectionImplementation(w.automation(), false, false, false));
+        FAIL() << "the capture succeeded";
+    } catch (const AutomationFailure& f) {
+        EXPECT_EQ(f.error(), AutomationError::rangeUnavailable);
+        EXPECT_EQ(f.message().toStdString(),
+                  "현재 스크리벨 문서에서 선택 영역을 읽을 수 없어 가져오기를 중단했습니다. 스크리벨 문서를 클릭해 "
+                  "가져올 내용을 다시 선택한 뒤 다시 실행해 주세요.");
+    }
+}
+
 // An editor whose selection accessibility cannot show: the host's copy key does.
 struct CopyingEditor {
     LiveEditorWorld w;

@@ -1,5 +1,8 @@
 #include "TestHostWindow.h"
 #include "RichPasteEdit.h"
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -17,6 +20,45 @@
 namespace {
 constexpr int kMinSpacing = 50;
 constexpr int kMaxSpacing = 500;
+
+// The second frame: no parent, the document pane its only child, the window's name, state
+// and place.
+class DetachedFrame : public QAccessibleObject {
+public:
+    DetachedFrame(QObject* token, QWidget* window, QWidget* pane)
+        : QAccessibleObject(token), m_window(window), m_pane(pane) {}
+    QAccessibleInterface* parent() const override { return nullptr; }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(m_pane) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == m_pane ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Window; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_window->windowTitle() : QString(); }
+    QAccessible::State state() const override { return QAccessible::queryAccessibleInterface(m_window)->state(); }
+    QRect rect() const override { return QAccessible::queryAccessibleInterface(m_window)->rect(); }
+
+private:
+    QWidget* m_window;
+    QWidget* m_pane;
+};
+
+// The document pane, whose parent is the second frame rather than the window.
+class DetachedPane : public QAccessibleWidget {
+public:
+    explicit DetachedPane(QWidget* pane) : QAccessibleWidget(pane, QAccessible::Pane) {}
+    QAccessibleInterface* parent() const override { return QAccessible::accessibleInterface(s_frame); }
+    static inline QAccessible::Id s_frame = 0;
+};
+
+QAccessibleInterface* detachedPaneFactory(const QString&, QObject* object) {
+    if (DetachedPane::s_frame && object && object->objectName() == QLatin1String("detachedPane") && object->isWidgetType())
+        return new DetachedPane(static_cast<QWidget*>(object));
+    return nullptr;
+}
 
 QToolButton* addButton(QToolBar* bar, const QString& text) {
     auto* button = new QToolButton(bar);
@@ -90,6 +132,16 @@ TestHostWindow::TestHostWindow(const TestHostLayout& layout, QWidget* parent)
         split->addWidget(outer);
         split->setStretchFactor(1, 1);
         setCentralWidget(split);
+    } else if (layout.detachedFrame) {
+        auto* pane = new QFrame(this);
+        pane->setObjectName("detachedPane");
+        auto* paneLayout = new QVBoxLayout(pane);
+        m_editor->setParent(pane);
+        paneLayout->addWidget(m_editor);
+        setCentralWidget(pane);
+        auto* token = new QObject(this);
+        DetachedPane::s_frame = QAccessible::registerAccessibleInterface(new DetachedFrame(token, this, pane));
+        QAccessible::installFactory(detachedPaneFactory);
     } else {
         setCentralWidget(m_editor);
     }

@@ -14,9 +14,14 @@ class RichPasteEdit;
 // Made as hard as LibreOffice Writer on request: a side panel of buttons published before
 // the editor, so that a breadth-first search of the window meets hundreds of elements before
 // the editor (as a search of Writer's window meets its menus, toolbars and sidebar first).
+//
+// Or published as LibreOffice publishes the document it was started with before anything
+// listened on the accessibility bus: the editor's ancestors lead up to a second, parentless
+// frame (same role, name and place as the window), while the application lists the window.
 struct TestHostLayout {
     int defaultLineSpacing = 160;
     int panelButtons = 0;
+    bool detachedFrame = false;
 };
 
 class TestHostWindow : public QMainWindow {

@@ -6,6 +6,7 @@
 //   --paragraphs <n>      initial text of n numbered paragraphs ("본문 1번째 문단입니다." …), with
 //   --caret-paragraph <k> the caret on an empty paragraph after paragraph k (1-based)
 //   --panel <n>           n buttons in a side panel published before the editor
+//   --detached-frame      the editor's ancestors lead to a parentless copy of the window
 //   --quit-after <s>      quit after s seconds, so a forgotten host never lingers
 // The host also quits when the process that started it dies.
 #include "RichPasteEdit.h"
@@ -53,12 +54,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption caretOpt("caret-paragraph", "Caret at the end of this paragraph.", "index", "1");
     const QCommandLineOption panelOpt("panel", "Buttons in a side panel.", "count", "0");
     const QCommandLineOption boldOpt("bold", "Characters set in bold from:to (UTF-16).", "range");
-    parser.addOptions({dumpOpt, textOpt, selectOpt, spacingOpt, quitOpt, paragraphsOpt, caretOpt, panelOpt, boldOpt});
+    const QCommandLineOption detachedOpt("detached-frame", "Publish the editor below a parentless copy of the window.");
+    parser.addOptions(
+        {dumpOpt, textOpt, selectOpt, spacingOpt, quitOpt, paragraphsOpt, caretOpt, panelOpt, boldOpt, detachedOpt});
     parser.process(app);
 
     TestHostLayout layout;
     layout.defaultLineSpacing = parser.value(spacingOpt).toInt();
     layout.panelButtons = parser.value(panelOpt).toInt();
+    layout.detachedFrame = parser.isSet(detachedOpt);
     TestHostWindow window(layout);
     if (const int paragraphs = parser.value(paragraphsOpt).toInt(); paragraphs > 0) {
         QStringList lines;

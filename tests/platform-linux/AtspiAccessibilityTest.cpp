@@ -7,6 +7,7 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/AtspiAccessibilityTrust.h"
 #include "platform/linux/X11Desktop.h"
+#include <atspi/atspi-constants.h>
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -25,7 +26,7 @@ protected:
         if (const QString reason = desktopUnavailableReason(); !reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
         m_lock.emplace();
-        const auto error = m_host.start({.text = kText, .selectFrom = 1, .selectTo = 3});
+        const auto error = m_host.start({.text = kText, .selectFrom = 1, .selectTo = 3, .detachedFrame = m_detached});
         ASSERT_FALSE(error) << error->toStdString();
         // The window manager gives the new window the focus; make sure of it.
         auto desktop = X11Desktop::open();
@@ -55,11 +56,22 @@ protected:
         return {};
     }
 
+    bool m_detached = false;
     std::optional<DesktopLock> m_lock;
     TestHost m_host;
     AtspiAccessibility m_ax;
     AxElement m_app;
     AxElement m_window;
+};
+
+// The host publishes its editor as LibreOffice publishes the document it was started with:
+// the editor's ancestors end at a parentless copy of the window.
+class AtspiDetachedFrameTest : public AtspiAccessibilityTest {
+protected:
+    void SetUp() override {
+        m_detached = true;
+        AtspiAccessibilityTest::SetUp();
+    }
 };
 
 }  // namespace
@@ -150,4 +162,38 @@ TEST_F(AtspiAccessibilityTest, EditorSelectorFindsTheTestHostEditor) {
     }
     // Searching from the window finds the same single editor.
     EXPECT_TRUE(selector.uniqueSnapshot(m_window, m_window, ScrivelAXEditorPurpose::editableInsertion));
+}
+
+TEST_F(AtspiDetachedFrameTest, TheEditorBelowAParentlessCopyOfTheWindowIsFoundAndItsAncestorsMeetTheWindow) {
+    const AxElement focused = *m_ax.elementAttribute(m_app, ax::attr::FocusedUIElement);
+    ASSERT_EQ(str(focused, ax::attr::Role).toStdString(), "AXTextArea");
+    // As published, the editor's ancestors end at a window the application does not list.
+    const AtspiElement application = m_host.application();
+    const auto ends = atspiCall([application](const Deadline& deadline) {
+        AtspiElement top = atspi::focusedElement(application, 12, 400, deadline);
+        for (int i = 0; i < 10 && atspi::parent(top); ++i) top = atspi::parent(top);
+        bool listed = false;
+        for (const AtspiElement& w : atspi::children(application)) listed = listed || w == top;
+        return std::pair(atspi::role(top).value_or(-1), !atspi::parent(top) && !listed);
+    });
+    ASSERT_TRUE(ends);
+    ASSERT_EQ(ends->first, ATSPI_ROLE_FRAME);
+    ASSERT_TRUE(ends->second) << "the test host did not publish a detached frame";
+
+    // Through the backend, the chain meets the application's window.
+    AxElement current = focused;
+    int steps = 0;
+    for (; steps < 10 && current && !m_ax.isSameElement(current, m_window); ++steps)
+        current = m_ax.elementAttribute(current, ax::attr::Parent).optional().value_or(AxElement{});
+    EXPECT_TRUE(current && m_ax.isSameElement(current, m_window)) << "after " << steps << " steps";
+
+    NativeScrivelAXElementAccess access(m_ax);
+    ScrivelAXEditorSelector selector(access);
+    for (auto purpose : {ScrivelAXEditorPurpose::editableInsertion, ScrivelAXEditorPurpose::readSelection}) {
+        const auto snapshot = selector.uniqueSnapshot(focused, m_window, purpose);
+        ASSERT_TRUE(snapshot) << "purpose " << int(purpose);
+        EXPECT_TRUE(m_ax.isSameElement(snapshot->element, focused));
+        EXPECT_EQ(snapshot->selectedText, QString::fromUtf8("😀"));
+        EXPECT_TRUE(snapshot->isEditable);
+    }
 }

@@ -80,6 +80,7 @@ std::optional<QString> TestHost::start(const Options& options) {
         args << "--paragraphs" << QString::number(options.paragraphs) << "--caret-paragraph"
              << QString::number(options.caretParagraph);
     if (options.panelButtons > 0) args << "--panel" << QString::number(options.panelButtons);
+    if (options.detachedFrame) args << "--detached-frame";
     if (options.boldTo > options.boldFrom)
         args << "--bold" << QStringLiteral("%1:%2").arg(options.boldFrom).arg(options.boldTo);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

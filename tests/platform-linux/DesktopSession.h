@@ -68,6 +68,9 @@ struct TestHostOptions {
     // Characters set in bold, UTF-16 positions (none when boldTo <= boldFrom).
     int boldFrom = 0;
     int boldTo = 0;
+    // The editor's ancestors end at a parentless copy of the window, as in the document
+    // LibreOffice was started with before anything listened on the accessibility bus.
+    bool detachedFrame = false;
 };
 
 // One running quillmere_test_host, found on the accessibility bus.

@@ -2,6 +2,8 @@
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11RunningApps.h"
 #include "platform/linux/XTestKeyboard.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -58,7 +60,7 @@ WriterUnderTest::~WriterUnderTest() {
 
 bool WriterUnderTest::installed() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
 
-std::optional<QString> WriterUnderTest::start(const QString& documentPath) {
+void WriterUnderTest::launch(const QStringList& extra) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // GTK publishes its widget tree only with the bridge loaded; a private profile keeps the
     // first-start dialogs and the developer's settings away.
@@ -67,13 +69,40 @@ std::optional<QString> WriterUnderTest::start(const QString& documentPath) {
     env.remove("NO_AT_BRIDGE");
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args{"--writer", "--norestore", "--nologo", "--nofirststartwizard",
-                     "-env:UserInstallation=" + QUrl::fromLocalFile(m_profile.path()).toString()};
-    if (!documentPath.isEmpty()) args << documentPath;
-    m_process.start(QStringLiteral("soffice"), args);
-    if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
+    m_process.start(QStringLiteral("soffice"),
+                    QStringList{"--writer", "--norestore", "--nologo", "--nofirststartwizard",
+                                "-env:UserInstallation=" + QUrl::fromLocalFile(m_profile.path()).toString()} +
+                        extra);
+}
 
+std::optional<QString> WriterUnderTest::start() {
+    launch({});
+    if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
+    return waitForDocument();
+}
+
+std::optional<QString> WriterUnderTest::startWith(const QString& file) {
+    launch({file});
+    if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
+    auto desktop = X11Desktop::open();
+    if (!desktop) return QStringLiteral("no X server");
+    const QString title = QFileInfo(file).fileName() + QStringLiteral(" - LibreOffice Writer");
     // A first start of a profile takes a while, longer on a loaded machine.
+    const bool shown = pumpUntil(
+        [&] {
+            for (const X11Desktop::Window w : desktop->clientWindows().value_or(std::vector<X11Desktop::Window>{}))
+                if (desktop->windowTitle(w) == title) {
+                    m_pid = desktop->windowPid(w).value_or(0);
+                    return m_pid > 0;
+                }
+            return false;
+        },
+        180s);
+    if (!shown) return "no window \"" + title + "\" in the X client list";
+    return waitForDocument();
+}
+
+std::optional<QString> WriterUnderTest::waitForDocument() {
     const bool published = pumpUntil(
         [&] {
             m_application = atspiCall([](const Deadline& d) { return findWriter(d); }, 10s).value_or(AtspiElement{});
@@ -85,6 +114,48 @@ std::optional<QString> WriterUnderTest::start(const QString& documentPath) {
         180s);
     if (!published) return QStringLiteral("Writer's document did not appear on the accessibility bus");
     return std::nullopt;
+}
+
+bool WriterUnderTest::writeDocument(const QString& path, const QStringList& paragraphs) {
+    // Spaces after the first and tabs are elements in ODF; "**" opens and closes a bold run.
+    const auto content = [](const QString& text) {
+        QString out;
+        bool bold = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (text.mid(i, 2) == QStringLiteral("**")) {
+                out += bold ? QStringLiteral("</text:span>") : QStringLiteral("<text:span text:style-name=\"B\">");
+                bold = !bold;
+                ++i;
+            } else if (c == u'\t') {
+                out += QStringLiteral("<text:tab/>");
+            } else if (c == u' ' && i > 0 && text[i - 1] == u' ') {
+                out += QStringLiteral("<text:s/>");
+            } else {
+                out += QString(c).toHtmlEscaped();
+            }
+        }
+        return out;
+    };
+    QString body;
+    for (const QString& p : paragraphs) {
+        if (p.startsWith(QStringLiteral("# ")))
+            body += QStringLiteral("<text:h text:outline-level=\"1\">%1</text:h>\n").arg(content(p.mid(2)));
+        else
+            body += QStringLiteral("<text:p>%1</text:p>\n").arg(content(p));
+    }
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\" "
+        "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
+        "<office:automatic-styles><style:style style:name=\"B\" style:family=\"text\">"
+        "<style:text-properties fo:font-weight=\"bold\"/></style:style></office:automatic-styles>\n"
+        "<office:body><office:text>\n%1</office:text></office:body></office:document>\n").arg(body);
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(xml.toUtf8()) > 0 && out.flush();
 }
 
 bool WriterUnderTest::activate() {

@@ -21,9 +21,15 @@ public:
 
     // Whether the office suite is installed here.
     static bool installed();
-    // Starts Writer with a new empty document (or the given one) and waits until its document
-    // is published; on failure the reason.
-    std::optional<QString> start(const QString& document = {});
+    // Starts Writer with a new empty document and waits until its document is published; on
+    // failure the reason.
+    std::optional<QString> start();
+    // Starts Writer with this file, as a double-click on it does, on a desktop where nothing
+    // has asked Writer anything yet: the start is awaited on the X client list (a window titled
+    // after the file), never over AT-SPI; then the document is looked up there.
+    std::optional<QString> startWith(const QString& file);
+    // Writes a flat ODF text document of these paragraphs (a leading "# " makes a heading).
+    static bool writeDocument(const QString& path, const QStringList& paragraphs);
     // soffice.bin, the process that owns the windows.
     int pid() const { return m_pid; }
 
@@ -51,6 +57,9 @@ public:
 
 private:
     AtspiElement document() const;
+    void launch(const QStringList& extra);
+    // Finds Writer's application and document on the accessibility bus.
+    std::optional<QString> waitForDocument();
 
     QTemporaryDir m_profile;
     QProcess m_process;

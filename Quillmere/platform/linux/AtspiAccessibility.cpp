@@ -116,12 +116,41 @@ AtspiElement trackedTextFocus(int pid) {
     return seen->element;
 }
 
+// The application's top-level window that a parentless window-role element stands for: the
+// only one of the same process with its role, name and place on the screen. A host may publish
+// a window twice, e.g. LibreOffice started while nothing listened on the accessibility bus
+// leads its first document's ancestors to a second frame the application does not list.
+AtspiElement windowStandingFor(const AtspiElement& element) {
+    const auto role = atspi::role(element);
+    if (!role || !atspi::isWindowRole(*role) || atspi::parent(element)) return {};
+    const AtspiElement application = atspi::applicationOf(element);
+    const auto name = atspi::name(element);
+    const auto extents = atspi::extents(element);
+    if (!application || !name || !extents || extents->isEmpty()) return {};
+    AtspiElement match;
+    for (AtspiElement& window : windowsOf(application)) {
+        if (window == element) return {};
+        if (atspi::role(window) != role || atspi::name(window) != name || atspi::extents(window) != extents) continue;
+        if (match) return {};  // two alike: neither is proven
+        match = std::move(window);
+    }
+    return match;
+}
+
+// The element's parent, the detached stand-in of a window replaced by the window itself.
+AtspiElement parentOf(const AtspiElement& element) {
+    AtspiElement parent = atspi::parent(element);
+    if (!parent) return {};
+    if (AtspiElement window = windowStandingFor(parent)) return window;
+    return parent;
+}
+
 // The top-level window that holds `element`: its ancestor whose parent is the application.
 AtspiElement windowHolding(const AtspiElement& element, const std::vector<AtspiElement>& windows) {
     AtspiElement current = element;
     for (int steps = 0; current && steps <= AtspiAccessibility::kFocusSearchDepth + 2; ++steps) {
         if (contains(windows, current)) return current;
-        current = atspi::parent(current);
+        current = parentOf(current);
     }
     return {};
 }
@@ -134,8 +163,10 @@ AtspiElement focusedWindowOf(const AtspiElement& application, int pid) {
     const std::vector<AtspiElement> windows = windowsOf(application);
     for (const AtspiElement& w : windows)
         if (const auto s = atspi::states(w); s && s->active) return w;
-    if (const auto seen = AtspiFocusTracker::instance().lastActiveWindow(pid); seen && contains(windows, seen->element))
-        return seen->element;
+    if (const auto seen = AtspiFocusTracker::instance().lastActiveWindow(pid)) {
+        if (contains(windows, seen->element)) return seen->element;
+        if (AtspiElement w = windowStandingFor(seen->element); w && contains(windows, w)) return w;
+    }
     if (const AtspiElement text = trackedTextFocus(pid))
         if (AtspiElement w = windowHolding(text, windows)) return w;
     if (windows.size() == 1) return windows.front();
@@ -183,7 +214,7 @@ std::optional<AxValue> readAttribute(const AtspiElement& element, const QString&
     }
     if (name == Parent) {
         if (isApplication(element)) return std::nullopt;
-        AtspiElement p = atspi::parent(element);
+        AtspiElement p = parentOf(element);
         return p ? std::optional(AxValue::element(wrap(std::move(p)))) : std::nullopt;
     }
     if (name == Children) {

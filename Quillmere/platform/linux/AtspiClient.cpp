@@ -198,6 +198,31 @@ AtspiElement parent(const AtspiElement& element) {
     return AtspiElement::adopt(atspi_accessible_get_parent(element.get(), &err));
 }
 
+AtspiElement applicationOf(const AtspiElement& element) {
+    if (!element) return {};
+    Err err;
+    AtspiElement app = AtspiElement::adopt(atspi_accessible_get_application(element.get(), &err));
+    if (err.failed() || !app) return {};
+    Err roleErr;
+    if (atspi_accessible_get_role(app.get(), &roleErr) != ATSPI_ROLE_APPLICATION || roleErr.failed()) return {};
+    return app;
+}
+
+std::optional<QRect> extents(const AtspiElement& element) {
+    if (!element) return std::nullopt;
+    Iface<AtspiComponent> component(atspi_accessible_get_component_iface(element.get()));
+    if (!component) return std::nullopt;
+    Err err;
+    AtspiRect* r = atspi_component_get_extents(component.p, ATSPI_COORD_TYPE_SCREEN, &err);
+    if (err.failed() || !r) {
+        if (r) g_free(r);
+        return std::nullopt;
+    }
+    const QRect out(r->x, r->y, r->width, r->height);
+    g_free(r);
+    return out;
+}
+
 std::vector<AtspiElement> children(const AtspiElement& element) {
     std::vector<AtspiElement> out;
     if (!element) return out;

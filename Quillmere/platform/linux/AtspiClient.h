@@ -7,6 +7,7 @@
 #include "platform/linux/AtspiElement.h"
 #include "platform/linux/AtspiRoleMap.h"
 #include <QMap>
+#include <QRect>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -73,6 +74,11 @@ std::optional<QString> description(const AtspiElement& element);
 // The AX role, from the AT-SPI role and the states that decide between two AX roles.
 std::optional<AxRole> axRole(const AtspiElement& element);
 AtspiElement parent(const AtspiElement& element);
+// The application the element belongs to (its connection's root), also for an element whose
+// chain of parents does not reach it; empty when none.
+AtspiElement applicationOf(const AtspiElement& element);
+// Position and size on the screen; absent without the component interface.
+std::optional<QRect> extents(const AtspiElement& element);
 std::vector<AtspiElement> children(const AtspiElement& element);
 // Breadth-first from `root` (depth 0) down to `maxDepth`, at most `maxNodes` elements.
 WalkResult walk(const AtspiElement& root, int maxDepth, int maxNodes, const Deadline& deadline);

@@ -9,6 +9,8 @@
 #include "app/ui/sermon/SermonMaterialSidebar.h"
 #include "app/ui/sermon/SermonPreviewSlot.h"
 #include <QFrame>
+#include <QResizeEvent>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -223,11 +225,37 @@ void SermonAssistantView::refresh() {
     m_preview->refresh();
     m_loading->refresh();
     refreshInputCard();
+    fitPreview();
     if (m_model.sermonPreviewScrollRequest() != m_lastScrollRequest) {
         m_lastScrollRequest = m_model.sermonPreviewScrollRequest();
         // After the new preview is laid out.
         QTimer::singleShot(0, this, &SermonAssistantView::scrollToPreview);
     }
+}
+
+// A long preview scrolls inside its own box, which is no taller than the screen leaves beside
+// the heading and the input card: the field and the insert button stay in view.
+void SermonAssistantView::fitPreview() {
+    const auto boxes = m_preview->findChildren<QWidget*>(QStringLiteral("sermon.preview.text")) +
+                       m_preview->findChildren<QWidget*>(QStringLiteral("sermon.preview.image"));
+    if (boxes.isEmpty() || !m_preview->isVisibleTo(this)) return;
+    // Side by side (the hymn's lyrics and photo): the row is as tall as the tallest.
+    int tallest = 0;
+    for (QWidget* box : boxes) {
+        if (!box->property("qm.fullHeight").isValid()) box->setProperty("qm.fullHeight", box->minimumHeight());
+        tallest = std::max(tallest, box->minimumHeight());
+    }
+    const int others = m_column->layout()->sizeHint().height() - tallest;
+    const int room = m_scroll->viewport()->height() - others;
+    for (QWidget* box : boxes) {
+        const int full = box->property("qm.fullHeight").toInt();
+        box->setFixedHeight(std::clamp(room, std::min(80, full), full));
+    }
+}
+
+void SermonAssistantView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitPreview();
 }
 
 // The card of the model's kind; made anew when the kind or the data pack changes.

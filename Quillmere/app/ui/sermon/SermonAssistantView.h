@@ -38,6 +38,7 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildColumn();
@@ -45,6 +46,7 @@ private:
     void watchFocus();
     void scheduleRefresh();
     void refreshInputCard();
+    void fitPreview();
     void refreshFolderScreen(bool folderOpen);
     void scrollToPreview();
     void reportDisplayPass(const QUuid& renderID, bool counted);

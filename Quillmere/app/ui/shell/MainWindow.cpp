@@ -1,9 +1,12 @@
 #include "app/ui/shell/MainWindow.h"
 
 #include "app/AppModel.h"
+#include "app/ui/shell/CancelAction.h"
 #include "app/ui/shell/RootContentView.h"
 #include "platform/NotificationHub.h"
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QMenuBar>
 
 namespace qm {
@@ -58,6 +61,22 @@ MainWindow::MainWindow(const WindowContext& context, const QString& initialSecti
     rebuildNavigationMenu();
     connect(m_context.model, &AppModel::vantorPackSummaryChanged, this, &MainWindow::rebuildNavigationMenu);
     connect(m_context.model, &AppModel::corwellSeparateTabChanged, this, &MainWindow::rebuildNavigationMenu);
+    connect(m_context.model, &AppModel::isBusyChanged, this, &MainWindow::keepAboveWhileBusy);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_context.model->isBusy()) {
+        cancelCurrentWork(*m_context.model);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::keepAboveWhileBusy() {
+    // On the native window: the widget's own flags would hide and show it again.
+    if (QWindow* window = windowHandle(); window && isVisible())
+        window->setFlag(Qt::WindowStaysOnTopHint, m_context.model->isBusy());
 }
 
 void MainWindow::rebuildNavigationMenu() {

@@ -1,6 +1,8 @@
 #pragma once
 // A main window: the root content with the "이동" and "퀼미어" menus. The "이동" items
 // follow the visible sections, so their Ctrl+digit shortcuts never skip a digit.
+// While work runs the window stays above the host's (which the work brings forward), so that
+// "작업 취소" can be reached, and Escape in the window cancels too.
 #include "app/ui/shell/WindowContext.h"
 #include <QMainWindow>
 
@@ -24,8 +26,12 @@ public:
 signals:
     void firstRunGuideRequested();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void rebuildNavigationMenu();
+    void keepAboveWhileBusy();
     WindowContext m_context;
     RootContentView* m_root;
     QMenu* m_navigationMenu;

@@ -1,0 +1,196 @@
+// Every road into the document LibreOffice Writer was started with, as a double-click on a
+// sermon file starts it on a desktop where no assistive technology listened yet: the real
+// quillmere binary with empty settings, one Writer and one run of ours for all the roads (a
+// selection saved as a template and pasted back, a one-line and a many-line local tool, the
+// passage, the reading and the hymn at the cursor). Each road is checked in Writer's own
+// report of its paragraphs (texts, and weights where a run is bold) and in our status line.
+#include "AppUnderTest.h"
+#include "DesktopSession.h"
+#include "SermonMaterials.h"
+#include "WriterUnderTest.h"
+#include "platform/linux/X11RunningApps.h"
+#include "platform/linux/XTestKeyboard.h"
+#include <gtest/gtest.h>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <X11/keysym.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QStringList textsOf(const std::vector<WriterParagraph>& paragraphs) {
+    QStringList out;
+    for (const auto& p : paragraphs) out << p.text;
+    return out;
+}
+
+struct Roads {
+    WriterUnderTest& writer;
+    AppUnderTest& app;
+    X11RunningApps desktop;
+
+    void bringUsForward() {
+        ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+    }
+    // The caret on paragraph `index` (counted from the top), the whole paragraph selected
+    // when asked.
+    void putCaret(int index, bool selectLine) {
+        ASSERT_TRUE(writer.activate());
+        ASSERT_TRUE(writer.key(XK_Home, true));
+        for (int i = 0; i < index; ++i) ASSERT_TRUE(writer.key(XK_Down));
+        ASSERT_TRUE(writer.key(XK_Home));
+        if (selectLine) ASSERT_TRUE(writer.key(XK_End, false, true));
+    }
+    // The status line after `act`, once it is a new full sentence or a tool's report.
+    QString statusAfter(const std::function<void()>& act, const QString& expected) {
+        const auto before = app.statusLine();
+        act();
+        const auto status = app.waitForStatus(
+            [&](const QString& s) {
+                return s == expected || (s != before && (s.endsWith(u'.') || s.startsWith(QStringLiteral("✅"))));
+            },
+            90s);
+        return status.value_or(QStringLiteral("<no status line>"));
+    }
+    void pictures(const QString& name) {
+        if (qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) return;
+        bringUsForward();
+        screenshot(name + QStringLiteral("-status"));
+        ASSERT_TRUE(writer.activate());
+        screenshot(name + QStringLiteral("-document"));
+    }
+    QString weightAt(size_t paragraph, int offset) const {
+        return writer.attributesAt(paragraph, offset).value_or(QMap<QString, QString>{}).value(QStringLiteral("weight"));
+    }
+    std::vector<WriterParagraph> waitForTexts(const QStringList& expected) const {
+        return writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == expected; });
+    }
+};
+
+}  // namespace
+
+TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
+    DesktopLock lock;
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QString::fromUtf8("설교.fodt"));
+    ASSERT_TRUE(WriterUnderTest::writeDocument(
+        file, {QStringLiteral("Grace and **peace**"), QStringLiteral("Grace  and\t\tpeace"),
+               QStringLiteral("One. Two? Three!"), QString(), QStringLiteral("After the hymn.")}));
+    WriterUnderTest writer;
+    const auto writerError = writer.startWith(file);
+    ASSERT_FALSE(writerError) << writerError->toStdString();
+    QStringList expected{QStringLiteral("Grace and peace"), QStringLiteral("Grace  and\t\tpeace"),
+                         QStringLiteral("One. Two? Three!"), QString(), QStringLiteral("After the hymn.")};
+    ASSERT_EQ(textsOf(writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == expected; })), expected);
+
+    QGuiApplication::clipboard()->setText(kUsersClipboard);
+    AppUnderTest app;
+    const auto appError = app.start();
+    ASSERT_FALSE(appError) << appError->toStdString();
+    app.dismissFirstRunGuide();
+    Roads roads{writer, app};
+    const auto clipboardIsTheUsers = [] {
+        return pumpUntil([] { return QGuiApplication::clipboard()->text() == kUsersClipboard; }, 10s);
+    };
+
+    // The bold word saved as a template, and pasted back at the start of its line.
+    {
+        SCOPED_TRACE("template");
+        roads.putCaret(0, false);
+        ASSERT_TRUE(writer.key(XK_End));
+        ASSERT_TRUE(writer.key(XK_Left, true, true));
+        const QString normal = roads.weightAt(0, 0);
+        const QString bold = roads.weightAt(0, 10);
+        ASSERT_GT(bold.toInt(), normal.toInt()) << "the file's bold run: " << bold.toStdString();
+        roads.bringUsForward();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app.press(QString::fromUtf8("선택 영역 저장"), 60s)) << app.dump();
+        ASSERT_TRUE(app.setText(QString::fromUtf8("템플릿 이름"), QString::fromUtf8("축도")));
+        const QString saved = QString::fromUtf8("✅ 축도에 선택 영역과 서식을 저장했습니다.");
+        EXPECT_EQ(roads.statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("저장"))); }, saved).toStdString(),
+                  saved.toStdString());
+        EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+
+        roads.putCaret(0, false);
+        roads.bringUsForward();
+        if (HasFatalFailure()) return;
+        const QString pasted = QString::fromUtf8("축도 · 문서에서 삽입 결과를 확인해 주세요.");
+        EXPECT_EQ(roads.statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("축도, 스크리벨에 템플릿 붙이기"))); },
+                                    pasted)
+                      .toStdString(),
+                  pasted.toStdString());
+        expected[0] = QStringLiteral("peaceGrace and peace");
+        ASSERT_EQ(textsOf(roads.waitForTexts(expected)), expected);
+        // The pasted word arrives bold; the user's own words keep their weights.
+        EXPECT_EQ(roads.weightAt(0, 0).toStdString(), bold.toStdString());
+        EXPECT_EQ(roads.weightAt(0, 5).toStdString(), normal.toStdString());
+        EXPECT_EQ(roads.weightAt(0, 15).toStdString(), bold.toStdString());
+        EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+        roads.pictures(QStringLiteral("roads-template"));
+    }
+
+    // A one-line local tool, from the menu item's shortcut.
+    {
+        SCOPED_TRACE("duplicate spaces");
+        roads.putCaret(1, true);
+        roads.bringUsForward();
+        if (HasFatalFailure()) return;
+        auto keyboard = XTestKeyboard::open();
+        ASSERT_TRUE(keyboard);
+        const QString done = QString::fromUtf8("✅ 중복 공백 정리 완료");
+        EXPECT_EQ(roads.statusAfter([&] { ASSERT_TRUE(keyboard->postKey(XK_l, {true, false, true})); }, done).toStdString(),
+                  done.toStdString());
+        expected[1] = QStringLiteral("Grace and peace");
+        ASSERT_EQ(textsOf(roads.waitForTexts(expected)), expected);
+        EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+        roads.pictures(QStringLiteral("roads-spaces"));
+    }
+
+    // A local tool whose result has several lines, from its card: one paragraph becomes three.
+    {
+        SCOPED_TRACE("sentences");
+        ASSERT_TRUE(app.press(QString::fromUtf8("수정 도구"))) << app.dump();
+        // A folder row of the paragraph tools where the screen lists folders.
+        app.press(QString::fromUtf8("문단"), 2s);
+        roads.putCaret(2, true);
+        roads.bringUsForward();
+        if (HasFatalFailure()) return;
+        const QString done = QString::fromUtf8("✅ 문장마다 줄바꿈 완료");
+        EXPECT_EQ(roads.statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("문장마다 줄바꿈"))) << app.dump(); }, done)
+                      .toStdString(),
+                  done.toStdString());
+        expected.removeAt(2);
+        expected.insert(2, QStringLiteral("Three!"));
+        expected.insert(2, QStringLiteral("Two?"));
+        expected.insert(2, QStringLiteral("One."));
+        ASSERT_EQ(textsOf(roads.waitForTexts(expected)), expected);
+        EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+        roads.pictures(QStringLiteral("roads-sentences"));
+    }
+
+    // The passage, the reading and the hymn on the empty paragraph above the last.
+    {
+        SCOPED_TRACE("materials");
+        ASSERT_TRUE(app.press(QString::fromUtf8("예배 준비 도우미"))) << app.dump();
+        ASSERT_TRUE(app.waitFor(ax::role::TextField, QString::fromUtf8("성경구절"), 60s));
+        roads.putCaret(int(expected.size()) - 2, false);
+        QStringList inserted;
+        for (const Material& m : materials()) {
+            roads.bringUsForward();
+            if (HasFatalFailure()) return;
+            insert(app, m);
+            if (HasFatalFailure()) return;
+            inserted += m.lines;
+            QStringList now = expected;
+            for (qsizetype i = 0; i < inserted.size(); ++i) now.insert(expected.size() - 2 + i, inserted[i]);
+            const auto paragraphs = roads.waitForTexts(now);
+            ASSERT_EQ(textsOf(paragraphs), now) << describe(paragraphs);
+            roads.pictures(QStringLiteral("roads-") + m.tab);
+        }
+    }
+}
