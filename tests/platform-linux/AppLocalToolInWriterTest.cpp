@@ -8,7 +8,9 @@
 #include "platform/linux/XTestKeyboard.h"
 #include <gtest/gtest.h>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <X11/keysym.h>
 
 using namespace qm;
@@ -67,4 +69,98 @@ TEST(AppIntoHost, DuplicateSpacesOfAWriterSelectionAreCollapsedThroughTheMenuSho
     }
     EXPECT_TRUE(pumpUntil([&] { return QGuiApplication::clipboard()->text() == users; }, 10s))
         << QGuiApplication::clipboard()->text().toStdString();
+}
+
+namespace {
+
+// One paragraph of Hangul with a bold red word between two runs of doubled spaces, written
+// as a sermon file the way Writer saves one.
+QString writeFormattedSermon(const QString& folder) {
+    const QString path = folder + QStringLiteral("/설교.fodt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles><style:style style:name="T1" style:family="text"><style:text-properties fo:color="#c00000" fo:font-weight="bold" style:font-weight-asian="bold"/></style:style></office:automatic-styles>
+<office:body><office:text><text:p>)" +
+               QString::fromUtf8("은혜 <text:s/>와 <text:span text:style-name=\"T1\">굵은빨강</text:span> 평강 <text:s/>1234567")
+                   .toUtf8() +
+               "</text:p></office:text></office:body></office:document>\n");
+    return file.error() == QFile::NoError ? path : QString();
+}
+
+// The attributes a write must keep, as Writer reports them at one character.
+QMap<QString, QString> keptAttributes(const QMap<QString, QString>& all) {
+    QMap<QString, QString> out;
+    for (const char* key : {"family-name", "size", "weight", "style", "fg-color", "underline", "strikethrough"})
+        if (all.contains(QLatin1String(key))) out.insert(QLatin1String(key), all.value(QLatin1String(key)));
+    return out;
+}
+
+}  // namespace
+
+// The cleanup over a paragraph with a bold red word: every character left keeps the family,
+// size, weight, slant, colour and underline Writer showed before.
+TEST(AppIntoHost, DuplicateSpaceCleanupInWriterKeepsEachCharactersAttributes) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
+    DesktopLock lock;
+    QTemporaryDir folder;
+    const QString sermon = writeFormattedSermon(folder.path());
+    ASSERT_FALSE(sermon.isEmpty());
+
+    AppUnderTest app;
+    const auto appError = app.start();
+    ASSERT_FALSE(appError) << appError->toStdString();
+    app.dismissFirstRunGuide();
+    WriterUnderTest writer;
+    const auto writerError = writer.start(sermon);
+    ASSERT_FALSE(writerError) << writerError->toStdString();
+    ASSERT_TRUE(writer.activate());
+    const QString original = QString::fromUtf8("은혜  와 굵은빨강 평강  1234567");
+    const QString cleaned = QString::fromUtf8("은혜 와 굵은빨강 평강 1234567");
+    auto shown = writer.waitForParagraphs([&](const auto& ps) { return !ps.empty() && ps[0].text == original; });
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown[0].text.toStdString(), original.toStdString());
+    std::vector<QMap<QString, QString>> before;
+    for (int i = 0; i < original.size(); ++i) {
+        const auto a = writer.attributesAt(0, i);
+        ASSERT_TRUE(a) << i;
+        before.push_back(keptAttributes(*a));
+    }
+    // The file's bold red word is what Writer shows.
+    ASSERT_EQ(before[5].value(QStringLiteral("fg-color")), QStringLiteral("192,0,0"));
+    ASSERT_NE(before[5].value(QStringLiteral("weight")), before[0].value(QStringLiteral("weight")));
+    ASSERT_TRUE(writer.key(XK_Home, true));
+    ASSERT_TRUE(writer.key(XK_End, false, true));
+
+    X11RunningApps desktop;
+    ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+    const auto before_status = app.statusLine();
+    auto keyboard = XTestKeyboard::open();
+    ASSERT_TRUE(keyboard);
+    ASSERT_TRUE(keyboard->postKey(XK_l, {true, false, true}));
+    const auto status = app.waitForStatus(
+        [&](const QString& s) { return s != before_status && (s.startsWith(QStringLiteral("✅")) || s.endsWith(u'.')); },
+        90s);
+    ASSERT_TRUE(status) << "no status line";
+    EXPECT_EQ(status->toStdString(), "✅ 중복 공백 정리 완료");
+    const auto after = writer.waitForParagraphs([&](const auto& ps) { return !ps.empty() && ps[0].text == cleaned; });
+    ASSERT_FALSE(after.empty());
+    ASSERT_EQ(after[0].text.toStdString(), cleaned.toStdString());
+
+    // Only spaces went: each character left is paired with its place before.
+    int old = 0;
+    for (int i = 0; i < cleaned.size(); ++i, ++old) {
+        while (original[old] != cleaned[i]) ++old;
+        const auto a = writer.attributesAt(0, i);
+        ASSERT_TRUE(a) << i;
+        EXPECT_EQ(keptAttributes(*a), before[size_t(old)])
+            << "character " << i << " '" << QString(cleaned[i]).toStdString() << "'";
+    }
+    if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
+        screenshot(QStringLiteral("writer-cleanup-kept-attributes"));
+        ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+        screenshot(QStringLiteral("writer-cleanup-kept-attributes-status"));
+    }
 }
