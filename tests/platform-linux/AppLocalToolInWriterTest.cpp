@@ -3,12 +3,12 @@
 // menu item's shortcut pressed, and Writer's paragraph read back.
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
+#include "WriterRuns.h"
 #include "WriterUnderTest.h"
 #include "platform/linux/X11RunningApps.h"
 #include "platform/linux/XTestKeyboard.h"
 #include <gtest/gtest.h>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <X11/keysym.h>
@@ -71,34 +71,6 @@ TEST(AppIntoHost, DuplicateSpacesOfAWriterSelectionAreCollapsedThroughTheMenuSho
         << QGuiApplication::clipboard()->text().toStdString();
 }
 
-namespace {
-
-// One paragraph of Hangul with a bold red word between two runs of doubled spaces, written
-// as a sermon file the way Writer saves one.
-QString writeFormattedSermon(const QString& folder) {
-    const QString path = folder + QStringLiteral("/설교.fodt");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:automatic-styles><style:style style:name="T1" style:family="text"><style:text-properties fo:color="#c00000" fo:font-weight="bold" style:font-weight-asian="bold"/></style:style></office:automatic-styles>
-<office:body><office:text><text:p>)" +
-               QString::fromUtf8("은혜 <text:s/>와 <text:span text:style-name=\"T1\">굵은빨강</text:span> 평강 <text:s/>1234567")
-                   .toUtf8() +
-               "</text:p></office:text></office:body></office:document>\n");
-    return file.error() == QFile::NoError ? path : QString();
-}
-
-// The attributes a write must keep, as Writer reports them at one character.
-QMap<QString, QString> keptAttributes(const QMap<QString, QString>& all) {
-    QMap<QString, QString> out;
-    for (const char* key : {"family-name", "size", "weight", "style", "fg-color", "underline", "strikethrough"})
-        if (all.contains(QLatin1String(key))) out.insert(QLatin1String(key), all.value(QLatin1String(key)));
-    return out;
-}
-
-}  // namespace
-
 // The cleanup over a paragraph with a bold red word: every character left keeps the family,
 // size, weight, slant, colour and underline Writer showed before.
 TEST(AppIntoHost, DuplicateSpaceCleanupInWriterKeepsEachCharactersAttributes) {
@@ -106,7 +78,10 @@ TEST(AppIntoHost, DuplicateSpaceCleanupInWriterKeepsEachCharactersAttributes) {
     if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
     DesktopLock lock;
     QTemporaryDir folder;
-    const QString sermon = writeFormattedSermon(folder.path());
+    // One paragraph with a bold red word between two runs of doubled spaces.
+    const QString sermon = writeSermonFile(
+        folder.path(), QString::fromUtf8("은혜 <text:s/>와 <text:span text:style-name=\"BoldRed\">굵은빨강</text:span> 평강 "
+                                         "<text:s/>1234567"));
     ASSERT_FALSE(sermon.isEmpty());
 
     AppUnderTest app;
@@ -122,12 +97,9 @@ TEST(AppIntoHost, DuplicateSpaceCleanupInWriterKeepsEachCharactersAttributes) {
     auto shown = writer.waitForParagraphs([&](const auto& ps) { return !ps.empty() && ps[0].text == original; });
     ASSERT_FALSE(shown.empty());
     ASSERT_EQ(shown[0].text.toStdString(), original.toStdString());
-    std::vector<QMap<QString, QString>> before;
-    for (int i = 0; i < original.size(); ++i) {
-        const auto a = writer.attributesAt(0, i);
-        ASSERT_TRUE(a) << i;
-        before.push_back(keptAttributes(*a));
-    }
+    const auto read = characterAttributes(writer, 0, original.size());
+    ASSERT_TRUE(read);
+    const auto& before = *read;
     // The file's bold red word is what Writer shows.
     ASSERT_EQ(before[5].value(QStringLiteral("fg-color")), QStringLiteral("192,0,0"));
     ASSERT_NE(before[5].value(QStringLiteral("weight")), before[0].value(QStringLiteral("weight")));
