@@ -39,12 +39,25 @@ AttributedText ScrivelLocalEditingHost::styleKeptRevision(const QString& revised
 }
 
 // Handlers hold no co_await: the error is kept and turned into the message after them.
+// A host whose copy cannot be taken is read as plain text, as before formatting was kept.
 Task<CaptureResult> ScrivelLocalEditingHost::captureSelection() {
     std::exception_ptr error;
+    bool plain = false;
     try {
         co_return co_await captureSelectionImplementation(*m_automation, true, false, true);
+    } catch (const AutomationFailure& failure) {
+        plain = failure.error() == AutomationError::copyFailed;
+        error = std::current_exception();
     } catch (...) {
         error = std::current_exception();
+    }
+    if (plain) {
+        error = nullptr;
+        try {
+            co_return co_await captureSelectionImplementation(*m_automation, false, false, true);
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
     throw LocalEditingHostError(messageOf(error));
 }

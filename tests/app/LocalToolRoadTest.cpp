@@ -85,13 +85,13 @@ TEST(LocalToolRoad, TheRevisionKeepsEachCharactersAttributesFromTheHostsCopy) {
     EXPECT_EQ(items[0].dataByType.at(pasteboard_types::rtf).toStdString(),
               "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl{\\f1\\fnil Noto Serif CJK KR;}}\n"
               "{\\colortbl;\\red192\\green0\\blue0;}\n"
-              "\\pard {\\plain\\fs24\\hich\\af1\\dbch\\af1\\loch\\f1 \\u-14528?\\u-10724? \\u-14784? }"
+              "\\pard\\li0\\fi0\\sb0\\sa0 {\\plain\\fs24\\cf0\\hich\\af1\\dbch\\af1\\loch\\f1 \\u-14528?\\u-10724? \\u-14784? }"
               "{\\plain\\fs24\\b\\cf1\\hich\\af1\\dbch\\af1\\loch\\f1 \\u-21131?\\u-21364?}\n}");
     EXPECT_EQ(items[0].dataByType.at(pasteboard_types::plainText), QStringLiteral("은혜 와 굵게").toUtf8());
     // Without a rich copy the text goes as it is, naming no font.
     capture.pasteboardItems.reset();
     EXPECT_EQ(host.encodedItems(QStringLiteral("a"), capture)[0].dataByType.at(pasteboard_types::rtf).toStdString(),
-              "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl}\n{\\colortbl;}\n\\pard {\\plain a}\n}");
+              "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl}\n{\\colortbl;}\n\\pard {\\plain\\cf0 a}\n}");
 }
 
 TEST(LocalToolRoad, WithoutTheHostAutomationTheRunSaysSo) {

@@ -146,7 +146,7 @@ TEST(StyledPasteboardItem, FromStyledText)
         if (!row.font) {
             EXPECT_EQ(item.find(pt::rtf)->second.toStdString(),
                       "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl}\n{\\colortbl;}\n"
-                      "\\pard {\\plain \\u-12068?\\u-13048?\\u-14896? \\u-10920?\\u-20328?\\u-19752?\\u-14476?}\n}")
+                      "\\pard {\\plain\\cf0 \\u-12068?\\u-13048?\\u-14896? \\u-10920?\\u-20328?\\u-19752?\\u-14476?}\n}")
                 << row.name;
         }
     }

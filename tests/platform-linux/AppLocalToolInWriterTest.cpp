@@ -101,8 +101,8 @@ TEST(AppIntoHost, DuplicateSpaceCleanupInWriterKeepsEachCharactersAttributes) {
     ASSERT_TRUE(read);
     const auto& before = *read;
     // The file's bold red word is what Writer shows.
-    ASSERT_EQ(before[5].value(QStringLiteral("fg-color")), QStringLiteral("192,0,0"));
-    ASSERT_NE(before[5].value(QStringLiteral("weight")), before[0].value(QStringLiteral("weight")));
+    ASSERT_EQ(before[6].value(QStringLiteral("fg-color")), QStringLiteral("192,0,0"));
+    ASSERT_NE(before[6].value(QStringLiteral("weight")), before[0].value(QStringLiteral("weight")));
     ASSERT_TRUE(writer.key(XK_Home, true));
     ASSERT_TRUE(writer.key(XK_End, false, true));
 

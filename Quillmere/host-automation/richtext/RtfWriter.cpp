@@ -134,9 +134,13 @@ QByteArray RtfWriter::rtfData(const AttributedText& text) {
             if (a.underlineStyle && *a.underlineStyle) group += *a.underlineStyle == 2 ? "\\uldb" : "\\ul";
             if (a.strikethroughStyle && *a.strikethroughStyle)
                 group += *a.strikethroughStyle == 2 ? "\\striked1" : "\\strike";
+            // No colour is the automatic one, said outright: Writer gives a run that names none
+            // the colour of the text the paste replaced (a red mark's, after a proposal).
             if (a.foregroundColor)
                 group += QStringLiteral("\\cf%1").arg(std::find(colors.begin(), colors.end(), *a.foregroundColor) -
                                                       colors.begin() + 1);
+            else
+                group += QStringLiteral("\\cf0");
             // The family for each script: Hangul and Hanja take the East Asian one.
             if (a.font && !a.font->family.isEmpty())
                 group += QStringLiteral("\\hich\\af%1\\dbch\\af%1\\loch\\f%1").arg(fonts[a.font->family]);

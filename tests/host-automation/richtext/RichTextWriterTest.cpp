@@ -80,8 +80,8 @@ TEST(RichTextRtfWriter, GeneralExporterEscapesBackslashesAndBraces) {
     const AttributedText t(QStringLiteral("a\\par {x}\n가"));
     EXPECT_EQ(RtfWriter::rtfData(t).toStdString(),
               "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl}\n{\\colortbl;}\n"
-              "\\pard {\\plain a\\\\par \\{x\\}}\\par\n"
-              "\\pard {\\plain \\u-21504?}\n}");
+              "\\pard {\\plain\\cf0 a\\\\par \\{x\\}}\\par\n"
+              "\\pard {\\plain\\cf0 \\u-21504?}\n}");
 }
 
 // Every family named goes to Latin and East Asian characters alike; a run without one names
@@ -103,9 +103,9 @@ TEST(RichTextRtfWriter, GeneralExporterNamesEachRunsFamilyForBothScripts) {
               "{\\rtf1\\ansi\\ansicpg1252\\uc1\n"
               "{\\fonttbl{\\f1\\fnil DejaVu Serif;}{\\f2\\fnil Noto Serif CJK KR;}}\n"
               "{\\colortbl;\\red192\\green0\\blue0;}\n"
-              "\\pard {\\plain\\fs21\\i\\ul\\hich\\af1\\dbch\\af1\\loch\\f1 \\u-14528?\\u-10724? }"
+              "\\pard {\\plain\\fs21\\i\\ul\\cf0\\hich\\af1\\dbch\\af1\\loch\\f1 \\u-14528?\\u-10724? }"
               "{\\plain\\fs24\\b\\cf1\\hich\\af2\\dbch\\af2\\loch\\f2 \\u-21131?\\u-21364?}"
-              "{\\plain  1,234}{\\plain\\fs22 x}\n}");
+              "{\\plain\\cf0  1,234}{\\plain\\fs22\\cf0 x}\n}");
 }
 
 TEST(RichTextRtfWriter, KoreanFontNameIsEscapedInBothTableEntries) {
