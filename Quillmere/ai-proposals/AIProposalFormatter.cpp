@@ -47,6 +47,22 @@ TextAttributes formatterColoured(const TextColor& colour) {
     return a;
 }
 
+// A block written after the base is drawn in the family and size of the text it follows (the
+// base's last character that names one), not in whatever the host's paragraph defaults to.
+TextAttributes formatterFollowing(const AttributedText& base, const TextColor& colour) {
+    TextAttributes a = formatterColoured(colour);
+    const QString& s = base.string();
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        if (isParagraphSeparator(s[i])) continue;
+        const auto& font = base.attributesAt(i).font;
+        if (font && !font->family.isEmpty()) {
+            a.font = TextFont{font->family, font->pointSize};
+            break;
+        }
+    }
+    return a;
+}
+
 QString formatterReplacementMark(const AIEditSuggestion& s) {
     return QStringLiteral(" (\u2192 ") + s.replacement.value_or(QString()) + QStringLiteral(")");
 }
@@ -159,7 +175,6 @@ FormattedAIProposal make(AIToolKind tool, AIProposalMode mode, const QString& or
 
     FormattedAIProposal out;
     const auto blue = formatterColoured(AIProposalPalette::blue());
-    const auto purple = formatterColoured(AIProposalPalette::purple());
     const QString lf = QStringLiteral("\n");
     bool finalIsDisplayed = true;
     if (tool == AIToolKind::titles || tool == AIToolKind::subtitles) {
@@ -171,17 +186,17 @@ FormattedAIProposal make(AIToolKind tool, AIProposalMode mode, const QString& or
     } else if (tool == AIToolKind::translate) {
         out.attributedText = base;
         out.attributedText.appendText(lf, {});
-        out.attributedText.appendText(answer, blue);
+        out.attributedText.appendText(answer, formatterFollowing(base, AIProposalPalette::blue()));
         out.kind = AIProposalKind::translation;
     } else if (appendsSupplement(tool)) {
         out.attributedText = base;
         out.attributedText.appendText(lf + lf, {});
-        out.attributedText.appendText(answer, purple);
+        out.attributedText.appendText(answer, formatterFollowing(base, AIProposalPalette::purple()));
         out.kind = AIProposalKind::appended;
     } else if (mode == AIProposalMode::whole) {
         out.attributedText = base;
         out.attributedText.appendText(lf, {});
-        out.attributedText.appendText(answer, purple);
+        out.attributedText.appendText(answer, formatterFollowing(base, AIProposalPalette::purple()));
         out.finalText = answer;
         finalIsDisplayed = false;
         out.kind = AIProposalKind::whole;

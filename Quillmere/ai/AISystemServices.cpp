@@ -46,6 +46,14 @@ AISystemServices AISystemServices::make(std::function<bool()> isIsolated, std::s
     services.clock = std::move(clock);
     services.isIsolated = isIsolated;
     services.openAI.emplace(*out.network, isIsolated, systemOfflineProbe());
+    // A local Responses-style server for trying the road; only a loopback address is taken.
+    if (const QString loopback = qEnvironmentVariable("QUILLMERE_OPENAI_LOOPBACK"); !loopback.isEmpty()) {
+        if (const auto origin = OpenAIService::loopbackOrigin(loopback))
+            services.openAI = OpenAIService::Session::forLoopbackOrigin(*out.network, *origin, isIsolated,
+                                                                        systemOfflineProbe());
+        else
+            qWarning("QUILLMERE_OPENAI_LOOPBACK is not an http address on 127.0.0.1 or localhost; ignored");
+    }
     services.chatGPT = out.chatGPT;
     out.textService = std::make_shared<AITextService>(std::move(services));
     out.keychain = std::make_shared<KeychainStorage>(KeychainClient::system(), std::move(isIsolated));

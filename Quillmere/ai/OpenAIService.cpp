@@ -7,6 +7,7 @@
 #include "foundation/Text.h"
 
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QUrl>
 
 #ifndef QM_OPENAI_ENDPOINT
@@ -23,9 +24,24 @@ OpenAIService::Session::Session(QNetworkAccessManager& net, std::function<bool()
 OpenAIService::Session OpenAIService::Session::forLoopbackTesting(QNetworkAccessManager& net, quint16 port,
                                                                   std::function<bool()> isolated,
                                                                   std::function<bool()> offline) {
+    return forLoopbackOrigin(net, QStringLiteral("http://127.0.0.1:") + QString::number(port), std::move(isolated),
+                             std::move(offline));
+}
+
+OpenAIService::Session OpenAIService::Session::forLoopbackOrigin(QNetworkAccessManager& net, QString origin,
+                                                                 std::function<bool()> isolated,
+                                                                 std::function<bool()> offline) {
     Session s(net, std::move(isolated), std::move(offline));
-    s.m_endpoint = QStringLiteral("http://127.0.0.1:") + QString::number(port);
+    s.m_endpoint = std::move(origin);
     return s;
+}
+
+std::optional<QString> OpenAIService::loopbackOrigin(const QString& address) {
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("http://(127\\.0\\.0\\.1|localhost):([1-9][0-9]{0,4})/?")));
+    const QRegularExpressionMatch m = form.match(address);
+    if (!m.hasMatch() || m.captured(2).toInt() > 65535) return std::nullopt;
+    return QStringLiteral("http://") + m.captured(1) + u':' + m.captured(2);
 }
 
 namespace {

@@ -32,6 +32,10 @@ public:
         // Tests only: plain http to 127.0.0.1 on the given port, nothing else can be reached.
         static Session forLoopbackTesting(QNetworkAccessManager& network, quint16 port,
                                           std::function<bool()> isIsolated = {}, std::function<bool()> isOffline = {});
+        // A local server named at run time (QUILLMERE_OPENAI_LOOPBACK): origin is one that
+        // loopbackOrigin gave.
+        static Session forLoopbackOrigin(QNetworkAccessManager& network, QString origin,
+                                         std::function<bool()> isIsolated = {}, std::function<bool()> isOffline = {});
 
         QNetworkAccessManager* network;
         std::function<bool()> isIsolated;   // a preview run sends nothing
@@ -58,6 +62,11 @@ public:
     // digits and "-_:." percent-encoded. None for "." and ".." (they would change the path)
     // and for text that is not valid Unicode.
     static std::optional<QString> modelPathSegment(const QString& model);
+
+    // "http://127.0.0.1:PORT" or "http://localhost:PORT" (a trailing "/" allowed) as an
+    // origin without the slash; none for any other address, so the key can only ever go to
+    // this machine's loopback or the build's https endpoint.
+    static std::optional<QString> loopbackOrigin(const QString& address);
 };
 
 }  // namespace qm

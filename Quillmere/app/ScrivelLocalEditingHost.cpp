@@ -1,5 +1,7 @@
 #include "app/ScrivelLocalEditingHost.h"
 
+#include "ai-proposals/AIProposalFormatter.h"
+#include "ai-proposals/AIStyleKeepingReplacement.h"
 #include "host-automation/ScrivelPlainTextInsertion.h"
 #include "host-automation/ScrivelReviewedSelectionReplacement.h"
 #include "host-automation/ScrivelSelectionCapture.h"
@@ -20,13 +22,42 @@ QString ScrivelLocalEditingHost::messageOf(std::exception_ptr error) {
     return insertionFailureMessage(error);
 }
 
+// The host's copy of the selection gives each character its attributes; a capture without a
+// rich form that reads back as the captured text gives plain text, which the host draws in
+// the attributes at the selection.
+AttributedText ScrivelLocalEditingHost::styleKeptRevision(const QString& revised, const CaptureResult& capture) {
+    if (capture.pasteboardItems && !capture.pasteboardItems->empty()) {
+        try {
+            const AttributedText original =
+                RichPasteboardPayload::of(*capture.pasteboardItems).decodedSelection(capture.text).attributedText;
+            if (!AIProposalFormatter::containsProtectedStructure(original))
+                return AIProposalFormatter::styledReplacement(revised, {0, original.length()}, original);
+        } catch (const RichPasteboardPayload::DecodeError&) {
+        }
+    }
+    return AttributedText(revised);
+}
+
 // Handlers hold no co_await: the error is kept and turned into the message after them.
+// A host whose copy cannot be taken is read as plain text, as before formatting was kept.
 Task<CaptureResult> ScrivelLocalEditingHost::captureSelection() {
     std::exception_ptr error;
+    bool plain = false;
     try {
-        co_return co_await captureSelectionImplementation(*m_automation, false, false, true);
+        co_return co_await captureSelectionImplementation(*m_automation, true, false, true);
+    } catch (const AutomationFailure& failure) {
+        plain = failure.error() == AutomationError::copyFailed;
+        error = std::current_exception();
     } catch (...) {
         error = std::current_exception();
+    }
+    if (plain) {
+        error = nullptr;
+        try {
+            co_return co_await captureSelectionImplementation(*m_automation, false, false, true);
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
     throw LocalEditingHostError(messageOf(error));
 }
@@ -65,9 +96,10 @@ Task<ScrivelWriteResult> ScrivelLocalEditingHost::replaceTrackedText(QString exp
     throw LocalEditingHostError(messageOf(error));
 }
 
-std::vector<StoredPasteboardItem> ScrivelLocalEditingHost::encodedItems(const QString& text) {
+std::vector<StoredPasteboardItem> ScrivelLocalEditingHost::encodedItems(const QString& text, const CaptureResult& capture) {
     try {
-        return RichPasteboardPayload::storedItems(RichPasteboardPayload::encodedItems(AttributedText(text), {}));
+        return RichPasteboardPayload::storedItems(
+            RichPasteboardPayload::encodedItems(styleKeptRevision(text, capture), {}));
     } catch (...) {
         throw LocalEditingHostError(messageOf(std::current_exception()));
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The local tool runner's host operations over the desktop's host automation: the selection
-// captured as plain text, plain text at the cursor, and the checked write-backs. Every
+// captured with its formatting, plain text at the cursor, and the checked write-backs. Every
 // failure leaves as LocalEditingHostError with the user's message, a cancellation included.
 #include "editing-engine/LocalEditingHost.h"
 #include "host-automation/ScrivelAutomation.h"
+#include "host-automation/richtext/AttributedText.h"
 #include <memory>
 
 namespace qm {
@@ -20,11 +21,13 @@ public:
     Task<ScrivelWriteResult> replaceTrackedText(QString expected, std::optional<DocumentTextRange> preferredRange,
                                                 QString replacementText, std::vector<StoredPasteboardItem> pasteboardItems,
                                                 std::optional<QUuid> expectedDocumentToken) override;
-    std::vector<StoredPasteboardItem> encodedItems(const QString& text) override;
+    std::vector<StoredPasteboardItem> encodedItems(const QString& text, const CaptureResult& capture) override;
     void removeCurrentSelectionReceipt(const QUuid& token) override;
 
     // The user's message of whatever a host operation threw.
     static QString messageOf(std::exception_ptr error);
+    // The revised text in the attributes of the captured characters it stands for.
+    static AttributedText styleKeptRevision(const QString& revised, const CaptureResult& capture);
 
 private:
     std::shared_ptr<ScrivelAutomation> m_automation;

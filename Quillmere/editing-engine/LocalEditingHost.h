@@ -30,7 +30,7 @@ class LocalEditingHost {
 public:
     virtual ~LocalEditingHost() = default;
 
-    // The host's selection as plain text; throws.
+    // The host's selection, with the host's rich copy of it where there is one; throws.
     virtual Task<CaptureResult> captureSelection() = 0;
     // Plain text at the host's cursor (no pasteboard items); throws.
     virtual Task<ScrivelWriteResult> applyText(QString text) = 0;
@@ -43,8 +43,10 @@ public:
                                                         QString replacementText,
                                                         std::vector<StoredPasteboardItem> pasteboardItems,
                                                         std::optional<QUuid> expectedDocumentToken) = 0;
-    // Plain text without attributes as pasteboard items (rich and plain forms); throws.
-    virtual std::vector<StoredPasteboardItem> encodedItems(const QString& text) = 0;
+    // The revised text as pasteboard items (rich and plain forms), each character in the
+    // attributes of the captured character it stands for (none when the capture carried no
+    // rich form); throws.
+    virtual std::vector<StoredPasteboardItem> encodedItems(const QString& text, const CaptureResult& capture) = 0;
     // Forgets the receipt of a reviewed selection once its capture is done with.
     virtual void removeCurrentSelectionReceipt(const QUuid& token) = 0;
 };

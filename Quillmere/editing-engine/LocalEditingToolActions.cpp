@@ -56,7 +56,7 @@ Task<ScrivelWriteResult> writeBack(LocalEditingHost& host, const CaptureResult& 
     }
     QString failure;
     try {
-        auto replaced = host.replaceTrackedText(capture.text, capture.selectionRange, revised, host.encodedItems(revised),
+        auto replaced = host.replaceTrackedText(capture.text, capture.selectionRange, revised, host.encodedItems(revised, capture),
                                                 capture.documentToken);
         const ScrivelWriteResult result = co_await std::move(replaced);
         co_return result;

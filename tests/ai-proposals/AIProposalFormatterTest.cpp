@@ -121,6 +121,31 @@ TEST(AIProposalFormatter, TitleKeepsTheOriginalsOwnFormatting) {
     EXPECT_TRUE(f.pasteboardItems.at(0).dataByType.count(pt::html));
 }
 
+// The purple answer takes the family and size of the original's last character (not its
+// weight, slant or colour); the original keeps everything it had.
+TEST(AIProposalFormatter, WholeAnswerFollowsTheFamilyAndSizeOfTheTextBeforeIt) {
+    AttributedText rich(QStringLiteral("은혜와 "), formatterFont("Noto Serif CJK KR", 14));
+    TextAttributes boldRed = formatterFont("Noto Sans CJK KR", 11, true);
+    boldRed.foregroundColor = TextColor{192, 0, 0};
+    rich.appendText(QStringLiteral("평강\n"), boldRed);
+    const std::vector<StoredPasteboardItem> items = {richItem(rich)};
+    const QString original = rich.string();
+    const auto f = AIProposalFormatter::make(AIToolKind::polish, AIProposalMode::whole, original, items,
+                                             QStringLiteral("은혜"), {});
+    const qsizetype answerAt = f.displayedText.size() - 2;
+    ASSERT_EQ(f.displayedText, original + QStringLiteral("\n은혜"));
+    TextAttributes expected = formatterFont("Noto Sans CJK KR", 11);
+    expected.foregroundColor = AIProposalPalette::purple();
+    EXPECT_TRUE(f.attributedText.attributesAt(answerAt) == expected);
+    EXPECT_TRUE(f.attributedText.substring({0, original.size()}) == decodedOf(items, original));
+    // What the host is given names the family for the answer too.
+    const auto back = RtfReader::read(f.pasteboardItems.at(0).dataByType.at(pt::rtf));
+    ASSERT_TRUE(back && back->attributesAt(answerAt).font);
+    EXPECT_EQ(back->attributesAt(answerAt).font->family, QStringLiteral("Noto Sans CJK KR"));
+    EXPECT_FALSE(back->attributesAt(answerAt).font->bold);
+    EXPECT_TRUE(back->attributesAt(3).font->bold == false && back->attributesAt(4).font->bold);
+}
+
 TEST(AIProposalFormatter, InlineMarksAndResolvedTextInEitherOrder) {
     const TextAttributes body = formatterFont("Noto Serif CJK KR", 12);
     TextAttributes linked = formatterFont("Noto Serif CJK KR", 12, true);

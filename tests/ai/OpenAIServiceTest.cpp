@@ -209,6 +209,32 @@ TEST(OpenAIService, ModelPathSegmentEncodesAllButLettersDigitsAndFourMarks) {
     for (const auto& row : rows) EXPECT_EQ(OpenAIService::modelPathSegment(row.model), row.segment) << qPrintable(row.model);
 }
 
+// Only this machine's loopback over plain http may stand in for the build's endpoint.
+TEST(OpenAIService, ARunTimeEndpointIsTakenOnlyForTheLoopback) {
+    const struct {
+        QString address;
+        std::optional<QString> origin;
+    } rows[] = {
+        {"http://127.0.0.1:8080", QStringLiteral("http://127.0.0.1:8080")},
+        {"http://localhost:65535/", QStringLiteral("http://localhost:65535")},
+        {"http://127.0.0.1:65536", std::nullopt},
+        {"http://127.0.0.1", std::nullopt},
+        {"http://127.0.0.1:080", std::nullopt},
+        {"https://127.0.0.1:8443", std::nullopt},
+        {"http://127.0.0.2:8080", std::nullopt},
+        {"http://localhost.example.com:80", std::nullopt},
+        {"http://user@127.0.0.1:8080", std::nullopt},
+        {"http://127.0.0.1:8080/v1", std::nullopt},
+        {"http://127.0.0.1:8080?x", std::nullopt},
+        {"http://0x7f000001:8080", std::nullopt},
+        {"http://[::1]:8080", std::nullopt},
+        {" http://127.0.0.1:8080", std::nullopt},
+        {"http://127.0.0.1:8080\n", std::nullopt},
+        {"api.openai.com", std::nullopt},
+    };
+    for (const auto& row : rows) EXPECT_EQ(OpenAIService::loopbackOrigin(row.address), row.origin) << qPrintable(row.address);
+}
+
 TEST(OpenAIService, ConnectionTestRefusesWhatCannotBeAPathAndChecksTheEmptyModelFirst) {
     const struct {
         const char* name;

@@ -3,6 +3,7 @@
 // and the usage record in the run's defaults.
 #include "AppModelWorld.h"
 #include "LiveEditorWorld.h"
+#include "app/ScrivelLocalEditingHost.h"
 
 namespace qm {
 namespace {
@@ -63,6 +64,34 @@ TEST(LocalToolRoad, AReportIsShownAndTheToolMarkedRecent) {
     EXPECT_EQ(w.model->status(), QStringLiteral("✅ 인용 성경구절 찾기·검사 결과를 만들었습니다.")) << w.model->status().toStdString();
     EXPECT_EQ(w.desk.editor.text(), QStringLiteral("말씀 요 3:16 묵상"));
     EXPECT_EQ(w.recentTools(), QStringList{QStringLiteral("local:auditBibleReferences")});
+}
+
+// The revision goes back in the attributes the host's copy gave each character: Writer's
+// Hangul family and weight (after \dbch) and the run's colour; no unnamed font anywhere.
+TEST(LocalToolRoad, TheRevisionKeepsEachCharactersAttributesFromTheHostsCopy) {
+    CaptureResult capture;
+    capture.text = QStringLiteral("은혜  와 굵게");
+    const QByteArray writerCopy =
+        "{\\rtf1\\ansi\\deff3{\\fonttbl{\\f3\\froman\\fprq2\\fcharset0 DejaVu Serif;}"
+        "{\\f8\\fnil\\fprq2\\fcharset0 Noto Serif CJK KR;}}"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}"
+        "\\plain \\hich\\af3\\loch\\cf0\\f3\\fs24\\dbch\\af8{\\dbch \\u51008\\'3f\\u54812\\'3f  \\u50752\\'3f }"
+        "{\\loch\\cf2\\dbch\\ab\\dbch \\u44405\\'3f\\u44172\\'3f}}";
+    capture.pasteboardItems = std::vector<StoredPasteboardItem>{StoredPasteboardItem(
+        {{pasteboard_types::rtf, writerCopy}, {pasteboard_types::plainText, capture.text.toUtf8()}})};
+    ScrivelLocalEditingHost host(nullptr);
+    const auto items = host.encodedItems(QStringLiteral("은혜 와 굵게"), capture);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].dataByType.at(pasteboard_types::rtf).toStdString(),
+              "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl{\\f1\\fnil Noto Serif CJK KR;}}\n"
+              "{\\colortbl;\\red192\\green0\\blue0;}\n"
+              "\\pard\\li0\\fi0\\sb0\\sa0 {\\plain\\fs24\\cf0\\hich\\af1\\dbch\\af1\\loch\\f1 \\u-14528?\\u-10724? \\u-14784? }"
+              "{\\plain\\fs24\\b\\cf1\\hich\\af1\\dbch\\af1\\loch\\f1 \\u-21131?\\u-21364?}\n}");
+    EXPECT_EQ(items[0].dataByType.at(pasteboard_types::plainText), QStringLiteral("은혜 와 굵게").toUtf8());
+    // Without a rich copy the text goes as it is, naming no font.
+    capture.pasteboardItems.reset();
+    EXPECT_EQ(host.encodedItems(QStringLiteral("a"), capture)[0].dataByType.at(pasteboard_types::rtf).toStdString(),
+              "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl}\n{\\colortbl;}\n\\pard {\\plain\\cf0 a}\n}");
 }
 
 TEST(LocalToolRoad, WithoutTheHostAutomationTheRunSaysSo) {

@@ -280,7 +280,7 @@ struct ReceiptHost : LocalEditingHost {
                                                 std::optional<QUuid>) override {
         co_return ScrivelWriteResult{};
     }
-    std::vector<StoredPasteboardItem> encodedItems(const QString&) override { return {}; }
+    std::vector<StoredPasteboardItem> encodedItems(const QString&, const CaptureResult&) override { return {}; }
     void removeCurrentSelectionReceipt(const QUuid& token) override { removed.push_back(token); }
     std::vector<QUuid> removed;
 };

@@ -81,7 +81,7 @@ struct ScriptedHost : LocalEditingHost {
         lastItems = items;
         co_return take(tracked);
     }
-    std::vector<StoredPasteboardItem> encodedItems(const QString& text) override {
+    std::vector<StoredPasteboardItem> encodedItems(const QString& text, const CaptureResult&) override {
         calls << u("encode ") + text;
         if (encodeFailure) throw LocalEditingHostError(*encodeFailure);
         return {StoredPasteboardItem({{u("public.rtf"), QByteArray("{\\rtf1 x}")}, {pasteboard_types::plainText, text.toUtf8()}})};

@@ -145,8 +145,8 @@ TEST(StyledPasteboardItem, FromStyledText)
         EXPECT_EQ(item.find(pt::plainText)->second, text.string().toUtf8()) << row.name;
         if (!row.font) {
             EXPECT_EQ(item.find(pt::rtf)->second.toStdString(),
-                      "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl{\\f0\\fnil ;}}\n{\\colortbl;}\n"
-                      "\\pard {\\plain \\u-12068?\\u-13048?\\u-14896? \\u-10920?\\u-20328?\\u-19752?\\u-14476?}\n}")
+                      "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl}\n{\\colortbl;}\n"
+                      "\\pard {\\plain\\cf0 \\u-12068?\\u-13048?\\u-14896? \\u-10920?\\u-20328?\\u-19752?\\u-14476?}\n}")
                 << row.name;
         }
     }

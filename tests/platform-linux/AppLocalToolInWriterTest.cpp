@@ -3,12 +3,14 @@
 // menu item's shortcut pressed, and Writer's paragraph read back.
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
+#include "WriterRuns.h"
 #include "WriterUnderTest.h"
 #include "platform/linux/X11RunningApps.h"
 #include "platform/linux/XTestKeyboard.h"
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <X11/keysym.h>
 
 using namespace qm;
@@ -67,4 +69,70 @@ TEST(AppIntoHost, DuplicateSpacesOfAWriterSelectionAreCollapsedThroughTheMenuSho
     }
     EXPECT_TRUE(pumpUntil([&] { return QGuiApplication::clipboard()->text() == users; }, 10s))
         << QGuiApplication::clipboard()->text().toStdString();
+}
+
+// The cleanup over a paragraph with a bold red word: every character left keeps the family,
+// size, weight, slant, colour and underline Writer showed before.
+TEST(AppIntoHost, DuplicateSpaceCleanupInWriterKeepsEachCharactersAttributes) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
+    DesktopLock lock;
+    QTemporaryDir folder;
+    // One paragraph with a bold red word between two runs of doubled spaces.
+    const QString sermon = writeSermonFile(
+        folder.path(), QString::fromUtf8("은혜 <text:s/>와 <text:span text:style-name=\"BoldRed\">굵은빨강</text:span> 평강 "
+                                         "<text:s/>1234567"));
+    ASSERT_FALSE(sermon.isEmpty());
+
+    AppUnderTest app;
+    const auto appError = app.start();
+    ASSERT_FALSE(appError) << appError->toStdString();
+    app.dismissFirstRunGuide();
+    WriterUnderTest writer;
+    const auto writerError = writer.start(sermon);
+    ASSERT_FALSE(writerError) << writerError->toStdString();
+    ASSERT_TRUE(writer.activate());
+    const QString original = QString::fromUtf8("은혜  와 굵은빨강 평강  1234567");
+    const QString cleaned = QString::fromUtf8("은혜 와 굵은빨강 평강 1234567");
+    auto shown = writer.waitForParagraphs([&](const auto& ps) { return !ps.empty() && ps[0].text == original; });
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown[0].text.toStdString(), original.toStdString());
+    const auto read = characterAttributes(writer, 0, original.size());
+    ASSERT_TRUE(read);
+    const auto& before = *read;
+    // The file's bold red word is what Writer shows.
+    ASSERT_EQ(before[6].value(QStringLiteral("fg-color")), QStringLiteral("192,0,0"));
+    ASSERT_NE(before[6].value(QStringLiteral("weight")), before[0].value(QStringLiteral("weight")));
+    ASSERT_TRUE(writer.key(XK_Home, true));
+    ASSERT_TRUE(writer.key(XK_End, false, true));
+
+    X11RunningApps desktop;
+    ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+    const auto before_status = app.statusLine();
+    auto keyboard = XTestKeyboard::open();
+    ASSERT_TRUE(keyboard);
+    ASSERT_TRUE(keyboard->postKey(XK_l, {true, false, true}));
+    const auto status = app.waitForStatus(
+        [&](const QString& s) { return s != before_status && (s.startsWith(QStringLiteral("✅")) || s.endsWith(u'.')); },
+        90s);
+    ASSERT_TRUE(status) << "no status line";
+    EXPECT_EQ(status->toStdString(), "✅ 중복 공백 정리 완료");
+    const auto after = writer.waitForParagraphs([&](const auto& ps) { return !ps.empty() && ps[0].text == cleaned; });
+    ASSERT_FALSE(after.empty());
+    ASSERT_EQ(after[0].text.toStdString(), cleaned.toStdString());
+
+    // Only spaces went: each character left is paired with its place before.
+    int old = 0;
+    for (int i = 0; i < cleaned.size(); ++i, ++old) {
+        while (original[old] != cleaned[i]) ++old;
+        const auto a = writer.attributesAt(0, i);
+        ASSERT_TRUE(a) << i;
+        EXPECT_EQ(keptAttributes(*a), before[size_t(old)])
+            << "character " << i << " '" << QString(cleaned[i]).toStdString() << "'";
+    }
+    if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
+        screenshot(QStringLiteral("writer-cleanup-kept-attributes"));
+        ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+        screenshot(QStringLiteral("writer-cleanup-kept-attributes-status"));
+    }
 }

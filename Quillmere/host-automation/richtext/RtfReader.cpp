@@ -15,13 +15,36 @@ namespace {
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Object, ObjectData, FieldInstruction, FieldResult };
 
+// Which characters the associated words (\\af, \\ab, \\ai, \\afs) describe, chosen by \\loch,
+// \\hich, \\dbch and \\rtlch. Writer keeps Hangul's family, weight and slant apart from Latin's
+// and writes them after \\dbch.
+enum class RunScript { Latin, EastAsian, Complex };
+
 struct CharProps {
     int font = -1;  // -1: the document's default font
     int halfPoints = 24;
     bool bold = false, italic = false;
     int underline = 0, strike = 0;
     int color = 0;
+    RunScript script = RunScript::Latin;
+    // East Asian characters' own values; unset: as the Latin ones.
+    std::optional<int> eastAsianFont, eastAsianHalfPoints;
+    std::optional<bool> eastAsianBold, eastAsianItalic;
 };
+
+bool isEastAsian(char16_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x9FFF) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Spaces and punctuation take the script the writer declared for them.
+bool takesEastAsian(char16_t c, RunScript declared) {
+    if (isEastAsian(c)) return true;
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F))
+        return false;
+    return declared == RunScript::EastAsian;
+}
 
 struct ParaProps {
     int left = 0, first = 0, right = 0, before = 0, after = 0;  // twips
@@ -93,7 +116,7 @@ private:
     void endParagraph(bool cell);
     void finishFontEntry();
     int codePageForText();
-    TextAttributes attributes();
+    TextAttributes attributes(bool eastAsian);
     ParagraphStyle paragraphStyle(const ParaProps& p, bool inTable);
     void hexNibble(char b, QByteArray& into);
     AttributedText build();
@@ -397,6 +420,15 @@ bool Parser::controlWord(std::string_view w, bool hasParam, int p) {
     if (w == "strike") { s.chr.strike = on() ? 1 : 0; return true; }
     if (w == "striked") { s.chr.strike = on() ? 2 : 0; return true; }
     if (w == "cf") { s.chr.color = std::max(0, p); return true; }
+    if (w == "loch" || w == "hich" || w == "ltrch") { s.chr.script = RunScript::Latin; return true; }
+    if (w == "dbch") { s.chr.script = RunScript::EastAsian; return true; }
+    if (w == "rtlch") { s.chr.script = RunScript::Complex; return true; }
+    if (s.chr.script == RunScript::EastAsian) {
+        if (w == "af") { s.chr.eastAsianFont = p; return true; }
+        if (w == "afs") { if (p > 0) s.chr.eastAsianHalfPoints = std::min(p, 3276); return true; }
+        if (w == "ab") { s.chr.eastAsianBold = on(); return true; }
+        if (w == "ai") { s.chr.eastAsianItalic = on(); return true; }
+    }
 
     // Paragraph properties.
     ParaProps& a = s.para;
@@ -473,7 +505,9 @@ void Parser::addByte(char b) {
 
 int Parser::codePageForText() {
     if (top().dest == Dest::FontTable) return m_fontEntryCodePage > 0 ? m_fontEntryCodePage : m_ansiCodePage;
-    int f = top().chr.font < 0 ? m_defaultFont : top().chr.font;
+    const CharProps& c = top().chr;
+    int f = c.font < 0 ? m_defaultFont : c.font;
+    if (c.script == RunScript::EastAsian && c.eastAsianFont) f = *c.eastAsianFont;
     auto it = m_fonts.find(f);
     if (it != m_fonts.end() && it->second.codePage > 0) return it->second.codePage;
     return m_ansiCodePage;
@@ -508,12 +542,20 @@ void Parser::finishFontEntry() {
     m_fontName.clear();
 }
 
-TextAttributes Parser::attributes() {
+TextAttributes Parser::attributes(bool eastAsian) {
     const CharProps& c = top().chr;
     TextAttributes a;
     int f = c.font < 0 ? m_defaultFont : c.font;
+    int halfPoints = c.halfPoints;
+    bool bold = c.bold, italic = c.italic;
+    if (eastAsian) {
+        f = c.eastAsianFont.value_or(f);
+        halfPoints = c.eastAsianHalfPoints.value_or(halfPoints);
+        bold = c.eastAsianBold.value_or(bold);
+        italic = c.eastAsianItalic.value_or(italic);
+    }
     auto it = m_fonts.find(f);
-    a.font = TextFont{it != m_fonts.end() ? it->second.name : QString(), c.halfPoints / 2.0, c.bold, c.italic};
+    a.font = TextFont{it != m_fonts.end() ? it->second.name : QString(), halfPoints / 2.0, bold, italic};
     if (c.color > 0 && c.color < int(m_colors.size()) && m_colors[size_t(c.color)])
         a.foregroundColor = m_colors[size_t(c.color)];
     if (c.underline) a.underlineStyle = c.underline;
@@ -523,14 +565,21 @@ TextAttributes Parser::attributes() {
 }
 
 void Parser::emitText(const QString& s, const std::optional<TextAttachment>& attachment) {
-    if (s.isEmpty()) return;
-    TextAttributes a = attributes();
-    a.attachment = attachment;
-    m_text += s;
-    if (!m_pieces.empty() && m_pieces.back().attributes == a)
-        m_pieces.back().length += s.size();
-    else
-        m_pieces.push_back({s.size(), std::move(a)});
+    const RunScript declared = top().chr.script;
+    for (qsizetype i = 0; i < s.size();) {
+        // A surrogate pair stays with its neighbours' script.
+        const bool eastAsian = takesEastAsian(s[i].unicode(), declared);
+        qsizetype end = i + 1;
+        while (end < s.size() && takesEastAsian(s[end].unicode(), declared) == eastAsian) ++end;
+        TextAttributes a = attributes(eastAsian);
+        a.attachment = attachment;
+        m_text += s.mid(i, end - i);
+        if (!m_pieces.empty() && m_pieces.back().attributes == a)
+            m_pieces.back().length += end - i;
+        else
+            m_pieces.push_back({end - i, std::move(a)});
+        i = end;
+    }
 }
 
 ParagraphStyle Parser::paragraphStyle(const ParaProps& p, bool inTable) {

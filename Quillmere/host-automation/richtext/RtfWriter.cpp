@@ -71,11 +71,13 @@ QByteArray RtfWriter::rtfData(const AttributedText& text) {
     std::vector<TextColor> colors;
     for (const auto& run : text.runs()) {
         const TextAttributes& a = *run.attributes;
-        if (a.font) fonts.emplace(a.font->family, 0);
+        if (a.font && !a.font->family.isEmpty()) fonts.emplace(a.font->family, 0);
         if (a.foregroundColor && std::find(colors.begin(), colors.end(), *a.foregroundColor) == colors.end())
             colors.push_back(*a.foregroundColor);
     }
-    QString r = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl{\\f0\\fnil ;}");
+    // No default font: a reader takes an unnamed default entry as a family of its own (Writer
+    // draws it as a font called "0"); a run without a family takes the host paragraph's font.
+    QString r = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl");
     int index = 1;
     for (auto& [family, i] : fonts) {
         i = index++;
@@ -125,16 +127,23 @@ QByteArray RtfWriter::rtfData(const AttributedText& text) {
             const TextAttributes& a = text.attributesAt(piece.location);
             QString group = QStringLiteral("{\\plain");
             if (a.font) {
-                group += QStringLiteral("\\f%1\\fs%2").arg(fonts[a.font->family]).arg(num(a.font->pointSize * 2));
+                group += QStringLiteral("\\fs%1").arg(num(a.font->pointSize * 2));
                 if (a.font->bold) group += QStringLiteral("\\b");
                 if (a.font->italic) group += QStringLiteral("\\i");
             }
             if (a.underlineStyle && *a.underlineStyle) group += *a.underlineStyle == 2 ? "\\uldb" : "\\ul";
             if (a.strikethroughStyle && *a.strikethroughStyle)
                 group += *a.strikethroughStyle == 2 ? "\\striked1" : "\\strike";
+            // No colour is the automatic one, said outright: Writer gives a run that names none
+            // the colour of the text the paste replaced (a red mark's, after a proposal).
             if (a.foregroundColor)
                 group += QStringLiteral("\\cf%1").arg(std::find(colors.begin(), colors.end(), *a.foregroundColor) -
                                                       colors.begin() + 1);
+            else
+                group += QStringLiteral("\\cf0");
+            // The family for each script: Hangul and Hanja take the East Asian one.
+            if (a.font && !a.font->family.isEmpty())
+                group += QStringLiteral("\\hich\\af%1\\dbch\\af%1\\loch\\f%1").arg(fonts[a.font->family]);
             group += u' ';
             QString body;
             const QString chunk = s.mid(piece.location, piece.length);

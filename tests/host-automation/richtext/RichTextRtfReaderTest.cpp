@@ -112,6 +112,39 @@ TEST(RichTextRtfReader, CharacterAndParagraphProperties) {
     EXPECT_EQ(t.attributesAt(3).paragraphStyle->maximumLineHeight, 0);
 }
 
+// Writer's copy of "은혜 와 굵은빨강 1234567" whose third word is bold and red: Hangul's family,
+// weight and slant are the associated ones after \dbch, Latin's the plain ones.
+TEST(RichTextRtfReader, WriterKeepsHangulWeightAndFamilyAfterDbch) {
+    AttributedText t = readOrFail(
+        "{\\rtf1\\ansi\\deff3\\adeflang1025\n"
+        "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f3\\froman\\fprq2\\fcharset0 DejaVu Serif;}"
+        "{\\f7\\fnil\\fprq2\\fcharset0 DejaVu Sans;}{\\f8\\fnil\\fprq2\\fcharset0 Noto Serif CJK KR;}}\n"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\n"
+        "\\pard\\plain \\s0\\rtlch\\af7\\afs24\\alang1081 \\ltrch\\lang1033\\langfe2052\\hich\\af3\\loch\\nowidctlpar"
+        "\\cf0\\f3\\fs24\\lang1033\\kerning1\\dbch\\af8\\langfe2052\\ql\\ltrpar{\\dbch\n"
+        "\\u51008\\'3f\\u54812\\'3f \\u50752\\'3f }{\\loch\\cf2\\dbch\\ab\\dbch\n"
+        "\\u44405\\'3f\\u51008\\'3f\\u48744\\'3f\\u44053\\'3f}{\\dbch\n \\u54217\\'3f }{\\loch\n1234567}\n\\par }");
+    ASSERT_EQ(t.string(), QStringLiteral("은혜 와 굵은빨강 평 1234567\n"));
+    struct Row {
+        int at;
+        QString family;
+        bool bold;
+        std::optional<TextColor> color;
+    };
+    const QString hangul = QStringLiteral("Noto Serif CJK KR");
+    const Row rows[] = {
+        {0, hangul, false, std::nullopt},        {2, hangul, false, std::nullopt},
+        {5, hangul, true, TextColor{192, 0, 0}}, {8, hangul, true, TextColor{192, 0, 0}},
+        {9, hangul, false, std::nullopt},        {12, QStringLiteral("DejaVu Serif"), false, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        const TextAttributes& a = t.attributesAt(r.at);
+        ASSERT_TRUE(a.font) << r.at;
+        EXPECT_EQ(*a.font, (TextFont{r.family, 12, r.bold, false})) << r.at;
+        EXPECT_EQ(a.foregroundColor, r.color) << r.at;
+    }
+}
+
 TEST(RichTextRtfReader, TablesPicturesObjectsAndLinks) {
     AttributedText t = readOrFail(
         "{\\rtf1 before\\par"

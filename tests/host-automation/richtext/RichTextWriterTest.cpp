@@ -79,9 +79,33 @@ TEST(RichTextRtfWriter, CharacterEscapes) {
 TEST(RichTextRtfWriter, GeneralExporterEscapesBackslashesAndBraces) {
     const AttributedText t(QStringLiteral("a\\par {x}\n가"));
     EXPECT_EQ(RtfWriter::rtfData(t).toStdString(),
-              "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl{\\f0\\fnil ;}}\n{\\colortbl;}\n"
-              "\\pard {\\plain a\\\\par \\{x\\}}\\par\n"
-              "\\pard {\\plain \\u-21504?}\n}");
+              "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl}\n{\\colortbl;}\n"
+              "\\pard {\\plain\\cf0 a\\\\par \\{x\\}}\\par\n"
+              "\\pard {\\plain\\cf0 \\u-21504?}\n}");
+}
+
+// Every family named goes to Latin and East Asian characters alike; a run without one names
+// none and no unnamed default stands in for it (a reader would take that as a family).
+TEST(RichTextRtfWriter, GeneralExporterNamesEachRunsFamilyForBothScripts) {
+    TextAttributes red;
+    red.font = TextFont{QStringLiteral("Noto Serif CJK KR"), 12, true, false};
+    red.foregroundColor = TextColor{192, 0, 0};
+    TextAttributes body;
+    body.font = TextFont{QStringLiteral("DejaVu Serif"), 10.5, false, true};
+    body.underlineStyle = 1;
+    AttributedText t(QStringLiteral("은혜 "), body);
+    t.append(AttributedText(QStringLiteral("굵게"), red));
+    t.append(AttributedText(QStringLiteral(" 1,234"), TextAttributes{}));
+    TextAttributes unnamed;
+    unnamed.font = TextFont{QString(), 11};
+    t.append(AttributedText(QStringLiteral("x"), unnamed));
+    EXPECT_EQ(RtfWriter::rtfData(t).toStdString(),
+              "{\\rtf1\\ansi\\ansicpg1252\\uc1\n"
+              "{\\fonttbl{\\f1\\fnil DejaVu Serif;}{\\f2\\fnil Noto Serif CJK KR;}}\n"
+              "{\\colortbl;\\red192\\green0\\blue0;}\n"
+              "\\pard {\\plain\\fs21\\i\\ul\\cf0\\hich\\af1\\dbch\\af1\\loch\\f1 \\u-14528?\\u-10724? }"
+              "{\\plain\\fs24\\b\\cf1\\hich\\af2\\dbch\\af2\\loch\\f2 \\u-21131?\\u-21364?}"
+              "{\\plain\\cf0  1,234}{\\plain\\fs22\\cf0 x}\n}");
 }
 
 TEST(RichTextRtfWriter, KoreanFontNameIsEscapedInBothTableEntries) {
