@@ -122,7 +122,11 @@ QString applyLineTool(LocalEditingTool tool, const QString& text) {
         return regexReplace(regexReplace(joinedLines(normalizedLines(text)), QStringLiteral("[ \\t]*\\n[ \\t]*"),
                                          QStringLiteral(" ")),
                             QStringLiteral("[ \\t]+"), QStringLiteral(" "));
-    case T::splitSentences: return regexReplace(text, QStringLiteral("(?<=[.!?。！？])\\s+"), QStringLiteral("\n"));
+    case T::splitSentences:
+        // A full stop after a digit followed on the same line by a digit or "(" is inside a
+        // date ("2026. 9. 3.(목)", "2026. 09. 09. (수)"), not at a sentence's end.
+        return regexReplace(text, QStringLiteral("(?<=[.!?。！？])(?:(?<![0-9]\\.)|(?![ \\t]+[0-9(]))\\s+"),
+                            QStringLiteral("\n"));
     case T::pdfCleanup: return pdfCleanup(text);
     case T::bulletList: return fixedList(text, QStringLiteral("• "));
     case T::squareList: return fixedList(text, QStringLiteral("□ "));

@@ -144,13 +144,20 @@ QString changeAnalysis(const QString& text) {
            QStringLiteral("\n증감률: ") + rate;
 }
 
+// A run of four or more digits, not a fraction's digits and not already grouped. A year is
+// not an amount: four digits before "년", or starting or ending a numeric date ("2025-03-01",
+// "2026. 9. 3.", "03/01/2025"), stay as written.
+const QString kUngroupedNumber = QStringLiteral(
+    "(?<![\\d,.])(?<![0-9]{1,2}[-/][0-9]{1,2}[-/])"
+    "(?![0-9]{4}(?: ?년| ?[-./] ?[0-9]{1,2} ?[-./] ?[0-9]{1,2}(?![0-9])))[0-9]{4,}(?![\\d,])");
+
 }  // namespace
 
 QString applyNumberTool(LocalEditingTool tool, const QString& text) {
     using T = LocalEditingTool;
     switch (tool) {
     case T::addThousandsSeparators:
-        return rewriteMatches(text, QStringLiteral("(?<![\\d,.])[0-9]{4,}(?![\\d,])"), groupedByThree);
+        return rewriteMatches(text, kUngroupedNumber, groupedByThree);
     case T::removeNumberSeparators:
         return rewriteMatches(text, QStringLiteral("(?<![\\d,])[0-9]{1,3}(?:,[0-9]{3})+(?![\\d,])"), withoutCommas);
     case T::normalizePhoneNumbers:

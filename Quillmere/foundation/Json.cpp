@@ -10,6 +10,10 @@ JsonDecodeError::JsonDecodeError(QString path, QString message)
     : std::runtime_error((path.isEmpty() ? message : path + QStringLiteral(": ") + message).toStdString()),
       m_path(std::move(path)), m_message(std::move(message)) {}
 
+JsonTooManyValuesError::JsonTooManyValuesError(int64_t limit, int64_t offset)
+    : JsonDecodeError({}, QStringLiteral("invalid JSON at byte %1: more than %2 values").arg(offset).arg(limit)),
+      m_limit(limit) {}
+
 QString JsonDecodeError::describe() const {
     return m_path.isEmpty() ? m_message : m_path + QStringLiteral(": ") + m_message;
 }

@@ -6,6 +6,8 @@
 // accessors throw JsonDecodeError carrying the key path ("units[0].blocks[1].kind").
 // Unknown keys are ignored; a missing key or wrong type fails; a boolean is not a
 // number; null for an optional key counts as absent.
+#include "InputLimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,15 @@ public:
 private:
     QString m_path;
     QString m_message;
+};
+
+// More values than the reader builds as a tree (limits::kJsonValues unless the caller says).
+class JsonTooManyValuesError : public JsonDecodeError {
+public:
+    JsonTooManyValuesError(int64_t limit, int64_t offset);
+    int64_t limit() const { return m_limit; }
+private:
+    int64_t m_limit;
 };
 
 enum class JsonType { Null, Bool, Number, String, Array, Object };
@@ -77,7 +88,8 @@ private:
 // raw control characters, invalid UTF-8, unpaired \u surrogates or trailing content.
 // A leading UTF-8 byte order mark is ignored. maxDepth bounds nesting of arrays and
 // objects. Objects come back with unique keys: for a repeated key the last value wins.
-JsonValue parse(const QByteArray& utf8, int maxDepth = 512);
+// maxValues bounds the values built (JsonTooManyValuesError past it).
+JsonValue parse(const QByteArray& utf8, int maxDepth = 512, int64_t maxValues = limits::kJsonValues);
 
 // A position in a parsed tree with its key path; all accessors throw JsonDecodeError.
 // Path grammar: the root is empty (or the path given), an object key appends ".key"

@@ -24,8 +24,8 @@ inline bool plainAsciiWord(uint64_t w) {
 
 }  // namespace
 
-JsonReader::JsonReader(QByteArrayView utf8, int maxDepth)
-    : m_begin(utf8.data()), m_p(m_begin), m_end(m_begin + utf8.size()), m_maxDepth(maxDepth) {}
+JsonReader::JsonReader(QByteArrayView utf8, int maxDepth, int64_t maxValues)
+    : m_begin(utf8.data()), m_p(m_begin), m_end(m_begin + utf8.size()), m_maxDepth(maxDepth), m_maxValues(maxValues) {}
 
 void JsonReader::fail(const QString& what) const { failAt(m_p, what); }
 
@@ -304,6 +304,7 @@ void JsonReader::skipValue() { readValue(); }
 
 JsonValue JsonReader::parseValue(int depth) {
     if (m_p >= m_end) unexpected("a value");
+    if (++m_values > m_maxValues) throw JsonTooManyValuesError(m_maxValues, offset());
     switch (*m_p) {
     case '{': return parseObject(depth + 1);
     case '[': return parseArray(depth + 1);
@@ -414,8 +415,8 @@ JsonValue JsonReader::parseObject(int depth) {
     return obj;
 }
 
-JsonValue parse(const QByteArray& utf8, int maxDepth) {
-    JsonReader reader(utf8, maxDepth);
+JsonValue parse(const QByteArray& utf8, int maxDepth, int64_t maxValues) {
+    JsonReader reader(utf8, maxDepth, maxValues);
     reader.beginDocument();
     JsonValue v = reader.readValue();
     reader.endDocument();

@@ -14,8 +14,9 @@ namespace qm::json {
 
 class JsonReader {
 public:
-    // The bytes must outlive the reader. maxDepth bounds nesting as in parse().
-    explicit JsonReader(QByteArrayView utf8, int maxDepth = 512);
+    // The bytes must outlive the reader. maxDepth bounds nesting and maxValues the values
+    // built or skipped by readValue/skipValue, all calls together, as in parse().
+    explicit JsonReader(QByteArrayView utf8, int maxDepth = 512, int64_t maxValues = limits::kJsonValues);
 
     // At the start: skips a UTF-8 byte order mark and white space.
     void beginDocument();
@@ -73,6 +74,8 @@ private:
     const char* m_p;
     const char* m_end;
     int m_maxDepth;
+    int64_t m_values = 0;
+    int64_t m_maxValues;
     std::vector<Container> m_stack;   // containers opened with beginObject / beginArray
     QString m_scratch;                 // decoded text of tree strings and keys
 };

@@ -1,6 +1,7 @@
 #include "foundation/Plist.h"
 
 #include "foundation/Ids.h"
+#include "foundation/InputLimits.h"
 #include "foundation/PlistDepthCheck.h"
 
 #include <plist/plist.h>
@@ -26,7 +27,7 @@ QString strictUtf8(QByteArrayView bytes) {
 }
 
 constexpr int kMaximumDepth = 256;
-constexpr uint64_t kMaximumNodes = 4'000'000;
+constexpr uint64_t kMaximumNodes = limits::kPlistValues;
 
 struct NodeDeleter {
     void operator()(plist_t node) const { plist_free(node); }
@@ -231,7 +232,8 @@ PlistValue deserialize(const QByteArray& bytes) {
         if (!detail::binaryNestingWithin(bytes, kMaximumDepth + 1, kMaximumNodes)) throw PlistError("malformed or too deeply nested property list");
         plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &raw);
     } else {
-        if (!detail::xmlNestingWithin(bytes, kMaximumDepth + 1)) throw PlistError("property list nested too deeply");
+        if (!detail::xmlNestingWithin(bytes, kMaximumDepth + 1, kMaximumNodes))
+            throw PlistError("property list nested too deeply or with too many values");
         // XML has no NUL character; libplist would cut a key at one, or abort on a string.
         if (bytes.contains('\0')) throw PlistError("NUL character in an XML property list");
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &raw);

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -140,12 +141,17 @@ bool binaryNestingWithin(const QByteArray& bytes, int maxDepth, uint64_t maxNode
     return height[t.top] <= maxDepth;
 }
 
-bool xmlNestingWithin(const QByteArray& bytes, int maxDepth) {
+bool xmlNestingWithin(const QByteArray& bytes, int maxDepth, uint64_t maxNodes) {
     const qsizetype n = bytes.size();
+    const char* data = bytes.constData();
     int depth = 0;
+    uint64_t nodes = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (bytes[i] != '<') continue;
-        auto at = [&](const char* s) { return bytes.mid(i, qsizetype(qstrlen(s))) == s; };
+        if (data[i] != '<') continue;
+        auto at = [&](const char* s) {
+            const qsizetype len = qsizetype(std::strlen(s));
+            return n - i >= len && std::memcmp(data + i, s, size_t(len)) == 0;
+        };
         auto skipTo = [&](const char* end) {
             const qsizetype e = bytes.indexOf(end, i);
             i = e < 0 ? n : e;
@@ -153,6 +159,9 @@ bool xmlNestingWithin(const QByteArray& bytes, int maxDepth) {
         if (at("<!--")) { skipTo("-->"); continue; }
         if (at("<![CDATA[")) { skipTo("]]>"); continue; }
         if (at("</array") || at("</dict")) { if (depth > 0) --depth; continue; }
+        if (i + 1 < n && (data[i + 1] == '/' || data[i + 1] == '?' || data[i + 1] == '!')) continue;
+        // Every other element but the root and the keys is a value the library builds.
+        if (!at("<plist") && !at("<key") && ++nodes > maxNodes) return false;
         if (!at("<array") && !at("<dict")) continue;
         const qsizetype close = bytes.indexOf('>', i);
         if (close < 0) return true;   // unterminated: the parser rejects it

@@ -14,7 +14,8 @@ namespace qm::plist::detail {
 // otherwise expand into gigabytes), or when a dictionary key holds a NUL (the library
 // stops the program on reading such a key).
 bool binaryNestingWithin(const QByteArray& bytes, int maxDepth, uint64_t maxNodes);
-// The same for XML, by counting open <array>/<dict> elements outside comments and CDATA.
-bool xmlNestingWithin(const QByteArray& bytes, int maxDepth);
+// The same for XML, by counting open <array>/<dict> elements outside comments and CDATA;
+// false as well when it holds more than maxNodes values.
+bool xmlNestingWithin(const QByteArray& bytes, int maxDepth, uint64_t maxNodes);
 
 }  // namespace qm::plist::detail

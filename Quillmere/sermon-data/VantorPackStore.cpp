@@ -160,8 +160,8 @@ std::optional<VantorPackStore::Inventory> VantorPackStore::readInstalledInventor
     const QString folder = m_root + u'/' + active->id;
     auto inventory = readInventory(folder + u'/' + kInventoryFile);
     if (!inventory || inventory->first != *active) return std::nullopt;
-    if (inventory->second.size() != qsizetype(vantorpack::kFileCount) || !pathSetIsAllowed(inventory->second))
-        return std::nullopt;
+    // At most the pack's number of paths (readInventory) and every allowed one: each exactly once.
+    if (!pathSetIsAllowed(inventory->second)) return std::nullopt;
     if (!isDirectory(folder)) return std::nullopt;
     return Inventory{std::move(inventory->first), std::move(inventory->second)};
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/Json.h"
 
+#include <QLocale>
+
 namespace qm {
 
 namespace {
@@ -43,6 +45,9 @@ TemplateLibraryError::TemplateLibraryError(Kind kind, QString detail)
     : m_kind(kind), m_text(libraryErrorText(kind, detail)), m_what(m_text.toStdString()) {}
 
 TemplateLibraryError TemplateLibraryError::damaged(const json::JsonDecodeError& error) {
+    if (const auto* many = dynamic_cast<const json::JsonTooManyValuesError*>(&error))
+        return TemplateLibraryError(Kind::damaged, QStringLiteral("값이 %1개를 넘어 읽지 않았습니다.")
+                                                       .arg(QLocale(QLocale::English).toString(qlonglong(many->limit()))));
     if (!error.path().isEmpty()) {
         const bool missing = error.message() == QLatin1String("missing key");
         return TemplateLibraryError(Kind::damaged, u'‘' + error.path() + u'’' +

@@ -99,6 +99,12 @@ TEST(AISuggestionSupport, DecodeTable) {
          kText,
          Edits{rep(QStringLiteral("하나님은 "), QStringLiteral("하나님은, ")),
                rep(QStringLiteral("사랑이시라"), QStringLiteral("사랑이시니라"))}},
+        {"an edit starting where the one before it ends is kept",
+         envelope(QStringLiteral(R"({"original":"하나님은 ","replacement":"하나님은, ","action":"replace"},)"
+                                 R"({"original":"사랑이시라","replacement":"사랑이시니라","action":"replace"})")),
+         kText,
+         Edits{rep(QStringLiteral("하나님은 "), QStringLiteral("하나님은, ")),
+               rep(QStringLiteral("사랑이시라"), QStringLiteral("사랑이시니라"))}},
         {"reverse order comes back in document order",
          envelope(QStringLiteral(R"({"original":"사랑하자","replacement":"사랑합시다","action":"replace"},)"
                                  R"({"original":"서로 ","action":"delete"},)"

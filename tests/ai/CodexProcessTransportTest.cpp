@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
+#include <future>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -27,8 +29,12 @@ struct Recorder {
     int exits = 0;
     int chunksAfterExit = 0;
 
+    // Held by both callbacks: once the transport has let go of them, none can come any more.
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+
     std::function<void(QByteArray)> onData() {
-        return [this](QByteArray b) {
+        return [this, t = token](QByteArray b) {
             std::lock_guard lock(mutex);
             if (exits) ++chunksAfterExit;
             chunks.push_back(std::move(b));
@@ -36,7 +42,7 @@ struct Recorder {
         };
     }
     std::function<void()> onExit() {
-        return [this] {
+        return [this, t = token] {
             std::lock_guard lock(mutex);
             ++exits;
             changed.notify_all();
@@ -47,6 +53,13 @@ struct Recorder {
         QByteArray all;
         for (const auto& c : chunks) all += c;
         return all;
+    }
+    // True once the transport holds neither callback (and no call of one is under way).
+    bool callbacksReleased(std::chrono::milliseconds limit = 10s) {
+        token.reset();
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!watch.expired() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        return watch.expired();
     }
     bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
         std::unique_lock lock(mutex);
@@ -133,7 +146,7 @@ TEST_F(CodexProcessTransportTest, AChildThatEndsByItselfIsReportedOnceAfterItsOu
     Recorder r;
     transport.start(r.onData(), r.onExit());
     ASSERT_TRUE(r.waitFor([&] { return r.exits > 0; }));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(r.callbacksReleased());
     EXPECT_EQ(r.joined(), "last words\n");
     std::lock_guard lock(r.mutex);
     EXPECT_EQ(r.exits, 1);
@@ -154,7 +167,7 @@ TEST_F(CodexProcessTransportTest, StoppingReportsNothingAndTheChildIsReaped) {
     transport.reset();   // neither waits for the child
     EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
     EXPECT_TRUE(waitUntilGone(pid));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(r.callbacksReleased());
     EXPECT_EQ(r.joined(), "hello\n");
     std::lock_guard lock(r.mutex);
     EXPECT_EQ(r.exits, 0);
@@ -199,9 +212,35 @@ TEST_F(CodexProcessTransportTest, AProgramRemovedAfterItsConfigurationFailsToSta
         }
         EXPECT_THROW(transport.send("x\n"), std::exception);
         transport.stop();
-        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(r.callbacksReleased());
         std::lock_guard lock(r.mutex);
         EXPECT_EQ(r.exits, 0);
         EXPECT_TRUE(r.chunks.empty());
     }
+}
+
+// A callback may take a lock that another thread holds while it asks the transport something:
+// the transport's own lock is not held around the call.
+TEST_F(CodexProcessTransportTest, ACallbackThatTakesALockDoesNotDeadlockWithTheTransport) {
+    std::mutex appLock;
+    std::atomic_bool entered = false;
+    std::unique_lock held(appLock);
+    CodexProcessTransport transport(configuration({"two-lines"}));
+    transport.start(
+        [&](QByteArray) {
+            entered = true;
+            std::lock_guard lock(appLock);
+        },
+        [] {});
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!entered && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(entered);
+    // The callback now waits for appLock; this thread holds it and calls into the transport.
+    auto asked = std::async(std::launch::async, [&] { return transport.processId(); });
+    const bool answered = asked.wait_for(10s) == std::future_status::ready;
+    held.unlock();   // lets a deadlocked reader go, so the test ends either way
+    EXPECT_TRUE(answered) << "the transport held its lock while the callback waited for another";
+    EXPECT_GT(asked.get(), 0);
+    transport.stop();
+    held.lock();   // the transport goes first: a call under way ends before appLock does
 }

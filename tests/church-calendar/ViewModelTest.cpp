@@ -71,16 +71,23 @@ TEST(CalendarViewModel, OnlyTheLatestRefreshPublishes) {
               (QList<CCReadingRange>{CCReadingRange("John", u(u8"요한복음"), 4, 5, 4, 42, false)}));
 }
 
+// Turning the lectionary off, or the whole calendar, while a lookup runs drops its answer.
 TEST(CalendarViewModel, AnswerAfterTurningTheLectionaryOffIsDropped) {
-    World w(lectionary(ChurchCalendarReadingKind::gospel));
-    w.model->refresh(seoul(2026, 3, 4), BibleTranslation::revisedKoreanClassic);
-    ChurchCalendarPreferences off = w.model->preferences();
-    off.bibleMode = ChurchCalendarBibleMode::existingBible;
-    w.model->setPreferences(off);
-    w.provider->release(0, CCBibleLookupResult::available(u(u8"본문"), u(u8"개역한글")));
-    World::settle();
-    EXPECT_EQ(w.model->readingText(), QString());
-    EXPECT_FALSE(w.model->detailedReadingResult());
+    for (auto change : {std::function<void(ChurchCalendarPreferences&)>([](auto& p) { p.bibleMode = ChurchCalendarBibleMode::existingBible; }),
+                        std::function<void(ChurchCalendarPreferences&)>([](auto& p) { p.isEnabled = false; })}) {
+        World w(lectionary(ChurchCalendarReadingKind::gospel));
+        w.model->refresh(seoul(2026, 3, 4), BibleTranslation::revisedKoreanClassic);
+        ASSERT_EQ(w.provider->calls.size(), 1u);
+        ChurchCalendarPreferences off = w.model->preferences();
+        change(off);
+        w.model->setPreferences(off);
+        w.provider->release(0, CCBibleLookupResult::available(u(u8"본문"), u(u8"개역한글")));
+        World::settle();
+        EXPECT_EQ(w.model->readingText(), QString());
+        EXPECT_EQ(w.model->readingStatus(), QString());
+        EXPECT_FALSE(w.model->readingResult());
+        EXPECT_FALSE(w.model->detailedReadingResult());
+    }
 }
 
 // Lectionary off (or the calendar off): the reading outcome is cleared and nothing starts.

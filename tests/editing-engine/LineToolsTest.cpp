@@ -30,6 +30,12 @@ TEST(LineTools, BlankLinesAndJoining) {
         {T::splitSentences, u("3.14 원"), u("3.14 원")},
         {T::splitSentences, u("정말? 네！ 좋아요。 끝"), u("정말?\n네！\n좋아요。\n끝")},
         {T::splitSentences, u("끝.\r\n다음 \U0001F60A. x"), u("끝.\n다음 \U0001F60A.\nx")},
+        // Dates, among them the application's own forms, stay on one line.
+        {T::splitSentences, u("예배는 2026. 9. 3.(목) 입니다. 오세요."), u("예배는 2026. 9. 3.(목) 입니다.\n오세요.")},
+        {T::splitSentences, u("2026. 09. 09. (수) 모임. 끝"), u("2026. 09. 09. (수) 모임.\n끝")},
+        {T::splitSentences, u("2026. 09.09 (수요일)"), u("2026. 09.09 (수요일)")},
+        {T::splitSentences, u("합계 25.\n3번 찬송. 4장"), u("합계 25.\n3번 찬송.\n4장")},
+        {T::splitSentences, u("마쳤습니다. 2부는 3시."), u("마쳤습니다.\n2부는 3시.")},
     });
 }
 

@@ -12,7 +12,13 @@ TEST(NumberTools, Separators) {
         {T::addThousandsSeparators, u("1234.5678"), u("1,234.5678")},        // fractions are never grouped
         {T::addThousandsSeparators, u("999"), u("999")},
         {T::addThousandsSeparators, u("12345,6"), u("12345,6")},
-        {T::addThousandsSeparators, u("2026년"), u("2,026년")},
+        // Years and dates are not amounts.
+        {T::addThousandsSeparators, u("2026년"), u("2026년")},
+        {T::addThousandsSeparators, u("2026 년 12000년 1200000원"), u("2026 년 12,000년 1,200,000원")},
+        {T::addThousandsSeparators, u("2025-03-01 2025/3/1 2025.03.01"), u("2025-03-01 2025/3/1 2025.03.01")},
+        {T::addThousandsSeparators, u("2026. 9. 3.(목) 2026. 09.09 (수요일)"), u("2026. 9. 3.(목) 2026. 09.09 (수요일)")},
+        {T::addThousandsSeparators, u("03/01/2025 1-2-2025"), u("03/01/2025 1-2-2025")},
+        {T::addThousandsSeparators, u("1500-2000명 5000/2500 1234.56.789"), u("1,500-2,000명 5,000/2,500 1,234.56.789")},
         {T::addThousandsSeparators, u("-1234567 a12345b .1234"), u("-1,234,567 a12,345b .1234")},
         {T::addThousandsSeparators, u("１２３４"), u("１２３４")},
 

@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <future>
 
 namespace qm {
 namespace {
@@ -433,14 +435,14 @@ TEST(EditingToolContents, TheStripAsksForTheKeyEachTimeItIsShownAndOpensTheSetti
     AIConnectionNotice* strip = c.view->connectionNotice();
     c.model->setAiProviderRawValue(u("apiKey"));
     ASSERT_TRUE(test::waitUntil([&] { return asked == 1; }, 5000));
-    test::pump(100);
+    ASSERT_TRUE(test::settleBackgroundWork());
     EXPECT_FALSE(c.model->aiHasSavedAPIKey());
     EXPECT_EQ(strip->titleLabel()->text(), u("OpenAI API 키 설정 필요"));
     EXPECT_FALSE(strip->checkButton()->isEnabled());
 
     // A key saved elsewhere (the settings window) shows once the strip is shown again.
     keychain->setAPIKey(u("sk-test"));
-    test::pump(50);
+    ASSERT_TRUE(test::settleBackgroundWork());
     EXPECT_FALSE(c.model->aiHasSavedAPIKey());
     c.ws->setSearchText(u("공백"));   // no AI tools: the strip hides
     EXPECT_FALSE(strip->isVisible());
@@ -456,16 +458,20 @@ TEST(EditingToolContents, TheStripAsksForTheKeyEachTimeItIsShownAndOpensTheSetti
 }
 
 TEST(EditingToolContents, AnswerArrivingAfterTheStripHidIsDropped) {
-    std::atomic_bool stored = true;
+    std::atomic_bool entered = false;
+    std::promise<void> gate;
     KeychainClient client;
-    client.contains = [&] {
-        QThread::msleep(150);
-        return stored ? 0 : KeychainStatus::itemNotFound;
+    client.contains = [&entered, opened = gate.get_future().share()] {
+        entered = true;
+        opened.wait_for(std::chrono::seconds(10));
+        return 0;   // a key is there
     };
     Contents c(false, std::make_shared<KeychainStorage>(client, std::function<bool()>{}));
     c.model->setAiHasSavedAPIKey(false);
+    ASSERT_TRUE(test::waitUntil([&] { return entered.load(); }, 5000));
     c.ws->setSearchText(u("공백"));   // hidden before the answer comes
-    test::pump(400);
+    gate.set_value();
+    ASSERT_TRUE(test::settleBackgroundWork());
     EXPECT_FALSE(c.model->aiHasSavedAPIKey());
 }
 

@@ -3,6 +3,7 @@
 // the reactions that end drags and write the chosen folder, usage pruning and the repair of
 // a selection whose folder is gone.
 #include "EditingToolsScreenWorld.h"
+#include "ui/EventWaits.h"
 #include "app/ui/editing-tools/EditingToolFolderSidebar.h"
 #include "app/ui/sermon/SermonAssistantView.h"
 #include "sermon-assistant/SermonQuickPick.h"
@@ -135,8 +136,10 @@ TEST(EditingToolsView, TheFolderMenuMovesOnlyWherePossibleAndNotWhileBusy) {
     QApplication::processEvents();
     EXPECT_EQ(w.workspace().keyboardFolderID, kFolderA);
     EXPECT_EQ(w.workspace().accessibilityFolderID, kFolderA);
-    view.activateWindow();
-    EXPECT_EQ(QApplication::focusWidget(), view.sidebar()->folderRow(kFolderA)->menuButton());
+    // A real window manager activates the window a moment later; the focus shows from then on.
+    ASSERT_TRUE(test::activate(*view.window()));
+    EXPECT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == view.sidebar()->folderRow(kFolderA)->menuButton(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
 
     // A single folder can move neither way.
     EditingToolLayout one;

@@ -1,4 +1,5 @@
 #include "foundation/Json.h"
+#include "foundation/JsonReader.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,26 @@ TEST(JsonParse, DepthIsLimited) {
     } catch (const JsonDecodeError& e) {
         EXPECT_TRUE(e.message().contains("nesting deeper than 10 levels"));
     }
+}
+
+// A document of many tiny values is refused at the value budget, before it is all built.
+TEST(JsonParse, ValuesAreLimited) {
+    EXPECT_EQ(parse("[1,[2],{\"a\":3}]", 512, 6).items().size(), 3u);
+    try {
+        parse("[1,[2],{\"a\":3},4]", 512, 6);
+        FAIL() << "read past the budget";
+    } catch (const JsonTooManyValuesError& e) {
+        EXPECT_EQ(e.limit(), 6);
+        EXPECT_EQ(e.message(), "invalid JSON at byte 15: more than 6 values");
+    }
+    // Values passed over count as well: they are built on the way.
+    JsonReader reader("[[1,2],[3,4]]", 512, 5);
+    reader.beginDocument();
+    reader.beginArray();
+    ASSERT_TRUE(reader.nextElement());
+    reader.skipValue();
+    ASSERT_TRUE(reader.nextElement());
+    EXPECT_THROW(reader.skipValue(), JsonTooManyValuesError);
 }
 
 TEST(JsonParse, DecodesStringsExactly) {

@@ -1,4 +1,6 @@
 #include "foundation/Plist.h"
+#include "foundation/InputLimits.h"
+#include "foundation/PlistDepthCheck.h"
 
 #include "foundation/Ids.h"
 
@@ -158,6 +160,19 @@ TEST(Plist, HostileXmlNestingIsRefused) {
     QByteArray flat = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
     flat += QByteArray("<array/>").repeated(1000) + "</array></plist>";
     EXPECT_EQ(deserialize(flat).items().size(), 1000u);
+}
+
+// Many tiny values are refused before the library builds them (it and the copy here would
+// take many times the file's size).
+TEST(Plist, XmlWithTooManyValuesIsRefused) {
+    const QByteArray head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+    const QByteArray tail = "</array></plist>";
+    // Keys and the root element are not values; comments and closing tags are not counted.
+    const QByteArray small = head + "<dict><key>a</key><true/></dict><!-- <true/> --><string>x</string>" + tail;
+    EXPECT_TRUE(qm::plist::detail::xmlNestingWithin(small, 10, 4));
+    EXPECT_FALSE(qm::plist::detail::xmlNestingWithin(small, 10, 3));
+    const QByteArray many = head + QByteArray("<true/>").repeated(qsizetype(qm::limits::kPlistValues)) + tail;
+    EXPECT_THROW(deserialize(many), PlistError);
 }
 
 TEST(Plist, MalformedInputIsAnError) {

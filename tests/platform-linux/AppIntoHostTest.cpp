@@ -39,6 +39,12 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
         return ps.size() == 3 && ps[1].attributes.value("line-height") == QStringLiteral("115%");
     });
     ASSERT_EQ(typed.size(), 3u) << describe(typed);
+    // The user's own paragraphs' family is whatever this Writer gives them (its default
+    // font depends on the fonts installed); they must keep it.
+    const QString firstFamily = typed.front().attributes.value("family-name");
+    const QString lastFamily = typed.back().attributes.value("family-name");
+    ASSERT_FALSE(firstFamily.isEmpty()) << describe(typed);
+    ASSERT_FALSE(lastFamily.isEmpty()) << describe(typed);
 
     QGuiApplication::clipboard()->setText(kUsersClipboard);
     AppUnderTest app;
@@ -92,8 +98,8 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
         }
     }
     // The user's own paragraphs are as they were.
-    EXPECT_EQ(paragraphs.front().attributes.value("family-name").toStdString(), "DejaVu Serif");
-    EXPECT_EQ(paragraphs.back().attributes.value("family-name").toStdString(), "DejaVu Serif");
+    EXPECT_EQ(paragraphs.front().attributes.value("family-name").toStdString(), firstFamily.toStdString());
+    EXPECT_EQ(paragraphs.back().attributes.value("family-name").toStdString(), lastFamily.toStdString());
 }
 
 // The project's test host, made as hard as Writer: our window in front when a button is

@@ -254,6 +254,17 @@ TEST_F(PackStoreTest, AnActivePackThatDoesNotHoldTogetherIsNotActive) {
                              plist::serialize(PlistValue::dictionary({{"summary", summaryValue(s)}, {"paths", PlistValue::array(list)}}),
                                               plist::Format::Binary));
          }},
+        {"an inventory listing 660 paths, one of them twice",
+         [&](const QString& r, const auto& s) {
+             QStringList paths;
+             for (const auto& f : TestPack().files) paths << f.path;
+             paths << paths.front();
+             std::vector<PlistValue> list;
+             for (const auto& p : paths) list.emplace_back(p);
+             test::writeFile(r + '/' + s.id + "/inventory.plist",
+                             plist::serialize(PlistValue::dictionary({{"summary", summaryValue(s)}, {"paths", PlistValue::array(list)}}),
+                                              plist::Format::Binary));
+         }},
         {"active.plist that is no property list", [](const QString& r, const auto&) { test::writeFile(r + "/active.plist", "{}"); }},
         {"active.plist replaced by a link to itself's copy",
          [](const QString& r, const auto&) {

@@ -71,6 +71,8 @@ TEST(TemplateImportPlanner, EveryRuleByExample) {
         {"rename: H twice", {f("P", P)}, {f("H", S), f("H", S2)}, rename, "P:f1[] H:f2[] H (2):f3[]",
          {2, 0, 1, 1, 0, 0, 0, 0, 3, 0}, ""},
         {"replace: H twice", {f("P", P)}, {f("H", S), f("H", S2)}, replace, "", {}, repeatedFolder},
+        {"replace: the same existing folder twice", {f("H", S, {t("A", a)})}, {f("H", S, {t("A", x)}), f("H", S2, {t("B", y)})},
+         replace, "", {}, repeatedFolder},
         {"replace: by name, then id; unmatched dropped",
          {f("P", P), f("S", S, {t("A", a), t("B", b), t("C", c)})}, {f("S", S, {t("A", x), t("D", b)})}, replace,
          "P:f1[] S:f2[A:a1,D:b1]", {1, 2, 1, 0, 1, 0, 2, 1, 2, 2}, ""},

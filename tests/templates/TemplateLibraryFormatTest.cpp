@@ -1,5 +1,6 @@
 // The library, backup and legacy formats: the checked-in library bytes, what each reading
 // accepts and refuses (with the exact Korean text and key path), and what a save drops.
+#include "foundation/InputLimits.h"
 #include "TemplateTestSupport.h"
 #include "TestSupport.h"
 #include "templates/TemplateLibraryCoding.h"
@@ -127,6 +128,21 @@ TEST(TemplateLibraryFormat, BackupFilesAreReadAsEnvelopeThenAsBareArray) {
             ASSERT_NE(row.error, nullptr) << e.localizedDescription().toStdString();
             EXPECT_EQ(e.localizedDescription(), QString::fromUtf8(row.error));
         }
+    }
+}
+
+// A file of many tiny values ("[[],[],…]") is refused at the value budget, so its tree never
+// takes more than that budget's memory whatever the file's size.
+TEST(TemplateLibraryFormat, AFileOfTooManyValuesIsRefusedAtTheBudget) {
+    QByteArray bytes = "[";
+    bytes += QByteArray("[],").repeated(qsizetype(limits::kJsonValues));
+    bytes += "[]]";
+    try {
+        TemplateLibraryStore::decodeTransfer(bytes);
+        FAIL() << "read";
+    } catch (const TemplateLibraryError& e) {
+        EXPECT_TRUE(e.isDamaged());
+        EXPECT_EQ(e.localizedDescription(), QStringLiteral("템플릿 파일이 손상되었습니다. 값이 2,000,000개를 넘어 읽지 않았습니다."));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -63,8 +64,13 @@ bool drain(int fd, const std::shared_ptr<CodexProcessTransport::Shared>& s) {
     for (;;) {
         const ssize_t n = ::read(fd, chunk.data(), static_cast<size_t>(chunk.size()));
         if (n > 0) {
-            std::lock_guard lock(s->mutex);
-            if (!s->detached && s->onData) s->onData(QByteArray(chunk.constData(), n));
+            // Called outside the lock, so a callback may take locks of its own or call back in.
+            std::function<void(QByteArray)> onData;
+            {
+                std::lock_guard lock(s->mutex);
+                if (!s->detached) onData = s->onData;
+            }
+            if (onData) onData(QByteArray(chunk.constData(), n));
             continue;
         }
         if (n == 0) return false;
@@ -105,16 +111,19 @@ void readerLoop(std::shared_ptr<CodexProcessTransport::Shared> s, int outputFd) 
     siginfo_t info {};
     while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {}
     std::function<void()> onExit;
-    std::lock_guard lock(s->mutex);
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
-    s->reaped = true;
-    closeQuietly(s->pidfd);
-    if (!s->detached && s->onExit) {
-        onExit = std::move(s->onExit);
-        s->onData = nullptr;
-        s->detached = true;
-        onExit();
+    {
+        std::lock_guard lock(s->mutex);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+        s->reaped = true;
+        closeQuietly(s->pidfd);
+        if (!s->detached) {
+            onExit = std::move(s->onExit);
+            s->onExit = nullptr;
+            s->onData = nullptr;
+            s->detached = true;
+        }
     }
+    if (onExit) onExit();
 }
 
 }  // namespace
@@ -216,12 +225,14 @@ qint64 CodexProcessTransport::processId() const {
 }
 
 void CodexProcessTransport::stop() {
+    std::function<void(QByteArray)> onData;
+    std::function<void()> onExit;
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->detached = true;
-        m_shared->onData = nullptr;
-        m_shared->onExit = nullptr;
-    }
+        onData = std::exchange(m_shared->onData, nullptr);
+        onExit = std::exchange(m_shared->onExit, nullptr);
+    }   // released here, outside the lock: their captures may lock or stop in turn
     {
         std::lock_guard lock(m_shared->inputMutex);
         closeQuietly(m_shared->inputFd);

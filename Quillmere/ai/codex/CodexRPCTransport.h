@@ -13,7 +13,8 @@ public:
     virtual void start(std::function<void(QByteArray)> onData, std::function<void()> onExit) = 0;
     // Writes every byte or throws.
     virtual void send(const QByteArray& bytes) = 0;
-    // Detaches both callbacks, closes the child's input and asks it to end; never waits.
+    // Detaches both callbacks, closes the child's input and asks it to end; never waits, so a
+    // callback already under way on another thread may still finish after it returns.
     virtual void stop() = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 #include <QWindow>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,14 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = 3000) {
         QThread::msleep(2);
     }
     return done();
+}
+
+// Lets work already handed to the global thread pool finish, and its results reach the
+// coroutines waiting for them on this thread. False when the work did not finish in time.
+inline bool settleBackgroundWork(int ms = 10000) {
+    const bool finished = QThreadPool::globalInstance()->waitForDone(ms);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return finished;
 }
 
 inline void pump(int ms) {

@@ -17,6 +17,7 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qm {
 
@@ -83,6 +84,11 @@ AIToolCard::AIToolCard(EditingToolsWorkspace& workspace, AIToolKind tool, const 
             run->addWidget(button, 1);
             m_runButtons << button;
         }
+        // A button's minimum follows its own title, so the longer title would take more of the
+        // row; with one minimum for both, the row always divides equally.
+        int widest = 0;
+        for (QPushButton* button : m_runButtons) widest = std::max(widest, button->minimumSizeHint().width());
+        for (QPushButton* button : m_runButtons) button->setMinimumWidth(widest);
     } else {
         run->addStretch(1);
         auto* button = aiCardRunButton(QStringLiteral("실행"), QStringLiteral("sparkles"), this);

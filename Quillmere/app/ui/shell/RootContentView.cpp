@@ -206,7 +206,14 @@ void RootContentView::beginInitialLoadOnceInFront() {
     *activation = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, begin](QWindow* focused) {
         if (focused && focused == window()->windowHandle()) begin();
     });
-    QTimer::singleShot(1000, this, begin);
+    auto* fallback = new QTimer(this);
+    fallback->setObjectName(QStringLiteral("scrivel.firstLoadFallback"));
+    fallback->setSingleShot(true);
+    connect(fallback, &QTimer::timeout, this, [begin, fallback] {
+        begin();
+        fallback->deleteLater();
+    });
+    fallback->start(1000);
 }
 
 // The first drawing of the ready sermon data is measured on the sermon screen. When the

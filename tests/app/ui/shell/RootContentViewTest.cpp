@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QPointer>
+#include <QTimer>
 
 namespace qm {
 namespace {
@@ -184,7 +186,9 @@ TEST(RootContentView, FirstLoadBeginsOnceWhenTheWindowComesToTheFront) {
     root.show();
     ASSERT_TRUE(test::waitUntil([&] { return root.isActiveWindow(); }));
     EXPECT_TRUE(test::waitUntil([&] { return world.sermonLoads == 1; }));
-    test::pump(1200);   // the fallback does not begin a second load
+    // The one-second fallback, once it has run out, does not begin a second load.
+    const QPointer<QTimer> fallback = root.findChild<QTimer*>(QStringLiteral("scrivel.firstLoadFallback"));
+    ASSERT_TRUE(test::waitUntil([&] { return !fallback || !fallback->isActive(); }, 10000));
     EXPECT_EQ(world.sermonLoads, 1);
 }
 

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets into ./build-fuzz (clang, AddressSanitizer and UBSan) and runs
+# each for a number of seconds over a scratch copy of its seed corpus, with its dictionary.
+#   scripts/fuzz.sh [seconds per target, default 60] [target...]
+#   QM_FUZZ_BUILD_ONLY=1 scripts/fuzz.sh      compiles them and runs nothing (what CI does)
+# Each target's corpus and dictionary are the ones its comment in fuzz/CMakeLists.txt names.
+# A finding leaves its input in build-fuzz/findings/<target>/ and makes the script fail.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+[ $# -gt 0 ] && shift
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+
+if [ ! -f build-fuzz/build.ninja ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF \
+    -DQM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_DEBUG_INFO=OFF \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link" \
+    >/dev/null
+fi
+
+# "target corpus dictionary" for every target a comment in fuzz/CMakeLists.txt shows how to run.
+table="$(grep -oE 'build-fuzz/fuzz/fuzz_[a-z_]+ .*fuzz/corpus/[a-z-]+' fuzz/CMakeLists.txt |
+  sed -E 's|build-fuzz/fuzz/(fuzz_[a-z_]+)( -dict=([^ ]+))?.* (fuzz/corpus/[a-z-]+)$|\1 \4 \3|' | sort -u)"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  mapfile -t targets < <(awk '{print $1}' <<<"$table")
+fi
+
+ninja -C build-fuzz -j "${QM_JOBS:-$(nproc)}" "${targets[@]/#/fuzz/}"
+[ -n "${QM_FUZZ_BUILD_ONLY:-}" ] && exit 0
+
+failed=()
+for target in "${targets[@]}"; do
+  read -r _ corpus dict < <(grep -E "^$target " <<<"$table") || { echo "fuzz: no corpus named for $target" >&2; exit 1; }
+  work="build-fuzz/corpus/$target" findings="build-fuzz/findings/$target"
+  mkdir -p "$work" "$findings"
+  args=(-max_total_time="$seconds" -artifact_prefix="$findings/" -print_final_stats=1)
+  [ -n "${dict:-}" ] && args+=(-dict="$dict")
+  echo "== $target ($seconds s, $corpus)"
+  if ! "build-fuzz/fuzz/$target" "${args[@]}" "$work" "$corpus" 2>"build-fuzz/$target.log"; then
+    tail -n 30 "build-fuzz/$target.log" >&2
+    failed+=("$target")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: findings in ${failed[*]} (inputs under build-fuzz/findings/)" >&2
+  exit 1
+fi
+echo "fuzz: ${#targets[@]} targets ran $seconds s each without a finding"
