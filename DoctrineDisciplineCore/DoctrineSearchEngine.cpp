@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <deque>
+#include <optional>
 
 namespace doctrine {
 
@@ -23,14 +25,14 @@ struct Visit {
 struct Entry {
     const QString* stored;
     Visit visit;
-    QString text;                                    // normalised, without the map
-    std::unique_ptr<detail::CanonicalFinder> finder;   // over `text`; none when it is empty
+    QString text;                                   // normalised, without the map
+    std::optional<detail::CanonicalFinder> finder;   // over `text`; none when it is empty
 };
 
 }  // namespace
 
 struct DoctrineSearchEngine::EditionTexts {
-    std::vector<std::unique_ptr<Entry>> entries;   // in visiting order
+    std::deque<Entry> entries;   // in visiting order; a deque keeps each finder's text in place
 };
 
 namespace {
@@ -120,10 +122,9 @@ std::shared_ptr<const DoctrineSearchEngine::EditionTexts> DoctrineSearchEngine::
     if (kept) return kept;
     auto texts = std::make_shared<EditionTexts>();
     const auto add = [&](const QString& stored, const Visit& visit) {
-        auto e = std::make_unique<Entry>(Entry{&stored, visit, {}, {}});
-        e->text = detail::NormalizedText(stored, detail::NormalizedText::Map::without).text();
-        if (!e->text.isEmpty()) e->finder = std::make_unique<detail::CanonicalFinder>(e->text);
-        texts->entries.push_back(std::move(e));
+        Entry& e = texts->entries.emplace_back(&stored, visit);
+        e.text = detail::NormalizedText(stored, detail::NormalizedText::Map::without).text();
+        if (!e.text.isEmpty()) e.finder.emplace(e.text);
     };
     for (const ContentUnit* u : m_corpus.unitsOfEdition(editionID)) {
         const ContentUnit& unit = *u;
@@ -160,8 +161,8 @@ std::vector<SearchResult> DoctrineSearchEngine::search(const QString& query, con
 
     const auto texts = textsOf(editionID);
     Search s(needleKey, limit, results);
-    for (const auto& entry : texts->entries) {
-        s.searchText(*entry);
+    for (const Entry& entry : texts->entries) {
+        s.searchText(entry);
         if (s.full()) break;
     }
     return results;

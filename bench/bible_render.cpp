@@ -107,7 +107,8 @@ void BM_RenderPsalmsContinuousWithNumbers(benchmark::State& state) {
             for (const auto& c : psalms->chapters)
                 for (const auto& v : psalms->versesOf(c)) {
                     if (!joined.isEmpty()) joined += u' ';
-                    joined += QString::number(v.number) + QStringLiteral("절 ") + psalms->verseText(v);
+                    joined += QString::number(v.number) + QStringLiteral("절 ");
+                    joined += psalms->verseText(v);
                 }
             floorLength = joined.size();
             benchmark::DoNotOptimize(joined);

@@ -3,6 +3,8 @@
 #include "JsonReader.h"
 #include "JsonNumber.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -392,7 +394,7 @@ QString JsonReader::readKey() {
     size_t h = n;
     for (size_t i = 0; i < n; ++i) h = h * 31 + static_cast<unsigned char>(start[i]);
     if (!m_keys) m_keys = std::make_unique<KeyCache>();
-    KeyCache::Slot& slot = m_keys->slots[h % KeyCache::kSlots];
+    KeyCache::Slot& slot = m_keys->entries[h % KeyCache::kSlots];
     m_p = p + 1;
     if (slot.length == n && std::memcmp(slot.bytes, start, n) == 0) return slot.key;
     slot.length = n;

@@ -81,7 +81,7 @@ private:
             char bytes[kMaxLength];
             QString key;
         };
-        Slot slots[kSlots];
+        Slot entries[kSlots];
     };
 
     const char* m_begin;
