@@ -37,8 +37,8 @@ void importInto(const QString& folder) {
     benchmark::DoNotOptimize(store.importPack(QUrl::fromLocalFile(kPack)));
 }
 
-// cp + fsync + openssl dgst -sha256 of the same bytes.
-void copyInto(const QString& folder) {
+// The pack file read and its SHA-256 taken by OpenSSL.
+QByteArray readAndDigest() {
     QFile in(kPack);
     if (!in.open(QIODevice::ReadOnly)) std::abort();
     const QByteArray bytes = in.readAll();
@@ -46,7 +46,12 @@ void copyInto(const QString& folder) {
     unsigned int n = 0;
     EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &n, EVP_sha256(), nullptr);
     benchmark::DoNotOptimize(digest);
-    qm::files::writeNew(folder + QStringLiteral("/copy"), bytes, 0600, true);
+    return bytes;
+}
+
+// cp + fsync + openssl dgst -sha256 of the same bytes.
+void copyInto(const QString& folder) {
+    qm::files::writeNew(folder + QStringLiteral("/copy"), readAndDigest(), 0600, true);
 }
 
 // Peak resident memory (MB) of `work` run alone in a child process.
@@ -146,15 +151,7 @@ void BM_ValidateFullPack_BesideReadAndDigest(benchmark::State& state) {
             benchmark::DoNotOptimize(
                 qm::vantorpack::readValidatedPack(QUrl::fromLocalFile(kPack), qm::checkPackSermonCollection).totalBytes);
         },
-        [] {
-            QFile in(kPack);
-            if (!in.open(QIODevice::ReadOnly)) std::abort();
-            const QByteArray bytes = in.readAll();
-            unsigned char digest[EVP_MAX_MD_SIZE];
-            unsigned int n = 0;
-            EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &n, EVP_sha256(), nullptr);
-            benchmark::DoNotOptimize(digest);
-        });
+        [] { benchmark::DoNotOptimize(readAndDigest()); });
 }
 BENCHMARK(BM_ValidateFullPack_BesideReadAndDigest)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -143,13 +143,8 @@ struct Declined {};
 
 // Canonical decimal key ("0", "7", "150") as its number; declines anything else.
 int64_t canonicalNumber(QByteArrayView key) {
-    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0')) throw Declined{};
-    int64_t n = 0;
-    for (char c : key) {
-        if (c < '0' || c > '9') throw Declined{};
-        n = n * 10 + (c - '0');
-    }
-    return n;
+    if (const auto n = detail::canonicalAsciiKey(key)) return *n;
+    throw Declined{};
 }
 
 // Object keys that are plain and each seen once (objects with few keys).
