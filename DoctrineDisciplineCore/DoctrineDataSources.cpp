@@ -79,10 +79,12 @@ void InMemoryDoctrineDataSource::loadNow() {
     auto issues = CorpusValidator::issues(m_corpus);
     if (!issues.empty()) {
         m_loaded.reset();
+        m_search.reset();
         m_state = DoctrineDataLoadState::unavailable(DoctrineDataSourceError::invalidCorpus(std::move(issues)));
         return;
     }
     m_loaded = m_corpus;
+    m_search = std::make_shared<const DoctrineSearchEngine>(m_corpus);
     m_state = DoctrineDataLoadState::ready(m_summary);
 }
 
@@ -120,7 +122,13 @@ qm::Task<std::optional<ContentUnit>> InMemoryDoctrineDataSource::unit(ContentUni
 }
 
 qm::Task<std::vector<SearchResult>> InMemoryDoctrineDataSource::search(QString query, EditionID edition, int64_t limit) {
-    co_return DoctrineSearchEngine(loaded()).search(query, edition, limit);
+    std::shared_ptr<const DoctrineSearchEngine> engine;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_loaded) throw DoctrineDataSourceError::notLoaded();
+        engine = m_search;
+    }
+    co_return engine->search(query, edition, limit);
 }
 
 qm::Task<std::vector<DoctrineComparisonResult>> InMemoryDoctrineDataSource::comparisons(EditionID from, EditionID to) {

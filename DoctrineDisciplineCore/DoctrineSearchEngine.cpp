@@ -5,19 +5,37 @@
 
 #include <QHash>
 #include <algorithm>
+#include <deque>
+#include <optional>
 
 namespace doctrine {
 
 namespace {
 
 struct Visit {
-    const ContentUnit& unit;
+    const ContentUnit* unit;
     SearchMatchKind kind;
     const ContentBlock* block = nullptr;
     const HierarchyComponent* component = nullptr;
     int64_t row = -1;
     int64_t column = -1;
 };
+
+// One text the search visits, with its searchable form.
+struct Entry {
+    const QString* stored;
+    Visit visit;
+    QString text;                                   // normalised, without the map
+    std::optional<detail::CanonicalFinder> finder;   // over `text`; none when it is empty
+};
+
+}  // namespace
+
+struct DoctrineSearchEngine::EditionTexts {
+    std::deque<Entry> entries;   // in visiting order; a deque keeps each finder's text in place
+};
+
+namespace {
 
 class Search {
 public:
@@ -26,22 +44,19 @@ public:
 
     bool full() const { return int64_t(m_results.size()) >= m_limit; }
 
-    void searchText(const QString& stored, const Visit& visit) {
-        if (full()) return;
-        const detail::NormalizedText plain(stored, detail::NormalizedText::Map::without);
-        const QString& text = plain.text();
-        if (text.isEmpty()) return;
-        detail::CanonicalFinder finder(text);
+    void searchText(const Entry& entry) {
+        if (full() || !entry.finder) return;
+        const QString& stored = *entry.stored;
         std::optional<detail::NormalizedText> mapped;
         for (qsizetype p = 0;;) {
-            const auto hit = finder.find(m_needleKey, p);
+            const auto hit = entry.finder->find(m_needleKey, p);
             if (!hit) return;
             if (!mapped) mapped.emplace(stored);
             const auto range = mapped->originalRange(hit->first, hit->second);
             if (!range) return;
-            m_results.push_back(result(stored, *range, visit));
+            m_results.push_back(result(stored, *range, entry.visit));
             p = hit->first + std::max<qsizetype>(hit->second, 1);
-            if (p >= text.size() || full()) return;
+            if (p >= entry.text.size() || full()) return;
         }
     }
 
@@ -58,9 +73,9 @@ private:
 
     static SearchResult result(const QString& stored, const TextOffsetRange& range, const Visit& v) {
         SearchResult r;
-        r.editionID = v.unit.editionID;
-        r.regulationID = v.unit.regulationID;
-        r.unitID = v.unit.id;
+        r.editionID = v.unit->editionID;
+        r.regulationID = v.unit->regulationID;
+        r.unitID = v.unit->id;
         r.matchLocation.kind = v.kind;
         r.matchLocation.originalTextRange = range;
         QStringList parts;
@@ -77,9 +92,9 @@ private:
             r.matchLocation.tableColumn = v.column;
             parts << QString::number(v.row) << QString::number(v.column);
         }
-        r.sourcePosition = v.block ? v.block->sourcePosition : v.unit.sourcePosition;
+        r.sourcePosition = v.block ? v.block->sourcePosition : v.unit->sourcePosition;
         r.excerpt = excerpt(stored, range);
-        r.id = v.unit.id.rawValue() + u':' + rawValue(v.kind) + u':' + parts.join(u':') + u':' +
+        r.id = v.unit->id.rawValue() + u':' + rawValue(v.kind) + u':' + parts.join(u':') + u':' +
                QString::number(range.location) + u':' + QString::number(range.length);
         return r;
     }
@@ -98,6 +113,44 @@ QString trimSpacesAndTabs(const QString& s) {
 
 }  // namespace
 
+DoctrineSearchEngine::DoctrineSearchEngine(DoctrineCorpus corpus) : m_corpus(std::move(corpus)) {}
+DoctrineSearchEngine::~DoctrineSearchEngine() = default;
+
+std::shared_ptr<const DoctrineSearchEngine::EditionTexts> DoctrineSearchEngine::textsOf(const EditionID& editionID) const {
+    std::lock_guard lock(m_lock);
+    auto& kept = m_editions[editionID];
+    if (kept) return kept;
+    auto texts = std::make_shared<EditionTexts>();
+    const auto add = [&](const QString& stored, const Visit& visit) {
+        Entry& e = texts->entries.emplace_back(&stored, visit);
+        e.text = detail::NormalizedText(stored, detail::NormalizedText::Map::without).text();
+        if (!e.text.isEmpty()) e.finder.emplace(e.text);
+    };
+    for (const ContentUnit* u : m_corpus.unitsOfEdition(editionID)) {
+        const ContentUnit& unit = *u;
+        // The first regulation of the ID names the unit's regulation.
+        if (const Regulation* r = m_corpus.firstRegulation(unit.regulationID))
+            add(r->displayName, Visit{u, SearchMatchKind::regulationTitle});
+        for (const auto& component : unit.hierarchy)
+            add(component.displayTitle, Visit{u, SearchMatchKind::hierarchyTitle, nullptr, &component});
+        for (const auto& block : unit.blocks) {
+            if (block.rawText) add(*block.rawText, Visit{u, SearchMatchKind::bodyText, &block});
+            if (!block.table) continue;
+            const auto& rows = block.table->rows;
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (size_t c = 0; c < rows[r].size(); ++c)
+                    add(rows[r][c].rawText,
+                        Visit{u, SearchMatchKind::tableCellText, &block, nullptr, int64_t(r), int64_t(c)});
+        }
+    }
+    if (texts->entries.empty()) {   // an unknown edition is not remembered
+        m_editions.remove(editionID);
+        return texts;
+    }
+    kept = std::move(texts);
+    return kept;
+}
+
 std::vector<SearchResult> DoctrineSearchEngine::search(const QString& query, const EditionID& editionID,
                                                        int64_t limit) const {
     std::vector<SearchResult> results;
@@ -106,33 +159,11 @@ std::vector<SearchResult> DoctrineSearchEngine::search(const QString& query, con
     if (needle.isEmpty()) return results;
     const QString needleKey = detail::clusterwiseNfc(needle);
 
+    const auto texts = textsOf(editionID);
     Search s(needleKey, limit, results);
-    for (const ContentUnit* u : m_corpus.unitsOfEdition(editionID)) {
-        const ContentUnit& unit = *u;
-        // The first regulation of the ID names the unit's regulation.
-        if (const Regulation* r = m_corpus.firstRegulation(unit.regulationID)) {
-            s.searchText(r->displayName, Visit{unit, SearchMatchKind::regulationTitle});
-            if (s.full()) return results;
-        }
-        for (const auto& component : unit.hierarchy) {
-            s.searchText(component.displayTitle, Visit{unit, SearchMatchKind::hierarchyTitle, nullptr, &component});
-            if (s.full()) return results;
-        }
-        for (const auto& block : unit.blocks) {
-            if (block.rawText) {
-                s.searchText(*block.rawText, Visit{unit, SearchMatchKind::bodyText, &block});
-                if (s.full()) return results;
-            }
-            if (!block.table) continue;
-            const auto& rows = block.table->rows;
-            for (size_t r = 0; r < rows.size(); ++r) {
-                for (size_t c = 0; c < rows[r].size(); ++c) {
-                    s.searchText(rows[r][c].rawText,
-                                 Visit{unit, SearchMatchKind::tableCellText, &block, nullptr, int64_t(r), int64_t(c)});
-                    if (s.full()) return results;
-                }
-            }
-        }
+    for (const Entry& entry : texts->entries) {
+        s.searchText(entry);
+        if (s.full()) break;
     }
     return results;
 }

@@ -3,7 +3,9 @@
 // ever suspends; the lock makes the source safe to share between threads.
 #include "DoctrineDisciplineCore/DoctrineCorpus.h"
 #include "DoctrineDisciplineCore/DoctrineDataSource.h"
+#include "DoctrineDisciplineCore/DoctrineSearchEngine.h"
 
+#include <memory>
 #include <mutex>
 
 namespace doctrine {
@@ -35,6 +37,7 @@ private:
     mutable std::mutex m_lock;
     DoctrineDataLoadState m_state;
     std::optional<DoctrineCorpus> m_loaded;
+    std::shared_ptr<const DoctrineSearchEngine> m_search;   // keeps each searched edition's texts
 };
 
 }  // namespace doctrine

@@ -146,7 +146,7 @@ CanonicalFinder::CanonicalFinder(const QString& haystack) : m_haystack(haystack)
 
 CanonicalFinder::~CanonicalFinder() = default;
 
-std::optional<std::pair<qsizetype, qsizetype>> CanonicalFinder::find(const QString& needleKey, qsizetype from) {
+std::optional<std::pair<qsizetype, qsizetype>> CanonicalFinder::find(const QString& needleKey, qsizetype from) const {
     if (needleKey.isEmpty() || from < 0) return std::nullopt;
     if (!m_keyed) {
         // In NFC the haystack is its own key; only the cluster boundaries need checking.

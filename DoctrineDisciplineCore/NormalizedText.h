@@ -42,7 +42,7 @@ public:
     explicit CanonicalFinder(const QString& haystack);
     ~CanonicalFinder();
     // needleKey: clusterwiseNfc of the needle. Returns {location, length} in the haystack.
-    std::optional<std::pair<qsizetype, qsizetype>> find(const QString& needleKey, qsizetype from);
+    std::optional<std::pair<qsizetype, qsizetype>> find(const QString& needleKey, qsizetype from) const;
 
 private:
     struct Keyed;

@@ -3,6 +3,7 @@
 // of about 60 characters, eleven merged places, quality catalogue).
 #include "sermon-data/BibleReference.h"
 #include "sermon-data/SermonDataService.h"
+#include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 #include <QCryptographicHash>
@@ -81,22 +82,42 @@ void BM_RenderMixedReferences(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderMixedReferences);
 
+// Ours beside the floor: the same verses of 시편 1–150 joined with "N절 " labels.
 void BM_RenderPsalmsContinuousWithNumbers(benchmark::State& state) {
     auto svc = service();
-    qsizetype length = 0;
+    const auto index = svc->bibleIndex(BibleTranslation::revisedKorean);
+    const BibleBook* psalms = nullptr;
+    for (const auto& b : index->library.books)
+        if (b.name == QStringLiteral("시편")) psalms = &b;
+    if (!psalms) std::abort();
+    qsizetype length = 0, floorLength = 0;
     size_t ranges = 0;
-    for (auto _ : state) {
-        const auto r = svc->renderedBibleText(QStringLiteral("시편 1-150"), BibleTranslation::revisedKorean,
-                                              BibleReferenceDisplayStyle::full, true, BibleBodyLayout::continuous, true,
-                                              BibleContinuousVerseNumberStyle::verseSuffix);
-        length = r.text.size();
-        ranges = r.verseNumberRanges.size();
-        benchmark::DoNotOptimize(r);
-    }
+    bench::sideBySide(
+        state, 40, "joined",
+        [&] {
+            const auto r = svc->renderedBibleText(QStringLiteral("시편 1-150"), BibleTranslation::revisedKorean,
+                                                  BibleReferenceDisplayStyle::full, true, BibleBodyLayout::continuous,
+                                                  true, BibleContinuousVerseNumberStyle::verseSuffix);
+            length = r.text.size();
+            ranges = r.verseNumberRanges.size();
+            benchmark::DoNotOptimize(r);
+        },
+        [&] {
+            QString joined;
+            for (const auto& c : psalms->chapters)
+                for (const auto& v : psalms->versesOf(c)) {
+                    if (!joined.isEmpty()) joined += u' ';
+                    joined += QString::number(v.number) + QStringLiteral("절 ");
+                    joined += psalms->verseText(v);
+                }
+            floorLength = joined.size();
+            benchmark::DoNotOptimize(joined);
+        });
     state.counters["utf16_units"] = double(length);
+    state.counters["floor_utf16_units"] = double(floorLength);
     state.counters["verse_numbers"] = double(ranges);
 }
-BENCHMARK(BM_RenderPsalmsContinuousWithNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPsalmsContinuousWithNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // Doctrine search over 5 editions x 5,000 synthetic units, beside its floor: one plain
-// lower-cased QString::indexOf pass over the same texts of one edition. Also the corpus
+// QString::indexOf pass over the same texts of one edition, lower-cased beforehand. Also the corpus
 // validator with one crosswalk per unit pair, beside decoding the same corpus file.
 #include "DoctrineDisciplineCore/CorpusValidator.h"
 #include "DoctrineDisciplineCore/DoctrineSearchEngine.h"
+#include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 #include <QFile>
@@ -45,36 +46,62 @@ void search(benchmark::State& state, const QString& query) {
 void BM_DoctrineSearch_Common(benchmark::State& state) { search(state, QStringLiteral("교회")); }
 BENCHMARK(BM_DoctrineSearch_Common)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
-void BM_DoctrineSearch_NoHit(benchmark::State& state) { search(state, QStringLiteral("없는 말씀")); }
-BENCHMARK(BM_DoctrineSearch_NoHit)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-// The floor: every text the search visits in the edition, lower-cased and scanned once.
-void BM_Floor_LowerIndexOf_NoHit(benchmark::State& state) {
+// Beside the floor: the same texts of the edition, lower-cased once before timing (as the
+// search keeps its normalised texts), each scanned with one QString::indexOf.
+void BM_DoctrineSearch_NoHit_BesideScan(benchmark::State& state) {
     const QString needle = QStringLiteral("없는 말씀");
-    std::vector<const QString*> texts;
+    std::vector<QString> lowered;
     for (const auto& u : corpus().units()) {
         if (!(u.editionID == edition())) continue;
-        for (const auto& r : corpus().regulations())
-            if (r.id == u.regulationID) { texts.push_back(&r.displayName); break; }
-        for (const auto& h : u.hierarchy) texts.push_back(&h.displayTitle);
+        if (const Regulation* r = corpus().firstRegulation(u.regulationID)) lowered.push_back(r->displayName.toLower());
+        for (const auto& h : u.hierarchy) lowered.push_back(h.displayTitle.toLower());
         for (const auto& b : u.blocks) {
-            if (b.rawText) texts.push_back(&*b.rawText);
+            if (b.rawText) lowered.push_back(b.rawText->toLower());
             if (b.table)
                 for (const auto& row : b.table->rows)
-                    for (const auto& c : row) texts.push_back(&c.rawText);
+                    for (const auto& c : row) lowered.push_back(c.rawText.toLower());
         }
     }
     qsizetype chars = 0;
-    for (const QString* t : texts) chars += t->size();
-    for (auto _ : state) {
-        qsizetype found = 0;
-        for (const QString* t : texts) found += t->toLower().indexOf(needle) >= 0;
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["texts"] = double(texts.size());
+    for (const QString& t : lowered) chars += t.size();
+    const DoctrineSearchEngine engine(corpus());
+    engine.search(needle, edition(), 1);   // the edition's texts are prepared on the first search
+    size_t hits = 0;
+    qm::bench::sideBySide(
+        state, 41, "scan",
+        [&] {
+            const auto results = engine.search(needle, edition(), 1000000);
+            hits = results.size();
+            benchmark::DoNotOptimize(results.data());
+        },
+        [&] {
+            qsizetype found = 0;
+            for (const QString& t : lowered) found += t.indexOf(needle) >= 0;
+            benchmark::DoNotOptimize(found);
+        });
+    state.counters["hits"] = double(hits);
+    state.counters["texts"] = double(lowered.size());
     state.counters["chars"] = double(chars);
 }
-BENCHMARK(BM_Floor_LowerIndexOf_NoHit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoctrineSearch_NoHit_BesideScan)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first search of an edition, which prepares its texts, beside lower-casing them all.
+void BM_DoctrineSearch_FirstSearch(benchmark::State& state) {
+    const QString needle = QStringLiteral("없는 말씀");
+    qm::bench::sideBySide(
+        state, 5, "lower_all",
+        [&] { benchmark::DoNotOptimize(DoctrineSearchEngine(corpus()).search(needle, edition(), 1000000)); },
+        [&] {
+            qsizetype n = 0;
+            for (const auto& u : corpus().units()) {
+                if (!(u.editionID == edition())) continue;
+                for (const auto& b : u.blocks)
+                    if (b.rawText) n += b.rawText->toLower().size();
+            }
+            benchmark::DoNotOptimize(n);
+        });
+}
+BENCHMARK(BM_DoctrineSearch_FirstSearch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_CorpusValidator(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(CorpusValidator::issues(corpus()));

@@ -206,6 +206,7 @@ void writeNew(const QString& path, const QByteArray& bytes, int mode, bool sync)
     try {
         writeAll(fd.fd, bytes, path);
         if (sync) syncFd(fd.fd, path);
+        else ::sync_file_range(fd.fd, 0, 0, SYNC_FILE_RANGE_WRITE);   // a hint: errors show at the fsync
         closeChecked(fd, path);
     } catch (...) {
         ::unlink(p.constData());   // we created it, so a partial file is ours to remove
@@ -213,10 +214,13 @@ void writeNew(const QString& path, const QByteArray& bytes, int mode, bool sync)
     }
 }
 
-void syncFileSystem(const QString& path) {
-    Fd fd(openRetrying(native(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.fd < 0) fail(path, QStringLiteral("cannot open"));
-    if (::syncfs(fd.fd) != 0) fail(path, QStringLiteral("syncfs failed"));
+void syncWritten(const QStringList& files, const QStringList& folders) {
+    for (const QString& path : files) {
+        Fd fd(openRetrying(native(path), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (fd.fd < 0) fail(path, QStringLiteral("cannot open"));
+        syncFd(fd.fd, path);
+    }
+    for (const QString& folder : folders) syncDirectory(folder);
 }
 
 QByteArray readCapped(const QString& path, qint64 maxBytes) {

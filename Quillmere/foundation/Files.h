@@ -3,6 +3,7 @@
 // lstat kind checks and size-capped reads. Errors are thrown as FileError.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -51,10 +52,12 @@ struct WriteOptions {
 // Temp file in the same folder, write, fsync, rename over the target. Throws FileError.
 void writeAtomically(const QString& path, const QByteArray& bytes, const WriteOptions& options = {});
 // Creates the file only when nothing exists at the path (O_EXCL); throws FileError(EEXIST) otherwise.
-// Without `sync` the data is left to a later syncFileSystem (many files, one flush).
+// Without `sync` the write-back is only started, and a later syncWritten makes it durable
+// (many files: the disk works on each while the next is written).
 void writeNew(const QString& path, const QByteArray& bytes, int mode = 0644, bool sync = true);
-// Flushes everything written to the file system that holds the path (syncfs). Throws FileError.
-void syncFileSystem(const QString& path);
+// fsync of each file, then of each folder (their entries): what these paths hold is on
+// disk, and nothing else is flushed. Throws FileError.
+void syncWritten(const QStringList& files, const QStringList& folders);
 // Reads a regular file (no link followed) after checking its size against maxBytes.
 // Throws FileError (EFBIG when too large).
 QByteArray readCapped(const QString& path, qint64 maxBytes);

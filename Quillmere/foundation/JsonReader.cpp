@@ -3,6 +3,8 @@
 #include "JsonReader.h"
 #include "JsonNumber.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -214,11 +216,21 @@ qsizetype JsonReader::decodeString(QString& out, qsizetype size) {
                 *o++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
                 s += 2;
             } else if (c < 0xF0) {
-                if (e - s < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) break;
-                const char32_t cp = ((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) break;   // overlong or a surrogate
-                *o++ = char16_t(cp);
-                s += 3;
+                // Hangul and CJK: runs of three-byte sequences, taken in one loop.
+                bool bad = false;
+                do {
+                    if (e - s < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) { bad = true; break; }
+                    const char32_t cp = ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+                    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) { bad = true; break; }   // overlong or a surrogate
+                    *o++ = char16_t(cp);
+                    s += 3;
+                } while (s < e && (*s & 0xF0) == 0xE0);
+                if (bad) break;
+                // A single space between words goes without a trip through the outer loop.
+                if (s + 1 < e && *s == ' ' && (s[1] & 0xF0) == 0xE0) {
+                    *o++ = u' ';
+                    ++s;
+                }
             } else {
                 if (c > 0xF4 || e - s < 4 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80 || (s[3] & 0xC0) != 0x80)
                     break;
@@ -300,7 +312,96 @@ JsonValue JsonReader::readValue() {
     return parseValue(int(m_stack.size()));
 }
 
-void JsonReader::skipValue() { readValue(); }
+void JsonReader::skipValue() {
+    skipSpace();
+    skipParsed(int(m_stack.size()));
+}
+
+// parseValue's checks, in its order and with its errors, without building anything.
+void JsonReader::skipParsed(int depth) {
+    if (m_p >= m_end) unexpected("a value");
+    switch (*m_p) {
+    case '{': {
+        checkDepth(depth + 1);
+        ++m_p;
+        skipSpace();
+        if (m_p < m_end && *m_p == '}') { ++m_p; return; }
+        for (;;) {
+            skipSpace();
+            if (m_p >= m_end || *m_p != '"') unexpected("a string key");
+            ++m_p;
+            decodeString(m_scratch, 0);
+            skipSpace();
+            if (m_p >= m_end || *m_p != ':') unexpected("':'");
+            ++m_p;
+            skipSpace();
+            skipParsed(depth + 1);
+            skipSpace();
+            if (m_p < m_end && *m_p == ',') {
+                ++m_p;
+                skipSpace();
+                if (m_p < m_end && *m_p == '}') fail(QStringLiteral("trailing comma in object"));
+                continue;
+            }
+            if (m_p < m_end && *m_p == '}') { ++m_p; return; }
+            unexpected("',' or '}'");
+        }
+    }
+    case '[': {
+        checkDepth(depth + 1);
+        ++m_p;
+        skipSpace();
+        if (m_p < m_end && *m_p == ']') { ++m_p; return; }
+        for (;;) {
+            skipSpace();
+            skipParsed(depth + 1);
+            skipSpace();
+            if (m_p < m_end && *m_p == ',') {
+                ++m_p;
+                skipSpace();
+                if (m_p < m_end && *m_p == ']') fail(QStringLiteral("trailing comma in array"));
+                continue;
+            }
+            if (m_p < m_end && *m_p == ']') { ++m_p; return; }
+            unexpected("',' or ']'");
+        }
+    }
+    case '"': ++m_p; decodeString(m_scratch, 0); return;
+    case 't': literal("true"); return;
+    case 'f': literal("false"); return;
+    case 'n': literal("null"); return;
+    default: {
+        const size_t n = detail::scanNumber(m_p, m_end);
+        if (n == 0) unexpected("a value");
+        const char* start = m_p;
+        m_p += n;
+        if (m_p < m_end && *m_p >= '0' && *m_p <= '9') failAt(start, QStringLiteral("leading zeros are not allowed"));
+    }
+    }
+}
+
+// Short plain keys repeat from object to object ("1", "2", "name"): the tree shares one
+// string for each instead of allocating it again.
+QString JsonReader::readKey() {
+    const char* start = m_p + 1;
+    const char* p = start;
+    const char* limit = std::min(m_end, start + KeyCache::kMaxLength);
+    while (p < limit && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20 &&
+           static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    if (p == limit || *p != '"') return readString();
+    const size_t n = size_t(p - start);
+    size_t h = n;
+    for (size_t i = 0; i < n; ++i) h = h * 31 + static_cast<unsigned char>(start[i]);
+    if (!m_keys) m_keys = std::make_unique<KeyCache>();
+    KeyCache::Slot& slot = m_keys->entries[h % KeyCache::kSlots];
+    m_p = p + 1;
+    if (slot.length == n && std::memcmp(slot.bytes, start, n) == 0) return slot.key;
+    slot.length = n;
+    std::memcpy(slot.bytes, start, n);
+    slot.key = QString::fromLatin1(start, qsizetype(n));
+    return slot.key;
+}
 
 JsonValue JsonReader::parseValue(int depth) {
     if (m_p >= m_end) unexpected("a value");
@@ -356,9 +457,8 @@ JsonValue JsonReader::parseArray(int depth) {
 namespace {
 
 // The last value of a repeated key wins; it takes the first occurrence's place.
-void removeDuplicateKeys(std::vector<std::pair<QString, JsonValue>>& members) {
+void mergeDuplicateKeys(std::vector<std::pair<QString, JsonValue>>& members) {
     const size_t n = members.size();
-    if (n < 2) return;
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return members[a].first < members[b].first; });
@@ -385,6 +485,37 @@ void removeDuplicateKeys(std::vector<std::pair<QString, JsonValue>>& members) {
 
 }  // namespace
 
+// Repeated keys are rare: they are looked for with a table the reader keeps between
+// objects, and only an object that has one is sorted.
+void JsonReader::removeDuplicateKeys(std::vector<std::pair<QString, JsonValue>>& members) {
+    const size_t n = members.size();
+    if (n < 2) return;
+    bool repeated = false;
+    if (n <= 8) {
+        for (size_t i = 1; i < n && !repeated; ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (members[i].first == members[j].first) { repeated = true; break; }
+    } else {
+        size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        m_keySlots.assign(size, 0);
+        for (size_t i = 0; i < n && !repeated; ++i) {
+            for (size_t slot = qHash(members[i].first) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+                const uint32_t taken = m_keySlots[slot];
+                if (!taken) {
+                    m_keySlots[slot] = uint32_t(i + 1);
+                    break;
+                }
+                if (members[taken - 1].first == members[i].first) {
+                    repeated = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (repeated) mergeDuplicateKeys(members);
+}
+
 JsonValue JsonReader::parseObject(int depth) {
     checkDepth(depth);
     ++m_p;
@@ -395,7 +526,7 @@ JsonValue JsonReader::parseObject(int depth) {
     for (;;) {
         skipSpace();
         if (m_p >= m_end || *m_p != '"') unexpected("a string key");
-        QString key = readString();
+        QString key = readKey();
         skipSpace();
         if (m_p >= m_end || *m_p != ':') unexpected("':'");
         ++m_p;

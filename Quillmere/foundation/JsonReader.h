@@ -8,6 +8,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace qm::json {
@@ -61,6 +62,7 @@ private:
     void readKeySeparator();
 
     JsonValue parseValue(int depth);
+    void skipParsed(int depth);
     JsonValue parseArray(int depth);
     JsonValue parseObject(int depth);
     JsonValue parseNumber();
@@ -69,6 +71,19 @@ private:
     // Decodes the string body after the opening quote onto `out` at `size`; returns the new size.
     qsizetype decodeString(QString& out, qsizetype size);
     qsizetype escape(char16_t* out);
+    void removeDuplicateKeys(std::vector<std::pair<QString, JsonValue>>& members);
+    QString readKey();
+
+    struct KeyCache {
+        static constexpr size_t kSlots = 256;
+        static constexpr size_t kMaxLength = 16;
+        struct Slot {
+            size_t length = size_t(-1);
+            char bytes[kMaxLength];
+            QString key;
+        };
+        Slot entries[kSlots];
+    };
 
     const char* m_begin;
     const char* m_p;
@@ -78,6 +93,8 @@ private:
     int64_t m_maxValues;
     std::vector<Container> m_stack;   // containers opened with beginObject / beginArray
     QString m_scratch;                 // decoded text of tree strings and keys
+    std::vector<uint32_t> m_keySlots;  // open addressing over an object's keys (index + 1)
+    std::unique_ptr<KeyCache> m_keys;   // made at the first key
 };
 
 }  // namespace qm::json

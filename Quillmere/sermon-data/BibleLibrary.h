@@ -2,6 +2,7 @@
 // One Bible translation file, decoded into compact immutable records: each book keeps
 // its verse texts in one string with offsets, and its chapter and verse keys as numbers.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -82,6 +83,8 @@ int64_t canonicalKeyNumber(QStringView key);
 BibleLibrary decodeBibleLibrary(const QByteArray& utf8);
 
 namespace detail {
+// A key of plain ASCII as a canonical decimal number; none for any other text.
+std::optional<int64_t> canonicalAsciiKey(QByteArrayView key);
 // The two readings, apart (for tests and the fuzzer). The one-pass reading answers
 // nullopt for every file it does not take; what it does return equals the tree reading's.
 std::optional<BibleLibrary> decodeBibleLibraryStreaming(const QByteArray& utf8);

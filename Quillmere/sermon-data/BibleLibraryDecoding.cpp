@@ -172,13 +172,8 @@ template <class Chapters> BibleBook decodeBook(const JsonNode& node, Chapters&& 
 struct Declined {};
 
 int64_t streamedKeyNumber(QByteArrayView key) {
-    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0')) throw Declined{};
-    int64_t n = 0;
-    for (char c : key) {
-        if (c < '0' || c > '9') throw Declined{};
-        n = n * 10 + (c - '0');
-    }
-    return n;
+    if (const auto n = detail::canonicalAsciiKey(key)) return *n;
+    throw Declined{};
 }
 
 // Sorted by number, ties in their first order; throws Declined on a repeated number.
@@ -347,6 +342,16 @@ BibleLibrary decodeBibleLibraryFromTree(const QByteArray& utf8) {
 BibleLibrary decodeBibleLibrary(const QByteArray& utf8) {
     if (auto library = detail::decodeBibleLibraryStreaming(utf8)) return std::move(*library);
     return detail::decodeBibleLibraryFromTree(utf8);
+}
+
+std::optional<int64_t> detail::canonicalAsciiKey(QByteArrayView key) {
+    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0')) return std::nullopt;
+    int64_t n = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 }  // namespace qm

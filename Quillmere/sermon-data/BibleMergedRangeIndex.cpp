@@ -22,8 +22,9 @@ QString BibleMergedRangeGroup::explanation() const {
 
 std::optional<int64_t> BibleMergedRangeIndex::lastRecoveredVerse(const QString& book, int64_t chapter) const {
     std::optional<int64_t> last;
-    for (const auto& [c, group] : targets)
-        if (c.book == book && c.chapter == chapter && (!last || c.verse > *last)) last = c.verse;
+    if (const ChapterGroups* groups = this->chapter(book, chapter))
+        for (const auto& group : groups->targets)
+            if (!last || group.endVerse > *last) last = group.endVerse;
     return last;
 }
 
@@ -243,6 +244,8 @@ std::shared_ptr<const BibleMergedRangeIndex> BibleMergedRangeIndex::fromEvidence
             refuse(kDuplicateSource);
         for (int64_t v = group.startVerse; v <= group.endVerse; ++v)
             if (!index->targets.emplace(BibleCoordinate{group.book, group.chapter, v}, group).second) refuse(kOverlap);
+        index->chapters[BibleCoordinate{group.book, group.chapter, 0}].targets.push_back(group);
+        index->chapters[BibleCoordinate{group.book, group.sourceChapter, 0}].sources.push_back(group);
     }
     return index;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace qm {
 
@@ -45,6 +46,29 @@ public:
     using Map = std::unordered_map<BibleCoordinate, BibleMergedRangeGroup, BibleCoordinateHash>;
     Map targets;   // every merged verse
     Map sources;   // one entry per group, at its source verse
+
+    // The groups touching one chapter, so a passage looks up each chapter once rather
+    // than every verse.
+    struct ChapterGroups {
+        std::vector<BibleMergedRangeGroup> targets;   // groups whose merged verses are here
+        std::vector<BibleMergedRangeGroup> sources;   // groups whose source verse is here
+        const BibleMergedRangeGroup* target(int64_t verse) const {
+            for (const auto& g : targets)
+                if (g.startVerse <= verse && verse <= g.endVerse) return &g;
+            return nullptr;
+        }
+        const BibleMergedRangeGroup* source(int64_t verse) const {
+            for (const auto& g : sources)
+                if (g.sourceVerse == verse) return &g;
+            return nullptr;
+        }
+    };
+    // Keyed by book and chapter (verse 0).
+    std::unordered_map<BibleCoordinate, ChapterGroups, BibleCoordinateHash> chapters;
+    const ChapterGroups* chapter(const QString& book, int64_t chapter) const {
+        auto it = chapters.find(BibleCoordinate{book, chapter, 0});
+        return it == chapters.end() ? nullptr : &it->second;
+    }
 
     const BibleMergedRangeGroup* target(const BibleCoordinate& c) const {
         auto it = targets.find(c);

@@ -6,29 +6,80 @@
 #include "BibleReference.h"
 #include "SermonDataService.h"
 
+#include <charconv>
+
 namespace qm {
 
 namespace {
 
 const QChar kEnDash(0x2013);
 
-struct OutputVerse {
-    QString numberMarker;   // "16" or "5–7"
-    QString text;
-    bool containsBibleBodyText = false;
-};
-
-// The verses of one chapter with their notes and notices.
-struct ChapterVerses {
-    std::vector<OutputVerse> verses;
-    QStringList materialNotes;   // merged groups
-    QStringList rangeNotes;      // verse spans
-    std::vector<BibleContentQualityNotice> notices;
-};
-
 bool isEnglish(BibleTranslation t) {
     return t == BibleTranslation::niv || t == BibleTranslation::kjv || t == BibleTranslation::nlt;
 }
+
+void appendNumber(QString& out, int64_t n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(QLatin1StringView(digits, end - digits));
+}
+
+struct Layout {
+    BibleBodyLayout body;
+    bool numbers;
+    BibleContinuousVerseNumberStyle numberStyle;
+};
+
+// Writes one chapter's verses straight into the passage text, each once; notes and
+// notices are kept aside for after the verses.
+class ChapterWriter {
+public:
+    ChapterWriter(const Layout& layout, RenderedBibleTextBuilder& b) : m_layout(layout), m_b(b) {}
+
+    QStringList materialNotes;   // merged groups
+    QStringList rangeNotes;      // verse spans
+
+    // A verse ("16") or a range shown as one ("5–7", even when both ends are equal).
+    void verse(int64_t first, int64_t last, bool range, QStringView text, const QString* missingLabel = nullptr) {
+        QString& out = m_b.text;
+        if (!missingLabel) m_b.containsBibleBodyText = true;
+        if (!m_first) out += m_layout.body == BibleBodyLayout::continuous ? u' ' : u'\n';
+        m_first = false;
+        if (m_layout.body == BibleBodyLayout::paragraphs) {
+            appendMarker(first, last, range);
+            out += u". ";
+        } else if (m_layout.numbers) {
+            const qsizetype at = out.size();
+            appendMarker(first, last, range);
+            switch (m_layout.numberStyle) {
+            case BibleContinuousVerseNumberStyle::verseSuffix: out += u'절'; break;
+            case BibleContinuousVerseNumberStyle::period: out += u'.'; break;
+            case BibleContinuousVerseNumberStyle::numberOnly: break;
+            }
+            m_b.verseNumberRanges.push_back({at, out.size() - at});
+            out += u' ';
+        }
+        if (missingLabel) {
+            out += u'[';
+            out += *missingLabel;
+            out += u']';
+        } else {
+            out += text;
+        }
+    }
+
+private:
+    void appendMarker(int64_t first, int64_t last, bool range) {
+        appendNumber(m_b.text, first);
+        if (!range) return;
+        m_b.text += kEnDash;
+        appendNumber(m_b.text, last);
+    }
+
+    const Layout& m_layout;
+    RenderedBibleTextBuilder& m_b;
+    bool m_first = true;
+};
 
 class PassageRenderer {
 public:
@@ -44,38 +95,47 @@ public:
     }
 
     // A verse shown without text: placeholder and a notice that blocks unless omitted on purpose.
-    void missing(ChapterVerses& out, int64_t chapter, int64_t v) const {
+    void missing(ChapterWriter& out, RenderedBibleTextBuilder& b, int64_t chapter, int64_t v) const {
         const auto state = stateAt(chapter, v);
-        out.verses.push_back({QString::number(v), u'[' + label(state) + u']', false});
-        out.notices.push_back({state, noticeTranslation(), m_book.name, chapter, v,
-                               state != BibleContentQualityState::confirmedOmission});
+        const QString shown = label(state);
+        out.verse(v, v, false, {}, &shown);
+        b.appendNotice({state, noticeTranslation(), m_book.name, chapter, v,
+                        state != BibleContentQualityState::confirmedOmission});
     }
 
-    ChapterVerses produce(int64_t chapter, const BibleBook::Chapter& map, int64_t first, int64_t last) const {
-        ChapterVerses out;
-        QSet<QString> emitted;
-        const BibleMergedRangeIndex* merged = m_index.mergedRanges.get();
+    // Verses first..last of one chapter, with the chapter's notes after them.
+    void produce(int64_t chapter, const BibleBook::Chapter& map, int64_t first, int64_t last, const Layout& layout,
+                 RenderedBibleTextBuilder& b) const {
+        ChapterWriter out(layout, b);
+        QStringList emitted;
+        const BibleMergedRangeIndex::ChapterGroups* merged =
+            m_index.mergedRanges ? m_index.mergedRanges->chapter(m_book.name, chapter) : nullptr;
+        std::vector<const BibleVerseSpan*> spans;
+        for (const auto& s : m_book.verseSpans)
+            if (s.chapter == chapter) spans.push_back(&s);
+        const auto stored = m_book.versesOf(map);
+        size_t cursor = 0;
         for (int64_t v = first; v <= last;) {
             // 1. A span of verses the file prints as one.
             const BibleVerseSpan* span = nullptr;
-            for (const auto& s : m_book.verseSpans)
-                if (s.chapter == chapter && s.startVerse <= v && v <= s.endVerse) { span = &s; break; }
+            for (const BibleVerseSpan* s : spans)
+                if (s->startVerse <= v && v <= s->endVerse) { span = s; break; }
             if (span) {
                 const QString key = QStringLiteral("source:") + QString::number(chapter) + u':' +
                                     QString::number(span->startVerse) + u'-' + QString::number(span->endVerse);
                 if (!emitted.contains(key)) {
-                    emitted.insert(key);
-                    const BibleBook::Verse* stored = m_book.verse(map, span->startVerse);
-                    const QStringView text = stored ? m_book.verseText(*stored) : QStringView();
+                    emitted << key;
+                    const BibleBook::Verse* start = m_book.verse(map, span->startVerse);
+                    const QStringView text = start ? m_book.verseText(*start) : QStringView();
                     if (!isBlankText(text)) {
+                        out.verse(span->startVerse, span->endVerse, true, text);
                         const QString range = QString::number(span->startVerse) + kEnDash + QString::number(span->endVerse);
-                        out.verses.push_back({range, text.toString(), true});
                         out.rangeNotes << QStringLiteral("현재 앱 자료에서 ") + m_book.name + u' ' + QString::number(chapter) +
                                               QStringLiteral("장 ") + range +
                                               QStringLiteral("절은 같은 범위 본문으로 함께 표시합니다.");
                     } else {
                         // A blank span must not drop its verses in silence: each is missing.
-                        for (int64_t w = span->startVerse; w <= span->endVerse; ++w) missing(out, chapter, w);
+                        for (int64_t w = span->startVerse; w <= span->endVerse; ++w) missing(out, b, chapter, w);
                     }
                 }
                 v = span->endVerse + 1;
@@ -83,27 +143,29 @@ public:
             }
             // 2. A merged group restored from the evidence.
             if (merged) {
-                const BibleMergedRangeGroup* group = merged->target({m_book.name, chapter, v});
+                const BibleMergedRangeGroup* group = merged->target(v);
                 if (group && !emitted.contains(group->id)) {
-                    emitted.insert(group->id);
-                    out.verses.push_back({group->numberMarker(), group->text, true});
+                    emitted << group->id;
+                    out.verse(group->startVerse, group->endVerse, true, group->text);
                     out.materialNotes << group->explanation();
                     for (int64_t w = group->startVerse; w <= group->endVerse; ++w)
-                        out.notices.push_back({stateAt(chapter, w), noticeTranslation(), m_book.name, chapter, w, false});
+                        b.appendNotice({stateAt(chapter, w), noticeTranslation(), m_book.name, chapter, w, false});
                     v = group->endVerse + 1;
                     continue;
                 }
             }
             // 3. The verse's own text (a merge source without its merged part).
-            const BibleBook::Verse* stored = m_book.verse(map, v);
-            QStringView text = stored ? m_book.verseText(*stored) : QStringView();
+            const BibleBook::Verse* own = verseIn(stored, map, v, cursor);
+            QStringView text = own ? m_book.verseText(*own) : QStringView();
             if (merged)
-                if (const BibleMergedRangeGroup* group = merged->source({m_book.name, chapter, v})) text = group->sourceText;
-            if (!isBlankText(text)) out.verses.push_back({QString::number(v), text.toString(), true});
-            else missing(out, chapter, v);   // 4.
+                if (const BibleMergedRangeGroup* group = merged->source(v)) text = group->sourceText;
+            if (!isBlankText(text)) out.verse(v, v, false, text);
+            else missing(out, b, chapter, v);   // 4.
             ++v;
         }
-        return out;
+        if (!out.materialNotes.isEmpty()) b.text += QStringLiteral("\n[자료 안내: ") + out.materialNotes.join(u' ') + u']';
+        if (layout.body == BibleBodyLayout::continuous && !layout.numbers && !out.rangeNotes.isEmpty())
+            b.text += QStringLiteral("\n[범위 안내: ") + out.rangeNotes.join(u' ') + u']';
     }
 
     int64_t lastVerse(int64_t chapter, const BibleBook::Chapter& map) const {
@@ -114,6 +176,13 @@ public:
             if (auto recovered = m_index.mergedRanges->lastRecoveredVerse(m_book.name, chapter))
                 last = std::max(last, *recovered);
         return last;
+    }
+
+    // UTF-16 units of the stored texts of these chapters (a size to reserve).
+    qsizetype textLength(const BibleBook::Chapter& map) const {
+        qsizetype n = 0;
+        for (const auto& verse : m_book.versesOf(map)) n += verse.length + 8;
+        return n;
     }
 
     QString headingLine(const BibleSelection& sel, BibleReferenceDisplayStyle style, bool includesName) const {
@@ -144,50 +213,21 @@ public:
     const BibleBook& book() const { return m_book; }
 
 private:
+    // The chapter's verse by number: verses are stored ascending, so the next one is
+    // usually where the walk stands.
+    const BibleBook::Verse* verseIn(std::span<const BibleBook::Verse> stored, const BibleBook::Chapter& map,
+                                    int64_t v, size_t& cursor) const {
+        if (cursor < stored.size() && stored[cursor].number == v && v != BibleBook::kNonCanonicalKey) return &stored[cursor++];
+        const BibleBook::Verse* found = m_book.verse(map, v);
+        if (found) cursor = size_t(found - stored.data()) + 1;
+        return found;
+    }
+
     const SermonDataService::BibleIndex& m_index;
     BibleTranslation m_translation;
     QString m_raw;
     const BibleBook& m_book;
 };
-
-struct Layout {
-    BibleBodyLayout body;
-    bool numbers;
-    BibleContinuousVerseNumberStyle numberStyle;
-};
-
-void appendVerses(const std::vector<OutputVerse>& verses, const Layout& layout, RenderedBibleTextBuilder& b) {
-    bool first = true;
-    for (const OutputVerse& v : verses) {
-        if (v.containsBibleBodyText) b.containsBibleBodyText = true;
-        if (!first) b.text += layout.body == BibleBodyLayout::continuous ? QStringLiteral(" ") : QStringLiteral("\n");
-        first = false;
-        if (layout.body == BibleBodyLayout::paragraphs) {
-            b.text += v.numberMarker + QStringLiteral(". ") + v.text;
-        } else if (!layout.numbers) {
-            b.text += v.text;
-        } else {
-            QString label;
-            if (v.numberMarker.contains(kEnDash)) {
-                label = v.numberMarker;
-                if (layout.numberStyle == BibleContinuousVerseNumberStyle::verseSuffix) label += u'절';
-                else if (layout.numberStyle == BibleContinuousVerseNumberStyle::period) label += u'.';
-            } else {
-                bool ok = false;
-                const qlonglong n = v.numberMarker.toLongLong(&ok);
-                label = marker(layout.numberStyle, ok ? n : 0);
-            }
-            b.verseNumberRanges.push_back({b.text.size(), label.size()});
-            b.text += label + u' ' + v.text;
-        }
-    }
-}
-
-void appendNotes(const ChapterVerses& c, const Layout& layout, RenderedBibleTextBuilder& b) {
-    if (!c.materialNotes.isEmpty()) b.text += QStringLiteral("\n[자료 안내: ") + c.materialNotes.join(u' ') + u']';
-    if (layout.body == BibleBodyLayout::continuous && !layout.numbers && !c.rangeNotes.isEmpty())
-        b.text += QStringLiteral("\n[범위 안내: ") + c.rangeNotes.join(u' ') + u']';
-}
 
 QString chapterMissing(const PassageRenderer& r, int64_t c) {
     return r.raw() + u' ' + r.book().name + QStringLiteral("에는 ") + QString::number(c) + QStringLiteral("장이 없습니다.");
@@ -219,16 +259,17 @@ RenderedBibleText SermonDataService::renderedBibleText(const QString& reference,
                                     QStringLiteral("장 ") + QString::number(s) +
                                     (e != s ? kEnDash + QString::number(e) : QString()) +
                                     QStringLiteral("절을 찾지 못했습니다."));
-        const ChapterVerses verses = r.produce(c, *map, s, e);
-        for (const auto& n : verses.notices) b.appendNotice(n);
         b.text += u'[' + r.headingLine(sel, referenceStyle, includesTranslationName) + QStringLiteral("]\n");
-        appendVerses(verses.verses, layout, b);
-        appendNotes(verses, layout, b);
-        return b.result();
+        r.produce(c, *map, s, e, layout, b);
+        return std::move(b).result();
     }
 
     const int64_t a = sel.startChapter, z = sel.endChapter;
     if (z < a) throw SermonLookupError(QStringLiteral("끝 장은 시작 장보다 크거나 같아야 합니다."));
+    qsizetype estimate = 0;
+    for (int64_t c = a; c <= z; ++c)
+        if (const BibleBook::Chapter* map = book.chapter(c)) estimate += r.textLength(*map) + 64;
+    b.text.reserve(estimate + 128);
     b.text += u'[' + r.headingLine(sel, referenceStyle, includesTranslationName) + u']';
     for (int64_t c = a; c <= z; ++c) {
         // A failing chapter throws: nothing written so far is returned.
@@ -238,14 +279,17 @@ RenderedBibleText SermonDataService::renderedBibleText(const QString& reference,
         if (last < 1)
             throw SermonLookupError(r.raw() + QStringLiteral(" 원본에는 ") + book.name + u' ' + QString::number(c) +
                                     QStringLiteral("장의 본문이 없습니다."));
-        const ChapterVerses verses = r.produce(c, *map, 1, last);
-        for (const auto& n : verses.notices) b.appendNotice(n);
-        b.text += c == a ? QStringLiteral("\n") : QStringLiteral("\n\n");
-        if (a != z) b.text += u'[' + book.name + u' ' + QString::number(c) + QStringLiteral("장]\n");
-        appendVerses(verses.verses, layout, b);
-        appendNotes(verses, layout, b);
+        b.text += c == a ? QStringView(u"\n") : QStringView(u"\n\n");
+        if (a != z) {
+            b.text += u'[';
+            b.text += book.name;
+            b.text += u' ';
+            appendNumber(b.text, c);
+            b.text += u"장]\n";
+        }
+        r.produce(c, *map, 1, last, layout, b);
     }
-    return b.result();
+    return std::move(b).result();
 }
 
 }  // namespace qm

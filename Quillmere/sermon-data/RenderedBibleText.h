@@ -38,7 +38,10 @@ struct RenderedBibleTextBuilder {
         noticeIDs.insert(id);
         qualityNotices.push_back(notice);
     }
-    RenderedBibleText result() const { return {text, verseNumberRanges, qualityNotices, containsBibleBodyText}; }
+    RenderedBibleText result() const& { return {text, verseNumberRanges, qualityNotices, containsBibleBodyText}; }
+    RenderedBibleText result() && {
+        return {std::move(text), std::move(verseNumberRanges), std::move(qualityNotices), containsBibleBodyText};
+    }
 };
 
 // One reading as the church calendar names it.

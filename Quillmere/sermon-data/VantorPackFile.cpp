@@ -6,6 +6,7 @@
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
 #include "foundation/Json.h"
+#include "foundation/JsonReader.h"
 #include "foundation/PlistReader.h"
 #include "foundation/Text.h"
 
@@ -122,6 +123,178 @@ void validateBible(const Entry& entry, const JsonValue& root, const BibleShape& 
     if (integer(root.find(QStringLiteral("verseCount"))) != total) invalid(QStringLiteral("성경 전체 절 수가 맞지 않습니다."));
 }
 
+// What validateBible checks, read in one pass over the bytes without a tree. Declines
+// (nullopt) whenever a key repeats or is not plain ASCII, or a chapter or verse key is not
+// a canonical number below 4096: there the tree, with its rules for repeated keys, decides.
+struct BookFacts {
+    bool isObject = false;
+    std::optional<JsonValue> name, shortName, verseCount;
+    bool chaptersSeen = false, chaptersObject = false, chaptersEmpty = true;
+    bool chaptersSound = true;   // every chapter key >= 1, every chapter a non-empty object of string verses >= 1
+    int64_t verses = 0;
+};
+struct BibleFacts {
+    std::optional<JsonValue> version, translation, verseCount;
+    bool booksSeen = false, booksArray = false;
+    std::vector<BookFacts> books;
+};
+
+struct Declined {};
+
+// Canonical decimal key ("0", "7", "150") as its number; declines anything else.
+int64_t canonicalNumber(QByteArrayView key) {
+    if (const auto n = detail::canonicalAsciiKey(key)) return *n;
+    throw Declined{};
+}
+
+// Object keys that are plain and each seen once (objects with few keys).
+class UniqueKeys {
+public:
+    QByteArrayView next(json::JsonReader& reader, bool& more) {
+        QByteArrayView key;
+        bool plain = false;
+        more = reader.nextMemberPlain(key, plain);
+        if (!more) return {};
+        if (!plain) throw Declined{};
+        for (const QByteArrayView& seen : m_seen)
+            if (seen == key) throw Declined{};
+        m_seen.push_back(key);
+        return key;
+    }
+
+private:
+    std::vector<QByteArrayView> m_seen;
+};
+
+// Chapter and verse numbers each seen once per object (canonical keys: one text per
+// number, so a repeated number is a repeated key).
+class NumberKeys {
+public:
+    void startObject() { ++m_generation; }
+    void add(int64_t n) {
+        if (n >= int64_t(kLimit)) throw Declined{};
+        if (m_seen[size_t(n)] == m_generation) throw Declined{};
+        m_seen[size_t(n)] = m_generation;
+    }
+
+private:
+    static constexpr size_t kLimit = 4096;
+    std::vector<uint32_t> m_seen = std::vector<uint32_t>(kLimit, 0);
+    uint32_t m_generation = 0;
+};
+
+void readChapters(json::JsonReader& reader, BookFacts& book, NumberKeys& chapters, NumberKeys& verses) {
+    book.chaptersObject = true;
+    reader.beginObject();
+    chapters.startObject();
+    QByteArrayView key;
+    bool plain = false;
+    while (reader.nextMemberPlain(key, plain)) {
+        if (!plain) throw Declined{};
+        const int64_t chapter = canonicalNumber(key);
+        chapters.add(chapter);
+        book.chaptersEmpty = false;
+        if (chapter < 1) book.chaptersSound = false;
+        if (reader.peek() != JsonType::Object) {
+            book.chaptersSound = false;
+            reader.skipValue();
+            continue;
+        }
+        reader.beginObject();
+        verses.startObject();
+        int64_t count = 0;
+        while (reader.nextMemberPlain(key, plain)) {
+            if (!plain) throw Declined{};
+            const int64_t verse = canonicalNumber(key);
+            verses.add(verse);
+            if (verse < 1 || reader.peek() != JsonType::String) book.chaptersSound = false;
+            reader.skipValue();
+            ++count;
+        }
+        if (count == 0) book.chaptersSound = false;
+        book.verses += count;
+    }
+}
+
+std::optional<BibleFacts> bibleFacts(const QByteArray& data) {
+    json::JsonReader reader(data);
+    BibleFacts facts;
+    NumberKeys chapterKeys, verseKeys;
+    try {
+        reader.beginDocument();
+        if (reader.peek() != JsonType::Object) return std::nullopt;
+        reader.beginObject();
+        UniqueKeys rootKeys;
+        for (bool more = true;;) {
+            const QByteArrayView key = rootKeys.next(reader, more);
+            if (!more) break;
+            if (key == "version") facts.version = reader.readValue();
+            else if (key == "translation") facts.translation = reader.readValue();
+            else if (key == "verseCount") facts.verseCount = reader.readValue();
+            else if (key == "books") {
+                facts.booksSeen = true;
+                if (reader.peek() != JsonType::Array) {
+                    reader.skipValue();
+                    continue;
+                }
+                facts.booksArray = true;
+                reader.beginArray();
+                while (reader.nextElement()) {
+                    BookFacts& book = facts.books.emplace_back();
+                    if (reader.peek() != JsonType::Object) {
+                        reader.skipValue();
+                        continue;
+                    }
+                    book.isObject = true;
+                    reader.beginObject();
+                    UniqueKeys bookKeys;
+                    for (bool inBook = true;;) {
+                        const QByteArrayView k = bookKeys.next(reader, inBook);
+                        if (!inBook) break;
+                        if (k == "name") book.name = reader.readValue();
+                        else if (k == "short") book.shortName = reader.readValue();
+                        else if (k == "verseCount") book.verseCount = reader.readValue();
+                        else if (k == "chapters") {
+                            book.chaptersSeen = true;
+                            if (reader.peek() == JsonType::Object) readChapters(reader, book, chapterKeys, verseKeys);
+                            else reader.skipValue();
+                        } else reader.skipValue();
+                    }
+                }
+            } else reader.skipValue();
+        }
+        reader.endDocument();
+    } catch (const Declined&) {
+        return std::nullopt;
+    } catch (const json::JsonDecodeError&) {
+        return std::nullopt;   // the tree reading reports it
+    }
+    return facts;
+}
+
+// validateBible's checks, in its order, over the facts of one pass.
+void validateBibleFacts(const BibleFacts& f, const BibleShape& shape) {
+    const QString& n = shape.displayName;
+    if (integer(f.version ? &*f.version : nullptr) != 1 || !f.translation || f.translation->type() != JsonType::String ||
+        f.translation->toString() != n || !f.booksSeen || !f.booksArray || int64_t(f.books.size()) != shape.bookCount)
+        invalid(n + QStringLiteral(" 자료 구성이 맞지 않습니다."));
+    for (const BookFacts& book : f.books)
+        if (!book.isObject) invalid(n + QStringLiteral(" 자료 구성이 맞지 않습니다."));
+    std::set<QString> names;
+    int64_t total = 0;
+    for (const BookFacts& book : f.books) {
+        const JsonValue* name = book.name ? &*book.name : nullptr;
+        if (!isNonEmptyString(name) || !names.insert(name->toString()).second ||
+            !isNonEmptyString(book.shortName ? &*book.shortName : nullptr) || !book.chaptersSeen ||
+            !book.chaptersObject || book.chaptersEmpty || !book.chaptersSound)
+            invalid(n + QStringLiteral(" 장·절 구성이 맞지 않습니다."));
+        if (integer(book.verseCount ? &*book.verseCount : nullptr) != book.verses)
+            invalid(QStringLiteral("성경 절 수가 맞지 않습니다."));
+        total += book.verses;
+    }
+    if (integer(f.verseCount ? &*f.verseCount : nullptr) != total) invalid(QStringLiteral("성경 전체 절 수가 맞지 않습니다."));
+}
+
 void validateSermonCollection(const Entry& entry, const JsonValue& root, const SermonCollectionCheck& check) {
     // Without the corpus's own checks nothing about the collection could be vouched for.
     if (!check) throw VantorPackImportError::passedOn(entry.path + QStringLiteral(" 자료를 확인할 수 없습니다."));
@@ -205,6 +378,34 @@ void validateContent(const Entry& entry, const SermonCollectionCheck& checkSermo
         validateImage(entry);
         return;
     }
+    const QString key = stem(entry.path);
+    const auto shape = bibleShapes().find(key);
+    // A translation in its usual form is checked in one pass, without a tree.
+    if (shape != bibleShapes().end())
+        if (const auto facts = bibleFacts(entry.data)) {
+            try {
+                decodeBibleLibrary(entry.data);
+            } catch (const json::JsonDecodeError& e) {
+                throw VantorPackImportError::fromJsonDecodeError(entry.path, e);
+            }
+            validateBibleFacts(*facts, shape->second);
+            return;
+        }
+    // Other files that need no tree are only checked: well-formed, an object at the root.
+    if (shape == bibleShapes().end() && key != QLatin1String("CorwellSermons")) {
+        JsonType type = JsonType::Null;
+        try {
+            json::JsonReader reader(entry.data);
+            reader.beginDocument();
+            type = reader.peek();
+            reader.skipValue();
+            reader.endDocument();
+        } catch (const json::JsonDecodeError&) {
+            throw VantorPackImportError::fromJsonParseError(entry.path);
+        }
+        if (type != JsonType::Object) invalid(QStringLiteral("자료 형식이 올바르지 않습니다."));
+        return;
+    }
     JsonValue root;
     try {
         root = json::parse(entry.data);
@@ -212,8 +413,7 @@ void validateContent(const Entry& entry, const SermonCollectionCheck& checkSermo
         throw VantorPackImportError::fromJsonParseError(entry.path);
     }
     if (root.type() != JsonType::Object) invalid(QStringLiteral("자료 형식이 올바르지 않습니다."));
-    const QString key = stem(entry.path);
-    if (auto shape = bibleShapes().find(key); shape != bibleShapes().end()) validateBible(entry, root, shape->second);
+    if (shape != bibleShapes().end()) validateBible(entry, root, shape->second);
     else if (key == QLatin1String("CorwellSermons")) validateSermonCollection(entry, root, checkSermonCollection);
 }
 

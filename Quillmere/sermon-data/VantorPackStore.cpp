@@ -258,20 +258,26 @@ VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
     QString sentence;
     try {
         sentence = QStringLiteral("가져올 자료를 담을 폴더를 만들지 못했습니다.");
-        for (const QString& folder : {staging, staging + QStringLiteral("/SermonData"), staging + QStringLiteral("/HymnImages")}) {
+        // Folders deepest first: each entry is made durable before the folder holding it.
+        QStringList folders{staging + QStringLiteral("/SermonData"), staging + QStringLiteral("/HymnImages")};
+        for (const QString& folder : {staging, folders[0], folders[1]}) {
             announce(Kind::createFolder, folder);
             files::makeDirectory(folder, 0700);
         }
         sentence = QStringLiteral("자료 파일을 저장하지 못했습니다.");
+        QStringList written;
+        written.reserve(qsizetype(pack.files.size()) + 1);
         for (const vantorpack::Entry& entry : pack.files) {
             const QString file = staging + u'/' + entry.path;   // an allowed path: no way out of the folder
             announce(Kind::writeFile, file);
             files::writeNew(file, entry.data, 0600, false);
+            written << file;
         }
         if (pack.baseResources) {
             const QString folder = staging + QStringLiteral("/BaseResources");
             announce(Kind::createFolder, folder);
-            pack.baseResources->write(VantorBaseResourceApp::scrivel, folder);
+            pack.baseResources->write(VantorBaseResourceApp::scrivel, folder);   // each file synced as written
+            folders << folder;
         }
         sentence = QStringLiteral("설치 목록을 저장하지 못했습니다.");
         QStringList paths;
@@ -284,9 +290,11 @@ VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
         const QString inventoryFile = staging + u'/' + kInventoryFile;
         announce(Kind::writeFile, inventoryFile);
         files::writeNew(inventoryFile, plist::serialize(inventory, plist::Format::Binary), 0600, false);
-        // One flush for all the files, before the folder is moved into place: whatever
-        // active.plist names afterwards is complete on disk.
-        files::syncFileSystem(staging);
+        written << inventoryFile;
+        // Every file and folder of the installation is on disk before it is moved into
+        // place: whatever active.plist names afterwards is complete.
+        folders << staging << m_root;
+        files::syncWritten(written, folders);
 
         sentence = QStringLiteral("설치 폴더를 옮기지 못했습니다.");
         announce(Kind::moveIntoPlace, final);

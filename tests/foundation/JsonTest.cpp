@@ -23,6 +23,19 @@ QString decodeError(const QByteArray& in) {
     return {};
 }
 
+// The same document passed over by the pull reader without a tree.
+QString skipError(const QByteArray& in) {
+    try {
+        JsonReader reader(in);
+        reader.beginDocument();
+        reader.skipValue();
+        reader.endDocument();
+    } catch (const JsonDecodeError& e) {
+        return e.message();
+    }
+    return {};
+}
+
 }  // namespace
 
 TEST(JsonParse, AcceptsValidDocuments) {
@@ -85,6 +98,7 @@ TEST(JsonParse, RejectsMalformedInputWithReason) {
         SCOPED_TRACE(r.in.toStdString());
         const QString msg = decodeError(r.in);
         EXPECT_TRUE(msg.contains(QLatin1String(r.reason))) << msg.toStdString();
+        EXPECT_EQ(skipError(r.in), msg);   // passing over a value fails where parsing does
     }
 }
 
@@ -177,6 +191,43 @@ TEST(JsonParse, StringErrorsNameTheirByteInLongRuns) {
         SCOPED_TRACE(in.toStdString());
         EXPECT_EQ(decodeError(in), QString::fromUtf8(message));
     }
+}
+
+// Korean text goes in runs of three-byte sequences; a fault inside or right after a run,
+// or after the space between words, is found at its own byte.
+TEST(JsonParse, HangulRunsKeepTheirErrorsAndText) {
+    const std::pair<QByteArray, const char*> rows[] = {
+        {u8(u8"\"가나 다") + "\xC0\xAF\"", "invalid JSON at byte 11: invalid UTF-8"},
+        {u8(u8"\"가나 ") + "\xED\xA0\x80\"", "invalid JSON at byte 8: invalid UTF-8"},      // encoded surrogate
+        {u8(u8"\"가나") + "\xE0\x80\x80\"", "invalid JSON at byte 7: invalid UTF-8"},       // overlong
+        {u8(u8"\"가나 ") + "\xEA\xB0", "invalid JSON at byte 8: invalid UTF-8"},              // cut short
+        {u8(u8"\"가나 \x01"), "invalid JSON at byte 8: unescaped control character in string"},
+        {u8(u8"\"가나 다 \\q\""), "invalid JSON at byte 12: invalid escape sequence"},
+    };
+    for (const auto& [in, message] : rows) {
+        SCOPED_TRACE(in.toStdString());
+        EXPECT_EQ(decodeError(in), QString::fromUtf8(message));
+        EXPECT_EQ(skipError(in), QString::fromUtf8(message));
+    }
+    EXPECT_EQ(parse(u8(u8R"("태초에 하나님이 천지를 a 창조하시니라 \n 끝 é 가")")).toString(),
+              QString::fromUtf8(u8"태초에 하나님이 천지를 a 창조하시니라 \n 끝 é 가"));
+}
+
+// Objects of many keys are checked for repeats through a table: a repeat far from the first
+// still keeps the first place with the last value, and distinct keys keep their order.
+TEST(JsonParse, RepeatedKeysInLargeObjects) {
+    QByteArray doc = "{";
+    for (int i = 1; i <= 40; ++i) doc += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+    const JsonValue distinct = parse(doc.left(doc.size() - 1) + "}");
+    ASSERT_EQ(distinct.members().size(), 40u);
+    EXPECT_EQ(distinct.members()[0].first, "k1");
+    EXPECT_EQ(distinct.members()[39].first, "k40");
+    const JsonValue repeated = parse(doc + "\"k7\":700,\"k40\":4000}");
+    ASSERT_EQ(repeated.members().size(), 40u);
+    EXPECT_EQ(repeated.members()[6].first, "k7");
+    EXPECT_EQ(repeated.members()[6].second.numberLiteral(), "700");
+    EXPECT_EQ(repeated.members()[39].second.numberLiteral(), "4000");
+    EXPECT_EQ(repeated.members()[7].first, "k8");
 }
 
 TEST(JsonParse, DuplicateKeysLastWins) {

@@ -193,6 +193,13 @@ std::vector<PackRow> packRows() {
              p.setData("SermonData/BibleEasy.json", test::json(lib));
          },
          Kind::invalid, "성경 전체 절 수가 맞지 않습니다."},
+        {"the file's verse count given twice, the last one wrong",
+         [](TestPack& p) {
+             QByteArray data = p.file("SermonData/BibleEasy.json").data;
+             data.insert(data.lastIndexOf('}'), ",\"verseCount\":1");
+             p.setData("SermonData/BibleEasy.json", data);
+         },
+         Kind::invalid, "성경 전체 절 수가 맞지 않습니다."},
         // Sermon collection
         {"a sermon without pages", [](TestPack& p) { editSermon(p, 4, [](QJsonObject& s) { s.remove("pages"); }); },
          Kind::passedOn, "SermonData/CorwellSermons.json 자료의 형식이 올바르지 않습니다(위치: sermons[4].pages)."},
@@ -273,6 +280,11 @@ TEST(VantorPackValidation, LimitsThatPass) {
         {"a JPEG of 12,000 x 12,000", [](TestPack& p) { p.setData("HymnImages/010.jpg", test::jpegHeader(12000, 12000)); p.rebuildManifest(); }},
         {"a JPEG of 1 x 1", [](TestPack& p) { p.setData("HymnImages/011.jpg", test::jpegHeader(1, 1)); p.rebuildManifest(); }},
         {"unknown keys", [](TestPack& p) { p.extraKeys["comment"] = plist::PlistValue("ignored"); }},
+        {"the file's verse count given twice, the last one right (the last value counts)",
+         [](TestPack& p) {
+             QByteArray data = p.file("SermonData/BibleEasy.json").data;
+             p.setData("SermonData/BibleEasy.json", "{\"verseCount\":1," + data.mid(1));
+         }},
         {"chapter and verse keys with a plus sign or a leading zero",
          [](TestPack& p) { editBook(p, "SermonData/BibleNIV.json", 0, [](QJsonObject& b) { b["chapters"] = QJsonObject{{"+1", QJsonObject{{"01", "x"}}}}; }); }},
     };
