@@ -68,7 +68,7 @@ void AppModel::openAccessibilitySettings() {
     if (!m_services.accessibilitySettings || !m_services.accessibilitySettings->open()) return;
     // Linux: no per-application permission; host automation needs the desktop's assistive
     // technologies switched on.
-    setStatus(QStringLiteral("손쉬운 사용에서 보조 기술을 켠 뒤 앱으로 돌아오세요."));
+    setStatus(QStringLiteral("접근성 설정에서 보조 기술을 켠 뒤 앱으로 돌아오세요."));
 }
 
 void AppModel::copyPendingAIResult() {

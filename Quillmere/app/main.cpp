@@ -21,6 +21,7 @@
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
+#include "host-automation/HostName.h"
 #include "app/SettingsBackupLaunch.h"
 #include "app/ui/components/FileDialogs.h"
 #include "app/ui/shell/FirstRunGuide.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     const qm::ScrivelHostProfileChoice hostChoice = qm::ScrivelHostProfileConfig::load(runtime);
     if (!hostChoice.problem.isEmpty())
         qWarning("Host profile: %s; using %s", qPrintable(hostChoice.problem), qPrintable(hostChoice.profile.name));
+    qm::setHostName(hostChoice.profile.displayName);
     auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
     services.accessibilityTrust = host.trust;
     services.hostAutomation = host.automation;

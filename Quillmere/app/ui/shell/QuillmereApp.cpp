@@ -1,5 +1,7 @@
 #include "app/ui/shell/QuillmereApp.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/corwell/CorwellSermonPreviewWindow.h"
 #include "app/ui/shell/FirstRunGuide.h"
@@ -41,7 +43,7 @@ void QuillmereApp::show() {
 }
 
 QStringList QuillmereApp::guideTitles() {
-    return {QStringLiteral("스크리벨과 연결하기"), QStringLiteral("복사본으로 시작하기"), QStringLiteral("필요할 때 AI 연결하기")};
+    return {QStringLiteral("%1 연결하기").arg(hostName(korean::Particle::with)), QStringLiteral("복사본으로 시작하기"), QStringLiteral("필요할 때 AI 연결하기")};
 }
 
 void QuillmereApp::setShowFirstRunGuide(bool show) {
