@@ -60,6 +60,7 @@ QString AppModel::sessionDiagnostics() const {
     context.templateRecoveryRequired = templateRecoveryRequired();
     context.operationInProgress = isBusy();
     context.folderCount = int64_t(folders().size());
+    context.configurationNotice = m_services.hostProfileNotice;
     for (const TemplateFolder& folder : folders()) context.templateCount += int64_t(folder.templates.size());
     return m_diagnosticLog->report(context);
 }

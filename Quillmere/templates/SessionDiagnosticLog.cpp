@@ -79,6 +79,8 @@ QString SessionDiagnosticLog::report(const SessionDiagnosticContext& c) const {
             QString::number(std::max<int64_t>(c.templateCount, 0)) + QStringLiteral("개"),
         QStringLiteral("최근 보호 이벤트(최대 ") + QString::number(m_limit) + QStringLiteral("개):"),
     };
+    if (!c.configurationNotice.isEmpty())
+        lines.insert(lines.size() - 1, QStringLiteral("설정 알림: ") + firstGraphemes(c.configurationNotice, 400));
     for (const Entry& e : m_entries) lines << formatIso8601(e.timestamp) + QStringLiteral(" · ") + label(e.event);
     return lines.join(u'\n');
 }

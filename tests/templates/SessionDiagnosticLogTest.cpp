@@ -28,6 +28,19 @@ TEST(SessionDiagnosticLog, AnEmptyLogEndsOnTheNinthLine) {
     EXPECT_EQ(log.report(context()), kHead);
 }
 
+TEST(SessionDiagnosticLog, ARefusedConfigurationIsReportedBeforeTheEvents) {
+    const SessionDiagnosticLog log(40, [] { return at(9, 0, 0); });
+    SessionDiagnosticContext c = context();
+    c.configurationNotice = QStringLiteral("호스트 설정을 쓰지 않았습니다(QUILLMERE_HOST_PROFILE: 알 수 없는 호스트 이름 ‘x’). "
+                                           "기본값인 LibreOffice Writer로 연결합니다.");
+    EXPECT_EQ(log.report(c),
+              QStringLiteral("퀼미어 세션 진단\n앱 버전: 1.2.0\n빌드: 7\n운영체제: Debian GNU/Linux 12 (bookworm)\n"
+                             "접근성(보조 기술) 권한: 확인 필요\n템플릿 저장소: 정상\n작업 상태: 대기\n"
+                             "템플릿 통계: 폴더 1개, 템플릿 0개\n"
+                             "설정 알림: 호스트 설정을 쓰지 않았습니다(QUILLMERE_HOST_PROFILE: 알 수 없는 호스트 이름 ‘x’). "
+                             "기본값인 LibreOffice Writer로 연결합니다.\n최근 보호 이벤트(최대 40개):"));
+}
+
 TEST(SessionDiagnosticLog, TheFortyFirstRecordDropsTheOldestAndTimesNeverGoBack) {
     std::vector<QDateTime> clock{at(10, 0, 5), at(10, 0, 3)};
     for (int i = 0; i < 39; ++i) clock.push_back(at(10, 1, i));

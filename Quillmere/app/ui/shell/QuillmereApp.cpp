@@ -37,6 +37,12 @@ void QuillmereApp::openCorwellPreview() {
     m_corwellPreview->activateWindow();
 }
 
+void QuillmereApp::raiseMainWindow() {
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
 void QuillmereApp::show() {
     m_window->show();
     if (m_showFirstRunGuide) setShowFirstRunGuide(true);
