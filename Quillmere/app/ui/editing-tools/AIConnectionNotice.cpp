@@ -85,7 +85,10 @@ AIConnectionNotice::AIConnectionNotice(AppModel& model, QWidget* parent) : QMCar
     connect(m_check, &QPushButton::clicked, this, [m] {
         [](AppModel* model) -> Task<void> { co_await model->testAIConnection(); }(m);
     });
-    connect(m_settings, &QPushButton::clicked, this, [m] { m->setRequestsSettings(true); });
+    connect(m_settings, &QPushButton::clicked, this, [m] {
+        m->setRequestedSettingsCard(QStringLiteral("AI 연결과 모델"));
+        m->setRequestsSettings(true);
+    });
     for (auto signal : {&AppModel::isBusyChanged, &AppModel::aiProviderRawValueChanged, &AppModel::aiHasSavedAPIKeyChanged,
                         &AppModel::chatGPTAccountChanged, &AppModel::isTestingAIConnectionChanged,
                         &AppModel::isConnectingChatGPTChanged, &AppModel::aiConnectionMessageChanged})

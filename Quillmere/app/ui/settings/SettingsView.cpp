@@ -435,6 +435,18 @@ DeferredSettingsCard* SettingsView::card(const QString& title) const {
     return nullptr;
 }
 
+void SettingsView::scrollToCard(const QString& title) {
+    DeferredSettingsCard* target = card(title);
+    if (!target) return;
+    // Cards above it grow as they are built on the way: settle the layout, then scroll again.
+    for (int round = 0; round < 3; ++round) {
+        m_column->activate();
+        m_scroll->verticalScrollBar()->setValue(target->mapTo(m_scroll->widget(), QPoint(0, 0)).y());
+        buildCardsInView();
+    }
+    target->ensureBuilt();
+}
+
 void SettingsView::scheduleBuild() {
     if (m_buildScheduled) return;
     m_buildScheduled = true;

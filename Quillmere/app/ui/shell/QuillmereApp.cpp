@@ -77,7 +77,10 @@ void QuillmereApp::guideClosed() {
     if (!m_openSettingsAfterGuide) return;
     m_openSettingsAfterGuide = false;
     // Once the sheet is off screen, so the settings sheet takes its place.
-    QTimer::singleShot(0, this, [this] { m_context.model->setRequestsSettings(true); });
+    QTimer::singleShot(0, this, [this] {
+        m_context.model->setRequestedSettingsCard(QStringLiteral("AI 연결과 모델"));
+        m_context.model->setRequestsSettings(true);
+    });
 }
 
 void QuillmereApp::openFiles(const QList<QUrl>& urls) {
