@@ -55,4 +55,19 @@ TEST(AppStartupDesktop, ASecondStartHandsItsPackToTheRunningInstance) {
     EXPECT_TRUE(QFile::exists(app.homePath("data/Quillmere/VantorPacks/active.plist")));
 }
 
+// The export panel is Qt's own file panel: its buttons read Korean like the application's.
+TEST(AppStartupDesktop, TheExportPanelSpeaksKorean) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    AppUnderTest app;
+    const auto appError = app.start({QStringLiteral("LANG=C.UTF-8"), QStringLiteral("LANGUAGE=")});
+    ASSERT_FALSE(appError) << appError->toStdString();
+    app.dismissFirstRunGuide();
+    // The panel is modal: the press may not be answered until it closes, so it is not checked.
+    app.press(QString::fromUtf8("내보내기"), 10s);
+    for (const char* name : {"뒤로", "앞으로", "부모 디렉터리", "새 폴더 만들기", "목록 보기", "자세히 보기", "취소"})
+        EXPECT_TRUE(app.waitFor(ax::role::Button, QString::fromUtf8(name), 20s)) << name << "\n" << app.dump();
+    EXPECT_TRUE(app.press(QString::fromUtf8("취소")));
+}
+
 }  // namespace
