@@ -66,7 +66,10 @@ QString AppModel::sessionDiagnostics() const {
 }
 
 void AppModel::openAccessibilitySettings() {
-    if (!m_services.accessibilitySettings || !m_services.accessibilitySettings->open()) return;
+    if (!m_services.accessibilitySettings || !m_services.accessibilitySettings->open()) {
+        setStatus(QStringLiteral("접근성 설정을 열지 못했습니다. 데스크톱 설정에서 접근성(보조 기술) 항목을 찾아 켜 주세요."));
+        return;
+    }
     // Linux: no per-application permission; host automation needs the desktop's assistive
     // technologies switched on.
     setStatus(QStringLiteral("접근성 설정에서 보조 기술을 켠 뒤 앱으로 돌아오세요."));

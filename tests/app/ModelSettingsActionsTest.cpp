@@ -257,12 +257,12 @@ TEST(SessionDiagnostics, ReportCleansVersionsAndCountsNothingBelowZero) {
     EXPECT_TRUE(log.report(c).contains("앱 버전: " + QString(40, '7') + "\n"));
 }
 
-TEST(AccessibilitySettingsAction, TheStatusOnlyWhenTheSettingsStarted) {
+TEST(AccessibilitySettingsAction, TheStatusSaysWhetherTheSettingsStarted) {
     SettingsWorld w;
     w.model->setStatus("이전");
     w.accessibility->starts = false;
     w.model->openAccessibilitySettings();
-    EXPECT_EQ(w.model->status(), "이전");
+    EXPECT_EQ(w.model->status(), "접근성 설정을 열지 못했습니다. 데스크톱 설정에서 접근성(보조 기술) 항목을 찾아 켜 주세요.");
     w.accessibility->starts = true;
     w.model->openAccessibilitySettings();
     EXPECT_EQ(w.model->status(), "접근성 설정에서 보조 기술을 켠 뒤 앱으로 돌아오세요.");
