@@ -3,6 +3,7 @@
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -60,13 +61,21 @@ TEST(AppStartupDesktop, TheExportPanelSpeaksKorean) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     DesktopLock lock;
     AppUnderTest app;
-    const auto appError = app.start({QStringLiteral("LANG=C.UTF-8"), QStringLiteral("LANGUAGE=")});
+    // A user whose documents folder is the usual one in the home folder.
+    const QString home = app.homePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Documents")));
+    const auto appError =
+        app.start({QStringLiteral("LANG=C.UTF-8"), QStringLiteral("LANGUAGE="), QStringLiteral("HOME=") + home});
     ASSERT_FALSE(appError) << appError->toStdString();
     app.dismissFirstRunGuide();
     // The panel is modal: the press may not be answered until it closes, so it is not checked.
     app.press(QString::fromUtf8("내보내기"), 10s);
-    for (const char* name : {"뒤로", "앞으로", "부모 디렉터리", "새 폴더 만들기", "목록 보기", "자세히 보기", "취소"})
+    for (const char* name : {"뒤로", "앞으로", "부모 디렉터리", "새 폴더 만들기", "목록으로 보기", "자세히 보기", "저장(S)", "취소"})
         EXPECT_TRUE(app.waitFor(ax::role::Button, QString::fromUtf8(name), 20s)) << name << "\n" << app.dump();
+    // It opens in the documents folder, not wherever the program was started.
+    EXPECT_TRUE(app.waitFor(ax::role::PopUpButton, home + QStringLiteral("/Documents"), 5s)) << app.dump();
+    if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty())
+        QProcess::execute("import", {"-window", "root", dir + "/export-panel.png"});
     EXPECT_TRUE(app.press(QString::fromUtf8("취소")));
 }
 
