@@ -11,6 +11,8 @@ RUN=(
   libatspi2.0-dev libxtst-dev libxcb-ewmh-dev libxi-dev libx11-dev
   libfontconfig-dev libfreetype-dev
   fonts-noto-cjk fonts-nanum fonts-cardo fonts-noto-color-emoji adwaita-icon-theme libqt6svg6
+  # Qt's own texts (file panels, standard buttons, context menus) in Korean.
+  qt6-translations-l10n
   xvfb xauth dbus dbus-x11 at-spi2-core openbox x11-utils imagemagick
   gnome-keyring
   # The host: LibreOffice Writer with its GTK front end, which

@@ -3,6 +3,8 @@
 // the saved record. Successes are saved before a command ends; failures change nothing.
 #include "ai-proposals/AIProposalActions.h"
 
+#include "host-automation/HostName.h"
+
 #include "ai-proposals/AIProposalFormatter.h"
 
 namespace qm {
@@ -52,7 +54,7 @@ Task<void> AIProposalActions::applyLastProposal(AIProposalKind kind) {
     // A write already sent without confirmation is never sent again blindly.
     if (!m_model.isBusy() && last && last->kind == kind && last->state == AIProposalState::sentUnconfirmed) {
         m_model.setStatus(QStringLiteral("이미 적용 명령을 보냈지만 문서 반영 여부는 확인하지 못했습니다. 중복 적용하지 "
-                                         "말고 스크리벨에서 결과를 확인해 주세요. AI 결과는 앱에 보관했습니다."));
+                                         "말고 %1에서 결과를 확인해 주세요. AI 결과는 앱에 보관했습니다.").arg(hostName()));
         co_return;
     }
     if (m_model.isBusy() || !last || last->kind != kind || last->state != AIProposalState::proposed) {
@@ -179,7 +181,7 @@ void AIProposalActions::clearAIHistory() {
     m_model.setLastAIProposal(std::nullopt);
     m_model.setAiHistoryMode(std::nullopt);
     m_model.setStatus(QStringLiteral(
-        "저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 스크리벨 문서는 그대로입니다."));
+        "저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 %1 문서는 그대로입니다.").arg(hostName()));
 }
 
 }  // namespace qm

@@ -2,6 +2,8 @@
 // suggestions, saving the last proposal and closing the open result.
 #include "ai-proposals/AIProposalActions.h"
 
+#include "host-automation/HostName.h"
+
 #include "ai-proposals/AIHistoryError.h"
 #include "ai-proposals/AIProposalFormatter.h"
 #include "ai-proposals/AISuggestionSupport.h"
@@ -45,7 +47,7 @@ QString stagingStatus(const CaptureResult& capture, const QString& resultText) {
         return QStringLiteral(
             "AI 결과가 준비되었습니다. 비교한 뒤 ‘현재 선택한 원문에 적용’을 누르세요. 적용 전에 원문을 다시 확인합니다.");
     if (capture.documentToken)
-        return QStringLiteral("AI 결과가 준비되었습니다. 원문과 비교한 뒤 스크리벨에 제안을 표시하세요.");
+        return QStringLiteral("AI 결과가 준비되었습니다. 원문과 비교한 뒤 %1에 제안을 표시하세요.").arg(hostName());
     return QStringLiteral("이 문서의 적용 위치를 확인할 수 없습니다. AI 결과를 확인하고 복사해 사용하세요.");
 }
 
@@ -207,14 +209,15 @@ void AIProposalActions::updatePendingAISelection(const AISuggestionSelection& se
     m_model.setCanApplyPendingAIResult(!blocked && hasToken && !selected.empty() && !resultText.isEmpty());
 
     if (selected.empty())
-        m_model.setStatus(QStringLiteral("선택한 수정 제안이 없습니다. 원문을 유지하며 스크리벨에 적용하지 않습니다."));
+        m_model.setStatus(QStringLiteral("선택한 수정 제안이 없습니다. 원문을 유지하며 %1에 적용하지 않습니다.").arg(hostName()));
     else if (resultText.isEmpty())
         m_model.setStatus(QStringLiteral("전체 삭제 제안입니다. 원문 보호를 위해 자동 적용하지 않습니다."));
     else if (blocked || !hasToken)
         m_model.setStatus(QStringLiteral("현재 문서에 자동 적용할 수 없습니다. 선택한 결과를 복사해 사용하세요."));
     else
-        m_model.setStatus(QStringLiteral("수정 제안 %1개를 선택했습니다. 결과를 확인한 뒤 스크리벨에 표시하세요.")
-                              .arg(selected.size()));
+        m_model.setStatus(QStringLiteral("수정 제안 %1개를 선택했습니다. 결과를 확인한 뒤 %2에 표시하세요.")
+                              .arg(selected.size())
+                              .arg(hostName()));
 }
 
 void AIProposalActions::persistAIHistory(const AIProposalRecord& record, const QString& message) {

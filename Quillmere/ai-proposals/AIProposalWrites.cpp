@@ -2,6 +2,8 @@
 // current selection, and the choice among inline suggestions before anything is written.
 #include "ai-proposals/AIProposalActions.h"
 
+#include "host-automation/HostName.h"
+
 #include "ai-proposals/AIProposalFormatter.h"
 
 namespace qm {
@@ -30,8 +32,8 @@ QString proposalPayloadFailed() {
 }
 QString proposalTrackedMessage(const AIProposalRecord& record) {
     return record.state == AIProposalState::applied
-               ? QStringLiteral("AI 결과를 스크리벨에 넣었습니다.")
-               : QStringLiteral("AI 제안을 스크리벨에 표시했습니다. 적용 버튼으로 확정할 수 있습니다.");
+               ? QStringLiteral("AI 결과를 %1에 넣었습니다.").arg(hostName())
+               : QStringLiteral("AI 제안을 %1에 표시했습니다. 적용 버튼으로 확정할 수 있습니다.").arg(hostName());
 }
 QString proposalUnconfirmedStatus(const ScrivelWriteResult& result) {
     return QStringLiteral("적용 명령을 보냈지만 결과를 확인하지 못했습니다. 결과는 앱에 보관했습니다. ") + result.message;
@@ -41,7 +43,7 @@ QString proposalStoppedStatus(const ScrivelWriteResult& result) {
 }
 QString proposalSentToSelectionMessage() {
     return QStringLiteral(
-        "AI 결과를 보냈지만 문서 반영 여부는 확인하지 못했습니다. 결과는 앱에 보관했습니다. 스크리벨에서 결과를 확인해 주세요.");
+        "AI 결과를 보냈지만 문서 반영 여부는 확인하지 못했습니다. 결과는 앱에 보관했습니다. %1에서 결과를 확인해 주세요.").arg(hostName());
 }
 
 bool proposalValidates(const std::vector<StoredPasteboardItem>& items, const QString& text) {
@@ -55,7 +57,7 @@ bool proposalValidates(const std::vector<StoredPasteboardItem>& items, const QSt
 
 }  // namespace
 
-QString AIProposalActions::hostUnavailableStatus() { return QStringLiteral("스크리벨 연결을 사용할 수 없습니다."); }
+QString AIProposalActions::hostUnavailableStatus() { return QStringLiteral("%1 연결을 사용할 수 없습니다.").arg(hostName()); }
 
 Task<ScrivelWriteResult> AIProposalActions::trackedWrite(QString expected, std::optional<DocumentTextRange> preferredRange,
                                                          QString replacementText,

@@ -2,6 +2,8 @@
 // cancellable request, the hand-over to staging and the immediate display in the host.
 #include "ai-proposals/AIProposalActions.h"
 
+#include "host-automation/HostName.h"
+
 #include "ai-proposals/AIEditingPromptContract.h"
 #include "ai/AIRequestCancelled.h"
 #include "foundation/Text.h"
@@ -18,7 +20,7 @@ QString toolRunOpenResultStatus() { return QStringLiteral("열린 AI 결과를 �
 QString toolRunNoLanguageStatus() { return QStringLiteral("번역할 언어를 입력해 주세요."); }
 QString toolRunNoRequestStatus() { return QStringLiteral("직접 요청 내용을 입력해 주세요."); }
 QString toolRunNoPromptStatus() { return QStringLiteral("프롬프트를 입력하거나 처음 설정으로 복원해 주세요."); }
-QString toolRunCapturingStatus() { return QStringLiteral("스크리벨의 선택 영역을 가져오는 중…"); }
+QString toolRunCapturingStatus() { return QStringLiteral("%1의 선택 영역을 가져오는 중…").arg(hostName()); }
 QString toolRunProcessingStatus(AIToolKind tool) {
     return QStringLiteral("AI가 ") + rawValue(tool) + QStringLiteral(" 작업을 처리하는 중…");
 }
@@ -95,7 +97,7 @@ Task<void> AIProposalActions::runAIEditingTool(AIToolKind tool, std::optional<AI
         const std::optional<QString> apiKey = co_await m_model.aiAPIKeyForRequest();
 
         // 10. The selection with its formatting.
-        if (!host) throw LocalEditingHostError(QStringLiteral("스크리벨 연결을 사용할 수 없습니다."));
+        if (!host) throw LocalEditingHostError(QStringLiteral("%1 연결을 사용할 수 없습니다.").arg(hostName()));
         const CaptureResult capture = co_await host->captureFormattedSelection();
         receipt = capture.currentSelectionToken;
         m_model.setStatus(toolRunProcessingStatus(tool));

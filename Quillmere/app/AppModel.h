@@ -34,6 +34,8 @@ class AppModel : public QObject, public SermonAssistantModel, public LocalEditin
     QM_PUBLISHED(QString, status, setStatus)
     QM_PUBLISHED(bool, isBusy, setIsBusy)
     QM_PUBLISHED(bool, requestsSettings, setRequestsSettings)
+    // The card (its title) the settings window scrolls to when a control asks for one; empty: the top.
+    QM_PUBLISHED(QString, requestedSettingsCard, setRequestedSettingsCard)
     QM_PUBLISHED(bool, isAccessibilityTrusted, setIsAccessibilityTrusted)
 
     // Settings written through to the user defaults on every assignment

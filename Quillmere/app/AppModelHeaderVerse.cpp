@@ -60,15 +60,19 @@ QString AppModel::sessionDiagnostics() const {
     context.templateRecoveryRequired = templateRecoveryRequired();
     context.operationInProgress = isBusy();
     context.folderCount = int64_t(folders().size());
+    context.configurationNotice = m_services.hostProfileNotice;
     for (const TemplateFolder& folder : folders()) context.templateCount += int64_t(folder.templates.size());
     return m_diagnosticLog->report(context);
 }
 
 void AppModel::openAccessibilitySettings() {
-    if (!m_services.accessibilitySettings || !m_services.accessibilitySettings->open()) return;
+    if (!m_services.accessibilitySettings || !m_services.accessibilitySettings->open()) {
+        setStatus(QStringLiteral("접근성 설정을 열지 못했습니다. 데스크톱 설정에서 접근성(보조 기술) 항목을 찾아 켜 주세요."));
+        return;
+    }
     // Linux: no per-application permission; host automation needs the desktop's assistive
     // technologies switched on.
-    setStatus(QStringLiteral("손쉬운 사용에서 보조 기술을 켠 뒤 앱으로 돌아오세요."));
+    setStatus(QStringLiteral("접근성 설정에서 보조 기술을 켠 뒤 앱으로 돌아오세요."));
 }
 
 void AppModel::copyPendingAIResult() {

@@ -3,6 +3,8 @@
 // material kind, the material kinds on offer and the preparation folders.
 #include "app/AppModel.h"
 
+#include "host-automation/HostName.h"
+
 #include "sermon-data/SermonDefaultStyleSnapshot.h"
 
 #include <QFont>
@@ -40,7 +42,7 @@ void AppModel::restoreSavedSermonDefaultStyle() {
     setSermonDefaultLineSpacingPercent(std::clamp(snapshot->lineSpacingPercent.value_or(160.0), 50.0, 500.0));
     setSermonDefaultStyleMessage(
         known ? QStringLiteral("저장한 설정을 복원했습니다.")
-              : QStringLiteral("저장된 글꼴은 스크리벨 전용 글꼴이 아니어서 스크리벨 기본 글꼴로 바꾸고 나머지 설정을 복원했습니다."));
+              : QStringLiteral("저장된 글꼴은 %1 전용 글꼴이 아니어서 %1 기본 글꼴로 바꾸고 나머지 설정을 복원했습니다.").arg(hostName()));
 }
 
 void AppModel::resetSermonDefaultSpacing() {

@@ -3,6 +3,8 @@
 // time (a second request while busy is dropped); every outcome is the status line.
 #include "app/AppModel.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/ScrivelLocalEditingHost.h"
 #include "foundation/Text.h"
 #include "host-automation/AutomationError.h"
@@ -13,7 +15,7 @@ namespace qm {
 
 namespace {
 
-const QString kNoHostConnection = QStringLiteral("스크리벨 연결을 사용할 수 없습니다.");
+QString noHostConnection() { return QStringLiteral("%1 연결을 사용할 수 없습니다.").arg(hostName()); }
 
 bool templateHasContent(const SavedTemplate& t) { return !t.text.isEmpty() || !t.pasteboardItems.empty(); }
 
@@ -39,7 +41,7 @@ Task<void> AppModel::saveTemplate(QString name, QUuid folderID) {
     std::optional<CaptureResult> captured;
     std::exception_ptr error;
     try {
-        if (!m_services.hostAutomation) throw AutomationFailure(AutomationError::noScrivel, kNoHostConnection);
+        if (!m_services.hostAutomation) throw AutomationFailure(AutomationError::noScrivel, noHostConnection());
         captured = co_await captureSelectionImplementation(*m_services.hostAutomation, true, true, true, std::nullopt,
                                                            std::nullopt, job);
         // Nothing will be written back over this selection.
@@ -64,7 +66,7 @@ Task<void> AppModel::saveTemplate(QString name, QUuid folderID) {
             made.id = newTemplateLibraryID();
             made.name = uniqueTemplateName(trimmed, *index, std::nullopt);
             const QString preview = text::trimmedWhitespaceAndNewlines(captured->text);
-            made.preview = preview.isEmpty() ? QStringLiteral("스크리벨 서식 / 표 / 이미지 템플릿") : preview;
+            made.preview = preview.isEmpty() ? QStringLiteral("%1 서식 / 표 / 이미지 템플릿").arg(hostName()) : preview;
             made.text = captured->text;
             made.pasteboardItems = captured->pasteboardItems.value_or(std::vector<StoredPasteboardItem>{});
             made.createdAt = m_services.now();
@@ -95,7 +97,7 @@ Task<void> AppModel::pasteTemplateContent(SavedTemplate savedTemplate) {
     bool confirmed = false;
     std::exception_ptr error;
     try {
-        if (!m_services.hostAutomation) throw AutomationFailure(AutomationError::noScrivel, kNoHostConnection);
+        if (!m_services.hostAutomation) throw AutomationFailure(AutomationError::noScrivel, noHostConnection());
         // No items: the host receives the plain text.
         std::optional<std::vector<StoredPasteboardItem>> items;
         if (!savedTemplate.pasteboardItems.empty()) items = savedTemplate.pasteboardItems;
@@ -129,7 +131,7 @@ void AppModel::copyTemplateContent(const SavedTemplate& savedTemplate) {
                                                        ? writer(savedTemplate.text, savedTemplate.pasteboardItems)
                                                        : TemplateClipboardWriter::Result::failed(true);
     if (result.copied)
-        setStatus(savedTemplate.name + QStringLiteral(" 내용을 복사했습니다. 스크리벨에서 직접 붙여넣어 주세요."));
+        setStatus(savedTemplate.name + QStringLiteral(" 내용을 복사했습니다. %1에서 직접 붙여넣어 주세요.").arg(hostName()));
     else if (result.previousClipboardRestored)
         setStatus(savedTemplate.name + QStringLiteral(" 내용을 클립보드에 준비하지 못했습니다. 기존 클립보드는 보존했습니다."));
     else

@@ -38,6 +38,8 @@ struct AppServices {
     QString supportDirectory;           // the run's support folder
     // Asked once at start-up, without prompting.
     std::shared_ptr<AccessibilityTrust> accessibilityTrust;
+    // Why the host configuration was not used as written, for the diagnostics report (empty: it was).
+    QString hostProfileNotice;
     // The host operations over the desktop's real services; absent in tests that drive none.
     std::shared_ptr<ScrivelAutomation> hostAutomation;
     std::shared_ptr<VantorPackStore> vantorPackStore;

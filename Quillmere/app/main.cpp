@@ -21,6 +21,7 @@
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
+#include "host-automation/HostName.h"
 #include "app/SettingsBackupLaunch.h"
 #include "app/ui/components/FileDialogs.h"
 #include "app/ui/shell/FirstRunGuide.h"
@@ -38,7 +39,14 @@
 #include "platform/SystemEvents.h"
 #include "platform/ResourceBundle.h"
 #include "platform/UrlOpener.h"
+#include "platform/HandedOverFiles.h"
+#include "platform/SessionInstance.h"
 #include <QApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +98,16 @@ std::unique_ptr<qm::Clock> wallClock() {
     return clock;
 }
 
+// Qt's own texts (file panels, standard buttons, context menus) in the user's language, and in
+// Korean, the application's language, when Qt has none for it.
+void loadQtTranslations(QApplication& app) {
+    static QTranslator translator;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), folder) ||
+        translator.load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+        app.installTranslator(&translator);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,10 +118,28 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("퀼미어"));
     QApplication::setDesktopFileName(QStringLiteral("kr.quillmere.Quillmere"));
     useKoreanFont(app);
+    loadQtTranslations(app);
     qm::quitApplicationOnTerminationSignals();
     qm::GUIPerformanceRecorder::installUserEventClock();
 
     qm::AppRuntime& runtime = qm::AppRuntime::shared();
+    // One instance per session: a later start hands its files to the running one and ends, before
+    // it reads or writes anything. A preview run has folders of its own and runs beside it.
+    std::unique_ptr<qm::SessionInstance> instance;
+    if (!runtime.isPreview()) {
+        instance = qm::makeDBusSessionInstance(
+            QStringLiteral("kr.quillmere.Quillmere"),
+            qm::sessionInstanceLockPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                                        runtime.supportDirectory()));
+        switch (instance->claim(qm::encodeHandedOverFiles(fileArguments(QApplication::arguments())))) {
+        case qm::SessionInstance::Claim::first: break;
+        case qm::SessionInstance::Claim::handedOver: return 0;
+        case qm::SessionInstance::Claim::refused:
+            qWarning("%s", qPrintable(instance->refusal()));
+            QMessageBox::warning(nullptr, QStringLiteral("퀼미어"), instance->refusal());
+            return 1;
+        }
+    }
     // The settings are final before any model reads them: the checkpoint of a new build, then
     // the restore scheduled in the last run.
     qm::runSettingsBackupLaunchSteps(runtime);
@@ -114,6 +150,8 @@ int main(int argc, char** argv) {
     const qm::ScrivelHostProfileChoice hostChoice = qm::ScrivelHostProfileConfig::load(runtime);
     if (!hostChoice.problem.isEmpty())
         qWarning("Host profile: %s; using %s", qPrintable(hostChoice.problem), qPrintable(hostChoice.profile.name));
+    qm::setHostName(hostChoice.profile.displayName);
+    services.hostProfileNotice = hostChoice.notice();
     auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
     services.accessibilityTrust = host.trust;
     services.hostAutomation = host.automation;
@@ -298,6 +336,23 @@ int main(int argc, char** argv) {
     } else {
         quillmere.show();
     }
+    // A refused host configuration is said in the status line; the first load's progress line
+    // replaces it, so it is said again when that load ends.
+    if (const QString notice = services.hostProfileNotice; !notice.isEmpty()) {
+        model.setStatus(notice);
+        auto repeat = std::make_shared<QMetaObject::Connection>();
+        *repeat = QObject::connect(&model, &qm::AppModel::sermonLoadingStateChanged, &model, [&model, notice, repeat] {
+            if (model.sermonLoadingState().is<qm::SermonLoadingState::Loading>()) return;
+            model.setStatus(notice);
+            QObject::disconnect(*repeat);
+        });
+    }
     quillmere.openFiles(fileArguments(QApplication::arguments()));
+    // Files a later start handed over open as if dropped on the window, which comes to the front.
+    if (instance)
+        instance->setFilesHandler([&quillmere](const QStringList& files) {
+            quillmere.raiseMainWindow();
+            quillmere.openFiles(qm::decodeHandedOverFiles(files));
+        });
     return app.exec();
 }

@@ -74,6 +74,14 @@ ScrivelOfficialDoctrineLibrary::~ScrivelOfficialDoctrineLibrary() = default;
 
 QUrl ScrivelOfficialDoctrineLibrary::officialIndexURL() { return QUrl(QStringLiteral(QM_DOCTRINE_INDEX_URL)); }
 QString ScrivelOfficialDoctrineLibrary::publisherHost() { return QStringLiteral(QM_DOCTRINE_PUBLISHER_HOST); }
+
+bool ScrivelOfficialDoctrineLibrary::hasPublisherAddress() {
+    // The domains reserved for examples never name a real publisher.
+    const QString host = publisherHost().toLower();
+    for (const char* reserved : {"example.org", "example.com", "example.net", "example", "invalid", "test"})
+        if (host == QLatin1String(reserved) || host.endsWith(QLatin1Char('.') + QLatin1String(reserved))) return false;
+    return true;
+}
 QString ScrivelOfficialDoctrineLibrary::churchBodyName() { return QStringLiteral(QM_DOCTRINE_CHURCH_BODY); }
 
 const std::vector<ScrivelOfficialDoctrineSection>& ScrivelOfficialDoctrineLibrary::sections() const {

@@ -53,6 +53,8 @@ public:
     // The publisher's page of the 2025 edition and its host (build settings).
     static QUrl officialIndexURL();
     static QString publisherHost();
+    // Whether the build names the publisher's real page (not a domain reserved for examples).
+    static bool hasPublisherAddress();
     // The full name of the church body that publishes the book (a build setting).
     static QString churchBodyName();
 

@@ -1,5 +1,7 @@
 #include "editing-engine/LocalEditingToolActions.h"
 
+#include "host-automation/HostName.h"
+
 #include "editing-engine/LocalEditingEngine.h"
 #include "platform/Clock.h"
 #include "platform/Pasteboard.h"
@@ -68,10 +70,10 @@ Task<ScrivelWriteResult> writeBack(LocalEditingHost& host, const CaptureResult& 
 
 }  // namespace
 
-QString LocalEditingToolActions::capturingStatus() { return QStringLiteral("스크리벨의 선택 영역을 가져오는 중…"); }
+QString LocalEditingToolActions::capturingStatus() { return QStringLiteral("%1의 선택 영역을 가져오는 중…").arg(hostName()); }
 QString LocalEditingToolActions::noChangeStatus() { return QStringLiteral("변경할 부분을 찾지 못했습니다."); }
 QString LocalEditingToolActions::cancelledStatus() { return QStringLiteral("작업을 취소했습니다."); }
-QString LocalEditingToolActions::hostUnavailableStatus() { return QStringLiteral("스크리벨 연결을 사용할 수 없습니다."); }
+QString LocalEditingToolActions::hostUnavailableStatus() { return QStringLiteral("%1 연결을 사용할 수 없습니다.").arg(hostName()); }
 
 LocalEditingToolActions::LocalEditingToolActions(LocalEditingModel& model, LocalEditingServices services)
     : m_model(model), m_services(std::move(services)) {

@@ -1,5 +1,7 @@
 #include "editing-tools/EditingToolSearch.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "editing-tools/EditingToolsWorkspace.h"
 #include "foundation/Text.h"
@@ -94,8 +96,8 @@ QString EditingToolSearch::sectionSubtitle(const EditingToolsWorkspace& workspac
         return QStringLiteral("성공적으로 완료한 최근 도구를 순서대로 다시 찾습니다.");
     default:
         return workspace.preparationFolderID()
-                   ? QStringLiteral("스크리벨에서 영역을 선택한 뒤 이 폴더의 도구를 실행하세요.")
-                   : QStringLiteral("스크리벨에서 영역을 선택한 뒤 도구를 실행하세요. 모든 폴더를 검색할 수 있습니다.");
+                   ? QStringLiteral("%1에서 영역을 선택한 뒤 이 폴더의 도구를 실행하세요.").arg(hostName())
+                   : QStringLiteral("%1에서 영역을 선택한 뒤 도구를 실행하세요. 모든 폴더를 검색할 수 있습니다.").arg(hostName());
     }
 }
 

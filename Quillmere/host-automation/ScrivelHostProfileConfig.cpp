@@ -1,5 +1,6 @@
 #include "host-automation/ScrivelHostProfileConfig.h"
 
+#include "foundation/KoreanParticle.h"
 #include "platform/AppRuntime.h"
 #include <QDir>
 #include <QFile>
@@ -10,9 +11,14 @@ namespace qm {
 
 namespace {
 
-ScrivelHostProfileChoice fallback(const QString& problem)
+ScrivelHostProfileChoice fallback(const QString& source, const QString& problem)
 {
-    return {ScrivelHostProfileConfig::defaultProfile(), problem};
+    return {ScrivelHostProfileConfig::defaultProfile(), problem, source};
+}
+
+ScrivelHostProfileChoice fileProblem(const QString& problem)
+{
+    return fallback(ScrivelHostProfileConfig::kFileName, problem);
 }
 
 // A string value at `key`; false when present with another type.
@@ -26,26 +32,33 @@ bool readString(const QJsonObject& o, const QString& key, QString& out)
 
 }  // namespace
 
+QString ScrivelHostProfileChoice::notice() const
+{
+    if (problem.isEmpty()) return {};
+    return QStringLiteral("호스트 설정을 쓰지 않았습니다(%1: %2). 기본값인 %3 연결합니다.")
+        .arg(source, problem, korean::withParticle(profile.displayName, korean::Particle::direction));
+}
+
 ScrivelHostProfileChoice ScrivelHostProfileConfig::choose(const std::optional<QString>& environment,
                                                          const std::optional<QByteArray>& file)
 {
     if (environment && !environment->trimmed().isEmpty()) {
         if (auto p = ScrivelHostProfile::named(*environment)) return {*p, {}};
-        return fallback(QStringLiteral("%1: unknown profile \"%2\"").arg(kEnvironmentVariable, *environment));
+        return fallback(kEnvironmentVariable, QStringLiteral("알 수 없는 호스트 이름 ‘%1’").arg(*environment));
     }
     if (!file) return {defaultProfile(), {}};
 
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(*file, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return fallback(QStringLiteral("%1: not a JSON object").arg(kFileName));
+        return fileProblem(QStringLiteral("JSON 객체가 아닙니다"));
     const QJsonObject o = doc.object();
 
     QString name = defaultProfile().name;
     if (!readString(o, QStringLiteral("profile"), name))
-        return fallback(QStringLiteral("%1: profile: expected a string").arg(kFileName));
+        return fileProblem(QStringLiteral("profile 값이 문자열이 아닙니다"));
     auto profile = ScrivelHostProfile::named(name);
-    if (!profile) return fallback(QStringLiteral("%1: profile: unknown profile \"%2\"").arg(kFileName, name));
+    if (!profile) return fileProblem(QStringLiteral("profile: 알 수 없는 호스트 이름 ‘%1’").arg(name));
 
     const std::pair<const char*, QString*> strings[] = {
         {"processName", &profile->processName},
@@ -54,14 +67,14 @@ ScrivelHostProfileChoice ScrivelHostProfileConfig::choose(const std::optional<QS
     };
     for (const auto& [key, field] : strings)
         if (!readString(o, QLatin1String(key), *field))
-            return fallback(QStringLiteral("%1: %2: expected a string").arg(kFileName, QLatin1String(key)));
+            return fileProblem(QStringLiteral("%1 값이 문자열이 아닙니다").arg(QLatin1String(key)));
 
     const QString timeoutKey = QStringLiteral("callTimeoutMilliseconds");
     if (o.contains(timeoutKey) && !o.value(timeoutKey).isNull()) {
         const double ms = o.value(timeoutKey).toDouble(-1);
         // The range first: converting a number beyond 64 bits to an integer is undefined.
         if (!o.value(timeoutKey).isDouble() || !(ms >= 1 && ms <= 60000) || ms != double(qint64(ms)))
-            return fallback(QStringLiteral("%1: %2: expected a whole number from 1 to 60000").arg(kFileName, timeoutKey));
+            return fileProblem(QStringLiteral("%1 값은 1부터 60000까지의 정수여야 합니다").arg(timeoutKey));
         profile->accessibilityCallTimeout = std::chrono::milliseconds(qint64(ms));
     }
     return {*profile, {}};
@@ -74,12 +87,14 @@ ScrivelHostProfileChoice ScrivelHostProfileConfig::load(const AppRuntime& runtim
     const QString path = QDir(runtime.configDirectory()).filePath(kFileName);
     QFile file(path);
     if (!environment && file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) return fallback(QStringLiteral("%1: cannot be read").arg(kFileName));
-        if (file.size() > kMaximumFileBytes) return fallback(QStringLiteral("%1: larger than 16 KiB").arg(kFileName));
+        if (!file.open(QIODevice::ReadOnly)) return fallback(path, QStringLiteral("파일을 읽을 수 없습니다"));
+        if (file.size() > kMaximumFileBytes) return fallback(path, QStringLiteral("파일이 16 KiB보다 큽니다"));
         bytes = file.read(kMaximumFileBytes + 1);
-        if (bytes->size() > kMaximumFileBytes) return fallback(QStringLiteral("%1: larger than 16 KiB").arg(kFileName));
+        if (bytes->size() > kMaximumFileBytes) return fallback(path, QStringLiteral("파일이 16 KiB보다 큽니다"));
     }
-    return choose(environment, bytes);
+    ScrivelHostProfileChoice choice = choose(environment, bytes);
+    if (choice.source == kFileName) choice.source = path;
+    return choice;
 }
 
 }  // namespace qm

@@ -17,6 +17,11 @@ struct ScrivelHostProfileChoice {
     ScrivelHostProfile profile;
     // Why the configuration was not used as written (empty when it was); the default applies.
     QString problem;
+    // Where the refused configuration came from: the environment variable or the file.
+    QString source;
+    // The notice for the status line and the diagnostics report, naming the source and the
+    // host used instead; empty without a problem.
+    QString notice() const;
 };
 
 class ScrivelHostProfileConfig {

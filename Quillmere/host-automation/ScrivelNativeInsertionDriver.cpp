@@ -1,5 +1,7 @@
 #include "host-automation/ScrivelNativeInsertionDriver.h"
 
+#include "host-automation/HostName.h"
+
 namespace qm {
 
 Task<void> ScrivelNativeInsertionDriver::beginOperation()
@@ -30,7 +32,7 @@ Task<ScrivelInsertionCapture<ScrivelCapturedInsertion>> ScrivelNativeInsertionDr
     captured.isEditable = context.isEditable;
     captured.documentSummary = context.windowTitle && !context.windowTitle->isEmpty()
                                    ? *context.windowTitle
-                                   : QStringLiteral("스크리벨 문서");
+                                   : QStringLiteral("%1 문서").arg(hostName());
     captured.selectionSummary = context.selectionRange && context.selectionRange->length == 0
                                     ? QStringLiteral("현재 커서 위치에 삽입")
                                     : QStringLiteral("검토한 선택 영역을 인용문으로 교체");

@@ -1,5 +1,7 @@
 #include "host-automation/ScrivelProposalReplacement.h"
 
+#include "host-automation/HostName.h"
+
 #include "foundation/Text.h"
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelCurrentSelectionReplacementError.h"
@@ -25,7 +27,7 @@ QString unsafeMessage() {
     return QStringLiteral("최근 AI 제안을 안전하게 확인할 수 없습니다. 앱에 보관한 결과를 복사해 사용해 주세요.");
 }
 QString tooLongMessage() {
-    return QStringLiteral("최근 AI 제안이 너무 길어 자동으로 선택할 수 없습니다. 스크리벨에서 제안 전체를 선택한 뒤 다시 실행해 주세요.");
+    return QStringLiteral("최근 AI 제안이 너무 길어 자동으로 선택할 수 없습니다. %1에서 제안 전체를 선택한 뒤 다시 실행해 주세요.").arg(hostName());
 }
 
 class ProposalReplacement {
@@ -158,7 +160,7 @@ QString failureMessage(std::exception_ptr error) {
             return QStringLiteral("선택한 글이 최근 AI 제안과 다릅니다. 원래 문서에서 제안 전체를 선택한 뒤 다시 실행해 주세요. "
                                   "AI 결과는 앱에 보관했습니다.");
         case Refusal::clipboardOwnershipLost:
-            return QStringLiteral("중간에 다른 내용이 복사되어 적용을 중단했습니다. 스크리벨에서 제안 전체를 선택한 뒤 다시 실행해 주세요.");
+            return QStringLiteral("중간에 다른 내용이 복사되어 적용을 중단했습니다. %1에서 제안 전체를 선택한 뒤 다시 실행해 주세요.").arg(hostName());
         case Refusal::emptyReplacement:
             return QStringLiteral("적용할 결과가 비어 있어 적용을 중단했습니다. 결과를 확인한 뒤 다시 실행해 주세요.");
         case Refusal::emptyOriginal:
@@ -173,7 +175,7 @@ QString failureMessage(std::exception_ptr error) {
 
 QString scrivel_proposal::sentMessage() {
     return QStringLiteral("확인한 제안 부분에 수정 결과를 보냈지만 반영 여부는 확인하지 못했습니다. "
-                          "중복 적용하지 말고 스크리벨 문서에서 결과를 확인해 주세요.");
+                          "중복 적용하지 말고 %1 문서에서 결과를 확인해 주세요.").arg(hostName());
 }
 
 Task<ScrivelWriteResult> replaceImmediatelyPrecedingProposal(ScrivelAutomation& automation, QString expected,

@@ -1,5 +1,7 @@
 #include "host-automation/ScrivelReviewedSelectionReplacement.h"
 
+#include "host-automation/HostName.h"
+
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelGuardedCopy.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
@@ -83,8 +85,8 @@ Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid toke
 }  // namespace
 
 QString scrivel_reviewed::sentMessage() {
-    return QStringLiteral("현재 선택한 원문에 수정 결과를 보냈습니다. 스크리벨에서 결과를 확인해 주세요. "
-                          "되돌리기는 스크리벨의 실행 취소를 사용하세요.");
+    return QStringLiteral("현재 선택한 원문에 수정 결과를 보냈습니다. %1에서 결과를 확인해 주세요. "
+                          "되돌리기는 %1의 실행 취소를 사용하세요.").arg(hostName());
 }
 
 QString scrivel_reviewed::failureMessage(std::exception_ptr error) {

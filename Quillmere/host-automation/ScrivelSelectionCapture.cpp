@@ -1,5 +1,7 @@
 #include "host-automation/ScrivelSelectionCapture.h"
 
+#include "host-automation/HostName.h"
+
 #include "host-automation/ScrivelGuardedCopy.h"
 
 namespace qm {
@@ -7,7 +9,7 @@ namespace qm {
 QString scrivel_capture::accessibilityMethod() { return QStringLiteral("접근성 API로 선택 영역을 가져왔습니다."); }
 QString scrivel_capture::copyMethod() { return QStringLiteral("클립보드 복사 방식으로 선택 영역을 가져왔습니다."); }
 QString scrivel_capture::nonTextMethod() { return QStringLiteral("클립보드에서 표·그림·서식 영역을 가져왔습니다."); }
-QString scrivel_capture::reviewMethod() { return QStringLiteral("스크리벨에서 현재 선택한 원문을 복사해 가져왔습니다."); }
+QString scrivel_capture::reviewMethod() { return QStringLiteral("%1에서 현재 선택한 원문을 복사해 가져왔습니다.").arg(hostName()); }
 
 namespace {
 

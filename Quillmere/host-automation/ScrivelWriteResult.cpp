@@ -1,5 +1,7 @@
 #include "host-automation/ScrivelWriteResult.h"
 
+#include "host-automation/HostName.h"
+
 #include "host-automation/AutomationError.h"
 #include "host-automation/ScrivelInsertionError.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
@@ -45,7 +47,7 @@ QString insertionFailureMessage(std::exception_ptr error)
     } catch (const OperationCancelled&) {
         return OperationCancelled::message();
     } catch (...) {
-        return QStringLiteral("스크리벨 작업 중 알 수 없는 문제가 생겨 중단했습니다.");
+        return QStringLiteral("%1 작업 중 알 수 없는 문제가 생겨 중단했습니다.").arg(hostName());
     }
 }
 

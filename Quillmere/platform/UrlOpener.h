@@ -12,7 +12,7 @@ public:
     virtual bool open(const QUrl& url) = 0;
 };
 
-// QDesktopServices.
+// xdg-open, the desktop's handler; false when it reports none.
 std::unique_ptr<UrlOpener> makeDesktopUrlOpener();
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "sermon-assistant/SermonDataLoader.h"
 
+#include "foundation/KoreanParticle.h"
+
 #include "foundation/FreedMemory.h"
 #include "foundation/Plist.h"
 #include "platform/UserDefaults.h"
@@ -129,7 +131,7 @@ void SermonDataLoader::selectBibleTranslation(BibleTranslation translation) {
         m_context.model.setSermonPreviewBibleVerseNumberRanges({});
         m_context.model.setSermonPreviewBibleContentQualityNotices({});
     }
-    m_context.model.setStatus(QStringLiteral("성경 번역본을 ") + rawValue(translation) + QStringLiteral("으로 선택했습니다."));
+    m_context.model.setStatus(QStringLiteral("성경 번역본을 ") + korean::withParticle(rawValue(translation), korean::Particle::direction) + QStringLiteral(" 선택했습니다."));
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "sermon-assistant/SermonHymnImageActions.h"
 
+#include "host-automation/HostName.h"
+
 #include "sermon-assistant/SermonMaterialLookup.h"
 #include "sermon-data/SermonDataService.h"
 #include <QImageReader>
@@ -62,7 +64,7 @@ Task<void> SermonHymnImageActions::insertHymnImageResource(HymnImageResource res
     QString status;
     const Lifetime::Watch alive = m_lifetime.watch();   // the host may answer after the actions are gone
     try {
-        if (!m_context.services.host) throw SermonLookupError(QStringLiteral("스크리벨 연결을 사용할 수 없습니다."));
+        if (!m_context.services.host) throw SermonLookupError(QStringLiteral("%1 연결을 사용할 수 없습니다.").arg(hostName()));
         const ScrivelWriteResult result = co_await m_context.services.host->applyImage(resource.path);
         if (!alive) co_return;
         status = result.state == ScrivelWriteState::failed

@@ -1,5 +1,9 @@
 #include "sermon-assistant/SermonInsertionActions.h"
 
+#include "foundation/KoreanParticle.h"
+
+#include "host-automation/HostName.h"
+
 #include "sermon-assistant/SermonHymnImageActions.h"
 #include "sermon-assistant/SermonMaterialLookup.h"
 #include "sermon-assistant/SermonPreviewActions.h"
@@ -22,7 +26,7 @@ Task<void> SermonInsertionActions::insertSermonMaterial(SermonMaterialKind kind)
                                      [](const BibleContentQualityNotice& n) { return n.blocksExport; });
     if (blocked) {
         m_context.model.setStatus(QStringLiteral(
-            "본문 상태 확인이 필요한 절은 스크리벨 문서에 입력할 수 없습니다. 미리보기에서 위치와 상태를 확인해 주세요."));
+            "본문 상태 확인이 필요한 절은 %1 문서에 입력할 수 없습니다. 미리보기에서 위치와 상태를 확인해 주세요.").arg(hostName()));
         co_return;
     }
     co_await insertStyledTextIntoScrivel(material.text, kind, m_lookup.sermonMaterialName(kind), material.verseNumberRanges);
@@ -46,7 +50,7 @@ QString SermonInsertionActions::sermonInsertionRequestMessage(SermonMaterialKind
     case SermonMaterialKind::responsiveReading:
         return QStringLiteral("선택한 교독문을 ") + formatName + QStringLiteral("으로 입력을 요청했습니다.");
     case SermonMaterialKind::hymn:
-        return QStringLiteral("선택한 ") + description + QStringLiteral("을 ") + formatName +
+        return QStringLiteral("선택한 ") + korean::withParticle(description, korean::Particle::object) + QStringLiteral(" ") + formatName +
                QStringLiteral("으로 입력을 요청했습니다.");
     case SermonMaterialKind::corwell:
         return QStringLiteral("선택한 코웰 설교 인용을 ") + formatName + QStringLiteral("으로 입력을 요청했습니다.");
@@ -69,8 +73,8 @@ Task<void> SermonInsertionActions::insertStyledTextIntoScrivel(QString text, Ser
     const std::optional<SermonTemplateFormat> format = m_context.model.sermonTemplateFormat(kind);
     const std::optional<TextFont> font = m_context.model.configuredScrivelSermonFont();
     if (!font) {
-        finish(QStringLiteral("선택한 글꼴을 %1에서 불러오지 못했습니다. 설정에서 스크리벨 전용 글꼴을 다시 선택해 주세요.")
-                   .arg(m_context.services.hostDisplayName));
+        finish(QStringLiteral("선택한 글꼴을 %1에서 불러오지 못했습니다. 설정에서 %2 전용 글꼴을 다시 선택해 주세요.")
+                   .arg(m_context.services.hostDisplayName, m_context.services.hostDisplayName));
         co_return;
     }
     const SermonDefaultStyleLayout layout = m_context.model.sermonDefaultStyleLayout();
@@ -114,7 +118,7 @@ Task<void> SermonInsertionActions::insertStyledTextIntoScrivel(QString text, Ser
     QString status;
     const Lifetime::Watch alive = m_lifetime.watch();   // the host may answer after the actions are gone
     try {
-        if (!m_context.services.host) throw SermonLookupError(QStringLiteral("스크리벨 연결을 사용할 수 없습니다."));
+        if (!m_context.services.host) throw SermonLookupError(QStringLiteral("%1 연결을 사용할 수 없습니다.").arg(hostName()));
         const ScrivelWriteResult result =
             co_await m_context.services.host->applyStyledText(std::move(styled), scwFontName, followsDocumentLineSpacing);
         if (!alive) co_return;

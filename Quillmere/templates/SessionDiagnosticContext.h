@@ -16,6 +16,8 @@ struct SessionDiagnosticContext {
     bool operationInProgress = false;
     int64_t folderCount = 0;
     int64_t templateCount = 0;
+    // A configuration the run refused and what it did instead (empty: none).
+    QString configurationNotice;
 };
 
 }  // namespace qm

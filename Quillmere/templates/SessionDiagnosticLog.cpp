@@ -73,13 +73,15 @@ QString SessionDiagnosticLog::report(const SessionDiagnosticContext& c) const {
         QStringLiteral("빌드: ") + versionOrUnknown(c.buildVersion),
         // Linux: the system line names the operating system rather than one vendor's.
         QStringLiteral("운영체제: ") + firstGraphemes(c.operatingSystemVersion, 120),
-        QStringLiteral("손쉬운 사용 권한: ") + (c.accessibilityTrusted ? QStringLiteral("허용") : QStringLiteral("확인 필요")),
+        QStringLiteral("접근성(보조 기술) 권한: ") + (c.accessibilityTrusted ? QStringLiteral("허용") : QStringLiteral("확인 필요")),
         QStringLiteral("템플릿 저장소: ") + (c.templateRecoveryRequired ? QStringLiteral("복구 필요") : QStringLiteral("정상")),
         QStringLiteral("작업 상태: ") + (c.operationInProgress ? QStringLiteral("진행 중") : QStringLiteral("대기")),
         QStringLiteral("템플릿 통계: 폴더 ") + QString::number(std::max<int64_t>(c.folderCount, 0)) + QStringLiteral("개, 템플릿 ") +
             QString::number(std::max<int64_t>(c.templateCount, 0)) + QStringLiteral("개"),
         QStringLiteral("최근 보호 이벤트(최대 ") + QString::number(m_limit) + QStringLiteral("개):"),
     };
+    if (!c.configurationNotice.isEmpty())
+        lines.insert(lines.size() - 1, QStringLiteral("설정 알림: ") + firstGraphemes(c.configurationNotice, 400));
     for (const Entry& e : m_entries) lines << formatIso8601(e.timestamp) + QStringLiteral(" · ") + label(e.event);
     return lines.join(u'\n');
 }

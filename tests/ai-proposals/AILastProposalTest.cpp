@@ -54,7 +54,7 @@ const ScrivelWriteResult kConfirmedNoRange{ScrivelWriteState::confirmed, roadTex
                                            std::nullopt};
 const ScrivelWriteResult kSent{ScrivelWriteState::sentUnconfirmed,
                                roadText("확인한 제안 부분에 수정 결과를 보냈지만 반영 여부는 확인하지 못했습니다. 중복 "
-                                        "적용하지 말고 스크리벨 문서에서 결과를 확인해 주세요."),
+                                        "적용하지 말고 LibreOffice Writer 문서에서 결과를 확인해 주세요."),
                                std::nullopt};
 const ScrivelWriteResult kPrecedingConfirmed{ScrivelWriteState::confirmed, roadText("제안을 바꿨습니다."), std::nullopt};
 const ScrivelWriteResult kFailed{ScrivelWriteState::failed,
@@ -70,7 +70,7 @@ const QString kRedone = roadText("✅ 마지막 AI 제안을 다시 적용했습
 const QString kNoPurple = roadText("적용할 최근 보라색 제안이 없습니다.");
 const QString kNoRed = roadText("적용할 최근 빨간색 괄호 제안이 없습니다.");
 const QString kDuplicate = roadText("이미 적용 명령을 보냈지만 문서 반영 여부는 확인하지 못했습니다. 중복 적용하지 말고 "
-                                    "스크리벨에서 결과를 확인해 주세요. AI 결과는 앱에 보관했습니다.");
+                                    "LibreOffice Writer에서 결과를 확인해 주세요. AI 결과는 앱에 보관했습니다.");
 const QString kConfirmPayload = roadText("적용 결과의 원본 서식을 안전하게 만들지 못해 중단했습니다.");
 const QString kUndoPayload = roadText("되돌릴 원본 서식과 글자를 안전하게 확인하지 못해 중단했습니다.");
 const QString kRedoPayload = roadText("다시 적용할 서식 결과를 안전하게 만들지 못했습니다.");
@@ -333,7 +333,7 @@ TEST(AILastProposal, ASaveFailureWarnsButKeepsTheNewStateInTheApp) {
 
 TEST(AILastProposal, ClearingTheHistory) {
     const QString kCleared =
-        roadText("저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 스크리벨 문서는 그대로입니다.");
+        roadText("저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 LibreOffice Writer 문서는 그대로입니다.");
     const QString kClearFailed = roadText("AI 기록을 삭제하지 못했습니다. 앱 기록과 되돌리기 상태를 유지했습니다. ");
     const struct {
         const char* name;

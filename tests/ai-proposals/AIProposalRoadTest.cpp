@@ -30,7 +30,7 @@ QString roadSuggestions(std::initializer_list<std::pair<const char*, const char*
 }
 
 const QString kSentToSelection =
-    roadText("AI 결과를 보냈지만 문서 반영 여부는 확인하지 못했습니다. 결과는 앱에 보관했습니다. 스크리벨에서 결과를 확인해 주세요.");
+    roadText("AI 결과를 보냈지만 문서 반영 여부는 확인하지 못했습니다. 결과는 앱에 보관했습니다. LibreOffice Writer에서 결과를 확인해 주세요.");
 
 TEST(AIProposalRoad, ProofreadInlineThroughTheReviewedSelection) {
     Road r;
@@ -41,7 +41,7 @@ TEST(AIProposalRoad, ProofreadInlineThroughTheReviewedSelection) {
 
     EXPECT_EQ(r.host->calls, QStringList({roadText("capture"), roadText("reviewed 믿음과 소망과 사랑→믿음과 소망 (→ 희망)과 사랑 local=no")}));
     EXPECT_EQ(r.model.statuses.mid(0, 2),
-              QStringList({roadText("스크리벨의 선택 영역을 가져오는 중…"), roadText("AI가 오타·맞춤법 수정 작업을 처리하는 중…")}));
+              QStringList({roadText("LibreOffice Writer의 선택 영역을 가져오는 중…"), roadText("AI가 오타·맞춤법 수정 작업을 처리하는 중…")}));
     EXPECT_EQ(r.model.m_status, kSentToSelection);
     ASSERT_TRUE(r.model.m_last);
     EXPECT_EQ(r.model.m_last->state, AIProposalState::proposed);
@@ -79,7 +79,7 @@ TEST(AIProposalRoad, TitlesConfirmedWithARangeAreAppliedWithUndo) {
     EXPECT_EQ(r.model.m_last->kind, AIProposalKind::title);
     EXPECT_EQ(r.model.m_last->currentRange, (DocumentTextRange{10, 19}));
     EXPECT_EQ(r.model.m_history, std::optional(AIApplicationHistoryMode::undo));
-    EXPECT_EQ(r.model.m_status, roadText("AI 결과를 스크리벨에 넣었습니다."));
+    EXPECT_EQ(r.model.m_status, roadText("AI 결과를 LibreOffice Writer에 넣었습니다."));
     EXPECT_EQ(r.marks, QStringList({roadText("ai:제목 추천 confirmed")}));
     EXPECT_EQ(r.saved.size(), 1u);
     // Dismissed, so the next run may start; the titles mode is never stored.
@@ -129,7 +129,7 @@ TEST(AIProposalRoad, TrackedOutcomesAsTabled) {
     r.answer = roadText("새 글");
     r.host->tracked = ScrivelWriteResult{ScrivelWriteState::confirmed, roadText("적용"), text::Utf16Range{10, 5}};
     r.run(AIToolKind::polish);
-    EXPECT_EQ(r.model.m_status, roadText("AI 제안을 스크리벨에 표시했습니다. 적용 버튼으로 확정할 수 있습니다."));
+    EXPECT_EQ(r.model.m_status, roadText("AI 제안을 LibreOffice Writer에 표시했습니다. 적용 버튼으로 확정할 수 있습니다."));
     EXPECT_EQ(r.model.m_history, std::nullopt);
     EXPECT_EQ(r.model.m_last->state, AIProposalState::proposed);
     EXPECT_EQ(r.model.m_last->result, roadText("새 글"));
@@ -226,16 +226,16 @@ TEST(AIProposalRoad, TickingSuggestions) {
     c.documentToken = kDocument;
     t.actions->stageAIEditingResult(AIToolKind::proofread, AIProposalMode::inline_, c,
                                     roadSuggestions({{"가", "A"}, {"나", "B"}, {"다", "C"}, {"라", "D"}, {"마", "E"}}));
-    EXPECT_EQ(t.model.m_status, roadText("AI 결과가 준비되었습니다. 원문과 비교한 뒤 스크리벨에 제안을 표시하세요."));
+    EXPECT_EQ(t.model.m_status, roadText("AI 결과가 준비되었습니다. 원문과 비교한 뒤 LibreOffice Writer에 제안을 표시하세요."));
     t.actions->selectAllPendingAISuggestions(false);
-    EXPECT_EQ(t.model.m_status, roadText("선택한 수정 제안이 없습니다. 원문을 유지하며 스크리벨에 적용하지 않습니다."));
+    EXPECT_EQ(t.model.m_status, roadText("선택한 수정 제안이 없습니다. 원문을 유지하며 LibreOffice Writer에 적용하지 않습니다."));
     EXPECT_FALSE(t.model.m_canApply);
     waitFor(t.actions->applyPendingAIResult());
     EXPECT_TRUE(t.host->calls.isEmpty());
     for (int i : {0, 2, 4}) t.actions->setPendingAISuggestionSelected(true, i);
     t.actions->setPendingAISuggestionSelected(true, -1);
     t.actions->setPendingAISuggestionSelected(true, 5);
-    EXPECT_EQ(t.model.m_status, roadText("수정 제안 3개를 선택했습니다. 결과를 확인한 뒤 스크리벨에 표시하세요."));
+    EXPECT_EQ(t.model.m_status, roadText("수정 제안 3개를 선택했습니다. 결과를 확인한 뒤 LibreOffice Writer에 표시하세요."));
     EXPECT_TRUE(t.model.m_canApply);
     EXPECT_EQ(t.model.m_text, roadText("A 나 C 라 E"));
     EXPECT_EQ(t.model.m_pending->record.result, roadText("A 나 C 라 E"));

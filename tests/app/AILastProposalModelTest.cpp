@@ -15,7 +15,7 @@ using test::roadText;
 
 const QString kFile = QStringLiteral("LastAIProposal.json");
 const QString kCleared =
-    roadText("저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 스크리벨 문서는 그대로입니다.");
+    roadText("저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 LibreOffice Writer 문서는 그대로입니다.");
 
 AIProposalRecord modelRecord(AIProposalState state) {
     AIProposalRecord r;

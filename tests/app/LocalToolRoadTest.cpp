@@ -50,7 +50,7 @@ TEST(LocalToolRoad, AnUnconfirmedWriteShowsItsMessageAndRecordsNothing) {
     w.desk.hostPastes = false;
     w.run(LocalEditingTool::collapseSpaces);
     EXPECT_EQ(w.model->status(),
-              QStringLiteral("붙여넣기 결과를 확인하지 못했습니다. 중복 적용하지 말고 스크리벨 문서를 확인한 뒤 원문을 다시 가져와 주세요."));
+              QStringLiteral("붙여넣기 결과를 확인하지 못했습니다. 중복 적용하지 말고 LibreOffice Writer 문서를 확인한 뒤 원문을 다시 가져와 주세요."));
     EXPECT_TRUE(w.recentTools().isEmpty());
     EXPECT_FALSE(w.model->isBusy());
 }
@@ -98,7 +98,7 @@ TEST(LocalToolRoad, WithoutTheHostAutomationTheRunSaysSo) {
     AppModelWorld app;
     auto model = app.start();
     waitFor(model->runLocalEditingTool(LocalEditingTool::collapseSpaces));
-    EXPECT_EQ(model->status(), QStringLiteral("스크리벨 연결을 사용할 수 없습니다."));
+    EXPECT_EQ(model->status(), QStringLiteral("LibreOffice Writer 연결을 사용할 수 없습니다."));
     EXPECT_FALSE(model->isBusy());
 }
 

@@ -73,7 +73,7 @@ TEST(SermonStyle, RestoreReadsWhatIsStored) {
     };
     const auto data = [](const char* json) { return std::optional(PlistValue::data(QByteArray(json))); };
     const QString none = "저장된 설정이 없습니다.", restored = "저장한 설정을 복원했습니다.";
-    const QString replaced = "저장된 글꼴은 스크리벨 전용 글꼴이 아니어서 스크리벨 기본 글꼴로 바꾸고 나머지 설정을 복원했습니다.";
+    const QString replaced = "저장된 글꼴은 LibreOffice Writer 전용 글꼴이 아니어서 LibreOffice Writer 기본 글꼴로 바꾸고 나머지 설정을 복원했습니다.";
     // Before each row: HCR Dotum 14, gap 9, 130 % custom.
     const std::vector<Row> rows{
         {"nothing stored", std::nullopt, none, "HCR Dotum", 14, 9, 130, SermonLineSpacingMode::custom},
@@ -226,7 +226,7 @@ TEST(SessionDiagnostics, TheTextLineByLine) {
                                              "앱 버전: 1.0.0\n"
                                              "빌드: 1\n"
                                              "운영체제: " + system + "\n"
-                                             "손쉬운 사용 권한: 허용\n"
+                                             "접근성(보조 기술) 권한: 허용\n"
                                              "템플릿 저장소: 정상\n"
                                              "작업 상태: 진행 중\n"
                                              "템플릿 통계: 폴더 2개, 템플릿 3개\n"
@@ -248,7 +248,7 @@ TEST(SessionDiagnostics, ReportCleansVersionsAndCountsNothingBelowZero) {
                              "앱 버전: 2.0베타x\n"
                              "빌드: 알 수 없음\n"
                              "운영체제: " + QString(120, 'o') + "\n"
-                             "손쉬운 사용 권한: 확인 필요\n"
+                             "접근성(보조 기술) 권한: 확인 필요\n"
                              "템플릿 저장소: 복구 필요\n"
                              "작업 상태: 대기\n"
                              "템플릿 통계: 폴더 0개, 템플릿 0개\n"
@@ -257,15 +257,15 @@ TEST(SessionDiagnostics, ReportCleansVersionsAndCountsNothingBelowZero) {
     EXPECT_TRUE(log.report(c).contains("앱 버전: " + QString(40, '7') + "\n"));
 }
 
-TEST(AccessibilitySettingsAction, TheStatusOnlyWhenTheSettingsStarted) {
+TEST(AccessibilitySettingsAction, TheStatusSaysWhetherTheSettingsStarted) {
     SettingsWorld w;
     w.model->setStatus("이전");
     w.accessibility->starts = false;
     w.model->openAccessibilitySettings();
-    EXPECT_EQ(w.model->status(), "이전");
+    EXPECT_EQ(w.model->status(), "접근성 설정을 열지 못했습니다. 데스크톱 설정에서 접근성(보조 기술) 항목을 찾아 켜 주세요.");
     w.accessibility->starts = true;
     w.model->openAccessibilitySettings();
-    EXPECT_EQ(w.model->status(), "손쉬운 사용에서 보조 기술을 켠 뒤 앱으로 돌아오세요.");
+    EXPECT_EQ(w.model->status(), "접근성 설정에서 보조 기술을 켠 뒤 앱으로 돌아오세요.");
     EXPECT_EQ(w.accessibility->opened, 2);
 }
 

@@ -166,7 +166,7 @@ TEST(SermonRoad, StatusBarCancelDuringTheHoldBeforeThePasteKeyStopsTheInsertion)
 
     EXPECT_TRUE(cancelOffered);
     EXPECT_EQ(statusAfterCancel,
-              QStringLiteral("작업을 중단하는 중입니다. 이미 전달된 내용은 스크리벨 문서에서 확인해 주세요."));
+              QStringLiteral("작업을 중단하는 중입니다. 이미 전달된 내용은 LibreOffice Writer 문서에서 확인해 주세요."));
     EXPECT_TRUE(w.desk.host.keys.events.empty());
     EXPECT_EQ(w.desk.host.pasteboard.items(), w.desk.userItems());
     EXPECT_EQ(w.model->status(), QStringLiteral("작업을 취소했습니다."));

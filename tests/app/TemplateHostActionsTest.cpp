@@ -71,7 +71,7 @@ TEST(TemplateHostActions, TheSelectionIsSavedWithItsFormattingAndAPreview) {
     const std::vector<Row> rows{
         {"a word", QStringLiteral("오늘의 주일 예배"), 4, 2, QStringLiteral("주일")},
         {"leading blank lines", QStringLiteral("\n\n광고 말씀"), 0, 7, QStringLiteral("광고 말씀")},
-        {"only white space", QStringLiteral("가 \n 나"), 1, 3, QStringLiteral("스크리벨 서식 / 표 / 이미지 템플릿")},
+        {"only white space", QStringLiteral("가 \n 나"), 1, 3, QStringLiteral("LibreOffice Writer 서식 / 표 / 이미지 템플릿")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -159,7 +159,7 @@ TEST(TemplateHostActions, ACaptureFailureShowsTheHostsOwnText) {
     w.desk.host.apps.apps.clear();
     w.save(QStringLiteral("주보"));
     EXPECT_EQ(w.model->status(),
-              QStringLiteral("실행 중인 스크리벨 앱을 찾지 못했습니다. 스크리벨 문서를 연 뒤 다시 시도해 주세요."));
+              QStringLiteral("실행 중인 LibreOffice Writer 앱을 찾지 못했습니다. LibreOffice Writer 문서를 연 뒤 다시 시도해 주세요."));
     EXPECT_TRUE(w.templates().empty());
     w.expectIdle();
 }
@@ -216,7 +216,7 @@ TEST(TemplateHostActions, CopyReportsEachOutcomeAndNeverMarksUse) {
         TemplateClipboardWriter::Result result;
         QString status;
     } rows[] = {
-        {TemplateClipboardWriter::Result::success(), QStringLiteral("축도 내용을 복사했습니다. 스크리벨에서 직접 붙여넣어 주세요.")},
+        {TemplateClipboardWriter::Result::success(), QStringLiteral("축도 내용을 복사했습니다. LibreOffice Writer에서 직접 붙여넣어 주세요.")},
         {TemplateClipboardWriter::Result::failed(true),
          QStringLiteral("축도 내용을 클립보드에 준비하지 못했습니다. 기존 클립보드는 보존했습니다.")},
         {TemplateClipboardWriter::Result::failed(false),

@@ -202,10 +202,10 @@ TEST_F(CitationHost, CopyReusesTheReviewedCitationOnlyForTheSamePayload) {
 
 TEST_F(CitationHost, AnIsolatedCaptureComesBackAsHostUnavailable) {
     document->captureError = std::make_exception_ptr(
-        failure(Code::hostUnavailable, QStringLiteral("격리 실행에서는 실제 스크리벨 문서에 접근하지 않습니다.")));
+        failure(Code::hostUnavailable, QStringLiteral("격리 실행에서는 실제 LibreOffice Writer 문서에 접근하지 않습니다.")));
     EXPECT_EQ(waitFor(host.prepare(bridgePayload())),
               CitationPreparationResult::failed(
-                  failure(Code::hostUnavailable, QStringLiteral("격리 실행에서는 실제 스크리벨 문서에 접근하지 않습니다."))));
+                  failure(Code::hostUnavailable, QStringLiteral("격리 실행에서는 실제 LibreOffice Writer 문서에 접근하지 않습니다."))));
     EXPECT_FALSE(host.holdsTicket());
 }
 

@@ -51,7 +51,7 @@ TEST(ScrivelDoctrineDocumentHost, AnIsolatedRunNeverCapturesADocument) {
         FAIL() << "captured in an isolated run";
     } catch (const doctrine::CitationHostFailure& f) {
         EXPECT_EQ(f, (doctrine::CitationHostFailure{doctrine::CitationHostFailure::Code::hostUnavailable,
-                                                    QStringLiteral("격리 실행에서는 실제 스크리벨 문서에 접근하지 않습니다.")}));
+                                                    QStringLiteral("격리 실행에서는 실제 LibreOffice Writer 문서에 접근하지 않습니다.")}));
     }
     EXPECT_TRUE(w.automation().insertions().transaction.order().empty());
     EXPECT_TRUE(w.host.keys.events.empty());

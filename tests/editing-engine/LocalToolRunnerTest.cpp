@@ -156,15 +156,15 @@ TEST(LocalToolRunner, DateToolsInsertWithoutCapturing) {
          "오늘 날짜 · 접근성 API로 현재 선택 영역에 적용하고 결과를 확인했습니다.", "todayDate when confirmed"},
         {ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, kSentMessage, {}},
          "오늘 날짜 · 문서에서 삽입 결과를 확인해 주세요.", "todayDate when sentUnconfirmed"},
-        {u("다른 스크리벨 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요."),
-         "오늘 날짜 · 다른 스크리벨 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요.", "todayDate when failed"},
+        {u("다른 LibreOffice Writer 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요."),
+         "오늘 날짜 · 다른 LibreOffice Writer 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요.", "todayDate when failed"},
     };
     for (const auto& row : rows) {
         RunnerWorld w;
         w.host->applied = row.outcome;
         w.run(T::todayDate);
         EXPECT_EQ(w.host->calls, QStringList{u("applyText 2026. 09. 09. (수)")});
-        EXPECT_EQ(w.model.statuses, (QStringList{u("스크리벨의 선택 영역을 가져오는 중…"), u(row.status)}));
+        EXPECT_EQ(w.model.statuses, (QStringList{u("LibreOffice Writer의 선택 영역을 가져오는 중…"), u(row.status)}));
         EXPECT_EQ(w.marks, QStringList{u(row.mark)});
         w.expectEnded();
     }
@@ -204,7 +204,7 @@ TEST(LocalToolRunner, AReviewedSelectionGetsOnePlainTextItem) {
     RunnerWorld w;
     w.selection(u("은혜가  충만합니다"), kReviewToken);
     w.host->reviewed = {ScrivelWriteState::sentUnconfirmed,
-                        u("현재 선택한 원문에 수정 결과를 보냈습니다. 스크리벨에서 결과를 확인해 주세요. 되돌리기는 스크리벨의 실행 취소를 사용하세요."),
+                        u("현재 선택한 원문에 수정 결과를 보냈습니다. LibreOffice Writer에서 결과를 확인해 주세요. 되돌리기는 LibreOffice Writer의 실행 취소를 사용하세요."),
                         {}};
     w.run(T::collapseSpaces);
     EXPECT_EQ(w.host->calls,
@@ -290,8 +290,8 @@ TEST(LocalToolRunner, WithoutAHostEveryRunSaysSo) {
     for (const T tool : {T::collapseSpaces, T::todayDate}) {
         RunnerWorld w(false);
         w.run(tool);
-        const QString expected = tool == T::todayDate ? u("오늘 날짜 · 스크리벨 연결을 사용할 수 없습니다.")
-                                                      : u("스크리벨 연결을 사용할 수 없습니다.");
+        const QString expected = tool == T::todayDate ? u("오늘 날짜 · LibreOffice Writer 연결을 사용할 수 없습니다.")
+                                                      : u("LibreOffice Writer 연결을 사용할 수 없습니다.");
         EXPECT_EQ(w.model.status(), expected);
         w.expectEnded();
     }

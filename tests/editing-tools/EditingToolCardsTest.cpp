@@ -139,7 +139,7 @@ void typeInto(QWidget* w, const QString& text) {
     }
 }
 
-const QString kNoHost = u("스크리벨 연결을 사용할 수 없습니다.");
+const QString kNoHost = u("LibreOffice Writer 연결을 사용할 수 없습니다.");
 
 TEST(EditingToolCards, TheLocalHeaderRunsTheToolButNotWithinAMomentAfterADrag) {
     Screen s;

@@ -158,8 +158,8 @@ TEST(EditingToolSearch, FavouritesFollowTheLayoutAndRecentsTheirOwnOrder) {
 }
 
 TEST(EditingToolSearch, HeadingPromptAndEmptyStateTexts) {
-    const QString anywhere = u("스크리벨에서 영역을 선택한 뒤 도구를 실행하세요. 모든 폴더를 검색할 수 있습니다.");
-    const QString here = u("스크리벨에서 영역을 선택한 뒤 이 폴더의 도구를 실행하세요.");
+    const QString anywhere = u("LibreOffice Writer에서 영역을 선택한 뒤 도구를 실행하세요. 모든 폴더를 검색할 수 있습니다.");
+    const QString here = u("LibreOffice Writer에서 영역을 선택한 뒤 이 폴더의 도구를 실행하세요.");
     const QString favourites = u("별표로 표시한 문서 도구와 AI 도구를 한곳에서 봅니다.");
     const QString recents = u("성공적으로 완료한 최근 도구를 순서대로 다시 찾습니다.");
     const EditingToolEmptyState noHits{u("검색 결과가 없습니다"), u("magnifyingglass"),

@@ -198,7 +198,7 @@ TEST(SelectionCapture, ACanvasSelectionIsCopiedAsAReview) {
     CanvasWorld w(QStringLiteral("태초에 하나님이 천지를"), 4, 4);
     const CaptureResult first = capture(w.host, false, false);
     EXPECT_EQ(first.text, QStringLiteral("하나님이"));
-    EXPECT_EQ(first.method, QStringLiteral("스크리벨에서 현재 선택한 원문을 복사해 가져왔습니다."));
+    EXPECT_EQ(first.method, QStringLiteral("LibreOffice Writer에서 현재 선택한 원문을 복사해 가져왔습니다."));
     ASSERT_TRUE(first.pasteboardItems);
     EXPECT_EQ(first.pasteboardItems->size(), 1u);
     EXPECT_FALSE(first.selectionRange);
@@ -328,8 +328,8 @@ struct Reviewed {
     }
 };
 
-const QString kCanvasSent = QStringLiteral("현재 선택한 원문에 수정 결과를 보냈습니다. 스크리벨에서 결과를 확인해 주세요. "
-                                     "되돌리기는 스크리벨의 실행 취소를 사용하세요.");
+const QString kCanvasSent = QStringLiteral("현재 선택한 원문에 수정 결과를 보냈습니다. LibreOffice Writer에서 결과를 확인해 주세요. "
+                                     "되돌리기는 LibreOffice Writer의 실행 취소를 사용하세요.");
 
 TEST(ReviewedSelection, TheResultIsPastedOverTheSameSelection) {
     Reviewed r;
@@ -425,7 +425,7 @@ TEST(SelectionTextPolicy, WhitespaceInsensitiveComparesTheWords) {
 }
 
 const QString kProposalSent = QStringLiteral("확인한 제안 부분에 수정 결과를 보냈지만 반영 여부는 확인하지 못했습니다. "
-                                             "중복 적용하지 말고 스크리벨 문서에서 결과를 확인해 주세요.");
+                                             "중복 적용하지 말고 LibreOffice Writer 문서에서 결과를 확인해 주세요.");
 
 ScrivelWriteResult replaceProposal(CanvasWorld& w, const QString& expected, const QString& replacement) {
     return waitFor(replaceImmediatelyPrecedingProposal(w.automation(), expected, replacement, plainItems(replacement)));
@@ -486,7 +486,7 @@ TEST(ProposalReplacement, RefusedWithoutTouchingTheHost) {
         r.w.setCopyEnabled(false);
         const ScrivelWriteResult result = replaceProposal(r.w, tooLong, QStringLiteral("주께서"));
         EXPECT_EQ(result.message, QStringLiteral("최근 AI 제안이 너무 길어 자동으로 선택할 수 없습니다. "
-                                                 "스크리벨에서 제안 전체를 선택한 뒤 다시 실행해 주세요."));
+                                                 "LibreOffice Writer에서 제안 전체를 선택한 뒤 다시 실행해 주세요."));
         EXPECT_EQ(r.w.shiftLefts, 0);
     }
     {

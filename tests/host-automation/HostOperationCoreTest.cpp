@@ -458,15 +458,15 @@ TEST(HostInsertionPoint, RolesAndAncestorsAreReadOncePerOperation)
 TEST(AutomationError, MessagesAreTheUsersTexts)
 {
     EXPECT_EQ(localizedDescription(AutomationError::operationInProgress),
-              QStringLiteral("다른 스크리벨 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요."));
+              QStringLiteral("다른 LibreOffice Writer 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요."));
     EXPECT_EQ(localizedDescription(AutomationError::lineSpacingUnavailable),
-              QStringLiteral("스크리벨 도구 막대에서 현재 줄간격을 확인하지 못했습니다. 줄간격 입력란이 보이도록 한 뒤 "
+              QStringLiteral("LibreOffice Writer 도구 막대에서 현재 줄간격을 확인하지 못했습니다. 줄간격 입력란이 보이도록 한 뒤 "
                              "다시 시도하거나, 설정에서 ‘직접 설정’을 선택해 주세요."));
     // Linux has neither "macOS용" hosts nor a privacy pane for accessibility.
     EXPECT_STREQ(AutomationFailure(AutomationError::accessibility).what(),
                  "시스템 설정 → 접근성에서 보조 기술 사용을 켠 뒤 퀼미어를 다시 실행해 주세요.");
     EXPECT_EQ(localizedDescription(AutomationError::noScrivel),
-              QStringLiteral("실행 중인 스크리벨 앱을 찾지 못했습니다. 스크리벨 문서를 연 뒤 다시 시도해 주세요."));
+              QStringLiteral("실행 중인 LibreOffice Writer 앱을 찾지 못했습니다. LibreOffice Writer 문서를 연 뒤 다시 시도해 주세요."));
     for (int i = 0; i <= int(AutomationError::operationInProgress); ++i)
         EXPECT_FALSE(localizedDescription(AutomationError(i)).isEmpty()) << i;
 }

@@ -58,6 +58,35 @@ TEST(HostProfileConfig, LoadsFromTheRunsEnvironmentAndConfigurationFolder)
     }
 }
 
+// A refused configuration is reported in Korean with where it came from and the host used
+// instead; the file's problem names the file by its full path.
+TEST(HostProfileConfig, NoticeNamesTheSourceAndTheFallback)
+{
+    using C = ScrivelHostProfileConfig;
+    EXPECT_EQ(C::choose(QStringLiteral("typo"), {}).notice(),
+              QString::fromUtf8("호스트 설정을 쓰지 않았습니다(QUILLMERE_HOST_PROFILE: 알 수 없는 호스트 이름 ‘typo’). "
+                                "기본값인 LibreOffice Writer로 연결합니다."));
+    EXPECT_EQ(C::choose({}, QByteArray(R"({"profile":3})")).notice(),
+              QString::fromUtf8("호스트 설정을 쓰지 않았습니다(HostProfile.json: profile 값이 문자열이 아닙니다). "
+                                "기본값인 LibreOffice Writer로 연결합니다."));
+    EXPECT_EQ(C::choose(QStringLiteral("test-host"), {}).notice(), QString());
+
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/config/Quillmere";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + "/HostProfile.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("profile=test-host");
+    file.close();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), dir.path() + "/home");
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + "/config");
+    const AppRuntime runtime({QStringLiteral("quillmere")}, env);
+    EXPECT_EQ(C::load(runtime).notice(),
+              QString::fromUtf8("호스트 설정을 쓰지 않았습니다(") + folder +
+                  QString::fromUtf8("/HostProfile.json: JSON 객체가 아닙니다). 기본값인 LibreOffice Writer로 연결합니다."));
+}
+
 TEST(HostProfile, RecognisesTheConfiguredProcessOnX11)
 {
     struct Row {

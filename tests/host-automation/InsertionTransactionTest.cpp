@@ -11,7 +11,7 @@ const QString kExpired = QStringLiteral("이미 사용했거나 취소된 문서
 const QString kUnavailable =
     QStringLiteral("문서 전문·선택 위치·편집 가능 상태를 확인하지 못했습니다. 인용 복사를 사용해 주세요.");
 const QString kClipboard = QStringLiteral("붙여넣을 내용을 준비하지 못해 문서 입력을 중단했습니다.");
-const QString kBusy = QStringLiteral("다른 스크리벨 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요.");
+const QString kBusy = QStringLiteral("다른 LibreOffice Writer 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요.");
 const QString kSent = QStringLiteral("문서에서 삽입 결과를 확인해 주세요.");
 
 // The context is the index of the capture; every call is logged.

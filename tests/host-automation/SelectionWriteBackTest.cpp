@@ -164,7 +164,7 @@ TEST(TrackedReplacement, AHostThatDoesNotPasteIsUnconfirmedAndTheTokenSpent) {
     const CaptureResult c = writeBackCapture(w);
     const ScrivelWriteResult r = replace(w, c, QStringLiteral("여호와께서"));
     EXPECT_EQ(r.state, ScrivelWriteState::sentUnconfirmed);
-    EXPECT_EQ(r.message, QStringLiteral("붙여넣기 결과를 확인하지 못했습니다. 중복 적용하지 말고 스크리벨 문서를 확인한 뒤 원문을 다시 가져와 주세요."));
+    EXPECT_EQ(r.message, QStringLiteral("붙여넣기 결과를 확인하지 못했습니다. 중복 적용하지 말고 LibreOffice Writer 문서를 확인한 뒤 원문을 다시 가져와 주세요."));
     EXPECT_FALSE(r.resultingRange);
     EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
     EXPECT_EQ(replaceOutcome(w, c, QStringLiteral("여호와께서"), c.selectionRange), QStringLiteral("documentChanged"));

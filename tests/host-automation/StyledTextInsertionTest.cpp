@@ -205,7 +205,7 @@ TEST(StyledTextInsertion, AnUnreadableLineHeightInTheTextIsRefusedWithThatHostsW
             }
         };
         EXPECT_EQ(outcomeOf(op()), "lineSpacingUnavailable") << value;
-        EXPECT_EQ(message, QStringLiteral("스크리벨 문서에서 현재 줄간격을 확인하지 못했습니다. 문단 줄간격을 비율(%)로 "
+        EXPECT_EQ(message, QStringLiteral("LibreOffice Writer 문서에서 현재 줄간격을 확인하지 못했습니다. 문단 줄간격을 비율(%)로 "
                                           "지정한 뒤 다시 시도하거나, 설정에서 ‘직접 설정’을 선택해 주세요."))
             << value;
         EXPECT_EQ(host.world.host.pasteboard.clears, 0);

@@ -84,7 +84,7 @@ TEST(AIProposalRoundTrip, AWholeProposalIsConfirmedUndoneAndRedoneInTheTestHost)
     waitFor(model.runAIEditingTool(AIToolKind::polish, AIProposalMode::whole));
     ASSERT_TRUE(model.lastAIProposal()) << model.status().toStdString();
     const AIProposalRecord shown = *model.lastAIProposal();
-    EXPECT_EQ(model.status(), QString::fromUtf8("AI 제안을 스크리벨에 표시했습니다. 적용 버튼으로 확정할 수 있습니다."));
+    EXPECT_EQ(model.status(), QString::fromUtf8("AI 제안을 LibreOffice Writer에 표시했습니다. 적용 버튼으로 확정할 수 있습니다."));
     EXPECT_EQ(shown.state, AIProposalState::proposed);
     EXPECT_EQ(shown.result, QString::fromUtf8("여호와께서"));
     EXPECT_EQ(shown.currentRange, (DocumentTextRange{4, shown.displayedText.size()}));

@@ -97,12 +97,12 @@ TEST(AppAIToolCard, PolishWholeFromItsCardRewritesTheTestHostSelection) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->toStdString(), proposed.toStdString());
     // Staging's message, then the write's own.
-    const QString staged = QString::fromUtf8("AI 결과가 준비되었습니다. 원문과 비교한 뒤 스크리벨에 제안을 표시하세요.");
+    const QString staged = QString::fromUtf8("AI 결과가 준비되었습니다. 원문과 비교한 뒤 Quillmere Test Host에 제안을 표시하세요.");
     const auto status = app.waitForStatus(
         [&](const QString& s) { return s != before && s != staged && !s.endsWith(QString::fromUtf8("…")); }, 30s);
     ASSERT_TRUE(status);
     screenshot(QStringLiteral("ai-card-after-run"));
-    EXPECT_EQ(*status, QString::fromUtf8("AI 제안을 스크리벨에 표시했습니다. 적용 버튼으로 확정할 수 있습니다."));
+    EXPECT_EQ(*status, QString::fromUtf8("AI 제안을 Quillmere Test Host에 표시했습니다. 적용 버튼으로 확정할 수 있습니다."));
 
     // The proposal survives a restart in its own file.
     QFile saved(app.homePath(QStringLiteral("data/Quillmere/LastAIProposal.json")));

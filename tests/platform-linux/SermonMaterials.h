@@ -39,7 +39,7 @@ inline const QString kBibleSent = QString::fromUtf8(
 inline const QString kReadingSent =
     QString::fromUtf8("선택한 교독문을 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
 inline const QString kHymnSent =
-    QString::fromUtf8("선택한 찬송가 가사을 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
+    QString::fromUtf8("선택한 찬송가 가사를 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
 
 struct Material {
     QString tab;          // the sermon screen's material tab

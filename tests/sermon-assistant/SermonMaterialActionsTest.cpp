@@ -9,7 +9,7 @@ using qm::test::SermonAssistantWorld;
 namespace {
 const QString kHostMessage = QStringLiteral("문서에서 삽입 결과를 확인해 주세요.");
 const QString kBlocked = QStringLiteral(
-    "본문 상태 확인이 필요한 절은 스크리벨 문서에 입력할 수 없습니다. 미리보기에서 위치와 상태를 확인해 주세요.");
+    "본문 상태 확인이 필요한 절은 LibreOffice Writer 문서에 입력할 수 없습니다. 미리보기에서 위치와 상태를 확인해 주세요.");
 }  // namespace
 
 TEST(SermonMaterialActions, PreviewStatusesForEachKindAndInput) {
@@ -138,7 +138,7 @@ TEST(SermonMaterialActions, RequestMessagesNameTheMaterialAndFormat) {
     struct Row { SermonMaterialKind kind; QString input; QString status; };
     const Row rows[] = {
         {SermonMaterialKind::responsiveReading, "1", "선택한 교독문을 기본서식으로 입력을 요청했습니다. "},
-        {SermonMaterialKind::hymn, "찬송가 9장", "선택한 찬송가 가사을 기본서식으로 입력을 요청했습니다. "},
+        {SermonMaterialKind::hymn, "찬송가 9장", "선택한 찬송가 가사를 기본서식으로 입력을 요청했습니다. "},
     };
     for (const Row& r : rows) {
         w.model.m_responsiveReadingInput = r.input;
@@ -179,7 +179,7 @@ TEST(SermonMaterialActions, TemplatePathNamesTheTemplateAndLeavesHostFontAndSpac
     w.insert(SermonMaterialKind::bible);
     // Named as the host profile names the host (Linux has no Orvane Office SCW).
     EXPECT_EQ(w.model.m_status,
-              "선택한 글꼴을 LibreOffice Writer에서 불러오지 못했습니다. 설정에서 스크리벨 전용 글꼴을 다시 선택해 주세요.");
+              "선택한 글꼴을 LibreOffice Writer에서 불러오지 못했습니다. 설정에서 LibreOffice Writer 전용 글꼴을 다시 선택해 주세요.");
     EXPECT_FALSE(w.model.m_isBusy);
 }
 

@@ -11,7 +11,7 @@ using Event = SessionDiagnosticLog::Event;
 QDateTime at(int h, int m, int s) { return QDateTime(QDate(2026, 3, 1), QTime(h, m, s), QTimeZone::utc()); }
 
 const QString kHead = QStringLiteral("퀼미어 세션 진단\n앱 버전: 1.2.0\n빌드: 7\n운영체제: Debian GNU/Linux 12 (bookworm)\n"
-                                     "손쉬운 사용 권한: 확인 필요\n템플릿 저장소: 정상\n작업 상태: 대기\n"
+                                     "접근성(보조 기술) 권한: 확인 필요\n템플릿 저장소: 정상\n작업 상태: 대기\n"
                                      "템플릿 통계: 폴더 1개, 템플릿 0개\n최근 보호 이벤트(최대 40개):");
 
 SessionDiagnosticContext context() {
@@ -26,6 +26,19 @@ SessionDiagnosticContext context() {
 TEST(SessionDiagnosticLog, AnEmptyLogEndsOnTheNinthLine) {
     const SessionDiagnosticLog log(40, [] { return at(9, 0, 0); });
     EXPECT_EQ(log.report(context()), kHead);
+}
+
+TEST(SessionDiagnosticLog, ARefusedConfigurationIsReportedBeforeTheEvents) {
+    const SessionDiagnosticLog log(40, [] { return at(9, 0, 0); });
+    SessionDiagnosticContext c = context();
+    c.configurationNotice = QStringLiteral("호스트 설정을 쓰지 않았습니다(QUILLMERE_HOST_PROFILE: 알 수 없는 호스트 이름 ‘x’). "
+                                           "기본값인 LibreOffice Writer로 연결합니다.");
+    EXPECT_EQ(log.report(c),
+              QStringLiteral("퀼미어 세션 진단\n앱 버전: 1.2.0\n빌드: 7\n운영체제: Debian GNU/Linux 12 (bookworm)\n"
+                             "접근성(보조 기술) 권한: 확인 필요\n템플릿 저장소: 정상\n작업 상태: 대기\n"
+                             "템플릿 통계: 폴더 1개, 템플릿 0개\n"
+                             "설정 알림: 호스트 설정을 쓰지 않았습니다(QUILLMERE_HOST_PROFILE: 알 수 없는 호스트 이름 ‘x’). "
+                             "기본값인 LibreOffice Writer로 연결합니다.\n최근 보호 이벤트(최대 40개):"));
 }
 
 TEST(SessionDiagnosticLog, TheFortyFirstRecordDropsTheOldestAndTimesNeverGoBack) {
@@ -73,7 +86,7 @@ TEST(SessionDiagnosticLog, VersionStringsAreReducedToSafeIdentifiers) {
     c.templateCount = -9;
     c.operatingSystemVersion = QString(119, u'o') + QStringLiteral("e\u0301x");
     EXPECT_EQ(SessionDiagnosticLog(40, [] { return at(9, 0, 0); }).report(c), QStringLiteral("퀼미어 세션 진단\n앱 버전: 1.2.0beta\n빌드: 알 수 없음\n운영체제: ") + QString(119, u'o') +
-                          QStringLiteral("e\u0301\n손쉬운 사용 권한: 확인 필요\n템플릿 저장소: 정상\n작업 상태: 대기\n"
+                          QStringLiteral("e\u0301\n접근성(보조 기술) 권한: 확인 필요\n템플릿 저장소: 정상\n작업 상태: 대기\n"
                                          "템플릿 통계: 폴더 0개, 템플릿 0개\n최근 보호 이벤트(최대 40개):"));
 }
 

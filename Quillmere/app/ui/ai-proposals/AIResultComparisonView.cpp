@@ -1,5 +1,7 @@
 #include "app/ui/ai-proposals/AIResultComparisonView.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/components/QMCard.h"
 #include "app/ui/components/QMDesign.h"
@@ -294,8 +296,8 @@ void AIResultComparisonView::refresh() {
     m_heading->titleLabel()->setText(title.isEmpty() ? QStringLiteral("보관된 AI 결과") : title);
     m_heading->subtitleLabel()->setText(
         canApply && current
-            ? QStringLiteral("원문과 결과를 비교하세요. 같은 스크리벨 문서에서 원문을 선택한 상태로 적용하면 현재 선택한 글을 다시 확인하고 바꿉니다.")
-        : canApply ? QStringLiteral("원문과 결과를 확인한 뒤 스크리벨에 제안을 표시하세요. 문서가 바뀌면 적용을 중단합니다.")
+            ? QStringLiteral("원문과 결과를 비교하세요. 같은 %1 문서에서 원문을 선택한 상태로 적용하면 현재 선택한 글을 다시 확인하고 바꿉니다.").arg(hostName())
+        : canApply ? QStringLiteral("원문과 결과를 확인한 뒤 %1에 제안을 표시하세요. 문서가 바뀌면 적용을 중단합니다.").arg(hostName())
                    : QStringLiteral("현재 문서에 적용할 수 없는 결과입니다. 필요한 내용을 확인하고 복사하세요."));
 
     const bool hasSelection = pending && pending->selection.has_value();
@@ -308,8 +310,8 @@ void AIResultComparisonView::refresh() {
         const auto chosen = qlonglong(selection.selectedIndices.size());
         m_count->setText(QStringLiteral("수정 제안 %1/%2개 선택").arg(chosen).arg(n));
         m_selectionNote->setText(chosen == 0
-                                     ? QStringLiteral("선택한 제안이 없어 원문을 유지합니다. 스크리벨에 표시할 내용이 없습니다.")
-                                     : QStringLiteral("선택한 제안만 아래 결과와 스크리벨의 괄호·취소선 표시에 반영됩니다."));
+                                     ? QStringLiteral("선택한 제안이 없어 원문을 유지합니다. %1에 표시할 내용이 없습니다.").arg(hostName())
+                                     : QStringLiteral("선택한 제안만 아래 결과와 %1의 괄호·취소선 표시에 반영됩니다.").arg(hostName()));
         for (int i = 0; i < m_toggles.size(); ++i) {
             const QSignalBlocker block(m_toggles[i]);
             m_toggles[i]->setChecked(selection.selectedIndices.count(i) > 0);
@@ -330,9 +332,10 @@ void AIResultComparisonView::refresh() {
     }
 
     m_copy->setEnabled(!busy && !m_model.pendingAIText().isEmpty());
-    const QString applyTitle = current ? QStringLiteral("현재 선택한 원문에 적용") : QStringLiteral("스크리벨에 제안 표시");
+    const QString applyTitle = current ? QStringLiteral("현재 선택한 원문에 적용") : QStringLiteral("%1에 제안 표시").arg(hostName());
     m_apply->setText(applyTitle);
-    m_apply->setAccessibleName(applyTitle);
+    // The accessible name is the button's fixed name, whichever host the label names.
+    m_apply->setAccessibleName(current ? applyTitle : QStringLiteral("스크리벨에 제안 표시"));
     m_apply->setEnabled(!busy && canApply);
     setFixedSize(sheetWidth, hasSelection ? sheetHeightWithSuggestions : sheetHeight);
 }

@@ -1,9 +1,11 @@
 #include "app/ui/components/FileDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace qm {
 
@@ -20,6 +22,13 @@ QStringList nameFilters(const QString& typeName, const QStringList& suffixes, bo
     return filters;
 }
 
+// The user's documents folder (XDG_DOCUMENTS_DIR), or the home folder when it is missing,
+// never the working directory the program happened to start in.
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 }  // namespace
 
 std::optional<QString> FileDialogs::chooseFileToOpen(const OpenPanelOptions& options) {
@@ -27,6 +36,7 @@ std::optional<QString> FileDialogs::chooseFileToOpen(const OpenPanelOptions& opt
     dialog.setObjectName(QStringLiteral("openPanel"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(documentsFolder());
     dialog.setNameFilters(nameFilters(options.typeName, options.allowedSuffixes, options.allowsOtherFileTypes));
     if (!options.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, options.prompt);
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("취소"));
@@ -38,6 +48,7 @@ std::optional<QString> FileDialogs::chooseFileToSave(const SavePanelOptions& opt
     QFileDialog dialog(QApplication::activeWindow(), options.message);
     dialog.setObjectName(QStringLiteral("savePanel"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(documentsFolder());
     dialog.setNameFilters(nameFilters(options.typeName, options.allowedSuffixes, false));
     if (!options.allowedSuffixes.isEmpty()) dialog.setDefaultSuffix(options.allowedSuffixes.front());
     if (!options.proposedName.isEmpty()) dialog.selectFile(options.proposedName);

@@ -1,5 +1,7 @@
 #include "app/ui/corwell/CorwellSearchResultCard.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
@@ -109,8 +111,10 @@ void CorwellSearchResultCard::build() {
                                  QStringLiteral("corwell.quote.locate.") + id);
     m_copy = corwellCardButton(QStringLiteral("인용문·출처 복사"), QStringLiteral("doc.on.doc"),
                                QStringLiteral("corwell.quote.copy.") + id);
-    m_insert = corwellCardButton(QStringLiteral("스크리벨에 인용"), QStringLiteral("text.badge.plus"),
+    m_insert = corwellCardButton(QStringLiteral("%1에 인용").arg(hostName()), QStringLiteral("text.badge.plus"),
                                  QStringLiteral("corwell.quote.insert.") + id);
+    // The accessible name is the button's fixed name, whichever host the label names.
+    m_insert->setAccessibleName(QStringLiteral("스크리벨에 인용"));
     m_insert->setDefault(true);
     connect(m_locate, &QPushButton::clicked, this, &CorwellSearchResultCard::showPassage);
     connect(m_copy, &QPushButton::clicked, this, &CorwellSearchResultCard::copyQuotation);

@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -77,6 +78,8 @@ QWidget* ScrivelOfficialDoctrineReaderView::makeHeader() {
                                   QMDesign::TextStyle::callout, QMLabel::Tone::secondary, header));
     row->addLayout(titles);
     row->addStretch(1);
+    // A build without the publisher's real address (a reserved example domain) shows no link.
+    if (!ScrivelOfficialDoctrineLibrary::hasPublisherAddress()) return header;
     auto* link = new QPushButton(QStringLiteral(u"공식 원문"), header);
     QMDesign::identify(link, QStringLiteral("scrivel.doctrine.officialText"), QStringLiteral(u"공식 원문"));
     link->setFlat(true);
@@ -84,8 +87,12 @@ QWidget* ScrivelOfficialDoctrineReaderView::makeHeader() {
     link->setToolTip(ScrivelOfficialDoctrineLibrary::officialIndexURL().toString());
     link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 4px; }")
                             .arg(QMDesign::accent(palette()).name()));
-    connect(link, &QPushButton::clicked, this, [this] {
-        if (m_services.urlOpener) m_services.urlOpener->open(ScrivelOfficialDoctrineLibrary::officialIndexURL());
+    connect(link, &QPushButton::clicked, this, [this, link] {
+        const QUrl address = ScrivelOfficialDoctrineLibrary::officialIndexURL();
+        if (!m_services.urlOpener || !m_services.urlOpener->open(address))
+            QToolTip::showText(link->mapToGlobal(QPoint(0, link->height())),
+                               QStringLiteral(u"공식 원문(%1)을 열지 못했습니다. 웹 브라우저에서 직접 열어 주세요.").arg(address.toString()),
+                               link);
     });
     row->addWidget(link, 0, Qt::AlignTop);
     return header;

@@ -1,5 +1,7 @@
 #include "app/ui/editing-tools/AIConnectionNotice.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/components/BusySpinner.h"
 #include "app/ui/components/QMDesign.h"
@@ -48,7 +50,7 @@ AIConnectionNotice::AIConnectionNotice(AppModel& model, QWidget* parent) : QMCar
     texts->setSpacing(3);
     m_title = aiNoticeLabel(QMDesign::TextStyle::headline, this);
     auto* where = aiNoticeLabel(QMDesign::TextStyle::caption, this);
-    where->setText(QStringLiteral("스크리벨에서 선택한 글에 AI 결과를 표시합니다. 계정·모델·추론 강도는 AI 설정에서 변경할 수 있습니다."));
+    where->setText(QStringLiteral("%1에서 선택한 글에 AI 결과를 표시합니다. 계정·모델·추론 강도는 AI 설정에서 변경할 수 있습니다.").arg(hostName()));
     aiNoticeColour(where, QMDesign::secondary(palette()));
     m_message = aiNoticeLabel(QMDesign::TextStyle::caption, this);
     m_message->setObjectName(QStringLiteral("scrivel.editingTools.aiConnectionMessage"));
@@ -83,7 +85,10 @@ AIConnectionNotice::AIConnectionNotice(AppModel& model, QWidget* parent) : QMCar
     connect(m_check, &QPushButton::clicked, this, [m] {
         [](AppModel* model) -> Task<void> { co_await model->testAIConnection(); }(m);
     });
-    connect(m_settings, &QPushButton::clicked, this, [m] { m->setRequestsSettings(true); });
+    connect(m_settings, &QPushButton::clicked, this, [m] {
+        m->setRequestedSettingsCard(QStringLiteral("AI 연결과 모델"));
+        m->setRequestsSettings(true);
+    });
     for (auto signal : {&AppModel::isBusyChanged, &AppModel::aiProviderRawValueChanged, &AppModel::aiHasSavedAPIKeyChanged,
                         &AppModel::chatGPTAccountChanged, &AppModel::isTestingAIConnectionChanged,
                         &AppModel::isConnectingChatGPTChanged, &AppModel::aiConnectionMessageChanged})

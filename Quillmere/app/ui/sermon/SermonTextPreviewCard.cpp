@@ -1,5 +1,7 @@
 #include "app/ui/sermon/SermonTextPreviewCard.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
@@ -104,7 +106,7 @@ QWidget* SermonTextPreviewCard::makeNotices() {
         all << n.message();
     }
     const QString tail = allows ? QStringLiteral("본문 품질 정보입니다. 표시된 위치와 상태를 확인해 주세요.")
-                                : QStringLiteral("상태 확인이 끝날 때까지 앱의 복사 버튼과 스크리벨 문서 입력을 사용할 수 없습니다.");
+                                : QStringLiteral("상태 확인이 끝날 때까지 앱의 복사 버튼과 %1 문서 입력을 사용할 수 없습니다.").arg(hostName());
     auto* tl = new QMLabel(tail, TextStyle::caption, QMLabel::Tone::secondary);
     tl->setWordWrap(true);
     nv->addWidget(tl);

@@ -298,7 +298,9 @@ void AIConnectionSettingsView::buildChatGPTSection(QWidget* section) {
         if (m_world.commands.chooseChatGPTExecutable) m_world.commands.chooseChatGPTExecutable();
     });
     connect(guide, &QPushButton::clicked, this, [this] {
-        if (m_world.urlOpener) m_world.urlOpener->open(QUrl(QString::fromLatin1(codexInstallationGuideAddress)));
+        const QString address = QString::fromLatin1(codexInstallationGuideAddress);
+        if ((!m_world.urlOpener || !m_world.urlOpener->open(QUrl(address))) && m_world.model)
+            m_world.model->setStatus(QStringLiteral("Codex 설치 안내(%1)를 열지 못했습니다. 웹 브라우저에서 직접 열어 주세요.").arg(address));
     });
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui/settings/SermonStyleSettings.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/components/QMSampleLabel.h"
@@ -167,8 +169,8 @@ void SermonStyleSettings::reload() {
     // Document mode: dimmed and disabled, the value kept.
     m_percent->setEnabled(custom);
     static_cast<QGraphicsOpacityEffect*>(m_percent->graphicsEffect())->setOpacity(custom ? 1.0 : 0.45);
-    m_modeNote->setText(custom ? QStringLiteral("스크리벨의 글자 기준 줄간격을 50~500% 사이에서 직접 정합니다.")
-                               : QStringLiteral("스크리벨 문서에 설정된 줄간격을 그대로 따릅니다."));
+    m_modeNote->setText(custom ? QStringLiteral("%1의 글자 기준 줄간격을 50~500% 사이에서 직접 정합니다.").arg(hostName())
+                               : QStringLiteral("%1 문서에 설정된 줄간격을 그대로 따릅니다.").arg(hostName()));
     if (const auto& message = m_model.sermonDefaultStyleMessage()) {
         m_message->setText(*message);
         m_message->setTone(QMLabel::Tone::positive);

@@ -211,7 +211,8 @@ void SettingsBackupView::openBackupFolder() {
         setNotice(backupCardError());
         return;
     }
-    m_urlOpener.open(QUrl::fromLocalFile(store.directory()));
+    if (!m_urlOpener.open(QUrl::fromLocalFile(store.directory())))
+        m_model.setStatus(QStringLiteral("백업 폴더(%1)를 열지 못했습니다. 파일 관리자에서 직접 열어 주세요.").arg(store.directory()));
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "app/ui/settings/SettingsView.h"
 
+#include "host-automation/HostName.h"
+
 #include "ai/KeychainError.h"
 #include "ai/KeychainStorage.h"
 #include "app/AppModel.h"
@@ -167,11 +169,11 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
 
     // Cards, in their order.
     auto* permission = new DeferredSettingsCard(
-        QStringLiteral("스크리벨 연결 권한"), QString(), [this](QWidget* parent) { return makePermissionAccessory(parent); },
+        QStringLiteral("%1 연결 권한").arg(hostName()), QString(), [this](QWidget* parent) { return makePermissionAccessory(parent); },
         [this](QWidget* parent) { return makePermissionDetails(parent); }, column);
     const auto permissionSubtitle = [this, permission] {
         permission->setSubtitle(m_model.isAccessibilityTrusted()
-                                    ? QStringLiteral("접근성 권한이 허용되어 스크리벨 연결 기능을 사용할 수 있습니다.")
+                                    ? QStringLiteral("접근성 권한이 허용되어 %1 연결 기능을 사용할 수 있습니다.").arg(hostName())
                                     : QStringLiteral("선택한 글을 가져오고 결과를 입력하려면 접근성 권한이 필요합니다."));
     };
     permissionSubtitle();
@@ -185,7 +187,7 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     AppModel& model_ = m_model;
     addCard(new DeferredSettingsCard(
         QStringLiteral("오늘의 말씀"),
-        QStringLiteral("앱 상단의 오늘의 말씀·성서일과에 사용할 번역본, 글꼴과 크기를 정합니다. 스크리벨 문서에 입력되는 서식은 별도로 설정합니다."),
+        QStringLiteral("앱 상단의 오늘의 말씀·성서일과에 사용할 번역본, 글꼴과 크기를 정합니다. %1 문서에 입력되는 서식은 별도로 설정합니다.").arg(hostName()),
         [&model_](QWidget* parent) { return new HeaderVerseTranslationPicker(model_, parent); },
         [&model_](QWidget* parent) { return new HeaderVerseSettings(model_, parent); }, column));
     if (m_context.makeChurchCalendarCard)
@@ -200,19 +202,19 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
                                  [&model_](QWidget* parent) { return new OriginalTextPreviewSettings(model_, parent); }, column);
     addCard(m_originalTextCard);
     addCard(new DeferredSettingsCard(
-        QStringLiteral("성경구절 제목 표시"), QStringLiteral("스크리벨에 입력되는 성경구절 첫 줄의 표기 방식을 정합니다."),
+        QStringLiteral("성경구절 제목 표시"), QStringLiteral("%1에 입력되는 성경구절 첫 줄의 표기 방식을 정합니다.").arg(hostName()),
         [&model_](QWidget* parent) { return new BibleReferenceStylePicker(model_, parent); },
         [&model_](QWidget* parent) { return new BibleReferenceSettings(model_, parent); }, column));
     addCard(new DeferredSettingsCard(
-        QStringLiteral("성경 본문 배치"), QStringLiteral("스크리벨에 입력되는 절 번호와 본문의 배치 방식을 고릅니다."),
+        QStringLiteral("성경 본문 배치"), QStringLiteral("%1에 입력되는 절 번호와 본문의 배치 방식을 고릅니다.").arg(hostName()),
         [&model_](QWidget* parent) { return BibleBodyLayoutSettings::makeLayoutPicker(model_, parent); },
         [&model_](QWidget* parent) { return new BibleBodyLayoutSettings(model_, parent); }, column));
     addCard(new DeferredSettingsCard(
-        QStringLiteral("설교자료 기본 서식"), QStringLiteral("스크리벨에 포함된 전용 글꼴로 성경구절·교독문·찬송가의 기본 서식을 정합니다."),
+        QStringLiteral("설교자료 기본 서식"), QStringLiteral("%1에 포함된 전용 글꼴로 성경구절·교독문·찬송가의 기본 서식을 정합니다.").arg(hostName()),
         [&model_](QWidget* parent) { return SermonStyleSettings::makeFontPicker(model_, parent); },
         [&model_](QWidget* parent) { return new SermonStyleSettings(model_, parent); }, column));
     addCard(new DeferredSettingsCard(
-        QStringLiteral("템플릿 적용·불러오기"), QStringLiteral("템플릿 카드를 누르면 저장한 내용과 서식을 스크리벨의 현재 위치에 넣습니다."),
+        QStringLiteral("템플릿 적용·불러오기"), QStringLiteral("템플릿 카드를 누르면 저장한 내용과 서식을 %1의 현재 위치에 넣습니다.").arg(hostName()),
         [&model_](QWidget* parent) { return new TemplateImportPolicyPicker(model_, parent); },
         [caption](QWidget* parent) { return caption("불러올 때 같은 이름이 있으면 선택한 방식으로 처리합니다.", parent); }, column));
     const auto aiWorld = [this] {
@@ -347,7 +349,7 @@ QWidget* SettingsView::makePermissionDetails(QWidget* parent) {
         const bool trusted = m_model.isAccessibilityTrusted();
         okIcon->setVisible(trusted);
         warnIcon->setVisible(!trusted);
-        text->setText(trusted ? QStringLiteral("스크리벨의 선택 영역 복사·붙여넣기 기능을 사용할 수 있습니다.")
+        text->setText(trusted ? QStringLiteral("%1의 선택 영역 복사·붙여넣기 기능을 사용할 수 있습니다.").arg(hostName())
                               : QStringLiteral("설정에서 퀼미어 스위치를 켠 뒤 ‘다시 확인’을 눌러 주세요."));
         text->setAccessibleName(text->text());
     };
@@ -431,6 +433,18 @@ DeferredSettingsCard* SettingsView::card(const QString& title) const {
     for (QWidget* card : m_cards)
         if (auto* d = qobject_cast<DeferredSettingsCard*>(card); d && d->title() == title) return d;
     return nullptr;
+}
+
+void SettingsView::scrollToCard(const QString& title) {
+    DeferredSettingsCard* target = card(title);
+    if (!target) return;
+    // Cards above it grow as they are built on the way: settle the layout, then scroll again.
+    for (int round = 0; round < 3; ++round) {
+        m_column->activate();
+        m_scroll->verticalScrollBar()->setValue(target->mapTo(m_scroll->widget(), QPoint(0, 0)).y());
+        buildCardsInView();
+    }
+    target->ensureBuilt();
 }
 
 void SettingsView::scheduleBuild() {

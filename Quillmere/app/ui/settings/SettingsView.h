@@ -75,6 +75,9 @@ public:
     QDialog* showVantorPackSettings();
     // Builds every card in view (normally done on scrolling and resizing).
     void buildCardsInView();
+    // Scrolls the card with this title to the top of the window (a control that opens the
+    // settings at a card asks for it).
+    Q_INVOKABLE void scrollToCard(const QString& title);
 
 signals:
     void closeRequested();

@@ -26,6 +26,9 @@ TestBuildNotice::TestBuildNotice(const QString& developerName, const QString& co
     m_contact->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_contact->setAccessibleName(m_contact->text());
     row->addWidget(m_contact);
+    // Only what this build was given: a field without a value is not shown at all.
+    m_developer->setVisible(!developerName.trimmed().isEmpty());
+    m_contact->setVisible(!contact.trimmed().isEmpty());
     column->addLayout(row);
     // The caption under the row is empty text.
     auto* caption = new QMLabel(QString(), QMDesign::TextStyle::caption, QMLabel::Tone::secondary, this);

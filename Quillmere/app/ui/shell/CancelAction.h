@@ -4,12 +4,13 @@
 // cancels the AI request the model holds, and advances ScrivelCancellationGeneration, which
 // every host operation compares at each of its checks with the value it began in. The
 // running action clears the busy flag itself when it ends.
+#include <QString>
+
 namespace qm {
 
 class AppModel;
 
-inline constexpr const char* cancellingStatusText =
-    "작업을 중단하는 중입니다. 이미 전달된 내용은 스크리벨 문서에서 확인해 주세요.";
+QString cancellingStatusText();
 
 void cancelCurrentWork(AppModel& model);
 

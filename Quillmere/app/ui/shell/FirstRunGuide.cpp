@@ -1,5 +1,7 @@
 #include "app/ui/shell/FirstRunGuide.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/shell/AccessibilityCheck.h"
 #include "app/ui/components/QMCard.h"
@@ -127,8 +129,8 @@ FirstRunGuide::FirstRunGuide(const WindowContext& context, QStringList titles, s
 QWidget* FirstRunGuide::makePage0() {
     auto* page = new QWidget;
     auto* l = pageLayout(page);
-    l->addWidget(bodyText(QStringLiteral("스크리벨 문서에 내용을 넣으려면 손쉬운 사용 권한이 필요합니다. "
-                                         "읽기와 자료 검색부터 시작할 수도 있습니다."), page));
+    l->addWidget(bodyText(QStringLiteral("%1 문서에 내용을 넣으려면 접근성(보조 기술) 권한이 필요합니다. "
+                                         "읽기와 자료 검색부터 시작할 수도 있습니다.").arg(hostName()), page));
     auto* trust = new QWidget(page);
     auto* trustRow = new QHBoxLayout(trust);
     trustRow->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +164,7 @@ QWidget* FirstRunGuide::makePage0() {
     row->addStretch(1);
     l->addLayout(row);
     l->addWidget(note(QStringLiteral("데스크톱 설정 → 접근성에서 보조 기술을 켜 두세요. 켜 두면 앱마다 따로 허용할 필요가 없습니다. "
-                                     "권한이 있어도 스크리벨의 편집 영역을 확인할 수 없으면 입력을 중단합니다."), page));
+                                     "권한이 있어도 %1의 편집 영역을 확인할 수 없으면 입력을 중단합니다.").arg(hostName()), page));
     updateTrustLabel();
     return page;
 }
@@ -170,7 +172,7 @@ QWidget* FirstRunGuide::makePage0() {
 QWidget* FirstRunGuide::makePage1() {
     auto* page = new QWidget;
     auto* l = pageLayout(page);
-    l->addWidget(symbolRow(QStringLiteral("doc.on.doc"), QStringLiteral("스크리벨에서 시험용 문서 복사본을 열고 짧은 문장을 선택하세요."), page));
+    l->addWidget(symbolRow(QStringLiteral("doc.on.doc"), QStringLiteral("%1에서 시험용 문서 복사본을 열고 짧은 문장을 선택하세요.").arg(hostName()), page));
     l->addWidget(symbolRow(QStringLiteral("square.and.arrow.down"), QStringLiteral("선택 영역 저장으로 템플릿을 만든 뒤 복사본에 넣어 보세요."), page));
     l->addWidget(symbolRow(QStringLiteral("externaldrive"), QStringLiteral("실제 작업 전에 템플릿 화면의 내보내기로 백업을 보관하세요."), page));
     l->addWidget(note(QStringLiteral("개발판입니다. 텍스트\u00B7표\u00B7그림의 서식과 입력 위치를 확인한 뒤 사용 범위를 넓히세요. "
@@ -214,7 +216,7 @@ void FirstRunGuide::refreshTrust() {
 void FirstRunGuide::updateTrustLabel() {
     if (!m_trustText) return;
     const bool trusted = m_model.isAccessibilityTrusted();
-    m_trustText->setText(trusted ? QStringLiteral("손쉬운 사용 권한이 허용되어 있습니다") : QStringLiteral("손쉬운 사용 권한을 확인해 주세요"));
+    m_trustText->setText(trusted ? QStringLiteral("접근성(보조 기술) 권한이 허용되어 있습니다") : QStringLiteral("접근성(보조 기술) 권한을 확인해 주세요"));
     m_trustText->setAccessibleName(m_trustText->text());
     m_trustIcon->setPixmap(QMDesign::symbol(trusted ? QStringLiteral("checkmark.circle") : QStringLiteral("lock"),
                                             QMDesign::accent(palette()))

@@ -1,5 +1,7 @@
 #include "app/ui/shell/PreservedResultNotice.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/components/QMDesign.h"
 #include <QLabel>
@@ -22,7 +24,7 @@ PreservedResultNotice::PreservedResultNotice(const WindowContext& context, QWidg
     texts->setSpacing(3);
     texts->addWidget(new QMLabel(QStringLiteral("AI 결과를 확인해 주세요"), QMDesign::TextStyle::callout,
                                  QMLabel::Tone::primary, this, QFont::DemiBold));
-    texts->addWidget(new QMLabel(QStringLiteral("원문과 결과를 비교하고 스크리벨에 표시하거나 복사할 수 있습니다."),
+    texts->addWidget(new QMLabel(QStringLiteral("원문과 결과를 비교하고 %1에 표시하거나 복사할 수 있습니다.").arg(hostName()),
                                  QMDesign::TextStyle::caption, QMLabel::Tone::secondary, this));
     row->addLayout(texts);
     row->addStretch(1);

@@ -1,5 +1,7 @@
 #include "app/ui/shell/QuillmereApp.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/corwell/CorwellSermonPreviewWindow.h"
 #include "app/ui/shell/FirstRunGuide.h"
@@ -35,13 +37,19 @@ void QuillmereApp::openCorwellPreview() {
     m_corwellPreview->activateWindow();
 }
 
+void QuillmereApp::raiseMainWindow() {
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
 void QuillmereApp::show() {
     m_window->show();
     if (m_showFirstRunGuide) setShowFirstRunGuide(true);
 }
 
 QStringList QuillmereApp::guideTitles() {
-    return {QStringLiteral("스크리벨과 연결하기"), QStringLiteral("복사본으로 시작하기"), QStringLiteral("필요할 때 AI 연결하기")};
+    return {QStringLiteral("%1 연결하기").arg(hostName(korean::Particle::with)), QStringLiteral("복사본으로 시작하기"), QStringLiteral("필요할 때 AI 연결하기")};
 }
 
 void QuillmereApp::setShowFirstRunGuide(bool show) {
@@ -69,7 +77,10 @@ void QuillmereApp::guideClosed() {
     if (!m_openSettingsAfterGuide) return;
     m_openSettingsAfterGuide = false;
     // Once the sheet is off screen, so the settings sheet takes its place.
-    QTimer::singleShot(0, this, [this] { m_context.model->setRequestsSettings(true); });
+    QTimer::singleShot(0, this, [this] {
+        m_context.model->setRequestedSettingsCard(QStringLiteral("AI 연결과 모델"));
+        m_context.model->setRequestsSettings(true);
+    });
 }
 
 void QuillmereApp::openFiles(const QList<QUrl>& urls) {

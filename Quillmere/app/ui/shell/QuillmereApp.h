@@ -26,6 +26,8 @@ public:
 
     // Shows the main window, and over it the guide when start-up decided so.
     void show();
+    // Brings the main window to the front, as when a later start hands files over.
+    void raiseMainWindow();
     MainWindow* mainWindow() const { return m_window; }
     bool showFirstRunGuide() const { return m_showFirstRunGuide; }
     void setShowFirstRunGuide(bool show);

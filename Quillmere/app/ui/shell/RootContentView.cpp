@@ -80,6 +80,12 @@ RootContentView::RootContentView(const WindowContext& context, const QString& in
         if (!m_model.requestsSettings()) return;
         showSettings();
         m_model.setRequestsSettings(false);
+        if (const QString card = m_model.requestedSettingsCard(); !card.isEmpty() && m_settingsSheet) {
+            m_model.setRequestedSettingsCard(QString());
+            // The settings content scrolls itself (the shell does not know its type).
+            if (auto* content = m_settingsSheet->findChild<QWidget*>(QStringLiteral("scrivel.settings")))
+                QMetaObject::invokeMethod(content, "scrollToCard", Q_ARG(QString, card));
+        }
     });
     if (m_context.hub)
         m_context.hub->subscribe(navigateMainSectionNotification, this,

@@ -1,5 +1,7 @@
 #include "app/ui/templates/TemplateCard.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/templates/TemplateDragHandle.h"
@@ -42,7 +44,7 @@ TemplateCard::TemplateCard(TemplateCardActions actions, QWidget* parent) : QMCar
     m_paste->setFlat(true);
     m_paste->setCursor(Qt::PointingHandCursor);
     m_paste->setStyleSheet(QStringLiteral("QPushButton{border:none;text-align:left;padding:0;}"));
-    m_paste->setToolTip(QStringLiteral("클릭하면 스크리벨의 현재 커서 또는 선택 위치에 템플릿을 붙입니다."));
+    m_paste->setToolTip(QStringLiteral("클릭하면 %1의 현재 커서 또는 선택 위치에 템플릿을 붙입니다.").arg(hostName()));
     m_paste->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* content = new QHBoxLayout(m_paste);
     content->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "app/ui/templates/TemplateLibraryLists.h"
 
+#include "host-automation/HostName.h"
+
 #include "editing-engine/AIToolKind.h"
 #include "editing-engine/LocalEditingTool.h"
 #include "foundation/Text.h"
@@ -127,9 +129,9 @@ QString TemplateLibraryLists::emptyDetail(const TemplateLibrarySection& section,
         return QStringLiteral("다른 이름, 내용 또는 폴더 이름으로 검색해 보세요.");
     switch (section.kind) {
     case Kind::favorites: return QStringLiteral("템플릿 카드의 별표를 눌러 여기에 모아 둘 수 있습니다.");
-    case Kind::recent: return QStringLiteral("템플릿을 스크리벨 문서에 붙이면 최근 사용에 표시됩니다.");
+    case Kind::recent: return QStringLiteral("템플릿을 %1 문서에 붙이면 최근 사용에 표시됩니다.").arg(hostName());
     case Kind::all:
-    case Kind::folder: return QStringLiteral("스크리벨에서 선택한 내용·표·글자 서식을 템플릿으로 저장할 수 있습니다.");
+    case Kind::folder: return QStringLiteral("%1에서 선택한 내용·표·글자 서식을 템플릿으로 저장할 수 있습니다.").arg(hostName());
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "app/ui/templates/TemplateSaveSheet.h"
 
+#include "host-automation/HostName.h"
+
 #include "app/AppModel.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
@@ -16,7 +18,7 @@ using namespace QMDesign;
 
 namespace {
 
-const QString kTemplateSaveHint = QStringLiteral("스크리벨에서 저장할 템플릿 부분을 드래그하여 저장할 수 있습니다.");
+QString templateSaveHint() { return QStringLiteral("%1에서 저장할 템플릿 부분을 드래그하여 저장할 수 있습니다.").arg(hostName()); }
 
 }  // namespace
 
@@ -39,10 +41,10 @@ TemplateSaveSheet::TemplateSaveSheet(AppModel& model, std::function<void(const Q
     m_name->setPlaceholderText(QStringLiteral("템플릿 이름"));
     identify(m_name, QStringLiteral("templates.saveSheet.name"), QStringLiteral("템플릿 이름"));
     column->addWidget(m_name);
-    m_hint = new QMLabel(kTemplateSaveHint, TextStyle::caption, QMLabel::Tone::secondary, this);
+    m_hint = new QMLabel(templateSaveHint(), TextStyle::caption, QMLabel::Tone::secondary, this);
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(false);
-    m_hint->setAccessibleName(kTemplateSaveHint);
+    m_hint->setAccessibleName(templateSaveHint());
     m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_hint->installEventFilter(this);
     column->addWidget(m_hint);
@@ -80,7 +82,7 @@ void TemplateSaveSheet::saveNow() {
 bool TemplateSaveSheet::eventFilter(QObject* watched, QEvent* event) {
     // One line, cut at the end when it does not fit.
     if (watched == m_hint && event->type() == QEvent::Resize)
-        m_hint->setText(m_hint->fontMetrics().elidedText(kTemplateSaveHint, Qt::ElideRight, std::max(0, m_hint->width())));
+        m_hint->setText(m_hint->fontMetrics().elidedText(templateSaveHint(), Qt::ElideRight, std::max(0, m_hint->width())));
     return QDialog::eventFilter(watched, event);
 }
 

@@ -25,12 +25,12 @@ using test::kReview;
 
 
 
-const QString kAnyWhere = u("원문과 결과를 확인한 뒤 스크리벨에 제안을 표시하세요. 문서가 바뀌면 적용을 중단합니다.");
+const QString kAnyWhere = u("원문과 결과를 확인한 뒤 LibreOffice Writer에 제안을 표시하세요. 문서가 바뀌면 적용을 중단합니다.");
 const QString kOnSelection =
-    u("원문과 결과를 비교하세요. 같은 스크리벨 문서에서 원문을 선택한 상태로 적용하면 현재 선택한 글을 다시 확인하고 바꿉니다.");
+    u("원문과 결과를 비교하세요. 같은 LibreOffice Writer 문서에서 원문을 선택한 상태로 적용하면 현재 선택한 글을 다시 확인하고 바꿉니다.");
 const QString kCopyOnly = u("현재 문서에 적용할 수 없는 결과입니다. 필요한 내용을 확인하고 복사하세요.");
-const QString kSomeChosen = u("선택한 제안만 아래 결과와 스크리벨의 괄호·취소선 표시에 반영됩니다.");
-const QString kNoneChosen = u("선택한 제안이 없어 원문을 유지합니다. 스크리벨에 표시할 내용이 없습니다.");
+const QString kSomeChosen = u("선택한 제안만 아래 결과와 LibreOffice Writer의 괄호·취소선 표시에 반영됩니다.");
+const QString kNoneChosen = u("선택한 제안이 없어 원문을 유지합니다. LibreOffice Writer에 표시할 내용이 없습니다.");
 
 std::vector<StoredPasteboardItem> plainItems(const QString& text) {
     return {StoredPasteboardItem({{pasteboard_types::plainText, text.toUtf8()}})};
@@ -158,7 +158,7 @@ TEST(AIResultComparisonView, AWholeProposalShowsItsNoteAndBothColumns) {
     EXPECT_TRUE(s.shown(s.view->originalColumn()));
     EXPECT_EQ(s.view->originalText()->toPlainText(), u("빛이 있으라"));
     EXPECT_EQ(s.view->resultText()->toPlainText(), u("빛이 생겨라"));
-    EXPECT_EQ(s.view->applyButton()->text(), u("스크리벨에 제안 표시"));
+    EXPECT_EQ(s.view->applyButton()->text(), u("LibreOffice Writer에 제안 표시"));
     EXPECT_TRUE(s.view->applyButton()->isEnabled());
     EXPECT_TRUE(s.view->copyButton()->isEnabled());
 
@@ -252,11 +252,11 @@ TEST(AIResultComparisonView, TheApplyButtonChoosesTheWriteAtTheClickAndClosesOnl
         QString label, call;
         bool closes;
     } rows[] = {
-        {"a confirmed write at the tracked place", false, ScrivelWriteState::confirmed, u("스크리벨에 제안 표시"),
+        {"a confirmed write at the tracked place", false, ScrivelWriteState::confirmed, u("LibreOffice Writer에 제안 표시"),
          u("tracked 빛이 있으라→빛이 생겨라 at 0"), true},
-        {"a failed tracked write", false, ScrivelWriteState::failed, u("스크리벨에 제안 표시"),
+        {"a failed tracked write", false, ScrivelWriteState::failed, u("LibreOffice Writer에 제안 표시"),
          u("tracked 빛이 있으라→빛이 생겨라 at 0"), false},
-        {"an unconfirmed tracked write", false, ScrivelWriteState::sentUnconfirmed, u("스크리벨에 제안 표시"),
+        {"an unconfirmed tracked write", false, ScrivelWriteState::sentUnconfirmed, u("LibreOffice Writer에 제안 표시"),
          u("tracked 빛이 있으라→빛이 생겨라 at 0"), false},
         {"onto the reviewed selection", true, ScrivelWriteState::sentUnconfirmed, u("현재 선택한 원문에 적용"),
          u("reviewed 빛이 있으라→빛이 생겨라 local=no"), false},

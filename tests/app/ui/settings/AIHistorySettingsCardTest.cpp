@@ -54,7 +54,7 @@ TEST(AIHistorySettingsCard, DeletesOnlyAfterTheUserConfirms) {
     ASSERT_EQ(dialogs.alertsShown.size(), 1u);
     EXPECT_EQ(dialogs.alertsShown[0].message, cardText("마지막 AI 기록 삭제"));
     EXPECT_EQ(dialogs.alertsShown[0].informativeText,
-              cardText("이 컴퓨터에 저장된 마지막 제안의 원문·결과와 앱의 되돌리기 기록을 삭제합니다. 스크리벨 문서는 "
+              cardText("이 컴퓨터에 저장된 마지막 제안의 원문·결과와 앱의 되돌리기 기록을 삭제합니다. LibreOffice Writer 문서는 "
                        "바뀌지 않습니다."));
     EXPECT_EQ(dialogs.alertsShown[0].defaultButton, cardText("기록 삭제"));
     EXPECT_EQ(dialogs.alertsShown[0].cancelButton, cardText("취소"));
@@ -67,7 +67,7 @@ TEST(AIHistorySettingsCard, DeletesOnlyAfterTheUserConfirms) {
     clear->click();
     EXPECT_FALSE(model->lastAIProposal());
     EXPECT_EQ(model->aiHistoryMode(), std::nullopt);
-    EXPECT_EQ(model->status(), cardText("저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 스크리벨 "
+    EXPECT_EQ(model->status(), cardText("저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 LibreOffice Writer "
                                         "문서는 그대로입니다."));
     EXPECT_FALSE(QFile::exists(world.support + QStringLiteral("/LastAIProposal.json")));
 }

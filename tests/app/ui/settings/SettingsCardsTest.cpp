@@ -247,7 +247,7 @@ TEST(SermonStyleCard, EmptyCatalogueDisablesThePopUp) {
     DeferredFontFamilyPicker* picker = SermonStyleSettings::makeFontPicker(*w.model, &host);
     EXPECT_FALSE(picker->isEnabled());
     SermonStyleSettings style(*w.model);
-    EXPECT_EQ(style.fontStatus()->text(), u("LibreOffice Writer 앱에서 사용할 글꼴을 찾지 못했습니다. 스크리벨 설치 상태를 확인해 주세요."));
+    EXPECT_EQ(style.fontStatus()->text(), u("LibreOffice Writer 앱에서 사용할 글꼴을 찾지 못했습니다. LibreOffice Writer 설치 상태를 확인해 주세요."));
     EXPECT_EQ(style.sample()->text(), u("가나다라마바사  ABC  123"));
     type(style.fontSize()->field(), u("20"));
     EXPECT_EQ(FontCatalog::pointSize(style.sample()->font()), 20);
@@ -263,10 +263,10 @@ TEST(SermonStyleCard, CatalogueFontsByDisplayNameAndTheDimmedPercent) {
     EXPECT_EQ(comboTexts(*picker), (QStringList{u("함초롬바탕"), u("함초롬돋움")}));
     SermonStyleSettings style(*w.model);
     EXPECT_EQ(style.fontStatus()->text(),
-              u("LibreOffice Writer에서 쓸 수 있는 글꼴 2개만 표시합니다. 선택한 글꼴은 현재 앱에 임시 등록되어 스크리벨에 전달됩니다."));
+              u("LibreOffice Writer에서 쓸 수 있는 글꼴 2개만 표시합니다. 선택한 글꼴은 현재 앱에 임시 등록되어 LibreOffice Writer에 전달됩니다."));
     EXPECT_FALSE(style.lineSpacingPercent()->isEnabled());
     EXPECT_EQ(style.lineSpacingPercent()->field()->text(), u("160"));
-    EXPECT_EQ(style.lineSpacingNote()->text(), u("스크리벨 문서에 설정된 줄간격을 그대로 따릅니다."));
+    EXPECT_EQ(style.lineSpacingNote()->text(), u("LibreOffice Writer 문서에 설정된 줄간격을 그대로 따릅니다."));
     w.model->saveCurrentSermonDefaultStyle();
     style.lineSpacingMode()->segment(int(SermonLineSpacingMode::custom))->click();
     EXPECT_EQ(w.models.stored("sermonDefaultLineSpacingMode"), PlistValue(u("직접 설정")));

@@ -85,9 +85,9 @@ TEST(SettingsExamples, SourceTextFamiliesKeepAMissingChoiceLast) {
 
 TEST(SettingsExamples, HostFontStatusText) {
     EXPECT_EQ(SettingsExamples::scrivelFontStatusText(0),
-              u("LibreOffice Writer 앱에서 사용할 글꼴을 찾지 못했습니다. 스크리벨 설치 상태를 확인해 주세요."));
+              u("LibreOffice Writer 앱에서 사용할 글꼴을 찾지 못했습니다. LibreOffice Writer 설치 상태를 확인해 주세요."));
     EXPECT_EQ(SettingsExamples::scrivelFontStatusText(12),
-              u("LibreOffice Writer에서 쓸 수 있는 글꼴 12개만 표시합니다. 선택한 글꼴은 현재 앱에 임시 등록되어 스크리벨에 전달됩니다."));
+              u("LibreOffice Writer에서 쓸 수 있는 글꼴 12개만 표시합니다. 선택한 글꼴은 현재 앱에 임시 등록되어 LibreOffice Writer에 전달됩니다."));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ struct SettingsViewWorld {
 };
 
 const QStringList kCardsWithoutPack{
-    u("스크리벨 연결 권한"), u("오늘의 말씀"), u("scrivel.settings.churchCalendar"), u("교리와 장정"),
+    u("LibreOffice Writer 연결 권한"), u("오늘의 말씀"), u("scrivel.settings.churchCalendar"), u("교리와 장정"),
     u("성경구절 제목 표시"), u("성경 본문 배치"), u("설교자료 기본 서식"), u("템플릿 적용·불러오기"),
     u("AI 연결과 모델"), u("AI 기록 보관"), u("날짜 입력 형식"), u("예배 준비 도우미 폴더"),
     u("수정 도구 배치 초기화"), u("세션 진단"), u("scrivel.settings.backup"), u("scrivel.settings.testBuildNotice")};
@@ -124,17 +124,17 @@ TEST(SettingsView, SubtitlesAndTheFirstCardFollowTrust) {
     EXPECT_EQ(view.card(u("AI 연결과 모델"))->subtitle(),
               u("ChatGPT 계정 또는 API 키를 연결하고 AI 도움에 사용할 모델과 추론 강도를 정합니다."));
     EXPECT_EQ(view.card(u("세션 진단"))->subtitle(), u("문제 상황을 확인할 때 사용할 안전한 상태 요약입니다."));
-    DeferredSettingsCard* permission = view.card(u("스크리벨 연결 권한"));
+    DeferredSettingsCard* permission = view.card(u("LibreOffice Writer 연결 권한"));
     EXPECT_EQ(permission->subtitle(), u("선택한 글을 가져오고 결과를 입력하려면 접근성 권한이 필요합니다."));
     // Shown: the trust is asked (without a prompt) and the card follows.
     w.models.trust->trusted = true;
     view.show();
     settleEvents();
     EXPECT_TRUE(w.model->isAccessibilityTrusted());
-    EXPECT_EQ(permission->subtitle(), u("접근성 권한이 허용되어 스크리벨 연결 기능을 사용할 수 있습니다."));
+    EXPECT_EQ(permission->subtitle(), u("접근성 권한이 허용되어 LibreOffice Writer 연결 기능을 사용할 수 있습니다."));
     ASSERT_TRUE(permission->isBuilt());
     EXPECT_EQ(view.findChild<QLabel*>(u("scrivel.settings.accessibility.state"))->text(),
-              u("스크리벨의 선택 영역 복사·붙여넣기 기능을 사용할 수 있습니다."));
+              u("LibreOffice Writer의 선택 영역 복사·붙여넣기 기능을 사용할 수 있습니다."));
 }
 
 TEST(SettingsView, CardsAreBuiltWhenTheyComeIntoView) {
@@ -143,7 +143,7 @@ TEST(SettingsView, CardsAreBuiltWhenTheyComeIntoView) {
     SettingsView& view = w.make();
     view.show();
     settleEvents();
-    EXPECT_TRUE(view.card(u("스크리벨 연결 권한"))->isBuilt());
+    EXPECT_TRUE(view.card(u("LibreOffice Writer 연결 권한"))->isBuilt());
     EXPECT_FALSE(view.card(u("세션 진단"))->isBuilt());
     auto* scroll = view.findChild<QScrollArea*>(u("scrivel.settings.cards"));
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

@@ -44,7 +44,7 @@ TEST(WorkspaceCards, ClearingHistoryAsksFirstAndCancelChangesNothing) {
     const AlertOptions& alert = w.dialogs.alertsShown.front();
     EXPECT_EQ(alert.message, u("마지막 AI 기록 삭제"));
     EXPECT_EQ(alert.informativeText,
-              u("이 컴퓨터에 저장된 마지막 제안의 원문·결과와 앱의 되돌리기 기록을 삭제합니다. 스크리벨 문서는 바뀌지 않습니다."));
+              u("이 컴퓨터에 저장된 마지막 제안의 원문·결과와 앱의 되돌리기 기록을 삭제합니다. LibreOffice Writer 문서는 바뀌지 않습니다."));
     EXPECT_EQ(alert.cancelButton, u("취소"));
     EXPECT_EQ(alert.defaultButton, u("기록 삭제"));
     EXPECT_TRUE(alert.destructive);
@@ -54,7 +54,7 @@ TEST(WorkspaceCards, ClearingHistoryAsksFirstAndCancelChangesNothing) {
     w.dialogs.alertAnswers = {true};
     button->click();
     EXPECT_FALSE(QFile::exists(w.historyFile()));
-    EXPECT_EQ(w.model->status(), u("저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 스크리벨 문서는 그대로입니다."));
+    EXPECT_EQ(w.model->status(), u("저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 LibreOffice Writer 문서는 그대로입니다."));
 
     w.model->setIsBusy(true);
     EXPECT_FALSE(button->isEnabled());

@@ -33,7 +33,7 @@ TEST(FirstRunGuide, PagesShowTheirCounterTitleAndButtons) {
     Guide g(world);
     struct Row { int step; QString counter; QString title; bool previous, next, openSettings, start; };
     const Row rows[] = {
-        {0, QStringLiteral("1 / 3"), QStringLiteral("스크리벨과 연결하기"), false, true, false, false},
+        {0, QStringLiteral("1 / 3"), QStringLiteral("LibreOffice Writer와 연결하기"), false, true, false, false},
         {1, QStringLiteral("2 / 3"), QStringLiteral("복사본으로 시작하기"), true, true, false, false},
         {2, QStringLiteral("3 / 3"), QStringLiteral("필요할 때 AI 연결하기"), true, false, true, true},
     };
@@ -85,10 +85,10 @@ TEST(FirstRunGuide, ButtonsFinishWithTheirRequest) {
 TEST(FirstRunGuide, TrustLabelFollowsTheModelAndRecheckAsksAgain) {
     WindowWorld world;
     Guide g(world);
-    EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("손쉬운 사용 권한을 확인해 주세요"));
+    EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("접근성(보조 기술) 권한을 확인해 주세요"));
     world.models.trust->trusted = true;   // granted in the system settings
     world.model->setIsAccessibilityTrusted(true);   // as the window's activation does
-    EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("손쉬운 사용 권한이 허용되어 있습니다"));
+    EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("접근성(보조 기술) 권한이 허용되어 있습니다"));
     world.model->setIsAccessibilityTrusted(false);
     g.dialog.recheckButton()->click();
     EXPECT_TRUE(world.model->isAccessibilityTrusted());
@@ -123,7 +123,7 @@ TEST(FirstRunGuide, TextsNameThisDesktopsPlaces) {
     for (QLabel* label : g.dialog.findChildren<QLabel*>()) shown << label->text();
     const QString all = shown.join(QLatin1Char('\n'));
     for (const QString& text : {QStringLiteral("데스크톱 설정 → 접근성에서 보조 기술을 켜 두세요. 켜 두면 앱마다 따로 허용할 필요가 "
-                                               "없습니다. 권한이 있어도 스크리벨의 편집 영역을 확인할 수 없으면 입력을 중단합니다."),
+                                               "없습니다. 권한이 있어도 LibreOffice Writer의 편집 영역을 확인할 수 없으면 입력을 중단합니다."),
                                 QStringLiteral("AI 도구를 실행하면 선택한 원문과 요청이 OpenAI로 전송됩니다. 별도 API 사용 비용이 발생할 수 "
                                                "있습니다. 개인 API 키는 설정에서 저장하며 시스템 키링에 보관합니다."),
                                 QStringLiteral("AI 결과는 앱에서 먼저 비교합니다. 원하는 제안을 고른 뒤 문서가 그대로인지 확인하여 "

@@ -32,7 +32,7 @@ TEST(StatusBar, CancelSetsItsFlagsAndTextAndAdvancesTheHostGeneration) {
     EXPECT_TRUE(world.model->operationCancelled);
     EXPECT_TRUE(request->isCancelled());
     EXPECT_EQ(ScrivelCancellationGeneration::current(), before + 1);
-    EXPECT_EQ(world.model->status(), QStringLiteral("작업을 중단하는 중입니다. 이미 전달된 내용은 스크리벨 문서에서 확인해 주세요."));
+    EXPECT_EQ(world.model->status(), QStringLiteral("작업을 중단하는 중입니다. 이미 전달된 내용은 LibreOffice Writer 문서에서 확인해 주세요."));
     EXPECT_EQ(bar.statusLine()->fullText(), world.model->status());
     EXPECT_TRUE(world.model->isBusy());   // the running action clears it when it ends
     EXPECT_TRUE(bar.cancelButton()->isVisible());

@@ -70,7 +70,7 @@ TEST(TemplateSaveSheet, TheScreensButtonOpensItEmpty) {
     ASSERT_TRUE(w.view->saveSheet());
     EXPECT_TRUE(w.view->saveSheet()->nameField()->text().isEmpty());
     EXPECT_EQ(w.view->saveSheet()->hint()->accessibleName(),
-              QStringLiteral("스크리벨에서 저장할 템플릿 부분을 드래그하여 저장할 수 있습니다."));
+              QStringLiteral("LibreOffice Writer에서 저장할 템플릿 부분을 드래그하여 저장할 수 있습니다."));
 }
 
 TemplateImportPreview preview() {
