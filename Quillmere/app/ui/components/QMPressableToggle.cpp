@@ -2,6 +2,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QRadioButton>
 
 namespace qm::QMDesign {
 
@@ -11,12 +14,13 @@ const char* const kMarker = "qm.pressActsAsClick";
 
 class PressableToggleAccessible : public QAccessibleWidget {
 public:
-    explicit PressableToggleAccessible(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+    PressableToggleAccessible(QAbstractButton* b, QAccessible::Role role) : QAccessibleWidget(b, role) {}
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
-            return button()->text();
+            QString text = button()->text();
+            return text.remove(QLatin1Char('&'));
         }
         return QAccessibleWidget::text(t);
     }
@@ -37,19 +41,34 @@ public:
     }
 };
 
+// Check boxes and radio buttons act on clicks here (a clicked signal carries the user's
+// choice), while Qt's own toggle action only flips the state: every one of them toggles as a
+// click does.
 QAccessibleInterface* factory(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    if (className == QLatin1String("QCheckBox") && qobject_cast<QCheckBox*>(object))
+        return new PressableToggleAccessible(static_cast<QAbstractButton*>(object), QAccessible::CheckBox);
+    if (className == QLatin1String("QRadioButton") && qobject_cast<QRadioButton*>(object))
+        return new PressableToggleAccessible(static_cast<QAbstractButton*>(object), QAccessible::RadioButton);
     // Asked once per class of the object's hierarchy; answer for its own class only.
-    if (!object || !object->isWidgetType() || !object->property(kMarker).toBool()) return nullptr;
+    if (!object->property(kMarker).toBool()) return nullptr;
     if (className != QLatin1String(object->metaObject()->className())) return nullptr;
-    return new PressableToggleAccessible(static_cast<QAbstractButton*>(object));
+    return new PressableToggleAccessible(static_cast<QAbstractButton*>(object), QAccessible::Button);
+}
+
+void install() {
+    static const bool installed = (QAccessible::installFactory(factory), true);
+    Q_UNUSED(installed);
 }
 
 }  // namespace
 
 void pressActsAsClick(QAbstractButton* button) {
-    static const bool installed = (QAccessible::installFactory(factory), true);
-    Q_UNUSED(installed);
+    install();
     button->setProperty(kMarker, true);
 }
 
 }  // namespace qm::QMDesign
+
+// Before the first window: check boxes are asked for their interface as soon as they show.
+Q_COREAPP_STARTUP_FUNCTION(qm::QMDesign::install)

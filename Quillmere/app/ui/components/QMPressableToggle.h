@@ -2,7 +2,7 @@
 // Buttons that show a selection (checkable) but act when clicked: a section of the window, a
 // material tab, a folder chip. Assistive technologies press or toggle them through AT-SPI;
 // both must do what a click does, or the button would show the new state while nothing else
-// changes.
+// changes. Every check box and radio button gets the same treatment without a call.
 class QAbstractButton;
 
 namespace qm::QMDesign {

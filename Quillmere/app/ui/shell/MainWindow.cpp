@@ -1,6 +1,7 @@
 #include "app/ui/shell/MainWindow.h"
 
 #include "app/AppModel.h"
+#include "app/ui/components/QMReadingOrder.h"
 #include "app/ui/shell/RootContentView.h"
 #include "platform/NotificationHub.h"
 #include <QApplication>
@@ -58,6 +59,10 @@ MainWindow::MainWindow(const WindowContext& context, const QString& initialSecti
     rebuildNavigationMenu();
     connect(m_context.model, &AppModel::vantorPackSummaryChanged, this, &MainWindow::rebuildNavigationMenu);
     connect(m_context.model, &AppModel::corwellSeparateTabChanged, this, &MainWindow::rebuildNavigationMenu);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    return QMDesign::moveFocusInReadingOrder(this, next) || QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::rebuildNavigationMenu() {

@@ -24,6 +24,10 @@ public:
 signals:
     void firstRunGuideRequested();
 
+protected:
+    // Tab and Shift+Tab follow the screen's reading order, whenever its rows were made.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void rebuildNavigationMenu();
     WindowContext m_context;
