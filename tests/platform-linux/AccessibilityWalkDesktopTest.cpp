@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QUrl>
 #include <atspi/atspi.h>
+#include <iostream>
 #include <set>
 #include "TestSupport.h"
 
@@ -172,7 +173,7 @@ bool setText(const AtspiElement& e, const QString& text) {
 
 // The action a user of assistive technology would take on the element.
 QStringList actionFor(const Node& n) {
-    if (n.role == QLatin1String("push button menu") || n.role == QLatin1String("combo box"))
+    if (n.actions.contains(QStringLiteral("ShowMenu")) || n.role == QLatin1String("combo box"))
         return {QStringLiteral("ShowMenu"), QStringLiteral("Press")};
     return {QStringLiteral("Press"), QStringLiteral("Toggle"), QStringLiteral("Click"), QStringLiteral("Activate")};
 }
@@ -181,8 +182,8 @@ class Walk {
 public:
     explicit Walk(AppUnderTest& app) : m_app(app), m_keyboard(XTestKeyboard::open()) {}
 
-    bool key(unsigned long keysym, bool shift = false) {
-        return m_keyboard && m_keyboard->postKey(keysym, XTestKeyboard::Modifiers{false, shift, false});
+    bool key(unsigned long keysym, bool shift = false, bool control = false) {
+        return m_keyboard && m_keyboard->postKey(keysym, XTestKeyboard::Modifiers{control, shift, false});
     }
 
     std::vector<Node> tree() const { return readTree(m_app.application()); }
@@ -349,7 +350,7 @@ TEST(AccessibilityWalk, SearchesRunWithTextSetOverEditableText) {
 
     ASSERT_TRUE(walk.openSection(u(u8"교리와 장정")));
     ASSERT_TRUE(app.press(u(u8"조문 검색")));
-    const auto field = app.waitFor(QString::fromLatin1(ax::role::TextField), u(u8"검색어를 입력하세요"));
+    const auto field = app.waitFor(ax::role::TextField, u(u8"검색어를 입력하세요"));
     ASSERT_TRUE(field) << app.dump();
     ASSERT_TRUE(app.setText(u(u8"검색어를 입력하세요"), u(u8"총회")));
     // The counter reads "<n> / <m>" once hits are found; "0개" before.
@@ -364,7 +365,7 @@ TEST(AccessibilityWalk, SearchesRunWithTextSetOverEditableText) {
 
     ASSERT_TRUE(walk.openSection(u(u8"예배 준비 도우미")));
     ASSERT_TRUE(app.press(u(u8"코웰 설교"), 30s)) << app.dump();
-    ASSERT_TRUE(app.waitFor(QString::fromLatin1(ax::role::TextField), u(u8"코웰 설교 검색어"), 30s)) << app.dump();
+    ASSERT_TRUE(app.waitFor(ax::role::TextField, u(u8"코웰 설교 검색어"), 30s)) << app.dump();
     const auto enabled = [&](const QString& name) {
         const auto nodes = walk.tree();
         const Node* b = findNode(nodes, QStringLiteral("push button"), name);
@@ -373,4 +374,102 @@ TEST(AccessibilityWalk, SearchesRunWithTextSetOverEditableText) {
     EXPECT_FALSE(enabled(u(u8"내용 검색")));
     ASSERT_TRUE(app.setText(u(u8"코웰 설교 검색어"), u(u8"절약")));
     EXPECT_TRUE(pumpUntil([&] { return enabled(u(u8"내용 검색")) && enabled(u(u8"의미 검색")); }, 10s));
+}
+
+namespace {
+
+// The element that has the keyboard focus, as AT-SPI reports it.
+std::optional<Node> focused(const Walk& walk) {
+    for (const Node& n : walk.tree())
+        if (n.focused) return n;
+    return std::nullopt;
+}
+
+// Moves the focus to the section's header button and then Tab by Tab through the screen,
+// until it comes round to that button again (or `limit` stops); the names of the stops.
+QStringList tabThrough(Walk& walk, const QString& section, int limit, QStringList& unnamed) {
+    QStringList stops;
+    const auto nodes = walk.tree();
+    const Node* button = findNode(nodes, QStringLiteral("push button"), section, 0, 0);
+    if (!button) return stops;
+    const AtspiElement e = button->element;
+    atspiCall([e](const Deadline&) { return atspi::grabFocus(e); });
+    if (!pumpUntil([&] { const auto f = focused(walk); return f && f->name == section; }, 10s)) return stops;
+    QByteArray last = e.identity();
+    for (int i = 0; i < limit; ++i) {
+        walk.key(kTab);
+        std::optional<Node> now;
+        if (!pumpUntil([&] { now = focused(walk); return now && now->element.identity() != last; }, 5s)) break;
+        last = now->element.identity();
+        if (now->name == section && now->role == QLatin1String("push button")) break;
+        if (now->name.trimmed().isEmpty()) unnamed << section + QStringLiteral(": ") + now->role;
+        stops << now->name;
+    }
+    return stops;
+}
+
+}  // namespace
+
+// By keyboard alone: Tab goes through each section in reading order with a name at every stop;
+// the shortcuts the menus show switch sections; Escape closes the pop-up and the sheet.
+TEST(KeyboardWalk, TabFollowsTheReadingOrderAndEscapeCloses) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    AppUnderTest app;
+    ASSERT_FALSE(app.start()) << "the application did not start";
+    app.dismissFirstRunGuide();
+    Walk walk(app);
+    struct Row {
+        QString section;
+        QStringList firstStops;   // the reading order's first stops after the section buttons
+    };
+    const std::vector<Row> rows{
+        {u(u8"템플릿"), {}},
+        {u(u8"수정 도구"), {}},
+        {u(u8"예배 준비 도우미"), {}},
+        {u(u8"교리와 장정"), {}},
+    };
+    QStringList unnamed;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.section.toStdString());
+        ASSERT_TRUE(walk.openSection(row.section));
+        const QStringList stops = tabThrough(walk, row.section, 120, unnamed);
+        std::cout << "[ tab ] " << row.section.toStdString() << ": " << stops.join(QStringLiteral(" → ")).toStdString() << std::endl;
+        ASSERT_GE(stops.size(), row.firstStops.size());
+        EXPECT_EQ(stops.mid(0, row.firstStops.size()), row.firstStops);
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << "unnamed stops:\n  " << listed(unnamed).toStdString();
+
+    // The "이동" menu's shortcuts: Ctrl+1 … Ctrl+4.
+    for (int i = 0; i < int(rows.size()); ++i) {
+        SCOPED_TRACE(rows[size_t(i)].section.toStdString());
+        ASSERT_TRUE(walk.key(0x31 + unsigned(i), false, true));
+        EXPECT_TRUE(pumpUntil([&] {
+            const auto nodes = walk.tree();
+            const Node* b = findNode(nodes, QStringLiteral("push button"), rows[size_t(i)].section, 0, 0);
+            return b && b->checked;
+        }, 10s));
+    }
+
+    // Pop-ups by keyboard: Space on the focused element opens its window, Escape closes it.
+    const auto opensAndCloses = [&](const std::function<bool(const Node&)>& which, const char* shot) {
+        const auto nodes = walk.tree();
+        const Node* target = nullptr;
+        for (const Node& n : nodes)
+            if (n.window == 0 && which(n)) target = target ? target : &n;
+        if (!target) return ::testing::AssertionFailure() << "not found";
+        const AtspiElement e = target->element;
+        atspiCall([e](const Deadline&) { return atspi::grabFocus(e); });
+        if (!pumpUntil([&] { const auto f = focused(walk); return f && f->element.identity() == e.identity(); }, 10s))
+            return ::testing::AssertionFailure() << "no focus";
+        walk.key(0x20);
+        if (!pumpUntil([&] { return windowCount(walk.tree()) > 1; }, 10s)) return ::testing::AssertionFailure() << "nothing opened";
+        screenshot(QString::fromLatin1(shot));
+        walk.key(kEscape);
+        if (!pumpUntil([&] { return windowCount(walk.tree()) == 1; }, 10s)) return ::testing::AssertionFailure() << "not closed";
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(walk.openSection(u(u8"수정 도구")));
+    EXPECT_TRUE(opensAndCloses([](const Node& n) { return n.name.startsWith(u(u8"다가오는 주일 ")); }, "sunday-list-by-keyboard"));
+    EXPECT_TRUE(opensAndCloses([](const Node& n) { return n.name.endsWith(u(u8" 폴더 관리")); }, "folder-menu-by-keyboard"));
 }

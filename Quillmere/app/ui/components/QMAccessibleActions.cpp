@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -44,7 +45,9 @@ public:
         // From the event loop: the press may open a pop-up, and the caller waits for its answer.
         QPointer<QWidget> w = widget();
         QTimer::singleShot(0, w, [w] {
-            if (auto* holder = w ? w->findChild<PressHolder*>(QLatin1String(kPressMarker), Qt::FindDirectChildrenOnly) : nullptr)
+            if (auto* holder = w ? dynamic_cast<PressHolder*>(w->findChild<QObject*>(QLatin1String(kPressMarker),
+                                                                                   Qt::FindDirectChildrenOnly))
+                                 : nullptr)
                 holder->run();
         });
     }
@@ -129,11 +132,22 @@ void dropMadeBefore(QObject* object, bool (*ours)(QAccessibleInterface*)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+class ScrollAreaFocusPolicy : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto* area = qobject_cast<QScrollArea*>(watched); area && area->accessibleName().isEmpty())
+                area->setFocusPolicy(Qt::NoFocus);
+        return false;
+    }
+};
+
 }  // namespace
 
 void pressCalls(QWidget* widget, std::function<void()> press) {
     install();
-    delete widget->findChild<PressHolder*>(QLatin1String(kPressMarker), Qt::FindDirectChildrenOnly);
+    delete widget->findChild<QObject*>(QLatin1String(kPressMarker), Qt::FindDirectChildrenOnly);
     new PressHolder(widget, std::move(press));
     widget->setProperty(kPressMarker, true);
     dropMadeBefore(widget, [](QAccessibleInterface* i) { return dynamic_cast<PressableAccessible*>(i) != nullptr; });
@@ -148,6 +162,13 @@ void menuOpensOnPress(QToolButton* button) {
 void publishOpenPopups() {
     install();
     if (qApp) dropMadeBefore(qApp, [](QAccessibleInterface* i) { return dynamic_cast<ApplicationAccessible*>(i) != nullptr; });
+}
+
+void keepUnnamedScrollAreasOutOfTabOrder() {
+    static QPointer<ScrollAreaFocusPolicy> policy;
+    if (policy || !qApp) return;
+    policy = new ScrollAreaFocusPolicy(qApp);
+    qApp->installEventFilter(policy);
 }
 
 }  // namespace qm::QMDesign

@@ -21,4 +21,9 @@ void menuOpensOnPress(QToolButton* button);
 // leaves them out. Called once at start-up; later calls do nothing.
 void publishOpenPopups();
 
+// Keeps unnamed scrolling containers out of the Tab order: Tab goes to the controls inside
+// them (and scrolls them into view), never to a stop without a name. A container given an
+// accessible name keeps its focus (a list read with the arrow keys).
+void keepUnnamedScrollAreasOutOfTabOrder();
+
 }  // namespace qm::QMDesign

@@ -66,6 +66,11 @@ void install() {
 void pressActsAsClick(QAbstractButton* button) {
     install();
     button->setProperty(kMarker, true);
+    // An interface made before (an accessibility event of the new widget) is dropped, so the
+    // next query goes through the factory.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(button);
+        made && !dynamic_cast<PressableToggleAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 }  // namespace qm::QMDesign

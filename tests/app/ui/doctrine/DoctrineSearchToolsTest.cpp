@@ -23,13 +23,13 @@ namespace {
 using test::runAccessibleAction;
 using test::setTextAsAssistiveTool;
 
-struct Reader {
+struct SearchToolsReader {
     TemporaryResourceBundle bundle{QStringLiteral("reader-tools")};
     std::unique_ptr<UserDefaults> defaults = makeMemoryUserDefaults();
     std::unique_ptr<ScrivelOfficialDoctrineLibrary> library;
     std::unique_ptr<ScrivelOfficialDoctrineReaderModel> model;
 
-    Reader() {
+    SearchToolsReader() {
         auto f = test::OfficialFixture::complete(QStringLiteral("본문"));
         f.articles[3].body = q(u"당회와 당회");
         f.articles[12].body = q(u"당회 총회");
@@ -42,7 +42,7 @@ struct Reader {
 };
 
 TEST(DoctrineSearchTools, TextSetWithoutTypingSearchesAndClearingEmptiesTheCounter) {
-    Reader r;
+    SearchToolsReader r;
     r.model->setShowsSearch(true);
     ScrivelDoctrineSearchTools tools(*r.model);
     EXPECT_EQ(tools.counter()->text(), q(u"0개"));
@@ -61,7 +61,7 @@ TEST(DoctrineSearchTools, TextSetWithoutTypingSearchesAndClearingEmptiesTheCount
 }
 
 TEST(DoctrineSearchTools, SwitchesActAsAClickAndShowTheirState) {
-    Reader r;
+    SearchToolsReader r;
     ScrivelDoctrineSearchTools tools(*r.model);
     const struct {
         QPushButton* button;
@@ -88,7 +88,7 @@ TEST(DoctrineSearchTools, SwitchesActAsAClickAndShowTheirState) {
 }
 
 TEST(DoctrineMemoArea, ANameSetWithoutTypingCanBeAdded) {
-    Reader r;
+    SearchToolsReader r;
     ScrivelDoctrineMemoArea area(*r.model);
     area.addButton()->click();
     QPushButton* confirm = nullptr;
