@@ -41,7 +41,7 @@ QString takeString(gchar* s) {
     return out;
 }
 
-void visit(AtspiAccessible* e, int window, int depth, std::vector<Node>& out, const Deadline& deadline) {
+void visit(AtspiAccessible* e, int window, int depth, bool withActions, std::vector<Node>& out, const Deadline& deadline) {
     if (!e || deadline.expired() || out.size() > 6000 || depth > 60) return;
     Node n;
     n.window = window;
@@ -60,7 +60,7 @@ void visit(AtspiAccessible* e, int window, int depth, std::vector<Node>& out, co
     }
     // What is not on the screen is not walked (hidden pages, closed boxes).
     if (!showing && depth > 1) return;
-    if (AtspiAction* action = atspi_accessible_get_action_iface(e)) {
+    if (AtspiAction* action = withActions ? atspi_accessible_get_action_iface(e) : nullptr) {
         const int count = atspi_action_get_n_actions(action, nullptr);
         for (int i = 0; i < count; ++i) n.actions << takeString(atspi_action_get_action_name(action, i, nullptr));
         g_object_unref(action);
@@ -81,19 +81,20 @@ void visit(AtspiAccessible* e, int window, int depth, std::vector<Node>& out, co
                           role == QLatin1String("table") || role == QLatin1String("list");
     for (int i = 0; i < std::max(0, children) && (!itemView || i < 40); ++i) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(e, i, nullptr);
-        visit(child, window, depth + 1, out, deadline);
+        visit(child, window, depth + 1, withActions, out, deadline);
         if (child) g_object_unref(child);
     }
 }
 
-std::vector<Node> readTree(const AtspiElement& app) {
+// Actions are read only when asked for: a signature needs none, and each is a call.
+std::vector<Node> readTree(const AtspiElement& app, bool withActions = true) {
     return atspiCall(
-               [app](const Deadline& deadline) {
+               [app, withActions](const Deadline& deadline) {
                    std::vector<Node> out;
                    const int windows = atspi_accessible_get_child_count(app.get(), nullptr);
                    for (int w = 0; w < windows; ++w) {
                        AtspiAccessible* window = atspi_accessible_get_child_at_index(app.get(), w, nullptr);
-                       visit(window, w, 0, out, deadline);
+                       visit(window, w, 0, withActions, out, deadline);
                        if (window) g_object_unref(window);
                    }
                    return out;
@@ -167,6 +168,20 @@ bool doAction(const AtspiElement& e, const QStringList& wanted) {
         .value_or(false);
 }
 
+int windowsOf(const AtspiElement& app) {
+    return atspiCall([app](const Deadline&) { return atspi_accessible_get_child_count(app.get(), nullptr); }).value_or(0);
+}
+
+bool isChecked(const AtspiElement& e) {
+    return atspiCall([e](const Deadline&) {
+               AtspiStateSet* states = atspi_accessible_get_state_set(e.get());
+               const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+               if (states) g_object_unref(states);
+               return checked;
+           })
+        .value_or(false);
+}
+
 bool setText(const AtspiElement& e, const QString& text) {
     return atspiCall([e, text](const Deadline&) { return atspi::setTextContents(e, text); }).value_or(false);
 }
@@ -188,29 +203,32 @@ public:
 
     std::vector<Node> tree() const { return readTree(m_app.application()); }
 
+    std::vector<Node> screen() const { return readTree(m_app.application(), false); }
+
     // Opens a section through its header button; true once the button shows it checked.
     bool openSection(const QString& section) {
-        const auto nodes = tree();
-        const Node* button = findNode(nodes, QStringLiteral("push button"), section, 0, 0);
-        if (!button) return false;
-        if (button->checked) return true;
-        if (!doAction(button->element, {QStringLiteral("Press")})) return false;
-        return pumpUntil([&] {
-            const auto now = tree();
-            const Node* b = findNode(now, QStringLiteral("push button"), section, 0, 0);
-            return b && b->checked;
-        }, 10s);
+        AtspiElement& button = m_sections[section];
+        if (!button) {
+            const auto nodes = tree();
+            const Node* found = findNode(nodes, QStringLiteral("push button"), section, 0, 0);
+            if (!found) return false;
+            button = found->element;
+        }
+        if (isChecked(button)) return true;
+        if (!doAction(button, {QStringLiteral("Press")})) return false;
+        return pumpUntil([&] { return isChecked(button); }, 10s);
     }
 
     // Closes every window beyond the main one (menus, pop-ups, sheets): Escape first, then the
     // window's own closing button.
     bool closeExtraWindows() {
+        const AtspiElement app = m_app.application();
         for (int attempt = 0; attempt < 4; ++attempt) {
-            auto nodes = tree();
-            if (windowCount(nodes) <= 1) return true;
+            const int open = windowsOf(app);
+            if (open <= 1) return true;
             key(kEscape);
-            if (pumpUntil([&] { return windowCount(tree()) < windowCount(nodes); }, 3s)) continue;
-            nodes = tree();
+            if (pumpUntil([&] { return windowsOf(app) < open; }, 3s)) continue;
+            const auto nodes = screen();
             for (const QString& close : {QStringLiteral("취소"), QStringLiteral("닫기"), QStringLiteral("나중에"),
                                          QStringLiteral("확인"), QStringLiteral("완료")}) {
                 const Node* b = nullptr;
@@ -218,13 +236,14 @@ public:
                     if (n.window > 0 && n.role == QLatin1String("push button") && n.name == close) b = &n;
                 if (b && doAction(b->element, {QStringLiteral("Press")})) break;
             }
-            pumpUntil([&] { return windowCount(tree()) < windowCount(nodes); }, 3s);
+            pumpUntil([&] { return windowsOf(app) < open; }, 3s);
         }
-        return windowCount(tree()) <= 1;
+        return windowsOf(app) <= 1;
     }
 
     struct Result {
-        int checked = 0;
+        int named = 0;   // interactive elements whose name and role were read
+        int acted = 0;   // elements whose action was run and watched
         QStringList unnamed;
         QStringList inert;
     };
@@ -249,23 +268,19 @@ public:
             const QString key = n.role + u'|' + n.name + u'|' + QString::number(occurrence(first, i));
             if (!done.insert(key).second) continue;
             // The element again in today's tree (an earlier action may have rebuilt rows).
-            const auto now = tree();
+            const auto now = screen();
             const Node* target = findNode(now, n.role, n.name, occurrence(first, i), 0);
             if (!target || !target->enabled) continue;
-            ++r.checked;
+            ++r.acted;
             const QString before = signature(now);
             bool acted = false;
             if (target->editable) acted = setText(target->element, target->text + QStringLiteral("가"));
-            else acted = doAction(target->element, actionFor(*target));
-            QString after;
-            const bool changed = acted && pumpUntil([&] {
-                after = signature(tree());
-                return after != before;
-            }, 5s);
+            else acted = doAction(target->element, actionFor(n));
+            const bool changed = acted && pumpUntil([&] { return signature(screen()) != before; }, 5s);
             if (!changed) r.inert << section + QStringLiteral(": ") + n.role + QStringLiteral(" \"") + n.name + u'"';
             // Whatever opened is named too, and then closed.
-            const auto opened = tree();
-            if (windowCount(opened) > 1) {
+            if (windowsOf(m_app.application()) > 1) {
+                const auto opened = screen();
                 std::vector<Node> extra;
                 for (const Node& o : opened)
                     if (o.window > 0) extra.push_back(o);
@@ -284,13 +299,14 @@ private:
             if (!isInteractive(n) && !n.focusable) continue;
             if (n.role == QLatin1String("frame") || n.role == QLatin1String("window") || n.role == QLatin1String("dialog"))
                 continue;
-            ++r.checked;
+            ++r.named;
             if (n.name.trimmed().isEmpty()) r.unnamed << where + QStringLiteral(": ") + n.role;
         }
     }
 
     AppUnderTest& m_app;
     std::unique_ptr<XTestKeyboard> m_keyboard;
+    std::map<QString, AtspiElement> m_sections;
 };
 
 // The application with empty settings and the generated data pack installed, so that the
@@ -314,29 +330,33 @@ QString listed(const QStringList& items) { return items.join(QStringLiteral("\n 
 
 }  // namespace
 
-TEST(AccessibilityWalk, EveryControlOfEverySectionIsNamedAndActs) {
+// One section per test, each in a fresh run: the header's and the section's elements.
+class SectionWalk : public ::testing::TestWithParam<const char8_t*> {};
+
+TEST_P(SectionWalk, EveryControlIsNamedAndActs) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    const QString section = u(GetParam());
     DesktopLock lock;
     AppUnderTest app;
     const auto error = startWithPack(app);
     ASSERT_FALSE(error) << error->toStdString();
     Walk walk(app);
-    // Left alone: what leaves the application (quit) or acts on a host that is not there
-    // beyond a status line is still named and counted above.
-    const std::set<QString> leave{QStringLiteral("종료")};
-    int checked = 0;
-    QStringList unnamed, inert;
-    for (const QString& section : {u(u8"템플릿"), u(u8"수정 도구"), u(u8"예배 준비 도우미"), u(u8"교리와 장정")}) {
-        const Walk::Result r = walk.walkSection(section, leave);
-        checked += r.checked;
-        unnamed << r.unnamed;
-        inert << r.inert;
-    }
-    std::cout << "[ walk ] elements checked: " << checked << std::endl;
-    EXPECT_GT(checked, 100);
-    EXPECT_TRUE(unnamed.isEmpty()) << "without a name:\n  " << listed(unnamed).toStdString();
-    EXPECT_TRUE(inert.isEmpty()) << "an action that changed nothing:\n  " << listed(inert).toStdString();
+    // Left alone: quitting ends the walk (it is named and counted all the same).
+    const Walk::Result r = walk.walkSection(section, {u(u8"퀼미어 종료")});
+    std::cout << "[ walk ] " << section.toStdString() << ": " << r.named << " elements named, " << r.acted
+              << " actions run" << std::endl;
+    EXPECT_GT(r.named, 10);
+    EXPECT_GT(r.acted, 5);
+    EXPECT_TRUE(r.unnamed.isEmpty()) << "without a name:\n  " << listed(r.unnamed).toStdString();
+    EXPECT_TRUE(r.inert.isEmpty()) << "an action that changed nothing:\n  " << listed(r.inert).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(AccessibilityWalk, SectionWalk,
+                         ::testing::Values(u8"템플릿", u8"수정 도구", u8"예배 준비 도우미", u8"교리와 장정"),
+                         [](const ::testing::TestParamInfo<const char8_t*>& info) {
+                             static const char* names[] = {"templates", "editingTools", "sermon", "doctrine"};
+                             return std::string(names[info.index]);
+                         });
 
 // Text given over EditableText is the query: the doctrine search counts its hits, and the
 // Corwell card's searches open up.

@@ -112,7 +112,7 @@ public:
     }
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object) {
+QAccessibleInterface* actionsFactory(const QString& className, QObject* object) {
     if (!object) return nullptr;
     if (object == qApp) return className == QLatin1String(object->metaObject()->className()) ? new ApplicationAccessible : nullptr;
     if (!object->isWidgetType() || className != QLatin1String(object->metaObject()->className())) return nullptr;
@@ -121,8 +121,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     return nullptr;
 }
 
-void install() {
-    static const bool installed = (QAccessible::installFactory(factory), true);
+void installActionsFactory() {
+    static const bool installed = (QAccessible::installFactory(actionsFactory), true);
     Q_UNUSED(installed);
 }
 
@@ -146,7 +146,7 @@ public:
 }  // namespace
 
 void pressCalls(QWidget* widget, std::function<void()> press) {
-    install();
+    installActionsFactory();
     delete widget->findChild<QObject*>(QLatin1String(kPressMarker), Qt::FindDirectChildrenOnly);
     new PressHolder(widget, std::move(press));
     widget->setProperty(kPressMarker, true);
@@ -154,13 +154,13 @@ void pressCalls(QWidget* widget, std::function<void()> press) {
 }
 
 void menuOpensOnPress(QToolButton* button) {
-    install();
+    installActionsFactory();
     button->setProperty(kMenuMarker, true);
     dropMadeBefore(button, [](QAccessibleInterface* i) { return dynamic_cast<MenuButtonAccessible*>(i) != nullptr; });
 }
 
 void publishOpenPopups() {
-    install();
+    installActionsFactory();
     if (qApp) dropMadeBefore(qApp, [](QAccessibleInterface* i) { return dynamic_cast<ApplicationAccessible*>(i) != nullptr; });
 }
 

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QRadioButton>
 
 namespace qm::QMDesign {
@@ -44,7 +43,7 @@ public:
 // Check boxes and radio buttons act on clicks here (a clicked signal carries the user's
 // choice), while Qt's own toggle action only flips the state: every one of them toggles as a
 // click does.
-QAccessibleInterface* factory(const QString& className, QObject* object) {
+QAccessibleInterface* toggleFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     if (className == QLatin1String("QCheckBox") && qobject_cast<QCheckBox*>(object))
         return new PressableToggleAccessible(static_cast<QAbstractButton*>(object), QAccessible::CheckBox);
@@ -56,15 +55,15 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     return new PressableToggleAccessible(static_cast<QAbstractButton*>(object), QAccessible::Button);
 }
 
-void install() {
-    static const bool installed = (QAccessible::installFactory(factory), true);
+void installToggleFactory() {
+    static const bool installed = (QAccessible::installFactory(toggleFactory), true);
     Q_UNUSED(installed);
 }
 
 }  // namespace
 
 void pressActsAsClick(QAbstractButton* button) {
-    install();
+    installToggleFactory();
     button->setProperty(kMarker, true);
     // An interface made before (an accessibility event of the new widget) is dropped, so the
     // next query goes through the factory.
@@ -73,7 +72,9 @@ void pressActsAsClick(QAbstractButton* button) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
-}  // namespace qm::QMDesign
+void checkBoxesActAsClicks() {
+    // After QApplication's own factory, which would answer first otherwise.
+    installToggleFactory();
+}
 
-// Before the first window: check boxes are asked for their interface as soon as they show.
-Q_COREAPP_STARTUP_FUNCTION(qm::QMDesign::install)
+}  // namespace qm::QMDesign

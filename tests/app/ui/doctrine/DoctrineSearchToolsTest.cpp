@@ -96,11 +96,12 @@ TEST(DoctrineMemoArea, ANameSetWithoutTypingCanBeAdded) {
         if (b->text() == q(u"추가")) confirm = b;
     ASSERT_NE(confirm, nullptr);
     EXPECT_FALSE(confirm->isEnabled());
-    ASSERT_TRUE(setTextAsAssistiveTool(area.draftField(), q(u"재판")));
+    const QStringList before = r.model->memoKeywords();
+    ASSERT_TRUE(setTextAsAssistiveTool(area.draftField(), q(u"교회학교")));
     EXPECT_TRUE(confirm->isEnabled());
     confirm->click();
-    EXPECT_EQ(r.model->memoKeywords(), QStringList{q(u"재판")});
-    EXPECT_NE(area.keywordButton(q(u"재판")), nullptr);
+    EXPECT_EQ(r.model->memoKeywords(), before + QStringList{q(u"교회학교")});
+    EXPECT_NE(area.keywordButton(q(u"교회학교")), nullptr);
     EXPECT_EQ(area.draftField()->text(), QString());
 }
 
