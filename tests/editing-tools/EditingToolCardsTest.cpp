@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QToolButton>
+#include "AssistiveText.h"
 #include "TestSupport.h"
 
 namespace qm {
@@ -360,6 +361,36 @@ TEST(EditingToolCards, EveryKeystrokeOfTheFreeRequestIsSavedAndAFailedSaveSaysSo
     EXPECT_EQ(s.model->status(),
               u("설정을 저장하지 못했습니다. 이번 실행에서만 적용됩니다. 저장 위치의 접근 권한을 확인해 주세요."));
     EXPECT_EQ(s.model->aiOptions().at(A::custom), u("요약해"));   // it still holds for this run
+}
+
+// Text set without typing (as AT-SPI sets it) is saved like typed text; the control's own echo
+// of a change made elsewhere is shown and not saved again.
+TEST(EditingToolCards, OptionTextSetWithoutTypingIsSavedAndTheEchoIsNot) {
+    Screen s;
+    s.showFolder(kB);
+    AIToolCard* card = s.ai(A::custom);
+    card->optionsButton()->click();
+    QLineEdit* field = card->optionControl()->requestField();
+    ASSERT_TRUE(field);
+    QStringList saved;
+    QObject::connect(&s.defaults, &UserDefaults::valueChanged, [&](const QString& key) {
+        if (key == QLatin1String(AIPreferencesStore::optionsKey)) saved << s.storedOption(u("AI에게 직접 요청")).value_or(u("?"));
+    });
+    ASSERT_TRUE(test::setTextAsAssistiveTool(field, u("세 문장으로 요약")));
+    EXPECT_EQ(saved, QStringList{u("세 문장으로 요약")});
+    EXPECT_EQ(s.model->aiOptions().at(A::custom), u("세 문장으로 요약"));
+    AIToolTextMap options = s.model->aiOptions();
+    options[A::custom] = u("두 문장으로");
+    s.model->setAiOptions(options);
+    EXPECT_EQ(field->text(), u("두 문장으로"));
+    EXPECT_EQ(saved, QStringList{u("세 문장으로 요약")});
+
+    AIToolCard* translate = s.ai(A::translate);
+    translate->optionsButton()->click();
+    QLineEdit* language = translate->optionControl()->languageField();
+    ASSERT_TRUE(language);
+    ASSERT_TRUE(test::setTextAsAssistiveTool(language, u("라틴어")));
+    EXPECT_EQ(s.model->aiCustomTranslationLanguage(), u("라틴어"));
 }
 
 TEST(EditingToolCards, TheStarTogglesTheToolsFavouriteUnderItsUsageID) {

@@ -9,6 +9,7 @@
 #include "app/ui/editing-tools/EditingToolFolderSidebar.h"
 #include "app/ui/editing-tools/EditingToolRenameSheet.h"
 #include <QCheckBox>
+#include "AssistiveText.h"
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -229,10 +230,10 @@ TEST(EditingToolSheets, ThePromptEditorsFieldsAndHelpLineFollowTheTool) {
             EXPECT_EQ(editor.optionField()->placeholderText(), u8("원하는 작업을 구체적으로 입력"));
         }
     }
-    // The free request's typed option is what is saved.
+    // The free request's option is what is saved, however the text got there (here as AT-SPI
+    // sets it, without typing).
     AIPromptSettingsEditor editor(*w.model, AIPromptSettingsEditor::initialDraft(*w.model, A::custom));
-    editor.optionField()->setText(QString());
-    emit editor.optionField()->textEdited(u8("설교 서론을 세 문장으로"));
+    ASSERT_TRUE(test::setTextAsAssistiveTool(editor.optionField(), u8("설교 서론을 세 문장으로")));
     editor.saveButton()->click();
     EXPECT_EQ(w.model->aiOptions().at(A::custom), u8("설교 서론을 세 문장으로"));
 }

@@ -62,7 +62,7 @@ AIPromptSettingsEditor::AIPromptSettingsEditor(AppModel& model, const AIPromptDr
         m_optionField = new QLineEdit(this);
         m_optionField->setPlaceholderText(QStringLiteral("원하는 작업을 구체적으로 입력"));
         identify(m_optionField, QStringLiteral("editingTools.promptEditor.option"), optionTitle(tool));
-        connect(m_optionField, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.option = text; });
+        connect(m_optionField, &QLineEdit::textChanged, this, [this](const QString& text) { m_draft.option = text; });
         optionRow->addWidget(m_optionField, 1);
     } else {
         m_optionPicker = new QComboBox(this);

@@ -2,6 +2,7 @@
 
 #include "VantorSuiteUI/VantorSectionHeader.h"
 #include "ZedazeZevevidoZar/CCImportantObservance.h"
+#include "app/ui/components/QMPressableToggle.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/shell/SectionPlaceholder.h"
@@ -34,6 +35,7 @@ QWidget* segmented(const QString& accessibleName, int width, const std::vector<s
     group->setExclusive(true);
     for (const auto& [title, value] : options) {
         auto* b = new QToolButton(box);
+        QMDesign::pressActsAsClick(b);   // the group acts on clicks
         b->setText(title);
         b->setAccessibleName(title);
         b->setCheckable(true);

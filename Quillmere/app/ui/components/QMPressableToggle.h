@@ -10,4 +10,8 @@ namespace qm::QMDesign {
 // Call right after creating the button, before it is shown.
 void pressActsAsClick(QAbstractButton* button);
 
+// Every check box and radio button: its toggle action clicks it (their clicked signals carry
+// the user's choice). Called once at start-up, after the QApplication is made.
+void checkBoxesActAsClicks();
+
 }  // namespace qm::QMDesign

@@ -1,3 +1,4 @@
+#include "app/ui/components/QMPressableToggle.h"
 #include "app/ui/components/QMSegmentedPicker.h"
 
 #include <QButtonGroup>
@@ -18,6 +19,7 @@ QMSegmentedPicker::QMSegmentedPicker(const QString& accessibleName, QWidget* par
 
 void QMSegmentedPicker::addSegment(const QString& text, int id) {
     auto* b = new QPushButton(text, this);
+    QMDesign::pressActsAsClick(b);   // the group acts on clicks
     b->setCheckable(true);
     b->setAutoDefault(false);
     b->setAccessibleName(text);

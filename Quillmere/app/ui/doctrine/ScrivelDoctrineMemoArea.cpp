@@ -177,7 +177,9 @@ ScrivelDoctrineMemoArea::ScrivelDoctrineMemoArea(ScrivelOfficialDoctrineReaderMo
     m_draft = new QLineEdit(m_entryRow);
     m_draft->setPlaceholderText(QStringLiteral(u"메모 버튼 이름"));
     m_draft->setAccessibleName(QStringLiteral(u"메모 버튼 이름"));
-    connect(m_draft, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.setMemoDraft(t); });
+    connect(m_draft, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t != m_model.memoDraft()) m_model.setMemoDraft(t);
+    });
     connect(m_draft, &QLineEdit::returnPressed, this, [this] { m_model.addMemo(); });
     m_confirm = new QPushButton(QStringLiteral(u"추가"), m_entryRow);
     m_confirm->setAutoDefault(false);

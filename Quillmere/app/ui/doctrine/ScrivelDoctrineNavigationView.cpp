@@ -2,6 +2,7 @@
 
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
+#include "app/ui/components/QMPressableToggle.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -22,6 +23,7 @@ QString rowKey(RowKind kind) { return QString::number(int(kind)); }
 class HeadingButton : public QPushButton {
 public:
     HeadingButton(const ScrivelDoctrineHeading& heading, bool highlighted, QWidget* parent) : QPushButton(parent) {
+        QMDesign::pressActsAsClick(this);   // a toggle from an assistive tool goes to the heading too
         setFont(QMDesign::font(QMDesign::TextStyle::subheadline));
         const QString elided =
             fontMetrics().elidedText(heading.title, Qt::ElideRight, ScrivelDoctrineNavigationView::maximumTitleWidth);

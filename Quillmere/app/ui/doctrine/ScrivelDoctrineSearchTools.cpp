@@ -2,6 +2,7 @@
 
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
+#include "app/ui/components/QMPressableToggle.h"
 #include "doctrine/ScrivelOfficialDoctrineReaderModel.h"
 
 #include <QFrame>
@@ -14,10 +15,23 @@
 namespace qm {
 namespace {
 
+// A switch that shows its state: tinted with the accent while on. Assistive tools press or
+// toggle it as a click does, so the box opens with the switch.
 QPushButton* toggle(const QString& title, const QString& identifier, QWidget* parent) {
     auto* b = new QPushButton(title, parent);
+    QMDesign::pressActsAsClick(b);
     QMDesign::identify(b, identifier, title);
     b->setCheckable(true);
+    const QPalette& p = parent->palette();
+    const QColor accent = QMDesign::accent(p);
+    const QColor idle = QMDesign::secondary(p);
+    b->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 8px; border-radius: 6px; border: 1px solid %1; background: %2; }"
+                                    "QPushButton:checked { border: 1px solid %3; background: %4; color: %5; }"
+                                    "QPushButton:focus { border: 2px solid %5; padding: 2px 7px; }")
+                         .arg(QMDesign::withAlpha(idle, 0.35).name(QColor::HexArgb),
+                              QMDesign::withAlpha(idle, 0.08).name(QColor::HexArgb),
+                              QMDesign::withAlpha(accent, 0.6).name(QColor::HexArgb),
+                              QMDesign::withAlpha(accent, 0.22).name(QColor::HexArgb), accent.name()));
     b->setAutoDefault(false);
     b->setMinimumHeight(24);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -71,7 +85,10 @@ ScrivelDoctrineSearchTools::ScrivelDoctrineSearchTools(ScrivelOfficialDoctrineRe
     m_field->setFrame(false);
     m_field->setFont(QMDesign::font(QMDesign::TextStyle::subheadline));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.setQuery(t); });
+    // Any change of the text searches (typing, paste, assistive tools); sync()'s own write comes back equal.
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t != m_model.query()) m_model.setQuery(t);
+    });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_model.moveSearch(1); });
     row->addWidget(m_field, 1);
     m_counter = new QMLabel(QString(), QMDesign::TextStyle::caption, QMLabel::Tone::secondary, box);

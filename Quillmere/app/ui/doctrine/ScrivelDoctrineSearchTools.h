@@ -19,6 +19,8 @@ public:
     QLineEdit* field() const { return m_field; }
     QLabel* counter() const { return m_counter; }
     QToolButton* previousButton() const { return m_previous; }
+    QPushButton* searchToggle() const { return m_searchToggle; }
+    QPushButton* memoToggle() const { return m_memoToggle; }
     QToolButton* nextButton() const { return m_next; }
 
 private:

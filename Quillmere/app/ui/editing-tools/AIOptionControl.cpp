@@ -36,8 +36,10 @@ AIOptionControl::AIOptionControl(EditingToolsWorkspace& workspace, AIToolKind to
             QMDesign::identify(m_language, QStringLiteral("scrivel.editingTools.aiTranslationLanguage"),
                                QStringLiteral("번역할 언어"));
             m_language->setText(workspace.model().aiCustomTranslationLanguage());
-            connect(m_language, &QLineEdit::textEdited, this,
-                    [this](const QString& text) { m_workspace.model().setAiCustomTranslationLanguage(text); });
+            connect(m_language, &QLineEdit::textChanged, this, [this](const QString& text) {
+                if (text != m_workspace.model().aiCustomTranslationLanguage())
+                    m_workspace.model().setAiCustomTranslationLanguage(text);
+            });
             column->addWidget(m_language, 0, Qt::AlignLeft);
         }
     } else {
@@ -45,7 +47,10 @@ AIOptionControl::AIOptionControl(EditingToolsWorkspace& workspace, AIToolKind to
         m_request->setPlaceholderText(QStringLiteral("원하는 작업을 구체적으로 입력"));
         QMDesign::identify(m_request, QStringLiteral("scrivel.editingTools.aiOption.") + raw,
                            QStringLiteral("원하는 작업을 구체적으로 입력"));
-        connect(m_request, &QLineEdit::textEdited, this, [this](const QString& text) { m_workspace.setAIOption(m_tool, text); });
+        // refresh()'s own write comes back equal and saves nothing.
+        connect(m_request, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (text != m_workspace.aiOption(m_tool)) m_workspace.setAIOption(m_tool, text);
+        });
         column->addWidget(m_request);
     }
     connect(&workspace.model(), &AppModel::aiOptionsChanged, this, &AIOptionControl::refresh);

@@ -1,5 +1,6 @@
 #include "app/ui/editing-tools/EditingToolCardParts.h"
 
+#include "app/ui/components/QMAccessibleActions.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/editing-tools/EditingNativeDropTarget.h"
 #include "editing-tools/EditingToolsWorkspace.h"
@@ -189,6 +190,7 @@ QToolButton* makeEditingToolMenuButton(QWidget* card) {
     auto* button = new QToolButton(card);
     button->setAutoRaise(true);
     button->setPopupMode(QToolButton::InstantPopup);
+    QMDesign::menuOpensOnPress(button);
     button->setIcon(QMDesign::symbol(QStringLiteral("ellipsis.circle"), QMDesign::secondary(card->palette())));
     button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     button->setMenu(new QMenu(button));

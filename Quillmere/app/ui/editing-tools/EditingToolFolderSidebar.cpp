@@ -1,6 +1,7 @@
 #include "app/ui/editing-tools/EditingToolFolderSidebar.h"
 
 #include "app/AppModel.h"
+#include "app/ui/components/QMAccessibleActions.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/components/QMPressableToggle.h"
@@ -241,6 +242,7 @@ EditingToolFolderRow::EditingToolFolderRow(EditingToolsWorkspace& workspace,
     m_menuButton->setFocusPolicy(Qt::StrongFocus);
     m_menuButton->setIcon(symbol(QStringLiteral("ellipsis.circle"), secondary(palette())));
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuOpensOnPress(m_menuButton);
     m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;width:0;}"));
     m_menu = new QMenu(m_menuButton);
     m_menuButton->setMenu(m_menu);

@@ -86,7 +86,10 @@ void CorwellInputCard::buildSearchRows() {
     m_query->setPlaceholderText(QStringLiteral("설교 번호·제목 또는 찾고 싶은 내용을 문장으로 입력"));
     identify(m_query, QStringLiteral("corwell.search.query"), QStringLiteral("코웰 설교 검색어"));
     m_query->setText(m_model.corwellSearchQuery());
-    connect(m_query, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.setCorwellSearchQuery(t); });
+    // Any change of the text counts (typing, paste, assistive tools); the model's own write comes back equal.
+    connect(m_query, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t != m_model.corwellSearchQuery()) m_model.setCorwellSearchQuery(t);
+    });
     // Return searches whatever the mode; a number is handed to the number search there.
     connect(m_query, &QLineEdit::returnPressed, this,
             [this] { startCorwellCardTask(m_model, &AppModel::searchCorwellSermons); });

@@ -4,6 +4,7 @@
 #include "ai/KeychainError.h"
 #include "ai/KeychainStorage.h"
 #include "app/AppModel.h"
+#include "app/ui/components/QMPressableToggle.h"
 #include "app/ui/components/BusySpinner.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
@@ -123,6 +124,7 @@ AIConnectionSettingsView::AIConnectionSettingsView(AIConnectionCardWorld world, 
     m_providers->setExclusive(true);
     for (AIProvider p : allAIProviders) {
         auto* b = new QToolButton(this);
+        QMDesign::pressActsAsClick(b);   // the group acts on clicks
         b->setText(p == AIProvider::apiKey ? QStringLiteral("OpenAI API 키") : QStringLiteral("ChatGPT 계정"));
         b->setAccessibleName(QStringLiteral("연결 방식: ") + b->text());
         b->setCheckable(true);
@@ -201,7 +203,10 @@ AIConnectionSettingsView::AIConnectionSettingsView(AIConnectionCardWorld world, 
     manual->addWidget(m_manualToggle);
     manual->addWidget(manualBox);
     column->addWidget(m_manualModel);
-    connect(m_modelID, &QLineEdit::textEdited, this, [this](const QString& text) { m_world.model->setModel(text); });
+    // Any change of the text is the user's choice; update()'s own write comes back equal and saves nothing.
+    connect(m_modelID, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != m_world.model->model()) m_world.model->setModel(text);
+    });
 
     // 6. The message.
     m_message = new QMLabel(QString(), QMDesign::TextStyle::caption, QMLabel::Tone::secondary, this);

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/ui/shell/CancelAction.h"
+#include "app/ui/components/QMReadingOrder.h"
 #include "app/ui/shell/RootContentView.h"
 #include "platform/NotificationHub.h"
 #include <QApplication>
@@ -77,6 +78,10 @@ void MainWindow::keepAboveWhileBusy() {
     // On the native window: the widget's own flags would hide and show it again.
     if (QWindow* window = windowHandle(); window && isVisible())
         window->setFlag(Qt::WindowStaysOnTopHint, m_context.model->isBusy());
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    return QMDesign::moveFocusInReadingOrder(this, next) || QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::rebuildNavigationMenu() {

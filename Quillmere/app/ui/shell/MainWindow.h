@@ -28,6 +28,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab follow the screen's reading order, whenever its rows were made.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void rebuildNavigationMenu();

@@ -3,6 +3,8 @@
 #include "host-automation/HostName.h"
 
 #include "app/AppModel.h"
+#include "app/ui/components/QMAccessibleActions.h"
+#include "app/ui/components/QMPressableToggle.h"
 #include "app/ui/corwell/CorwellSermonPreviewWindow.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
@@ -12,6 +14,9 @@
 namespace qm {
 
 QuillmereApp::QuillmereApp(const WindowContext& context, QObject* parent) : QObject(parent), m_context(context) {
+    QMDesign::publishOpenPopups();   // menus and pop-overs are windows a screen reader can walk to
+    QMDesign::keepUnnamedScrollAreasOutOfTabOrder();
+    QMDesign::checkBoxesActAsClicks();
     m_window = new MainWindow(m_context, QStringLiteral("템플릿"));
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     connect(m_window, &MainWindow::firstRunGuideRequested, this, [this] { setShowFirstRunGuide(true); });

@@ -2,6 +2,7 @@
 
 #include "host-automation/HostName.h"
 
+#include "app/ui/components/QMAccessibleActions.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/templates/TemplateDragHandle.h"
@@ -96,6 +97,7 @@ TemplateCard::TemplateCard(TemplateCardActions actions, QWidget* parent) : QMCar
     m_menuButton->setIcon(symbol(QStringLiteral("ellipsis.circle"), secondary(palette())));
     m_menuButton->setIconSize(QSize(18, 18));
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuOpensOnPress(m_menuButton);
     m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;width:0;}"));
     m_menu = new QMenu(m_menuButton);
     m_menuButton->setMenu(m_menu);

@@ -1,5 +1,6 @@
 #include "app/ui/templates/TemplateFolderSidebar.h"
 
+#include "app/ui/components/QMAccessibleActions.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/components/QMPressableToggle.h"
@@ -219,6 +220,7 @@ TemplateFolderRow::TemplateFolderRow(const TemplateSidebarActions& actions, QWid
     m_menuButton->setAutoRaise(true);
     m_menuButton->setIcon(symbol(QStringLiteral("ellipsis.circle"), secondary(palette())));
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuOpensOnPress(m_menuButton);
     m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;width:0;}"));
     m_menu = new QMenu(m_menuButton);
     m_menuButton->setMenu(m_menu);

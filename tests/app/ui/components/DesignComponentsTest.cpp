@@ -1,9 +1,14 @@
 // The shared design components.
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMEmptyState.h"
+#include "app/ui/components/QMReadingOrder.h"
 #include "app/ui/components/QMSearchField.h"
 #include "app/ui/components/QMSettingsCard.h"
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPixmapCache>
@@ -142,6 +147,49 @@ TEST(DesignComponents, EmptyStateDetailWrapsWithin380AndIsCentred) {
     EXPECT_TRUE(state.detailLabel()->alignment() & Qt::AlignHCenter);
     EXPECT_GT(state.detailLabel()->height(), state.detailLabel()->fontMetrics().lineSpacing() * 2);
     EXPECT_EQ(state.accessibleName(), QStringLiteral("제목. ") + longDetail);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A sidebar of rows beside a content header, where the second row is made after the header (as
+// a folder added later is): Tab goes down the sidebar first, then to the header, and round.
+TEST(ReadingOrder, TabFollowsTheLayoutsNotTheOrderOfMaking) {
+    QWidget window;
+    auto* columns = new QHBoxLayout(&window);
+    auto* sidebar = new QWidget(&window);
+    auto* rows = new QVBoxLayout(sidebar);
+    auto* content = new QWidget(&window);
+    auto* contentColumn = new QVBoxLayout(content);
+    columns->addWidget(sidebar);
+    columns->addWidget(content);
+    auto* first = new QPushButton(QStringLiteral("첫 폴더"), sidebar);
+    rows->addWidget(first);
+    auto* header = new QPushButton(QStringLiteral("머리"), content);
+    contentColumn->addWidget(header);
+    auto* hidden = new QPushButton(QStringLiteral("숨김"), content);
+    contentColumn->addWidget(hidden);
+    auto* second = new QPushButton(QStringLiteral("둘째 폴더"), sidebar);
+    rows->addWidget(second);
+    auto* unfocused = new QWidget(sidebar);   // takes no focus: never a stop
+    rows->addWidget(unfocused);
+    window.show();
+    hidden->hide();
+    const QList<QWidget*> expected{first, second, header};
+    EXPECT_EQ(QMDesign::readingOrder(&window), expected);
+
+    first->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(QMDesign::moveFocusInReadingOrder(&window, true));
+        visited << static_cast<QPushButton*>(window.focusWidget())->text();
+    }
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("둘째 폴더"), QStringLiteral("머리"), QStringLiteral("첫 폴더")}));
+    ASSERT_TRUE(QMDesign::moveFocusInReadingOrder(&window, false));
+    EXPECT_EQ(window.focusWidget(), header);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "app/ui/sermon/CorwellInputCard.h"
 #include "app/ui/sermon/CorwellNumberPicker.h"
 #include "app/ui/sermon/QuickChoiceButton.h"
+#include "AssistiveText.h"
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -297,6 +299,41 @@ TEST(CorwellInputCard, LowerAreaFollowsTheModel) {
     EXPECT_FALSE(summary->isVisibleTo(&card));
     EXPECT_TRUE(w.model->corwellSearchQuery().isEmpty());
     EXPECT_EQ(w.model->status(), QStringLiteral("코웰 설교 번호를 선택해 주세요."));
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A query set without typing (as AT-SPI sets text) is the query: the searches open up, and a
+// new text clears the results of the old one.
+TEST(CorwellInputCard, AQuerySetWithoutTypingIsTheQuery) {
+    CorwellWorld w;
+    SermonScreenActions actions;
+    CorwellInputCard card(*w.model, actions);
+    waitFor(w.model->prepareCorwellSermons());
+    card.refresh();
+    auto* field = corwellChild<QLineEdit>(card, QStringLiteral("corwell.search.query"));
+    auto* content = corwellChild<QPushButton>(card, QStringLiteral("corwell.search.content"));
+    auto* meaning = corwellChild<QPushButton>(card, QStringLiteral("corwell.search.meaning"));
+    ASSERT_TRUE(field && content && meaning);
+    EXPECT_FALSE(content->isEnabled());
+    ASSERT_TRUE(test::setTextAsAssistiveTool(field, QStringLiteral("절약")));
+    EXPECT_EQ(w.model->corwellSearchQuery(), QStringLiteral("절약"));
+    card.refresh();   // as the screen does on the query's change
+    EXPECT_TRUE(content->isEnabled());
+    EXPECT_TRUE(meaning->isEnabled());
+
+    w.search(QStringLiteral("절약"));
+    ASSERT_FALSE(w.model->corwellSearchResults().empty());
+    ASSERT_TRUE(test::setTextAsAssistiveTool(field, QStringLiteral("절약하라")));
+    EXPECT_TRUE(w.model->corwellSearchResults().empty());
+    EXPECT_EQ(w.model->corwellSearchCompletedQuery(), std::nullopt);
+    // The card's own echo of the model changes nothing.
+    card.refresh();
+    EXPECT_EQ(field->text(), QStringLiteral("절약하라"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include "AssistiveText.h"
 #include "TestSupport.h"
 
 namespace qm {
@@ -141,6 +142,22 @@ TEST(AIConnectionSettingsView, ModelRowsAndMessageColour) {
     EXPECT_TRUE(message->property("success").toBool());
     w.model->setAiConnectionMessage(u("연결 실패 · 연결 성공이 아닙니다"));
     EXPECT_FALSE(message->property("success").toBool());
+}
+
+// A model id set without typing (as AT-SPI sets text) is the chosen model, and stays in the
+// field when the card refreshes.
+TEST(AIConnectionSettingsView, AModelIDSetWithoutTypingIsTheModel) {
+    CardWorld w;
+    w.model->setAiProviderRawValue(u("apiKey"));
+    w.model->setModel(QString());
+    AIConnectionSettingsView card(w.world());
+    auto* field = named<QLineEdit>(card, "scrivel.settings.ai.modelID");
+    ASSERT_TRUE(test::setTextAsAssistiveTool(field, u("gpt-custom-7")));
+    EXPECT_EQ(w.model->model(), u("gpt-custom-7"));
+    w.model->setIsTestingAIConnection(true);   // any refresh of the card
+    w.model->setIsTestingAIConnection(false);
+    EXPECT_EQ(field->text(), u("gpt-custom-7"));
+    EXPECT_EQ(w.model->model(), u("gpt-custom-7"));
 }
 
 TEST(AIConnectionSettingsView, KeySaveAndDelete) {

@@ -3,8 +3,13 @@
 // the names offered for an export, the usage banner and the recovery notice.
 #include "TemplateScreenWorld.h"
 
+#include "AssistiveText.h"
+#include "app/ui/components/QMAccessibleActions.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 
 namespace qm {
 namespace {
@@ -59,6 +64,44 @@ TEST(TemplateLibraryView, FolderMenusOfferOnlyPossibleMoves) {
     QMenu only;
     lone.view->populateFolderMenu(&only, lone.model->folders()[0]);
     EXPECT_EQ(entries(only), (QStringList{"위로 이동 (off)", "아래로 이동 (off)", "이름 변경", "이 폴더 내보내기", "삭제"}));
+}
+
+// A folder's ⋮ button as a screen reader presses it: the menu opens with its entries named, is
+// listed among the application's windows while open, and Escape closes it.
+TEST(TemplateLibraryView, AFolderMenuOpensThroughTheButtonsAccessibleActions) {
+    TemplateScreenWorld w;
+    w.show();
+    QMDesign::publishOpenPopups();
+    QToolButton* button = w.view->sidebar()->folderRow(w.folderID(0))->menuButton();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("기도 폴더 관리"));
+    for (const QString& action : {QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::pressAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        // The menu runs its own loop: it is looked at, and closed, from inside that loop.
+        QStringList seen;
+        bool listed = false;
+        QTimer probe;
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            probe.stop();
+            seen = entries(*menu);
+            QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+            for (int i = 0; i < app->childCount(); ++i)
+                if (QAccessibleInterface* c = app->child(i); c && c->object() == menu && c->role() == QAccessible::PopupMenu) listed = true;
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(menu, &escape);
+        });
+        probe.start();
+        ASSERT_TRUE(test::runAccessibleAction(button, action));
+        ASSERT_TRUE(templateWaitUntil([&] { return !probe.isActive(); }));
+        EXPECT_EQ(seen, (QStringList{"위로 이동 (off)", "아래로 이동", "이름 변경", "이 폴더 내보내기", "삭제"}));
+        EXPECT_TRUE(listed);
+        EXPECT_TRUE(templateWaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
 }
 
 TEST(TemplateLibraryView, CardMenusFollowTheTemplatesPlace) {

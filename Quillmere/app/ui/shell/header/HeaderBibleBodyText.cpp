@@ -1,6 +1,7 @@
 #include "app/ui/shell/header/HeaderBibleBodyText.h"
 
 #include "app/AppModel.h"
+#include "app/ui/components/QMDesign.h"
 #include "app/ui/shell/header/HeaderBibleInlineEditor.h"
 #include "app/ui/shell/header/HeaderFont.h"
 #include "church-calendar/HeaderBibleDisplaySettings.h"
@@ -8,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTextBlock>
@@ -50,6 +52,7 @@ HeaderBibleBodyText::HeaderBibleBodyText(const QString& text, double size, const
     (void)installed;
     setObjectName(QStringLiteral("scrivel.header.editableBody"));
     setToolTip(QStringLiteral("더블 클릭하여 말씀의 줄바꿈을 편집합니다."));
+    setFocusPolicy(Qt::TabFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -124,6 +127,29 @@ void HeaderBibleBodyText::paintEvent(QPaintEvent*) {
     context.palette = palette();
     context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
     m_document.documentLayout()->draw(&p, context);
+    if (hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QMDesign::withAlpha(QMDesign::accent(palette()), 0.6), 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+}
+
+void HeaderBibleBodyText::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openEditor();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HeaderBibleBodyText::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void HeaderBibleBodyText::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void HeaderBibleBodyText::changeEvent(QEvent* event) {

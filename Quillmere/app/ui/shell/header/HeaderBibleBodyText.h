@@ -44,6 +44,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    // Reached by Tab; Return or Space opens the editor, as a double click does.
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
     void changeEvent(QEvent*) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "app/ui/shell/header/ScrivelUpcomingSundayHeader.h"
 
+#include "app/ui/components/QMAccessibleActions.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/shell/SectionPlaceholder.h"
@@ -109,6 +110,7 @@ public:
         row->addWidget(badge, 0, Qt::AlignVCenter);
         spoken << badge->accessibleName();
         setAccessibleName(spoken.join(QStringLiteral(", ")));
+        VantorAccessibility::combine(this, QAccessible::ListItem);
     }
 
 protected:
@@ -136,7 +138,7 @@ QString ScrivelUpcomingSundayHeader::yearTitle(int year) {
 ScrivelUpcomingSundayHeader::ScrivelUpcomingSundayHeader(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("scrivel.header.upcomingSunday"));
     setFocusPolicy(Qt::TabFocus);
-    VantorAccessibility::combine(this, QAccessible::Button);   // one element: its texts and colour
+    QMDesign::pressCalls(this, [this] { showYear(); });   // one button: its texts and colour
     setCursor(Qt::PointingHandCursor);
     setMinimumSize(250, 44);
     setMaximumSize(380, 44);
@@ -204,6 +206,9 @@ void ScrivelUpcomingSundayHeader::showYear() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Focus in the list: the keys scroll it, Escape closes the pop-up.
+    scroll->setFocusPolicy(Qt::StrongFocus);
+    scroll->setAccessibleName(title);
     auto* list = new QWidget(scroll);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(6, 6, 6, 6);
@@ -227,6 +232,7 @@ void ScrivelUpcomingSundayHeader::showYear() {
     }
     m_popover->move(at);
     m_popover->show();
+    scroll->setFocus(Qt::PopupFocusReason);
     if (currentRow) {
         // Centred once the rows have their places.
         QTimer::singleShot(0, scroll, [scroll, currentRow] {

@@ -7,6 +7,10 @@
 #include "app/ui/shell/HeaderIdentity.h"
 #include "app/ui/shell/HeaderNavigation.h"
 #include "VantorSuiteUI/VantorAppHeaderLayout.h"
+#include "AssistiveText.h"
+#include "../../EventWaits.h"
+#include "app/ui/components/QMAccessibleActions.h"
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QScrollArea>
@@ -149,4 +153,37 @@ TEST(UpcomingSunday, NoRowForASundayOutsideTheList) {
     EXPECT_EQ(row->accessibleName(), u(u8"2026.12.27, 주일, 흰색"));   // an empty season reads "주일"
     EXPECT_EQ(header.yearPopover()->findChild<QScrollArea*>()->verticalScrollBar()->value(), 0);
     header.yearPopover()->close();
+}
+
+// The block as a screen reader or switch access uses it: one button whose press opens the year
+// list, which is listed among the application's windows while open; Escape closes it.
+TEST(UpcomingSunday, PressingTheBlockOpensAListedYearListThatEscapeCloses) {
+    HeaderWorld w;
+    w.clock.current = seoul(2026, 8, 5);
+    Band b(w);
+    b.host.resize(1200, 200);
+    b.host.show();
+    QMDesign::publishOpenPopups();
+    ScrivelUpcomingSundayHeader* sunday = b.band->sunday();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(sunday);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->childCount(), 0);
+    EXPECT_TRUE(iface->text(QAccessible::Name).startsWith(u(u8"다가오는 주일 "))) << iface->text(QAccessible::Name).toStdString();
+    ASSERT_TRUE(runAccessibleAction(sunday, QAccessibleActionInterface::pressAction()));
+    ASSERT_TRUE(waitUntil([&] { return sunday->isShowingYear(); }));
+    QFrame* popover = sunday->yearPopover();
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    int listedAt = -1;
+    for (int i = 0; i < app->childCount(); ++i)
+        if (QAccessibleInterface* c = app->child(i); c && c->object() == popover) listedAt = i;
+    ASSERT_GE(listedAt, 0);
+    EXPECT_EQ(app->indexOfChild(QAccessible::queryAccessibleInterface(popover)), listedAt);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(popover)->text(QAccessible::Name), u(u8"2026년 교회력"));
+    auto* list = popover->findChild<QScrollArea*>(QStringLiteral("scrivel.header.upcomingSunday.list"));
+    ASSERT_TRUE(list);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(list, &escape);
+    EXPECT_FALSE(sunday->isShowingYear());
+    for (int i = 0; i < app->childCount(); ++i) EXPECT_NE(app->child(i)->object(), popover);
 }

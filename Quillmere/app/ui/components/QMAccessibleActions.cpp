@@ -1,0 +1,174 @@
+#include "app/ui/components/QMAccessibleActions.h"
+
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+namespace qm::QMDesign {
+
+namespace {
+
+const char* const kPressMarker = "qm.pressCalls";
+const char* const kMenuMarker = "qm.menuOpensOnPress";
+
+// Holds the press of one widget; a child of it, so it goes with the widget.
+class PressHolder : public QObject {
+public:
+    PressHolder(QWidget* owner, std::function<void()> press) : QObject(owner), run(std::move(press)) {
+        setObjectName(QLatin1String(kPressMarker));
+    }
+    std::function<void()> run;
+};
+
+class PressableAccessible : public QAccessibleWidget {
+public:
+    explicit PressableAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        if (!widget()->isEnabled()) return QAccessibleWidget::actionNames();
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction()) return QAccessibleWidget::doAction(name);
+        if (!widget()->isEnabled()) return;
+        // From the event loop: the press may open a pop-up, and the caller waits for its answer.
+        QPointer<QWidget> w = widget();
+        QTimer::singleShot(0, w, [w] {
+            if (auto* holder = w ? dynamic_cast<PressHolder*>(w->findChild<QObject*>(QLatin1String(kPressMarker),
+                                                                                   Qt::FindDirectChildrenOnly))
+                                 : nullptr)
+                holder->run();
+        });
+    }
+};
+
+class MenuButtonAccessible : public QAccessibleWidget {
+public:
+    explicit MenuButtonAccessible(QToolButton* b) : QAccessibleWidget(b, QAccessible::ButtonMenu) {}
+    QToolButton* button() const { return static_cast<QToolButton*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            return button()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.hasPopup = true;
+        st.expanded = button()->isDown();
+        return st;
+    }
+    QStringList actionNames() const override {
+        if (!widget()->isEnabled()) return QAccessibleWidget::actionNames();
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction() && name != showMenuAction()) return QAccessibleWidget::doAction(name);
+        if (!widget()->isEnabled()) return;
+        // showMenu() runs the menu's own loop until it closes: start it after this request.
+        QPointer<QToolButton> b = button();
+        QTimer::singleShot(0, b, [b] {
+            if (b) b->showMenu();
+        });
+    }
+};
+
+// The application with its open pop-ups after its other windows.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    static QList<QObject*> popups() {
+        QList<QObject*> out;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (w->type() != Qt::Popup || !w->isVisible()) continue;
+            if (QAccessibleInterface* root = w->accessibleRoot(); root && root->object()) out << root->object();
+        }
+        return out;
+    }
+    int childCount() const override { return QAccessibleApplication::childCount() + int(popups().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows) return QAccessibleApplication::child(index);
+        const QList<QObject*> open = popups();
+        index -= windows;
+        return index < open.size() ? QAccessible::queryAccessibleInterface(open.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        const int own = QAccessibleApplication::indexOfChild(c);
+        if (own >= 0 || !c) return own;
+        const int at = int(popups().indexOf(c->object()));
+        return at < 0 ? -1 : QAccessibleApplication::childCount() + at;
+    }
+};
+
+QAccessibleInterface* actionsFactory(const QString& className, QObject* object) {
+    if (!object) return nullptr;
+    if (object == qApp) return className == QLatin1String(object->metaObject()->className()) ? new ApplicationAccessible : nullptr;
+    if (!object->isWidgetType() || className != QLatin1String(object->metaObject()->className())) return nullptr;
+    if (object->property(kMenuMarker).toBool()) return new MenuButtonAccessible(static_cast<QToolButton*>(object));
+    if (object->property(kPressMarker).toBool()) return new PressableAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+void installActionsFactory() {
+    static const bool installed = (QAccessible::installFactory(actionsFactory), true);
+    Q_UNUSED(installed);
+}
+
+// An interface made before the factory was there is dropped, so the next query makes ours.
+void dropMadeBefore(QObject* object, bool (*ours)(QAccessibleInterface*)) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object); made && !ours(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+class ScrollAreaFocusPolicy : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto* area = qobject_cast<QScrollArea*>(watched); area && area->accessibleName().isEmpty())
+                area->setFocusPolicy(Qt::NoFocus);
+        return false;
+    }
+};
+
+}  // namespace
+
+void pressCalls(QWidget* widget, std::function<void()> press) {
+    installActionsFactory();
+    delete widget->findChild<QObject*>(QLatin1String(kPressMarker), Qt::FindDirectChildrenOnly);
+    new PressHolder(widget, std::move(press));
+    widget->setProperty(kPressMarker, true);
+    dropMadeBefore(widget, [](QAccessibleInterface* i) { return dynamic_cast<PressableAccessible*>(i) != nullptr; });
+}
+
+void menuOpensOnPress(QToolButton* button) {
+    installActionsFactory();
+    button->setProperty(kMenuMarker, true);
+    dropMadeBefore(button, [](QAccessibleInterface* i) { return dynamic_cast<MenuButtonAccessible*>(i) != nullptr; });
+}
+
+void publishOpenPopups() {
+    installActionsFactory();
+    if (qApp) dropMadeBefore(qApp, [](QAccessibleInterface* i) { return dynamic_cast<ApplicationAccessible*>(i) != nullptr; });
+}
+
+void keepUnnamedScrollAreasOutOfTabOrder() {
+    static QPointer<ScrollAreaFocusPolicy> policy;
+    if (policy || !qApp) return;
+    policy = new ScrollAreaFocusPolicy(qApp);
+    qApp->installEventFilter(policy);
+}
+
+}  // namespace qm::QMDesign
