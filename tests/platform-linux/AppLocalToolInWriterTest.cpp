@@ -16,6 +16,22 @@
 using namespace qm;
 using namespace qm::test;
 
+namespace {
+
+// Our window brought forward and the menu item "선택 영역 중복 공백 정리" run by its shortcut, as
+// the user presses it; the status line the run ends with, or none.
+std::optional<QString> runCleanupByShortcut(AppUnderTest& app, X11RunningApps& desktop) {
+    if (!pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s))
+        return std::nullopt;
+    const auto before = app.statusLine();
+    auto keyboard = XTestKeyboard::open();
+    if (!keyboard || !keyboard->postKey(XK_l, {true, false, true})) return std::nullopt;
+    return app.waitForStatus(
+        [&](const QString& s) { return s != before && (s.startsWith(QStringLiteral("✅")) || s.endsWith(u'.')); }, 90s);
+}
+
+}  // namespace
+
 TEST(AppIntoHost, DuplicateSpacesOfAWriterSelectionAreCollapsedThroughTheMenuShortcut) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
@@ -43,16 +59,7 @@ TEST(AppIntoHost, DuplicateSpacesOfAWriterSelectionAreCollapsedThroughTheMenuSho
     ASSERT_FALSE(appError) << appError->toStdString();
     app.dismissFirstRunGuide();
     X11RunningApps desktop;
-    ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
-    const auto before_status = app.statusLine();
-    // The menu item "선택 영역 중복 공백 정리" by its shortcut, as the user presses it.
-    auto keyboard = XTestKeyboard::open();
-    ASSERT_TRUE(keyboard);
-    ASSERT_TRUE(keyboard->postKey(XK_l, {true, false, true}));
-
-    const auto status = app.waitForStatus(
-        [&](const QString& s) { return s != before_status && (s.startsWith(QStringLiteral("✅")) || s.endsWith(u'.')); },
-        90s);
+    const auto status = runCleanupByShortcut(app, desktop);
     ASSERT_TRUE(status) << "no status line";
     EXPECT_EQ(status->toStdString(), "✅ 중복 공백 정리 완료");
     const auto after = writer.waitForParagraphs(
@@ -107,14 +114,7 @@ TEST(AppIntoHost, DuplicateSpaceCleanupInWriterKeepsEachCharactersAttributes) {
     ASSERT_TRUE(writer.key(XK_End, false, true));
 
     X11RunningApps desktop;
-    ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
-    const auto before_status = app.statusLine();
-    auto keyboard = XTestKeyboard::open();
-    ASSERT_TRUE(keyboard);
-    ASSERT_TRUE(keyboard->postKey(XK_l, {true, false, true}));
-    const auto status = app.waitForStatus(
-        [&](const QString& s) { return s != before_status && (s.startsWith(QStringLiteral("✅")) || s.endsWith(u'.')); },
-        90s);
+    const auto status = runCleanupByShortcut(app, desktop);
     ASSERT_TRUE(status) << "no status line";
     EXPECT_EQ(status->toStdString(), "✅ 중복 공백 정리 완료");
     const auto after = writer.waitForParagraphs([&](const auto& ps) { return !ps.empty() && ps[0].text == cleaned; });
