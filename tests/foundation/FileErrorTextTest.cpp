@@ -3,6 +3,7 @@
 #include "foundation/FileErrorText.h"
 #include "foundation/Files.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
