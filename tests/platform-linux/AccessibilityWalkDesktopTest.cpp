@@ -331,11 +331,18 @@ QString listed(const QStringList& items) { return items.join(QStringLiteral("\n 
 }  // namespace
 
 // One section per test, each in a fresh run: the header's and the section's elements.
-class SectionWalk : public ::testing::TestWithParam<const char8_t*> {};
+struct SectionRow {
+    const char* test;      // the test's name
+    const char8_t* title;  // the section's button
+};
+const SectionRow kSections[] = {
+    {"templates", u8"템플릿"}, {"editingTools", u8"수정 도구"}, {"sermon", u8"예배 준비 도우미"}, {"doctrine", u8"교리와 장정"}};
+
+class SectionWalk : public ::testing::TestWithParam<int> {};
 
 TEST_P(SectionWalk, EveryControlIsNamedAndActs) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
-    const QString section = u(GetParam());
+    const QString section = u(kSections[GetParam()].title);
     DesktopLock lock;
     AppUnderTest app;
     const auto error = startWithPack(app);
@@ -351,12 +358,9 @@ TEST_P(SectionWalk, EveryControlIsNamedAndActs) {
     EXPECT_TRUE(r.inert.isEmpty()) << "an action that changed nothing:\n  " << listed(r.inert).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(AccessibilityWalk, SectionWalk,
-                         ::testing::Values(u8"템플릿", u8"수정 도구", u8"예배 준비 도우미", u8"교리와 장정"),
-                         [](const ::testing::TestParamInfo<const char8_t*>& info) {
-                             static const char* names[] = {"templates", "editingTools", "sermon", "doctrine"};
-                             return std::string(names[info.index]);
-                         });
+std::string sectionTestName(const ::testing::TestParamInfo<int>& info) { return kSections[info.param].test; }
+
+INSTANTIATE_TEST_SUITE_P(AccessibilityWalk, SectionWalk, ::testing::Range(0, 4), sectionTestName);
 
 // Text given over EditableText is the query: the doctrine search counts its hits, and the
 // Corwell card's searches open up.
@@ -368,31 +372,44 @@ TEST(AccessibilityWalk, SearchesRunWithTextSetOverEditableText) {
     ASSERT_FALSE(error) << error->toStdString();
     Walk walk(app);
 
+    // The field by its name, whatever role the toolkit gives a one-line field.
+    const auto field = [&](const QString& name) -> std::optional<AtspiElement> {
+        std::optional<AtspiElement> found;
+        pumpUntil([&] {
+            for (const Node& n : walk.screen())
+                if (n.editable && n.name == name) found = n.element;
+            return found.has_value();
+        }, 30s);
+        return found;
+    };
+    const auto labelWith = [&](const QString& part) {
+        for (const Node& n : walk.screen())
+            if (n.role == QLatin1String("label") && n.name.contains(part)) return n.name;
+        return QString();
+    };
+
     ASSERT_TRUE(walk.openSection(u(u8"교리와 장정")));
     ASSERT_TRUE(app.press(u(u8"조문 검색")));
-    const auto field = app.waitFor(ax::role::TextField, u(u8"검색어를 입력하세요"));
-    ASSERT_TRUE(field) << app.dump();
-    ASSERT_TRUE(app.setText(u(u8"검색어를 입력하세요"), u(u8"총회")));
-    // The counter reads "<n> / <m>" once hits are found; "0개" before.
-    std::optional<FoundElement> counter;
-    EXPECT_TRUE(pumpUntil([&] {
-        counter = findElement(app.application(), [](const QString& role, const QString& name) {
-            return role == ax::role::StaticText && name.contains(QStringLiteral(" / "));
-        });
-        return counter.has_value();
-    }, 15s)) << app.dump();
-    if (counter) EXPECT_TRUE(counter->name.startsWith(QStringLiteral("1 / "))) << counter->name.toStdString();
+    const auto search = field(u(u8"검색어를 입력하세요"));
+    ASSERT_TRUE(search) << app.dump();
+    EXPECT_EQ(labelWith(u(u8"개")), u(u8"0개"));
+    // The built-in text's first part: "집사의 문서" twice in the whole text.
+    ASSERT_TRUE(setText(*search, u(u8"집사의 문서")));
+    QString counter;
+    EXPECT_TRUE(pumpUntil([&] { return (counter = labelWith(QStringLiteral(" / "))) == QStringLiteral("1 / 2"); }, 15s))
+        << counter.toStdString();
 
     ASSERT_TRUE(walk.openSection(u(u8"예배 준비 도우미")));
     ASSERT_TRUE(app.press(u(u8"코웰 설교"), 30s)) << app.dump();
-    ASSERT_TRUE(app.waitFor(ax::role::TextField, u(u8"코웰 설교 검색어"), 30s)) << app.dump();
+    const auto query = field(u(u8"코웰 설교 검색어"));
+    ASSERT_TRUE(query) << app.dump();
     const auto enabled = [&](const QString& name) {
-        const auto nodes = walk.tree();
+        const auto nodes = walk.screen();
         const Node* b = findNode(nodes, QStringLiteral("push button"), name);
         return b && b->enabled;
     };
     EXPECT_FALSE(enabled(u(u8"내용 검색")));
-    ASSERT_TRUE(app.setText(u(u8"코웰 설교 검색어"), u(u8"절약")));
+    ASSERT_TRUE(setText(*query, u(u8"절약")));
     EXPECT_TRUE(pumpUntil([&] { return enabled(u(u8"내용 검색")) && enabled(u(u8"의미 검색")); }, 10s));
 }
 
