@@ -60,12 +60,16 @@ WriterUnderTest::~WriterUnderTest() {
 
 bool WriterUnderTest::installed() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
 
-void WriterUnderTest::launch(const QStringList& extra) {
+void WriterUnderTest::launch(const QStringList& extra, bool asFromAFileManager) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // GTK publishes its widget tree only with the bridge loaded; a private profile keeps the
-    // first-start dialogs and the developer's settings away.
+    // first-start dialogs and the developer's settings away. Started as from a file manager,
+    // GTK loads the bridge itself, once the first window exists, rather than as a module.
     env.insert("SAL_USE_VCLPLUGIN", "gtk3");
-    env.insert("GTK_MODULES", "gail:atk-bridge");
+    if (asFromAFileManager)
+        env.remove("GTK_MODULES");
+    else
+        env.insert("GTK_MODULES", "gail:atk-bridge");
     env.remove("NO_AT_BRIDGE");
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -76,13 +80,13 @@ void WriterUnderTest::launch(const QStringList& extra) {
 }
 
 std::optional<QString> WriterUnderTest::start() {
-    launch({});
+    launch({}, false);
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     return waitForDocument();
 }
 
 std::optional<QString> WriterUnderTest::startWith(const QString& file) {
-    launch({file});
+    launch({file}, true);
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     auto desktop = X11Desktop::open();
     if (!desktop) return QStringLiteral("no X server");

@@ -57,7 +57,7 @@ public:
 
 private:
     AtspiElement document() const;
-    void launch(const QStringList& extra);
+    void launch(const QStringList& extra, bool asFromAFileManager);
     // Finds Writer's application and document on the accessibility bus.
     std::optional<QString> waitForDocument();
 
