@@ -548,8 +548,8 @@ TEST(EditingToolCards, AutoScrollAndBoundaryRunOnlyDuringADragAndScrollAtTheEdge
 
 TEST(EditingToolCards, AShortListNeverScrolls) {
     Screen s;
-    s.showFolder(kB);   // three cards in a tall window
-    s.list->resize(720, 1400);
+    s.showFolder(kB);   // three cards side by side, in a window that fits on any screen
+    s.list->resize(1200, 800);
     QCoreApplication::processEvents();
     QScrollBar* bar = s.list->scrollArea()->verticalScrollBar();
     EXPECT_EQ(bar->maximum(), 0);

@@ -179,7 +179,8 @@ TEST(EditingToolContents, TypingSearchesAndKeepsTheCardsItAlreadyShowed) {
 TEST(EditingToolContents, CardsThatComeBackAreLaidOutAtTheWidthTheyKeep) {
     Contents c;
     c.view->resize(980, 380);
-    QCoreApplication::processEvents();
+    // On a real window system the new size arrives a few turns of the event loop later.
+    ASSERT_TRUE(test::waitUntil([&] { return c.view->size() == QSize(980, 380); }));
     const QList<EditingToolCardFrame*> all = c.view->cards();
     ASSERT_EQ(all.size(), 7);
     for (const QString& query : {u("줄"), u("제목"), QString()}) {
@@ -188,8 +189,11 @@ TEST(EditingToolContents, CardsThatComeBackAreLaidOutAtTheWidthTheyKeep) {
         QCoreApplication::processEvents();
         if (query.isEmpty()) EXPECT_EQ(c.view->cards(), all);   // the same cards again
         QScrollArea* scroll = c.view->scrollArea();
-        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.view->listContent()->height() > scroll->viewport()->height());
-        EXPECT_EQ(c.view->listContent()->width(), scroll->viewport()->width());
+        // The scroll bar shows exactly when the list is taller, and the list takes the width left.
+        EXPECT_TRUE(test::waitUntil([&] {
+            return scroll->verticalScrollBar()->isVisible() == (c.view->listContent()->height() > scroll->viewport()->height()) &&
+                   c.view->listContent()->width() == scroll->viewport()->width();
+        }));
         for (EditingToolGridLayout* grid : {c.view->localGridLayout(), c.view->aiGridLayout()}) {
             QWidget* owner = grid->parentWidget();
             if (!owner->isVisible()) continue;
