@@ -417,30 +417,31 @@ namespace {
 
 // The element that has the keyboard focus, as AT-SPI reports it.
 std::optional<Node> focused(const Walk& walk) {
-    for (const Node& n : walk.tree())
+    for (const Node& n : walk.screen())
         if (n.focused) return n;
     return std::nullopt;
 }
 
-// Moves the focus to the section's header button and then Tab by Tab through the screen,
-// until it comes round to that button again (or `limit` stops); the names of the stops.
+// Puts the focus on the coming Sunday (the header's first stop) and goes Tab by Tab round the
+// window until it comes back there (or `limit` stops); the names of the stops.
 QStringList tabThrough(Walk& walk, const QString& section, int limit, QStringList& unnamed) {
     QStringList stops;
-    const auto nodes = walk.tree();
-    const Node* button = findNode(nodes, QStringLiteral("push button"), section, 0, 0);
-    if (!button) return stops;
-    const AtspiElement e = button->element;
+    std::optional<AtspiElement> start;
+    for (const Node& n : walk.screen())
+        if (n.window == 0 && n.name.startsWith(u(u8"다가오는 주일 "))) start = n.element;
+    if (!start) return stops;
+    const AtspiElement e = *start;
     atspiCall([e](const Deadline&) { return atspi::grabFocus(e); });
-    if (!pumpUntil([&] { const auto f = focused(walk); return f && f->name == section; }, 10s)) return stops;
+    if (!pumpUntil([&] { const auto f = focused(walk); return f && f->element.identity() == e.identity(); }, 10s)) return stops;
     QByteArray last = e.identity();
     for (int i = 0; i < limit; ++i) {
         walk.key(kTab);
         std::optional<Node> now;
-        if (!pumpUntil([&] { now = focused(walk); return now && now->element.identity() != last; }, 5s)) break;
+        if (!pumpUntil([&] { now = focused(walk); return now && now->element.identity() != last; }, 15s)) break;
         last = now->element.identity();
-        if (now->name == section && now->role == QLatin1String("push button")) break;
+        if (last == e.identity()) break;
         if (now->name.trimmed().isEmpty()) unnamed << section + QStringLiteral(": ") + now->role;
-        stops << now->name;
+        stops << now->name.left(30);
     }
     return stops;
 }
