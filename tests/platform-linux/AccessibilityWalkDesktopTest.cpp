@@ -271,6 +271,8 @@ public:
             const auto now = screen();
             const Node* target = findNode(now, n.role, n.name, occurrence(first, i), 0);
             if (!target || !target->enabled) continue;
+            // A selected tab-like button stays selected when pressed again: nothing to watch.
+            if (target->checked && target->role == QLatin1String("push button")) continue;
             ++r.acted;
             const QString before = signature(now);
             bool acted = false;
@@ -297,6 +299,8 @@ private:
     static void nameCheck(const std::vector<Node>& nodes, const QString& where, Result& r) {
         for (const Node& n : nodes) {
             if (!isInteractive(n) && !n.focusable) continue;
+            // The empty columns of an item view's rows (Qt's file dialog) are cells, not controls.
+            if (n.role == QLatin1String("table cell") && n.name.isEmpty()) continue;
             if (n.role == QLatin1String("frame") || n.role == QLatin1String("window") || n.role == QLatin1String("dialog"))
                 continue;
             ++r.named;
