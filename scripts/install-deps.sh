@@ -23,6 +23,8 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # CI links with it (.ci/run): a fraction of the default linker's time.
   lld
+  # The drag desktop tests move and press the pointer with it.
+  xdotool
 )
 case "${1:-run}" in
   run) PACKAGES=("${RUN[@]}") ;;
