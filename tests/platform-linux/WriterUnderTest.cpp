@@ -85,6 +85,12 @@ std::optional<QString> WriterUnderTest::start() {
     return waitForDocument();
 }
 
+std::optional<QString> WriterUnderTest::start(const QString& documentPath) {
+    launch({documentPath}, false);
+    if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
+    return waitForDocument();
+}
+
 std::optional<QString> WriterUnderTest::startWith(const QString& file) {
     launch({file}, true);
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();

@@ -24,6 +24,8 @@ public:
     // Starts Writer with a new empty document and waits until its document is published; on
     // failure the reason.
     std::optional<QString> start();
+    // Starts Writer with this document while our accessibility clients already listen.
+    std::optional<QString> start(const QString& documentPath);
     // Starts Writer with this file, as a double-click on it does, on a desktop where nothing
     // has asked Writer anything yet: the start is awaited on the X client list (a window titled
     // after the file), never over AT-SPI; then the document is looked up there.
