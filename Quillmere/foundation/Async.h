@@ -108,8 +108,9 @@ template <class F> auto runDetached(F fn) -> Task<std::invoke_result_t<F&>> {
             outcome->error = std::current_exception();
         }
     };
-    QFuture<void> future = QtConcurrent::run(std::move(work));
-    co_await detail::LoopResumption<void>{future};
+    // Named, not a temporary of the co_await expression (see the g++ 12 note above).
+    detail::LoopResumption<void> resumption{QtConcurrent::run(std::move(work))};
+    co_await resumption;
     if (outcome->error) std::rethrow_exception(outcome->error);
     if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
 }

@@ -88,7 +88,8 @@ TEST(Async, AFinishedFutureIsTakenUpThroughTheEventLoop) {
     ASSERT_TRUE(done.isFinished());
     bool continued = false;
     auto runner = [&]() -> Task<void> {
-        co_await detail::LoopResumption<void>{done};
+        detail::LoopResumption<void> resumption{done};
+        co_await resumption;
         continued = true;
     };
     Task<void> running = runner();
