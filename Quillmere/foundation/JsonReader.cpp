@@ -320,6 +320,8 @@ void JsonReader::skipValue() {
 // parseValue's checks, in its order and with its errors, without building anything.
 void JsonReader::skipParsed(int depth) {
     if (m_p >= m_end) unexpected("a value");
+    // Passed-over values count against the same budget as built ones, as parse() counts them.
+    if (++m_values > m_maxValues) throw JsonTooManyValuesError(m_maxValues, offset());
     switch (*m_p) {
     case '{': {
         checkDepth(depth + 1);

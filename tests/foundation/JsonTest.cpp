@@ -129,7 +129,7 @@ TEST(JsonParse, ValuesAreLimited) {
         EXPECT_EQ(e.limit(), 6);
         EXPECT_EQ(e.message(), "invalid JSON at byte 15: more than 6 values");
     }
-    // Values passed over count as well: they are built on the way.
+    // Values passed over count as well.
     JsonReader reader("[[1,2],[3,4]]", 512, 5);
     reader.beginDocument();
     reader.beginArray();

@@ -1,5 +1,7 @@
 #include "FakeHost.h"
 
+#include <QLoggingCategory>
+
 #include <QtGlobal>
 
 namespace qm::test {
@@ -28,6 +30,8 @@ FakeHost::FakeHost()
 {
     g_log = &m_log;
     g_previousHandler = qInstallMessageHandler(captureActivationLog);
+    // The activation log is written at debug level, off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("ScrivelActivation.debug=true"));
 
     apps.ownProcessId = kOwnPid;
     apps.apps = {ownApp(), hostApp(), otherApp()};
