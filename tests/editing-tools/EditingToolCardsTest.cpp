@@ -107,6 +107,12 @@ struct Screen {
         for (auto* c : list->cards()) ids << c->item().id();
         return ids;
     }
+    // Appends the stored option of this tool each time the options are written.
+    void recordSavedOption(const QString& raw, QStringList& saved) {
+        QObject::connect(&defaults, &UserDefaults::valueChanged, [this, raw, &saved](const QString& key) {
+            if (key == QLatin1String(AIPreferencesStore::optionsKey)) saved << storedOption(raw).value_or(u("?"));
+        });
+    }
     std::optional<QString> storedOption(const QString& raw) const {
         const auto map = defaults.dictionaryValue(QLatin1String(AIPreferencesStore::optionsKey));
         if (!map) return std::nullopt;
@@ -348,9 +354,7 @@ TEST(EditingToolCards, EveryKeystrokeOfTheFreeRequestIsSavedAndAFailedSaveSaysSo
     EXPECT_EQ(field->placeholderText(), u("원하는 작업을 구체적으로 입력"));
     const QString ready = s.model->status();
     QStringList saved;
-    QObject::connect(&s.defaults, &UserDefaults::valueChanged, [&](const QString& key) {
-        if (key == QLatin1String(AIPreferencesStore::optionsKey)) saved << s.storedOption(u("AI에게 직접 요청")).value_or(u("?"));
-    });
+    s.recordSavedOption(u("AI에게 직접 요청"), saved);
     typeInto(field, u("요약"));
     EXPECT_EQ(saved, (QStringList{u("요"), u("요약")}));
     EXPECT_EQ(s.model->aiOptions().at(A::custom), u("요약"));
@@ -373,9 +377,7 @@ TEST(EditingToolCards, OptionTextSetWithoutTypingIsSavedAndTheEchoIsNot) {
     QLineEdit* field = card->optionControl()->requestField();
     ASSERT_TRUE(field);
     QStringList saved;
-    QObject::connect(&s.defaults, &UserDefaults::valueChanged, [&](const QString& key) {
-        if (key == QLatin1String(AIPreferencesStore::optionsKey)) saved << s.storedOption(u("AI에게 직접 요청")).value_or(u("?"));
-    });
+    s.recordSavedOption(u("AI에게 직접 요청"), saved);
     ASSERT_TRUE(test::setTextAsAssistiveTool(field, u("세 문장으로 요약")));
     EXPECT_EQ(saved, QStringList{u("세 문장으로 요약")});
     EXPECT_EQ(s.model->aiOptions().at(A::custom), u("세 문장으로 요약"));
