@@ -3,8 +3,8 @@
 // Beside them: the floor of a build (hashing and parsing the same bytes, which any build must
 // do) and, as the peer of the parser, the sermon data's reference parsing (bench_bible_render
 // BM_ParseReferences, about 315,000 references/s on this machine).
-#include "ZedazeZevevidoZar/CCCalendarEngine.h"
-#include "ZedazeZevevidoZar/CCReferenceParser.h"
+#include "church-calendar-engine/CCCalendarEngine.h"
+#include "church-calendar-engine/CCReferenceParser.h"
 #include "foundation/Ids.h"
 #include "foundation/Json.h"
 

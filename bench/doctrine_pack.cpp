@@ -1,7 +1,7 @@
 // A 50 MB doctrine data pack: validate, install and load, in MB/s of pack bytes with each
 // operation's peak resident memory, beside the peers that move the same bytes:
 // sha256sum over the pack's files and cp -r of the pack folder.
-#include "DoctrineDisciplineCore/DataPackStore.h"
+#include "doctrine-core/DataPackStore.h"
 #include "foundation/Files.h"
 
 #include <benchmark/benchmark.h>

@@ -3,13 +3,13 @@
 // steps over 500 plain read-only QTextEdits with no restore state. Layout of a 200 × 12 table
 // beside bare widgets and the former text-editor cells, its relayout, and placement of cells
 // whose spans reach far past the table.
-#include "DoctrineDisciplineUI/ContentViews/DoctrineHighlightedText.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineHighlightedTextView.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineSpannedTableLayout.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineTablePlacement.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineTableView.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineUnitBody.h"
-#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineTextStyle.h"
+#include "doctrine-ui/ContentViews/DoctrineHighlightedText.h"
+#include "doctrine-ui/ContentViews/DoctrineHighlightedTextView.h"
+#include "doctrine-ui/ContentViews/DoctrineSpannedTableLayout.h"
+#include "doctrine-ui/ContentViews/DoctrineTablePlacement.h"
+#include "doctrine-ui/ContentViews/DoctrineTableView.h"
+#include "doctrine-ui/ContentViews/DoctrineUnitBody.h"
+#include "doctrine-ui/SelectableTextBlock/DoctrineTextStyle.h"
 
 #include "SideBySide.h"
 

@@ -1,8 +1,8 @@
 // Doctrine search over 5 editions x 5,000 synthetic units, beside its floor: one plain
 // QString::indexOf pass over the same texts of one edition, lower-cased beforehand. Also the corpus
 // validator with one crosswalk per unit pair, beside decoding the same corpus file.
-#include "DoctrineDisciplineCore/CorpusValidator.h"
-#include "DoctrineDisciplineCore/DoctrineSearchEngine.h"
+#include "doctrine-core/CorpusValidator.h"
+#include "doctrine-core/DoctrineSearchEngine.h"
 #include "SideBySide.h"
 
 #include <benchmark/benchmark.h>

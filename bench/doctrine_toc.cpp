@@ -3,8 +3,8 @@
 // (peer). Runs on any Qt platform (offscreen included).
 #include "SideBySide.h"
 
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineTOCModel.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/ReaderScreen.h"
+#include "doctrine-ui/DoctrineDisciplineView/DoctrineTOCModel.h"
+#include "doctrine-ui/DoctrineDisciplineView/ReaderScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -24,20 +24,11 @@ set(QM_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O0>" "$<$<NOT:$<CONFIG:De
 # platform/testing or app/ui). NO_UNITY keeps files out of the batches.
 # Sets QM_AREA_SCOPE (PUBLIC, or INTERFACE while the area has headers only) for the caller.
 function(qm_area name)
-  _qm_library(qm_${name} ${PROJECT_SOURCE_DIR}/Quillmere ${ARGN})
+  _qm_library(qm_${name} ${ARGN})
   set(QM_AREA_SCOPE ${QM_AREA_SCOPE} PARENT_SCOPE)
 endfunction()
 
-# qm_root_library([DEPS <targets>...] [EXCLUDE <files>...] [NO_UNITY ...])
-# A library at the top of the tree (ZedazeZevevidoZar/, VantorSuiteUI/, ...): the target is named
-# after its folder and its headers are included as "<Folder>/<Header>.h".
-function(qm_root_library)
-  get_filename_component(_name ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  _qm_library(${_name} ${PROJECT_SOURCE_DIR} ${ARGN})
-  set(QM_AREA_SCOPE ${QM_AREA_SCOPE} PARENT_SCOPE)
-endfunction()
-
-function(_qm_library target include_root)
+function(_qm_library target)
   cmake_parse_arguments(A "" "" "DEPS;EXCLUDE;NO_UNITY" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -57,7 +48,7 @@ function(_qm_library target include_root)
     add_library(${target} INTERFACE)
     set(_scope INTERFACE)
   endif()
-  target_include_directories(${target} ${_scope} ${include_root} ${PROJECT_SOURCE_DIR}/Quillmere ${PROJECT_BINARY_DIR}/generated)
+  target_include_directories(${target} ${_scope} ${PROJECT_SOURCE_DIR}/Quillmere ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} ${_scope} ${A_DEPS})
   if(_src)
     qm_speed_up(${target} NO_UNITY ${A_NO_UNITY})

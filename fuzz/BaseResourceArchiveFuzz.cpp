@@ -1,6 +1,6 @@
 // The stand-alone base-resource archive: arbitrary bytes as the archive file, then the
 // extraction checks. An archive that passes them all is extracted into a scratch folder.
-#include "VantorSuiteUI/VantorBaseResourcePack.h"
+#include "suite-ui/VantorBaseResourcePack.h"
 #include "foundation/Files.h"
 
 #include <QByteArray>

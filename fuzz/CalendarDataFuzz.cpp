@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the church calendar's readers: the integrity record, the year
 // file (whose re-encoding must read back equal, and which the engine then validates and
 // queries) and the reference parser.
-#include "ZedazeZevevidoZar/CCCalendarData.h"
-#include "ZedazeZevevidoZar/CCCalendarEngine.h"
-#include "ZedazeZevevidoZar/CCImportantObservance.h"
-#include "ZedazeZevevidoZar/CCReferenceParser.h"
-#include "ZedazeZevevidoZar/CCResourceIntegrity.h"
+#include "church-calendar-engine/CCCalendarData.h"
+#include "church-calendar-engine/CCCalendarEngine.h"
+#include "church-calendar-engine/CCImportantObservance.h"
+#include "church-calendar-engine/CCReferenceParser.h"
+#include "church-calendar-engine/CCResourceIntegrity.h"
 #include "foundation/Json.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the citation records' JSON readers (payload, target description,
 // host failure). Whatever reads must write back to an equal value; an encodable payload's
 // fingerprint is stable and its rendered text starts with its raw text.
-#include "DoctrineDisciplineCore/CitationResults.h"
-#include "DoctrineDisciplineCore/DoctrineValueSupport.h"
+#include "doctrine-core/CitationResults.h"
+#include "doctrine-core/DoctrineValueSupport.h"
 
 #include <QByteArray>
 #include <cstdint>

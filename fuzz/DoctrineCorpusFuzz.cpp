@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the doctrine corpus reader; whatever reads is validated,
 // searched, compared and written back, and must read back equal.
-#include "DoctrineDisciplineCore/CorpusValidator.h"
-#include "DoctrineDisciplineCore/DoctrineSearchEngine.h"
-#include "DoctrineDisciplineCore/NormalizedText.h"
+#include "doctrine-core/CorpusValidator.h"
+#include "doctrine-core/DoctrineSearchEngine.h"
+#include "doctrine-core/NormalizedText.h"
 
 #include <QByteArray>
 #include <cstdint>

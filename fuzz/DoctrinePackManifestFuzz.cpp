@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the doctrine data-pack manifest reader; whatever reads has its
 // versions and paths put through the pack rules and must write back to an equal manifest.
-#include "DoctrineDisciplineCore/DataPackValidator.h"
+#include "doctrine-core/DataPackValidator.h"
 
 #include <QByteArray>
 #include <cstdint>

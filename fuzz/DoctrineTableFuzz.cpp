@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes, read as a doctrine table (rows of cells with spans), to the grid
 // placement and the metrics. Every cell is placed once, inside the grid the spans allow, no
 // two cells share a slot, and the metrics cover every placed cell.
-#include "DoctrineDisciplineCore/DoctrineValueSupport.h"
-#include "DoctrineDisciplineCore/TableContent.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineSpannedTableLayout.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineTablePlacement.h"
+#include "doctrine-core/DoctrineValueSupport.h"
+#include "doctrine-core/TableContent.h"
+#include "doctrine-ui/ContentViews/DoctrineSpannedTableLayout.h"
+#include "doctrine-ui/ContentViews/DoctrineTablePlacement.h"
 
 #include <QByteArray>
 #include <cstdint>

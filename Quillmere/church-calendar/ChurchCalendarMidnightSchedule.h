@@ -1,7 +1,7 @@
 #pragma once
 // The header's refresh at every midnight of the calendar's time zone (Seoul): one wait per
 // generation, restarted by every event that may have moved the clock or the day.
-#include "ZedazeZevevidoZar/CCCalendarEngine.h"
+#include "church-calendar-engine/CCCalendarEngine.h"
 #include <chrono>
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "church-calendar/ChurchCalendarPreferences.h"
 
-#include "ZedazeZevevidoZar/CCImportantObservance.h"
+#include "church-calendar-engine/CCImportantObservance.h"
 #include "foundation/Json.h"
 #include <algorithm>
 

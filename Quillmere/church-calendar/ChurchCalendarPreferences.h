@@ -5,7 +5,7 @@
 #include "church-calendar/ChurchCalendarBibleMode.h"
 #include "church-calendar/ChurchCalendarDisplayMode.h"
 #include "church-calendar/ChurchCalendarReadingKind.h"
-#include "ZedazeZevevidoZar/CCSettings.h"
+#include "church-calendar-engine/CCSettings.h"
 #include <QByteArray>
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The two lines of the header's upcoming-Sunday block.
 #include "church-calendar/ChurchCalendarPreferences.h"
-#include "ZedazeZevevidoZar/CCSnapshot.h"
+#include "church-calendar-engine/CCSnapshot.h"
 #include <optional>
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include "church-calendar/ScrivelChurchCalendarRuntime.h"
 
-#include "ZedazeZevevidoZar/CCCalendarEngine.h"
-#include "ZedazeZevevidoZar/CCImportantObservance.h"
+#include "church-calendar-engine/CCCalendarEngine.h"
+#include "church-calendar-engine/CCImportantObservance.h"
 #include <QThreadPool>
 #include <QtConcurrent/qtconcurrenttask.h>
 

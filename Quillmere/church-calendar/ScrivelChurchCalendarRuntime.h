@@ -1,7 +1,7 @@
 #pragma once
 // The observances the calendar settings card offers: loaded once, off the main thread at low
 // priority; the 25 built-in observances when the calendar cannot be loaded (not reported).
-#include "ZedazeZevevidoZar/CCObservance.h"
+#include "church-calendar-engine/CCObservance.h"
 #include <QFuture>
 #include <QList>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "church-calendar/ScrivelChurchCalendarViewModel.h"
 
-#include "ZedazeZevevidoZar/CCLectionarySelector.h"
-#include "ZedazeZevevidoZar/CCReferenceParser.h"
+#include "church-calendar-engine/CCLectionarySelector.h"
+#include "church-calendar-engine/CCReferenceParser.h"
 #include <QDate>
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 // cancellation). Lives on the main thread.
 #include "church-calendar/ChurchCalendarPreferencesStore.h"
 #include "church-calendar/ScrivelZedazeZevevidoZarBibleProvider.h"
-#include "ZedazeZevevidoZar/CCCalendarEngine.h"
+#include "church-calendar-engine/CCCalendarEngine.h"
 #include "foundation/Async.h"
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // lookupReading never throws; its work runs on the thread pool, where the loading-state
 // function is called.
 #include "church-calendar/ChurchCalendarBibleLookup.h"
-#include "ZedazeZevevidoZar/CCBibleTextProvider.h"
+#include "church-calendar-engine/CCBibleTextProvider.h"
 #include "foundation/Async.h"
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "doctrine/DoctrineCitationError.h"
 
-#include "DoctrineDisciplineCore/CitationHostFailure.h"
+#include "doctrine-core/CitationHostFailure.h"
 #include "host-automation/ScrivelInsertionTransaction.h"
 
 namespace qm {

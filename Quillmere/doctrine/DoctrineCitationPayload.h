@@ -2,7 +2,7 @@
 // The host-side form of one doctrine citation: the reviewed styled text frozen as an archive,
 // its plain string kept beside it as proof, and the labelled source lines it must end with.
 // Where a text must be exactly another, UTF-16 units are compared one by one.
-#include "DoctrineDisciplineCore/CitationPayload.h"
+#include "doctrine-core/CitationPayload.h"
 #include "host-automation/richtext/AttributedText.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "doctrine/DoctrinePackImportMessages.h"
 
-#include "DoctrineDisciplineCore/DataPackError.h"
-#include "DoctrineDisciplineCore/DoctrineDataSourceError.h"
+#include "doctrine-core/DataPackError.h"
+#include "doctrine-core/DoctrineDataSourceError.h"
 
 namespace qm {
 

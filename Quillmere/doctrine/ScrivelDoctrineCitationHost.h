@@ -3,7 +3,7 @@
 // the host-side payload, keeps the one prepared citation that may be written, runs the write
 // as one cancellable step, and answers every failure as a value with a Korean text. Main thread
 // only; a busy application, a running preparation or a running write keeps a citation out.
-#include "DoctrineDisciplineCore/CitationHostAdapter.h"
+#include "doctrine-core/CitationHostAdapter.h"
 #include "doctrine/DoctrineCitationInsertionAdapter.h"
 
 #include <functional>

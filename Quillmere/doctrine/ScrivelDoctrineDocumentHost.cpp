@@ -1,6 +1,6 @@
 #include "doctrine/ScrivelDoctrineDocumentHost.h"
 
-#include "DoctrineDisciplineCore/CitationHostFailure.h"
+#include "doctrine-core/CitationHostFailure.h"
 #include "doctrine/DoctrineCitationError.h"
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelNativeInsertionDriver.h"

@@ -3,7 +3,7 @@
 // proposed (what it keeps now) and current (what the file holds). Each item merges on its
 // own by identity: a change on one side is taken, the same change on both sides once, two
 // different changes fail with conflictingChange and the item's label.
-#include "DoctrineDisciplineCore/DoctrineUserLibraryState.h"
+#include "doctrine-core/DoctrineUserLibraryState.h"
 #include "doctrine/ScrivelDoctrineLibraryError.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 // What a load or save of the doctrine user library hands back.
-#include "DoctrineDisciplineCore/DoctrineUserLibraryState.h"
+#include "doctrine-core/DoctrineUserLibraryState.h"
 
 #include <QUuid>
 #include <optional>

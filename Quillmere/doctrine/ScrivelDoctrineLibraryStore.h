@@ -3,7 +3,7 @@
 // snapshot last loaded or saved (the baseline), refuses an operation that overlaps a running
 // one with busy, and after a failed load or save refuses to save until a load succeeds.
 // Lives on one thread (the reader's); the file work runs on the thread pool.
-#include "DoctrineDisciplineCore/DoctrineUserLibraryStore.h"
+#include "doctrine-core/DoctrineUserLibraryStore.h"
 #include "doctrine/ScrivelDoctrineLibraryCoordinator.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "doctrine/ScrivelDoctrinePackImportCoordinator.h"
 
-#include "DoctrineDisciplineCore/DataPackStore.h"
+#include "doctrine-core/DataPackStore.h"
 #include "doctrine/DoctrinePackImportMessages.h"
 
 #include <QPointer>

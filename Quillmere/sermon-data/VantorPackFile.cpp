@@ -2,7 +2,7 @@
 
 #include "BibleLibrary.h"
 #include "JpegImageHeader.h"
-#include "VantorSuiteUI/VantorPackTypeIdentifier.h"
+#include "suite-ui/VantorPackTypeIdentifier.h"
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
 #include "foundation/Json.h"

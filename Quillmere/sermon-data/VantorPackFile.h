@@ -7,7 +7,7 @@
 // Pack and Entry belong to the store; they are declared here for the store, its tests
 // and the fuzz target.
 #include "VantorPackImportError.h"
-#include "VantorSuiteUI/VantorBaseResourcePack.h"
+#include "suite-ui/VantorBaseResourcePack.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "VantorPackStore.h"
 
-#include "VantorSuiteUI/VantorBaseResourcePack.h"
+#include "suite-ui/VantorBaseResourcePack.h"
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
 #include "foundation/Plist.h"

@@ -1,7 +1,7 @@
 // The calendar preferences: what a stored record loads as, that loading never writes, the
 // bytes and the one notification of every save, the engine settings, and a failing write.
 #include "CalendarTestWorld.h"
-#include "ZedazeZevevidoZar/CCImportantObservance.h"
+#include "church-calendar-engine/CCImportantObservance.h"
 #include <gtest/gtest.h>
 
 using namespace qm;

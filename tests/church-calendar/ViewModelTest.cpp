@@ -4,7 +4,7 @@
 #include "CalendarYearBuilder.h"
 #include "church-calendar/ScrivelBaseCalendar.h"
 #include "church-calendar/ScrivelChurchCalendarRuntime.h"
-#include "ZedazeZevevidoZar/CCImportantObservance.h"
+#include "church-calendar-engine/CCImportantObservance.h"
 #include "foundation/Ids.h"
 #include "sermon-data/PackResourceLookup.h"
 #include <gtest/gtest.h>

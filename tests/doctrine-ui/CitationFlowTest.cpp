@@ -1,6 +1,6 @@
 // The citation flow against a host whose answers the test holds and releases.
 #include "HeldCitationHost.h"
-#include "DoctrineDisciplineUI/DoctrineCitationFlow.h"
+#include "doctrine-ui/DoctrineCitationFlow.h"
 
 #include <gtest/gtest.h>
 

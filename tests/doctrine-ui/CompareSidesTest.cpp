@@ -4,10 +4,10 @@
 // position; another result shows its own units from the top. The sides never take the reader's
 // mark or scroll request.
 #include "DoctrineViewFixture.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineUnitBody.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/CompareScreen.h"
-#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineSelectableTextView.h"
-#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineTextStyle.h"
+#include "doctrine-ui/ContentViews/DoctrineUnitBody.h"
+#include "doctrine-ui/DoctrineDisciplineView/CompareScreen.h"
+#include "doctrine-ui/SelectableTextBlock/DoctrineSelectableTextView.h"
+#include "doctrine-ui/SelectableTextBlock/DoctrineTextStyle.h"
 
 #include <QComboBox>
 #include <QScrollArea>

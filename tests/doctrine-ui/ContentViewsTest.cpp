@@ -1,12 +1,12 @@
 // highlighted() and its grapheme rule, source link schemes, and image blocks: failure label
 // after a source without data, a picture from real bytes, a read cancelled by a new image.
-#include "../DoctrineDisciplineCore/DoctrineBuilders.h"
-#include "DoctrineDisciplineCore/DoctrineDataSource.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineHighlightedText.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineLocalImage.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineSourceLink.h"
-#include "DoctrineDisciplineUI/DoctrineOneShot.h"
-#include "DoctrineDisciplineUI/DoctrineSyntheticExample.h"
+#include "../doctrine-core/DoctrineBuilders.h"
+#include "doctrine-core/DoctrineDataSource.h"
+#include "doctrine-ui/ContentViews/DoctrineHighlightedText.h"
+#include "doctrine-ui/ContentViews/DoctrineLocalImage.h"
+#include "doctrine-ui/ContentViews/DoctrineSourceLink.h"
+#include "doctrine-ui/DoctrineOneShot.h"
+#include "doctrine-ui/DoctrineSyntheticExample.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // are enabled while the host is asked, in the preview, while committing and after an
 // unconfirmed write; Return applies only while "문서에 적용" is enabled; closing ends the citation.
 #include "DoctrineViewFixture.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineCitationSheet.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/ReaderScreen.h"
+#include "doctrine-ui/DoctrineDisciplineView/DoctrineCitationSheet.h"
+#include "doctrine-ui/DoctrineDisciplineView/ReaderScreen.h"
 
 #include <QTabWidget>
 #include <QTest>

@@ -2,10 +2,10 @@
 // Doubles for the reader model's tests: a data source whose answers can be held and released
 // in any order, a library store that records every save, and a sleeper on virtual time that
 // wakes its sleepers only when the test moves time on.
-#include "../DoctrineDisciplineCore/DoctrineBuilders.h"
-#include "DoctrineDisciplineCore/DoctrineDataSource.h"
-#include "DoctrineDisciplineCore/DoctrineUserLibraryStore.h"
-#include "DoctrineDisciplineUI/DoctrineOneShot.h"
+#include "../doctrine-core/DoctrineBuilders.h"
+#include "doctrine-core/DoctrineDataSource.h"
+#include "doctrine-core/DoctrineUserLibraryStore.h"
+#include "doctrine-ui/DoctrineOneShot.h"
 
 #include <QStringList>
 #include <map>

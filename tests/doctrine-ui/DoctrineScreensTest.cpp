@@ -2,12 +2,12 @@
 // synthetic editions step by step, the library's sections with a bookmark listed and removed,
 // and the reader pane's header lines and scroll requests.
 #include "DoctrineViewFixture.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/CompareScreen.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineDisciplineSyntheticExample.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/LibraryScreen.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/ReaderScreen.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/SearchScreen.h"
-#include "DoctrineDisciplineUI/DoctrineSyntheticExample.h"
+#include "doctrine-ui/DoctrineDisciplineView/CompareScreen.h"
+#include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineSyntheticExample.h"
+#include "doctrine-ui/DoctrineDisciplineView/LibraryScreen.h"
+#include "doctrine-ui/DoctrineDisciplineView/ReaderScreen.h"
+#include "doctrine-ui/DoctrineDisciplineView/SearchScreen.h"
+#include "doctrine-ui/DoctrineSyntheticExample.h"
 
 #include <QComboBox>
 #include <QFont>

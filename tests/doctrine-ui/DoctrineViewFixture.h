@@ -1,8 +1,8 @@
 #pragma once
 // The reader's root view over the held doubles of the model tests, shown offscreen.
 #include "ReaderModelFixture.h"
-#include "DoctrineDisciplineUI/DoctrineCitationFlow.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineDisciplineView.h"
+#include "doctrine-ui/DoctrineCitationFlow.h"
+#include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineView.h"
 #include "platform/testing/FakeUrlOpener.h"
 
 #include <QApplication>

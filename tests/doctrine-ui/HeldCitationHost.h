@@ -3,7 +3,7 @@
 // 1, 2, ... in the order prepares arrive; every call is logged as "prepare", "commit N",
 // "cancel N" or "copy", so a test compares the whole conversation with a written-out list.
 #include "DoctrineReaderDoubles.h"
-#include "DoctrineDisciplineCore/CitationHostAdapter.h"
+#include "doctrine-core/CitationHostAdapter.h"
 
 #include <QStringList>
 #include <functional>

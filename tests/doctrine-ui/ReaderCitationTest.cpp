@@ -1,6 +1,6 @@
 // The reader model's citation payload and how a citation is started.
 #include "ReaderModelFixture.h"
-#include "DoctrineDisciplineUI/DoctrineCitationFlow.h"
+#include "doctrine-ui/DoctrineCitationFlow.h"
 
 using namespace doctrine;
 using namespace doctrine::test;

@@ -3,7 +3,7 @@
 // settable clock and stepped virtual time.
 #include "DoctrineReaderDoubles.h"
 #include "HeldCitationHost.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineModel.h"
+#include "doctrine-ui/DoctrineDisciplineModel.h"
 #include "platform/testing/FakeClock.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // selection and the scroll position; another unit shows its own text; an exact scroll request
 // made after the unit is shown still reaches the paragraph's text block.
 #include "DoctrineViewFixture.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineUnitBody.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/ReaderScreen.h"
-#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineSelectableTextView.h"
-#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineTextStyle.h"
+#include "doctrine-ui/ContentViews/DoctrineUnitBody.h"
+#include "doctrine-ui/DoctrineDisciplineView/ReaderScreen.h"
+#include "doctrine-ui/SelectableTextBlock/DoctrineSelectableTextView.h"
+#include "doctrine-ui/SelectableTextBlock/DoctrineTextStyle.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -1,9 +1,9 @@
 // Exact scroll requests over a scroll area of text blocks: the line at the top within half a
 // point, the callbacks once, silent re-application on resize, a wheel turn that interrupts once
 // and is never undone, position reports from the top block only, and readiness coalescing.
-#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineSelectableTextCoordinator.h"
-#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineSelectableTextView.h"
-#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineSharedScrollRestoreState.h"
+#include "doctrine-ui/SelectableTextBlock/DoctrineSelectableTextCoordinator.h"
+#include "doctrine-ui/SelectableTextBlock/DoctrineSelectableTextView.h"
+#include "doctrine-ui/SelectableTextBlock/DoctrineSharedScrollRestoreState.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

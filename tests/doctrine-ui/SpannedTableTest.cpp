@@ -1,11 +1,11 @@
 // Placing table cells on the spanned grid (also with spans far beyond the table), the grid's
 // metrics, and the table view: header cells, accessible names, the marked hit cell, outlines.
-#include "../DoctrineDisciplineCore/DoctrineBuilders.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineSpannedTableLayout.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineTableCellView.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineTablePlacement.h"
-#include "DoctrineDisciplineUI/ContentViews/DoctrineTableView.h"
-#include "DoctrineDisciplineUI/SelectableTextBlock/DoctrineTextStyle.h"
+#include "../doctrine-core/DoctrineBuilders.h"
+#include "doctrine-ui/ContentViews/DoctrineSpannedTableLayout.h"
+#include "doctrine-ui/ContentViews/DoctrineTableCellView.h"
+#include "doctrine-ui/ContentViews/DoctrineTablePlacement.h"
+#include "doctrine-ui/ContentViews/DoctrineTableView.h"
+#include "doctrine-ui/SelectableTextBlock/DoctrineTextStyle.h"
 
 #include <QApplication>
 #include <QClipboard>

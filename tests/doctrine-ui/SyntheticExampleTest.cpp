@@ -1,10 +1,10 @@
 // The synthetic example: its invented corpus as tabled, its in-memory library and a citation
 // that is previewed but never written anywhere.
 #include "DoctrineReaderDoubles.h"
-#include "DoctrineDisciplineCore/CorpusValidator.h"
-#include "DoctrineDisciplineUI/DoctrineCitationFlow.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineModel.h"
-#include "DoctrineDisciplineUI/DoctrineSyntheticExample.h"
+#include "doctrine-core/CorpusValidator.h"
+#include "doctrine-ui/DoctrineCitationFlow.h"
+#include "doctrine-ui/DoctrineDisciplineModel.h"
+#include "doctrine-ui/DoctrineSyntheticExample.h"
 #include "platform/testing/FakeClock.h"
 
 #include <gtest/gtest.h>

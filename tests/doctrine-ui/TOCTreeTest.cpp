@@ -1,7 +1,7 @@
 // The table of contents as a tree: children at the depth of the first child, a shallower entry
 // than the first ends the tree, and an ever-deeper list builds and goes away without recursion.
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineTOCModel.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/TOCNode.h"
+#include "doctrine-ui/DoctrineDisciplineView/DoctrineTOCModel.h"
+#include "doctrine-ui/DoctrineDisciplineView/TOCNode.h"
 
 #include <QFont>
 #include <gtest/gtest.h>

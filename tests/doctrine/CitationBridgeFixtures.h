@@ -1,6 +1,6 @@
 #pragma once
 // Canonical payloads for the citation bridge's tests, every value spelled out.
-#include "DoctrineDisciplineCore/CitationPayload.h"
+#include "doctrine-core/CitationPayload.h"
 
 namespace qm::test {
 

@@ -1,6 +1,6 @@
 // The pack-import coordinator: one import at a time, the hook before the installer, the
 // installer off the main thread, Korean outcome texts and the reload generation.
-#include "DoctrineDisciplineCore/DataPackStore.h"
+#include "doctrine-core/DataPackStore.h"
 #include "doctrine/DoctrinePackImportMessages.h"
 #include "doctrine/ScrivelDoctrinePackImportCoordinator.h"
 #include "foundation/Files.h"

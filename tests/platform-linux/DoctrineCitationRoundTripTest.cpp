@@ -2,7 +2,7 @@
 // project's test host: prepared at the selection, committed once, read back over AT-SPI.
 #include "DesktopSession.h"
 #include "WriterUnderTest.h"
-#include "DoctrineDisciplineCore/CitationPayload.h"
+#include "doctrine-core/CitationPayload.h"
 #include "app/HostAutomationSetup.h"
 #include "doctrine/ScrivelDoctrineCitationHost.h"
 #include "doctrine/ScrivelDoctrineDocumentHost.h"

@@ -1,7 +1,7 @@
 #include "SyntheticYear.h"
 #include "SyntheticYearTable.h"
-#include "ZedazeZevevidoZar/CCReferenceParser.h"
-#include "ZedazeZevevidoZar/ZedazeZevevidoZarVersion.h"
+#include "church-calendar-engine/CCReferenceParser.h"
+#include "church-calendar-engine/ZedazeZevevidoZarVersion.h"
 #include "foundation/Ids.h"
 #include <QDate>
 

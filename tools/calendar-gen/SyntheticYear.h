@@ -4,7 +4,7 @@
 // Sundays, weekday feasts, seasons as periods, four readings with alternatives, partial
 // verses, optional passages in parentheses and dedicated reading sets). The calendar is
 // made up here; it is not any church body's published calendar.
-#include "ZedazeZevevidoZar/CCCalendarData.h"
+#include "church-calendar-engine/CCCalendarData.h"
 
 namespace calendar_gen {
 

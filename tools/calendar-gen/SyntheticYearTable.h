@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the synthetic 2026 source table (see SyntheticYear.h).
-#include "ZedazeZevevidoZar/CCLiturgicalColor.h"
-#include "ZedazeZevevidoZar/CCReadingKind.h"
+#include "church-calendar-engine/CCLiturgicalColor.h"
+#include "church-calendar-engine/CCReadingKind.h"
 #include <vector>
 
 namespace calendar_gen {

@@ -5,8 +5,8 @@
 //
 //   qm-calendar-gen --out <folder>
 #include "SyntheticYear.h"
-#include "ZedazeZevevidoZar/CCCalendarEngine.h"
-#include "ZedazeZevevidoZar/CCReferenceError.h"
+#include "church-calendar-engine/CCCalendarEngine.h"
+#include "church-calendar-engine/CCReferenceError.h"
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
 #include "foundation/Json.h"

@@ -2,10 +2,10 @@
 //   doctrine-synthetic-example                   the example
 //   doctrine-synthetic-example --failing-source  the same view over a source whose pack failed
 //                                                its checks (the unavailable state)
-#include "DoctrineDisciplineCore/DoctrineDataSource.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineDisciplineSyntheticExample.h"
-#include "DoctrineDisciplineUI/DoctrineDisciplineView/DoctrineDisciplineView.h"
-#include "DoctrineDisciplineUI/DoctrineSyntheticExample.h"
+#include "doctrine-core/DoctrineDataSource.h"
+#include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineSyntheticExample.h"
+#include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineView.h"
+#include "doctrine-ui/DoctrineSyntheticExample.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

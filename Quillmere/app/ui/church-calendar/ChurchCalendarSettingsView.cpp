@@ -1,7 +1,7 @@
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
 
-#include "VantorSuiteUI/VantorSectionHeader.h"
-#include "ZedazeZevevidoZar/CCImportantObservance.h"
+#include "suite-ui/VantorSectionHeader.h"
+#include "church-calendar-engine/CCImportantObservance.h"
 #include "app/ui/components/QMPressableToggle.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"

@@ -5,7 +5,7 @@
 // and each save tells the header to reload. The card keeps its own copy of the preferences
 // and does not listen for others' changes.
 #include "church-calendar/ChurchCalendarPreferencesStore.h"
-#include "ZedazeZevevidoZar/CCObservance.h"
+#include "church-calendar-engine/CCObservance.h"
 #include <QFuture>
 #include <QFrame>
 #include <functional>

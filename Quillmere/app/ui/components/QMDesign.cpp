@@ -1,6 +1,6 @@
 #include "app/ui/components/QMDesign.h"
 
-#include "VantorSuiteUI/VantorSymbols.h"
+#include "suite-ui/VantorSymbols.h"
 #include "platform/FontCatalog.h"
 #include <QApplication>
 #include <QFontDatabase>

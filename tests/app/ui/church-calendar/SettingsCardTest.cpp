@@ -2,7 +2,7 @@
 // at once, the important list's first edit and its restore.
 #include "../shell/header/HeaderWorld.h"
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
-#include "ZedazeZevevidoZar/CCImportantObservance.h"
+#include "church-calendar-engine/CCImportantObservance.h"
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QCheckBox>

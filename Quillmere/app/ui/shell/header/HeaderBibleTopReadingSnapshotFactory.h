@@ -3,7 +3,7 @@
 // from the model's header-verse state, or the coming Sunday's lectionary verse from the
 // calendar view model. Pure.
 #include "app/HeaderBibleVerse.h"
-#include "VantorSuiteUI/VantorTopReadingSnapshot.h"
+#include "suite-ui/VantorTopReadingSnapshot.h"
 #include <optional>
 
 namespace qm {

@@ -5,7 +5,7 @@
 // header translation or the sermon data's loading state changes, when the application comes
 // to the front, after a wake, a clock or a time-zone change, and after a calendar-settings
 // change; and at every midnight in Seoul, by one wait per generation.
-#include "VantorSuiteUI/VantorTopReadingSnapshot.h"
+#include "suite-ui/VantorTopReadingSnapshot.h"
 #include "app/ui/shell/WindowContext.h"
 #include "church-calendar/ChurchCalendarMidnightSchedule.h"
 #include "sermon-assistant/SermonLoadingState.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The liturgical colour as a small capsule with its Korean name: white outlined in the
 // header only; black with white text; the others on their colour.
-#include "ZedazeZevevidoZar/CCLiturgicalColor.h"
+#include "church-calendar-engine/CCLiturgicalColor.h"
 #include <QColor>
 #include <QWidget>
 

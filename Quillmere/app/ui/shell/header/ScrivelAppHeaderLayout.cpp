@@ -1,6 +1,6 @@
 #include "app/ui/shell/header/ScrivelAppHeaderLayout.h"
 
-#include "VantorSuiteUI/VantorAppHeaderLayout.h"
+#include "suite-ui/VantorAppHeaderLayout.h"
 #include <QVBoxLayout>
 
 namespace qm {

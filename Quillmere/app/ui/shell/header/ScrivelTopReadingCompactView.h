@@ -2,7 +2,7 @@
 // The header's reading slot as this program draws it: the state of the verse's preparation
 // with its icon (and "다시 시도" when it failed and a retry was given), or the verse itself,
 // right-aligned and sitting just above its caption, in a block 76 points high.
-#include "VantorSuiteUI/VantorTopReadingSnapshot.h"
+#include "suite-ui/VantorTopReadingSnapshot.h"
 #include <QWidget>
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include "app/ui/shell/SectionPlaceholder.h"
 #include "app/ui/shell/header/LiturgicalColorBadge.h"
 #include "platform/BuildInfo.h"
-#include "VantorSuiteUI/VantorAccessibility.h"
+#include "suite-ui/VantorAccessibility.h"
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>

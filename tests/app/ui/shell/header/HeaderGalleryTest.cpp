@@ -2,7 +2,7 @@
 // verse editor and the settings card with its list open. The arrangement at each width is
 // checked; with QM_SCREENSHOT_DIR set (under Xvfb, QT_QPA_PLATFORM=xcb) the pictures are saved.
 #include "HeaderWorld.h"
-#include "VantorSuiteUI/VantorAppHeaderLayout.h"
+#include "suite-ui/VantorAppHeaderLayout.h"
 #include "app/ui/church-calendar/ChurchCalendarSettingsView.h"
 #include "app/ui/settings/SettingsView.h"
 #include "app/ui/shell/HeaderIdentity.h"

@@ -6,7 +6,7 @@
 #include "app/ui/shell/header/ScrivelUpcomingSundayHeader.h"
 #include "app/ui/shell/HeaderIdentity.h"
 #include "app/ui/shell/HeaderNavigation.h"
-#include "VantorSuiteUI/VantorAppHeaderLayout.h"
+#include "suite-ui/VantorAppHeaderLayout.h"
 #include "AssistiveText.h"
 #include "../../EventWaits.h"
 #include "app/ui/components/QMAccessibleActions.h"
