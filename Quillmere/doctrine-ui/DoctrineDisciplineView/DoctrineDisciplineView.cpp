@@ -12,7 +12,6 @@
 #include "doctrine-ui/DoctrineDisciplineView/ReaderScreen.h"
 #include "doctrine-ui/DoctrineDisciplineView/SearchScreen.h"
 #include "suite-ui/VantorSymbols.h"
-#include "doctrine/OfficialDoctrineBuildConfig.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
 
@@ -30,8 +29,6 @@
 #include <QVBoxLayout>
 
 namespace doctrine {
-
-const QString DoctrineDisciplineView::officialEditionURL = QStringLiteral(QM_DOCTRINE_INDEX_URL);
 
 namespace {
 enum DoctrineViewState { loadingPage, unavailablePage, readyPage };
@@ -163,11 +160,12 @@ void DoctrineDisciplineView::buildStates() {
     }
     unavailableLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
     unavailableLayout->addWidget(m_officialLink, 0, Qt::AlignHCenter);
+    m_officialLink->setVisible(!m_support.officialEditionURL.isEmpty());
     unavailableLayout->addStretch(1);
     m_states->addWidget(unavailable);
     connect(m_retry, &QPushButton::clicked, this, &DoctrineDisciplineView::startLoad);
     connect(m_officialLink, &QPushButton::clicked, this,
-            [this] { m_support.urlOpener->open(QUrl(officialEditionURL)); });
+            [this] { m_support.urlOpener->open(m_support.officialEditionURL); });
 
     // Ready: the control row over the tabs.
     auto* ready = new QWidget(m_states);
