@@ -3,9 +3,9 @@
 //   doctrine-synthetic-example --failing-source  the same view over a source whose pack failed
 //                                                its checks (the unavailable state)
 #include "doctrine-core/DoctrineDataSource.h"
-#include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineSyntheticExample.h"
+#include "doctrine-example/DoctrineDisciplineSyntheticExample.h"
+#include "doctrine-example/DoctrineSyntheticExample.h"
 #include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineView.h"
-#include "doctrine-ui/DoctrineSyntheticExample.h"
 #include "doctrine/ScrivelOfficialDoctrineLibrary.h"
 
 #include <QApplication>
