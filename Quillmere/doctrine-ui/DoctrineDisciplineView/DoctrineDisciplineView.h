@@ -19,6 +19,7 @@ class QPushButton;
 class QSlider;
 class QStackedWidget;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace qm {
 class Clock;
@@ -83,6 +84,12 @@ protected:
 private:
     void ensureModel();
     void buildStates();
+    void buildNoticeLines(QVBoxLayout* layout);
+    QWidget* buildLoadingPage();
+    QWidget* buildUnavailablePage();
+    QWidget* buildReadyPage();
+    void connectControls();
+    void connectModel();
     void startLoad();
     void refreshState();
     void refreshEditions();
