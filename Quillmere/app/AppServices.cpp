@@ -18,7 +18,7 @@ namespace qm {
 AppServices& AppServices::completed() {
     if (!accessibilityTrust) accessibilityTrust = std::make_shared<UnavailableAccessibilityTrust>();
     if (!vantorPackStore)
-        vantorPackStore = std::make_shared<VantorPackStore>(supportDirectory + QStringLiteral("/VantorPacks"),
+        vantorPackStore = std::make_shared<VantorPackStore>(VantorPackStore::folderIn(supportDirectory),
                                                             checkPackSermonCollection);
     if (!fontCatalog) fontCatalog = std::make_shared<ScrivelFontCatalog>();
     if (!systemFonts) systemFonts = makeSystemFontCatalog();

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     services.pasteboard = std::shared_ptr<qm::Pasteboard>(host.automation, &host.automation->pasteboard());
     // The installed data packs. The process-wide sermon data finds pack files through this
     // store, so it is installed before that service is first made (by completed()).
-    const auto packs = std::make_shared<qm::VantorPackStore>(runtime.supportDirectory() + QStringLiteral("/VantorPacks"),
+    const auto packs = std::make_shared<qm::VantorPackStore>(qm::VantorPackStore::folderIn(runtime.supportDirectory()),
                                                              qm::checkPackSermonCollection);
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;

@@ -43,10 +43,10 @@ ScrivelHostProfileChoice ScrivelHostProfileConfig::choose(const std::optional<QS
                                                          const std::optional<QByteArray>& file)
 {
     if (environment && !environment->trimmed().isEmpty()) {
-        if (auto p = ScrivelHostProfile::named(*environment)) return {*p, {}};
+        if (auto p = ScrivelHostProfile::named(*environment)) return {*p, {}, {}};
         return fallback(kEnvironmentVariable, QStringLiteral("알 수 없는 호스트 이름 ‘%1’").arg(*environment));
     }
-    if (!file) return {defaultProfile(), {}};
+    if (!file) return {defaultProfile(), {}, {}};
 
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(*file, &error);
@@ -77,7 +77,7 @@ ScrivelHostProfileChoice ScrivelHostProfileConfig::choose(const std::optional<QS
             return fileProblem(QStringLiteral("%1 값은 1부터 60000까지의 정수여야 합니다").arg(timeoutKey));
         profile->accessibilityCallTimeout = std::chrono::milliseconds(qint64(ms));
     }
-    return {*profile, {}};
+    return {*profile, {}, {}};
 }
 
 ScrivelHostProfileChoice ScrivelHostProfileConfig::load(const AppRuntime& runtime)

@@ -20,10 +20,10 @@ using Target = ScrivelAutomation::Target;
 AutomationFailure capturing(AutomationError error) {
     switch (error) {
     case AutomationError::rangeUnavailable:
-        return AutomationFailure(error, QStringLiteral("현재 스크리벨 문서에서 선택 영역을 읽을 수 없어 가져오기를 중단했습니다. 스크리벨 문서를 클릭해 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요."));
+        return AutomationFailure(error, QStringLiteral("현재 %1 문서에서 선택 영역을 읽을 수 없어 가져오기를 중단했습니다. %1 문서를 클릭해 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요.").arg(hostName()));
     case AutomationError::documentChanged:
     case AutomationError::insertionPositionChanged:
-        return AutomationFailure(error, QStringLiteral("선택 영역을 읽는 동안 스크리벨 문서나 선택 위치가 바뀌어 가져오기를 중단했습니다. 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요."));
+        return AutomationFailure(error, QStringLiteral("선택 영역을 읽는 동안 %1 문서나 선택 위치가 바뀌어 가져오기를 중단했습니다. 가져올 내용을 다시 선택한 뒤 다시 실행해 주세요.").arg(hostName()));
     default:
         return AutomationFailure(error);
     }

@@ -32,6 +32,10 @@ class VantorPackStore : public PackResourceLookup {
 public:
     using ImportError = VantorPackImportError;
 
+    // The installed packs' folder inside the support folder; users' data folders hold it under
+    // this name, so it never changes with the code's names.
+    static QString folderIn(const QString& supportDirectory) { return supportDirectory + QStringLiteral("/VantorPacks"); }
+
     struct InstalledSummary {
         QString id;              // the installation folder's name: an upper-case UUID
         QString name;            // the pack's name as in its file

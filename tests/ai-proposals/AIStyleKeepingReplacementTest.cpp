@@ -134,7 +134,7 @@ TEST(StyleKeepingReplacement, EditScriptIsShortestAndKeepsOnlyEqualKeys) {
         EXPECT_EQ(int(pairs.size()), int(a.size()) - int(std::count(d.removedOld.begin(), d.removedOld.end(), true)));
         for (size_t i = 0; i < pairs.size(); ++i) {
             EXPECT_EQ(a[size_t(pairs[i].second)], b[size_t(pairs[i].first)]);
-            if (i) EXPECT_LT(pairs[i - 1].second, pairs[i].second);
+            if (i) { EXPECT_LT(pairs[i - 1].second, pairs[i].second); }
         }
     }
 }

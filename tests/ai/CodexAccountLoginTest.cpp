@@ -95,7 +95,7 @@ TEST_F(CodexAccount, TheAccountIsReadByItsShape) {
             EXPECT_FALSE(row.failure);
             EXPECT_EQ(s.account, row.account);
             EXPECT_EQ(server->requests("model/list").size(), before + (row.account ? 1 : 0));
-            if (!row.account) EXPECT_TRUE(s.models.empty());
+            if (!row.account) { EXPECT_TRUE(s.models.empty()); }
         } catch (const AIConnectionFailure& f) {
             EXPECT_EQ(std::optional(f), row.failure);
         }

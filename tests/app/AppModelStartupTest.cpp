@@ -75,7 +75,7 @@ TEST(AppModelStartup, WritesOnlyTheRewrittenKeysAndNothingOutsideItsFolder) {
     while (it.hasNext()) created << it.next();
     for (const QString& path : created) EXPECT_TRUE(path.startsWith(world.support)) << path.toStdString();
     for (const QString& path : created)
-        if (QFileInfo(path).isFile()) EXPECT_TRUE(path.endsWith(QStringLiteral(".lock"))) << path.toStdString();
+        if (QFileInfo(path).isFile()) { EXPECT_TRUE(path.endsWith(QStringLiteral(".lock"))) << path.toStdString(); }
 }
 
 TEST(AppModelStartup, AccessibilityTrustIsCheckedOnceWithoutPrompting) {
@@ -118,7 +118,7 @@ TEST(AppModelStartup, TranslationsDependOnTheInstalledPack) {
         EXPECT_EQ(model->headerBibleTranslation(), row.expectedHeader);
         EXPECT_EQ(model->hasVantorPack(), row.pack);
         // The stored keys are left as they were.
-        if (row.selected) EXPECT_EQ(world.stored(k::bibleTranslation), PlistValue(*row.selected));
+        if (row.selected) { EXPECT_EQ(world.stored(k::bibleTranslation), PlistValue(*row.selected)); }
     }
 }
 
@@ -160,10 +160,12 @@ TEST(AppModelStartup, StoreFailuresBecomeStatusFlagsAndEvents) {
                                  : std::vector<Event>{Event::sessionStarted};
         EXPECT_EQ(events(*model), expectedEvents);
         // Neither file is changed by start-up.
-        if (!row.library.isEmpty())
+        if (!row.library.isEmpty()) {
             EXPECT_EQ(world.readSupportFile(QStringLiteral("TemplateLibrary.json")), row.library);
-        if (!row.proposal.isEmpty())
+        }
+        if (!row.proposal.isEmpty()) {
             EXPECT_EQ(world.readSupportFile(QStringLiteral("LastAIProposal.json")), row.proposal);
+        }
     }
 }
 

@@ -28,7 +28,7 @@ public:
         m_defaults = m_ownDefaults.get();
         support = m_dir.path() + QStringLiteral("/support");
     }
-    explicit AppModelWorld(UserDefaults& defaults, QString supportFolder) : m_defaults(&defaults), support(std::move(supportFolder)) {}
+    explicit AppModelWorld(UserDefaults& defaults, QString supportFolder) : support(std::move(supportFolder)), m_defaults(&defaults) {}
 
     UserDefaults& defaults() { return *m_defaults; }
     void store(const char* key, const PlistValue& value) { m_defaults->set(QLatin1String(key), value); }

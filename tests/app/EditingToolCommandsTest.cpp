@@ -418,7 +418,7 @@ TEST(EditingToolCommands, ACommandCutShortAtAnyWriteLosesNothingTheUserHad) {
         const auto next = nextWorld.start();
         const auto& folders = next->editingToolLayout().folders;
         const bool stillThere = std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return f.id == worship; });
-        if (stillThere) EXPECT_TRUE(next->preparationEditingFolderIDs().count(worship));
+        if (stillThere) { EXPECT_TRUE(next->preparationEditingFolderIDs().count(worship)); }
         EXPECT_TRUE(next->preparationEditingFolderIDs().count(text));
         EXPECT_EQ(std::count_if(folders.begin(), folders.end(), [](const auto& f) {
                       return std::count(f.tools.begin(), f.tools.end(), L::sortLines) == 1;
@@ -460,7 +460,7 @@ TEST(EditingToolCommands, ARestoreCutShortAtAnyWriteHidesNoFolderThatIsStillTher
         const auto& folders = next->editingToolLayout().folders;
         const bool kept = std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return f.id == worship; });
         EXPECT_EQ(kept, letThrough == 0);
-        if (kept) EXPECT_EQ(next->preparationEditingFolderIDs(), (UuidSet{worship}));
+        if (kept) { EXPECT_EQ(next->preparationEditingFolderIDs(), (UuidSet{worship})); }
         EXPECT_EQ(next->editingName(L::trimLines), letThrough < 3 ? u("다듬기") : u("줄 앞뒤 공백 제거"));
         EXPECT_EQ(next->editingDetail(L::trimLines),
                   letThrough < 4 ? u("앞뒤 공백") : u("각 줄의 시작과 끝에 붙은 공백을 지웁니다."));

@@ -223,7 +223,7 @@ TEST(DataPackStore, WhatIsInstalledIsTheCopyThatPassed) {
         auto store = std::make_shared<DataPackStore>(root.path(), DataPackValidator(),
             [](const QByteArray& bytes, const QString& path) { qm::files::writeAtomically(path, bytes); },
             [&](Step s, const QString&) {
-                if (s == Step::createStagingFolder) ASSERT_EQ(::symlink("/etc", QFile::encodeName(source.path("etc")).constData()), 0);
+                if (s == Step::createStagingFolder) { ASSERT_EQ(::symlink("/etc", QFile::encodeName(source.path("etc")).constData()), 0); }
             });
         const ValidatedDataPack installed = store->installValidatedPack(source.dir());
         EXPECT_EQ(qm::files::lstatKind(installed.directory + "/etc"), qm::files::FileKind::Missing);

@@ -121,7 +121,7 @@ TEST_F(DoctrineRootViewTest, TheNoticeIsShownWheneverPresentEvenEmpty) {
         view->show();
         settleEvents();
         EXPECT_EQ(view->noticeLabel()->isVisible(), shown) << (notice ? notice->toStdString() : "absent");
-        if (notice) EXPECT_EQ(view->noticeLabel()->text(), *notice);
+        if (notice) { EXPECT_EQ(view->noticeLabel()->text(), *notice); }
     }
 }
 

@@ -296,8 +296,9 @@ TEST(DoctrineLibraryStore, AWriteFailingAtAnyStepLosesNothing) {
         const QString outcome = failureOf(w.store.saveLibraryState(withBookmarks({"b1", "b2"})));
         test::FileStepFaults::disarm();
 
-        if (outcome != QStringLiteral("ok"))
+        if (outcome != QStringLiteral("ok")) {
             EXPECT_TRUE(outcome.startsWith(QStringLiteral("교리와 장정 보관함 파일을 읽거나 저장하지 못했습니다."))) << outcome.toStdString();
+        }
         // Either the save went through whole, or it failed and blocked the store; the file
         // then holds the earlier bytes, or the new document whole when only the folder's
         // sync after the rename failed. The file and any backup always read.
@@ -306,11 +307,12 @@ TEST(DoctrineLibraryStore, AWriteFailingAtAnyStepLosesNothing) {
             EXPECT_EQ(onDisk.state, withBookmarks({"b1", "b2"}));
         } else {
             EXPECT_TRUE(w.store.isBlocked());
-            if (fileBytes(w.path) != before) EXPECT_EQ(onDisk.state, withBookmarks({"b1", "b2"}));
+            if (fileBytes(w.path) != before) { EXPECT_EQ(onDisk.state, withBookmarks({"b1", "b2"})); }
         }
-        if (QFile::exists(w.path + QStringLiteral(".backup")))
+        if (QFile::exists(w.path + QStringLiteral(".backup"))) {
             EXPECT_EQ(ScrivelDoctrineLibraryCoordinator::decode(fileBytes(w.path + QStringLiteral(".backup"))).state,
                       withBookmarks({"b1"}));
+        }
         // A load and the same save then succeed.
         qm::waitFor(w.store.loadSnapshot());
         qm::waitFor(w.store.saveLibraryState(withBookmarks({"b1", "b2"})));

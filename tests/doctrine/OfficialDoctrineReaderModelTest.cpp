@@ -301,7 +301,7 @@ TEST(OfficialDoctrineReaderModel, TextSizeIsClampedForShowingAndNeverRewritten) 
         EXPECT_EQ(r.model->textSizeLabel(), QString::fromLatin1(row.label));
         const auto kept = r.defaults->realValue(sizeKey);
         ASSERT_EQ(kept.has_value(), row.stored.has_value());
-        if (kept) EXPECT_TRUE(*kept == *row.stored || (std::isnan(*kept) && std::isnan(*row.stored)));
+        if (kept) { EXPECT_TRUE(*kept == *row.stored || (std::isnan(*kept) && std::isnan(*row.stored))); }
     }
 }
 

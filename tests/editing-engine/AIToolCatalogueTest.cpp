@@ -76,7 +76,7 @@ TEST(AIToolCatalogue, EveryToolAsTabled) {
         for (const char* c : row.choices) choices << u(c);
         EXPECT_EQ(optionChoices(row.kind), choices);
         EXPECT_EQ(defaultOption(row.kind), u(row.defaultOption));
-        if (row.kind != K::custom) EXPECT_TRUE(choices.contains(defaultOption(row.kind)));
+        if (row.kind != K::custom) { EXPECT_TRUE(choices.contains(defaultOption(row.kind))); }
     }
 }
 

@@ -43,7 +43,7 @@ TEST(EditingDragAutoScrollStep, SpeedFollowsTheDistanceFromTheEdgeAndStaysInTheR
         SCOPED_TRACE(c.what);
         const auto got = EditingDragAutoScrollStep::next(c.pointerY, c.viewportHeight, c.dt, c.offset, c.minimum, c.maximum);
         ASSERT_EQ(got.has_value(), c.expected.has_value());
-        if (got) EXPECT_NEAR(*got, *c.expected, 1e-9);
+        if (got) { EXPECT_NEAR(*got, *c.expected, 1e-9); }
     }
 }
 

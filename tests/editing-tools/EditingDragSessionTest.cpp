@@ -147,7 +147,7 @@ TEST(EditingDragSession, AThousandHoversInsideTheGatePublishNothing) {
     SignalCount sources(w.session, &EditingDragSession::sourceChanged);
     SignalCount destinations(w.session, &EditingDragSession::destinationFolderChanged);
     for (int i = 0; i < 1000; ++i) {
-        w.pointer = {100 + (i % 11), 100 - (i % 7)};
+        w.pointer = {qreal(100 + (i % 11)), qreal(100 - (i % 7))};
         w.session.hoverOver(QStringLiteral("local:c"));
     }
     EXPECT_EQ(plans.count + sources.count + destinations.count, 0);

@@ -464,7 +464,7 @@ TEST(EditingToolCards, DropTargetsTakeOnlyOwnDragsOfThePrivateTypeAndPassTheRest
         drag.offered = c.offered;
         const auto [accepted, action] = drag.enter(s.local(L::trimLines));
         EXPECT_EQ(accepted, c.accepted);
-        if (accepted) EXPECT_EQ(action, c.action);
+        if (accepted) { EXPECT_EQ(action, c.action); }
         EXPECT_EQ(s.shownIDs().mid(0, 2), c.shown);
     }
     session.finish();

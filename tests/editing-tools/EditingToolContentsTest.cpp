@@ -187,7 +187,7 @@ TEST(EditingToolContents, CardsThatComeBackAreLaidOutAtTheWidthTheyKeep) {
         SCOPED_TRACE(query.toStdString());
         c.ws->setSearchText(query);
         QCoreApplication::processEvents();
-        if (query.isEmpty()) EXPECT_EQ(c.view->cards(), all);   // the same cards again
+        if (query.isEmpty()) { EXPECT_EQ(c.view->cards(), all); }   // the same cards again
         QScrollArea* scroll = c.view->scrollArea();
         // The scroll bar shows exactly when the list is taller, and the list takes the width left.
         EXPECT_TRUE(test::waitUntil([&] {

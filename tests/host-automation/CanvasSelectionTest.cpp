@@ -230,7 +230,7 @@ TEST(SelectionCapture, AReadingThatCannotSeeTheSelectionSaysTheReadingStopped) {
     } catch (const AutomationFailure& f) {
         EXPECT_EQ(f.error(), AutomationError::rangeUnavailable);
         EXPECT_EQ(f.message().toStdString(),
-                  "현재 스크리벨 문서에서 선택 영역을 읽을 수 없어 가져오기를 중단했습니다. 스크리벨 문서를 클릭해 "
+                  "현재 LibreOffice Writer 문서에서 선택 영역을 읽을 수 없어 가져오기를 중단했습니다. LibreOffice Writer 문서를 클릭해 "
                   "가져올 내용을 다시 선택한 뒤 다시 실행해 주세요.");
     }
 }

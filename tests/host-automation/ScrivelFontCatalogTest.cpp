@@ -143,8 +143,9 @@ TEST(ScrivelFontCatalog, InstalledFontsWithTheirKoreanNames) {
     EXPECT_FALSE(catalog.scwApplicationPath().has_value());
     // Without the maker's own families, the Korean serif a Debian machine has.
     if (!catalog.contains("HCR Batang") && !catalog.contains(QStringLiteral("함초롬바탕")) &&
-        !catalog.contains("HCR Dotum") && !catalog.contains(QStringLiteral("함초롬돋움")))
+        !catalog.contains("HCR Dotum") && !catalog.contains(QStringLiteral("함초롬돋움"))) {
         EXPECT_EQ(catalog.preferredDefaultFamilyName(), QStringLiteral("Noto Serif CJK KR"));
+    }
 }
 
 // The host's own font folder adds what fontconfig does not know and registers it; a family

@@ -41,7 +41,7 @@ struct Roads {
         ASSERT_TRUE(writer.key(XK_Home, true));
         for (int i = 0; i < index; ++i) ASSERT_TRUE(writer.key(XK_Down));
         ASSERT_TRUE(writer.key(XK_Home));
-        if (selectLine) ASSERT_TRUE(writer.key(XK_End, false, true));
+        if (selectLine) { ASSERT_TRUE(writer.key(XK_End, false, true)); }
     }
     // The status line after `act`, once it is a new full sentence or a tool's report.
     QString statusAfter(const std::function<void()>& act, const QString& expected) {
@@ -93,7 +93,7 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
     const auto appError = app.start();
     ASSERT_FALSE(appError) << appError->toStdString();
     app.dismissFirstRunGuide();
-    Roads roads{writer, app};
+    Roads roads{writer, app, {}};
     const auto clipboardIsTheUsers = [] {
         return pumpUntil([] { return QGuiApplication::clipboard()->text() == kUsersClipboard; }, 10s);
     };

@@ -99,7 +99,7 @@ inline void insert(AppUnderTest& app, const Material& m) {
     std::optional<QString> before;
     for (const QString& button : m.buttons) {
         // Each press ends in a status line of its own; the next one waits for it.
-        if (before) ASSERT_TRUE(app.waitForStatus([&](const QString& s) { return s != before; }, 30s) != before);
+        if (before) { ASSERT_TRUE(app.waitForStatus([&](const QString& s) { return s != before; }, 30s) != before); }
         before = app.statusLine();
         ASSERT_TRUE(app.press(button)) << button.toStdString() << "\n" << app.dump();
     }

@@ -36,7 +36,7 @@ TEST(ResourceBundle, FindsResourcesAndRefusesToLeaveTheRoot) {
     for (const Row& row : rows) {
         const auto path = bundle.path(row.name, row.folder);
         EXPECT_EQ(path.has_value(), row.found) << row.name << " in " << row.folder;
-        if (path) EXPECT_TRUE(path->startsWith(temp.rootPath() + "/"));
+        if (path) { EXPECT_TRUE(path->startsWith(temp.rootPath() + "/")); }
     }
     EXPECT_EQ(bundle.url("001.png", "Hymns/Images")->toLocalFile(), temp.rootPath() + "/Hymns/Images/001.png");
 }

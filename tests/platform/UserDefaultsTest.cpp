@@ -183,7 +183,7 @@ TEST_F(FileUserDefaultsTest, DomainsAreSeparateFiles) {
 
 TEST_F(FileUserDefaultsTest, UnreadableFileIsKeptAsideNotOverwritten) {
     // Two damages in a row: each damaged file is kept under a name of its own.
-    for (const QByteArray damage : {QByteArray("not a property list"), QByteArray("<plist><dict><key>k</key>")}) {
+    for (const QByteArray& damage : {QByteArray("not a property list"), QByteArray("<plist><dict><key>k</key>")}) {
         QDir().mkpath(folder());
         QFile f(file("kr.test.app"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -31,7 +31,7 @@ public:
         bool followsDocumentLineSpacing = false;
     };
     struct Outcome {
-        ScrivelWriteResult result{ScrivelWriteState::sentUnconfirmed, QStringLiteral("문서에서 삽입 결과를 확인해 주세요.")};
+        ScrivelWriteResult result{ScrivelWriteState::sentUnconfirmed, QStringLiteral("문서에서 삽입 결과를 확인해 주세요."), std::nullopt};
         std::optional<QString> throwText;   // thrown as an error with this text instead
     };
     std::vector<StyledCall> styledCalls;

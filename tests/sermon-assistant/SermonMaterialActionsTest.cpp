@@ -111,8 +111,8 @@ TEST(SermonMaterialActions, InsertionStatusFollowsTheHostResult) {
     const QString request = "선택한 성경구절을 개역한글 역본으로 기본서식으로 입력을 요청했습니다.";
     const Row rows[] = {
         {{}, request + " " + kHostMessage},
-        {{ScrivelWriteResult{ScrivelWriteState::confirmed, "입력했습니다."}, {}}, request + " 입력했습니다."},
-        {{ScrivelWriteResult{ScrivelWriteState::failed, "스크리벨이 응답하지 않습니다."}, {}}, "스크리벨이 응답하지 않습니다."},
+        {{ScrivelWriteResult{ScrivelWriteState::confirmed, "입력했습니다.", std::nullopt}, {}}, request + " 입력했습니다."},
+        {{ScrivelWriteResult{ScrivelWriteState::failed, "스크리벨이 응답하지 않습니다.", std::nullopt}, {}}, "스크리벨이 응답하지 않습니다."},
         {{{}, QString("스크리벨을 찾지 못했습니다.")}, "스크리벨을 찾지 못했습니다."},
     };
     for (const Row& r : rows) {
@@ -306,7 +306,7 @@ TEST(SermonMaterialActions, HymnImageInsertionAndCopy) {
     waitFor(w.actions->insertHymnImage());
     EXPECT_EQ(w.model.m_status, "찬송가 9장 사진 파일을 열지 못했습니다.");
     EXPECT_EQ(w.host.imageCalls.size(), 1u);
-    w.host.script.push_back({ScrivelWriteResult{ScrivelWriteState::failed, "사진을 넣지 못했습니다."}, {}});
+    w.host.script.push_back({ScrivelWriteResult{ScrivelWriteState::failed, "사진을 넣지 못했습니다.", std::nullopt}, {}});
     waitFor(w.actions->hymnImages().insertHymnImageResource(*w.model.m_hymnImagePreview));
     EXPECT_EQ(w.model.m_status, "사진을 넣지 못했습니다.");
 }

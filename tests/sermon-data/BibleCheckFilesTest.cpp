@@ -264,7 +264,7 @@ TEST(MergedRangeRendering, RecoveredVersesExtendTheChapterAndThePicker) {
     EXPECT_TRUE(render(w, "창 31:55").text.startsWith("[창세기 31장 55절]\n54–55. "));
     EXPECT_TRUE(render(w, "출 22:1-3").text.startsWith("[출애굽기 22장 1절 ~ 3절]\n1–2. 출애굽기 22장 1-2절 병합 본문 자리\n3. "));
     for (const auto& book : w.service->bibleQuickBooks(BibleTranslation::revisedKorean))
-        if (book.name == u"창세기") EXPECT_EQ(book.versesByChapter.at(31).back(), 55);
+        if (book.name == u"창세기") { EXPECT_EQ(book.versesByChapter.at(31).back(), 55); }
     // The group's text without its marker; the note line stays.
     EXPECT_TRUE(w.service->bibleVerseText("창 3:5", BibleTranslation::revisedKorean)
                     .startsWith(QStringLiteral("창세기 3장 5-7절 병합 본문 자리\n[자료 안내: 창세기 3장 5–7절은 ")));

@@ -160,7 +160,7 @@ TEST(HymnCategoryDefinition, CatalogCoversEveryHymnWithoutGaps) {
             EXPECT_EQ(t.start, topicNext) << t.title.toStdString();
             topicNext = t.end + 1;
         }
-        if (!c.topics.empty()) EXPECT_EQ(topicNext, c.end + 1) << c.title.toStdString();
+        if (!c.topics.empty()) { EXPECT_EQ(topicNext, c.end + 1) << c.title.toStdString(); }
         next = c.end + 1;
     }
     EXPECT_EQ(next, 646);

@@ -252,7 +252,7 @@ TEST(VantorBaseResourcePack, TheActivePointer) {
         row.make(root);
         const auto answer = VantorBaseResourcePack::activeDirectory(root);
         EXPECT_EQ(answer.has_value(), row.answers) << row.what;
-        if (row.answers) EXPECT_EQ(*answer, root + "/" + uuid);
+        if (row.answers) { EXPECT_EQ(*answer, root + "/" + uuid); }
     }
 }
 

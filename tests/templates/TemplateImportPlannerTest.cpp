@@ -23,7 +23,6 @@ TemplateImportPlanner::NewUuid counter() {
     auto n = std::make_shared<int>(0);
     return [n] { return uuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(++*n, 12, 10, QLatin1Char('0')).toLatin1()); };
 }
-QUuid fresh(int n) { return uuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')).toLatin1()); }
 
 TemplateImportPreview counts(std::array<int64_t, 10> v) {
     return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};

@@ -178,7 +178,7 @@ TEST(TemplateLibraryFormat, LegacyPasteboardBecomesOneItemOnlyWhenPresent) {
         EXPECT_EQ(snippets[0].id, uuid("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE"));
         EXPECT_EQ(snippets[0].text, QStringLiteral("t"));
         EXPECT_EQ(snippets[0].pasteboard.has_value(), !row.items.empty());
-        if (snippets[0].pasteboard) EXPECT_EQ(*snippets[0].pasteboard, row.items[0]);
+        if (snippets[0].pasteboard) { EXPECT_EQ(*snippets[0].pasteboard, row.items[0]); }
     }
     for (const char* bad : {R"([{"id":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","name":"a"}])",
                             R"([{"id":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","name":"a","text":"t","pasteboard":[]}])",

@@ -115,7 +115,7 @@ TEST_F(TemplateLibraryStoreTest, UnreadableLibrariesNeedRecoveryAndAreNeverMigra
             EXPECT_EQ(e, row.expected);
         }
         EXPECT_EQ(QFileInfo::exists(library()), row.library.has_value());
-        if (row.library) EXPECT_EQ(readFile(library()), *row.library);
+        if (row.library) { EXPECT_EQ(readFile(library()), *row.library); }
         EXPECT_EQ(readFile(support() + QStringLiteral("/templates.json")), legacy);
     }
 }

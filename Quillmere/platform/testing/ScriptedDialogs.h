@@ -39,7 +39,9 @@ private:
     std::optional<QString> next(std::deque<std::optional<QString>>& answers) {
         if (whileOpen) whileOpen();
         if (answers.empty()) return std::nullopt;
-        auto answer = answers.front();
+        // Moved out as a QString: copying the optional itself trips GCC 12's flow analysis.
+        std::optional<QString> answer;
+        if (answers.front()) answer = std::move(*answers.front());
         answers.pop_front();
         return answer;
     }

@@ -177,7 +177,7 @@ TEST(RichTextRtfReader, RefusesWhatIsNotRtfOrBreaksALimit) {
     small.maxTextLength = 4;
     // However the input ends: the text limit also holds for the last run when the closing
     // brace is missing.
-    for (const QByteArray rtf : {QByteArray("{\\rtf1 abcdefgh}"), QByteArray("{\\rtf1 abcdefgh"),
+    for (const QByteArray& rtf : {QByteArray("{\\rtf1 abcdefgh}"), QByteArray("{\\rtf1 abcdefgh"),
                                  QByteArray("{\\rtf1 {abcdefgh"), QByteArray("{\\rtf1 ab\\par cdefgh")})
         EXPECT_FALSE(RtfReader::read(rtf, small)) << rtf.toStdString();
     EXPECT_EQ(RtfReader::read("{\\rtf1 abcd", small).value_or(AttributedText()).string(), QStringLiteral("abcd"));

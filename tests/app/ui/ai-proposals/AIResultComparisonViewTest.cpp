@@ -131,7 +131,7 @@ TEST(AIResultComparisonView, TwoOfFourSuggestionsChosenThenAllCleared) {
         }
         ASSERT_TRUE(change) << texts.join(u'|').toStdString();
         EXPECT_TRUE(texts.contains(u("원문: ") + QStringList{u("하나"), u("둘"), u("셋"), u("넷")}[i]));
-        if (rows[i].colour.isValid()) EXPECT_EQ(change->palette().color(QPalette::WindowText), rows[i].colour);
+        if (rows[i].colour.isValid()) { EXPECT_EQ(change->palette().color(QPalette::WindowText), rows[i].colour); }
     }
 
     s.view->deselectAllButton()->click();
@@ -310,14 +310,14 @@ TEST(AIResultComparisonView, TheResultColumnKeepsTheProposalsFormatsWithoutReadi
     } rows[] = {
         {1, QColor(), false, false},
         {5, QColor(175, 82, 222), true, false},
-        {doc->toPlainText().indexOf(u("있")) + 1, QColor(), false, true},
+        {int(doc->toPlainText().indexOf(u("있"))) + 1, QColor(), false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.position);
         QTextCursor cursor(doc);
         cursor.setPosition(row.position);
         const QTextCharFormat f = cursor.charFormat();
-        if (row.colour.isValid()) EXPECT_EQ(f.foreground().color(), row.colour);
+        if (row.colour.isValid()) { EXPECT_EQ(f.foreground().color(), row.colour); }
         EXPECT_EQ(f.font().bold(), row.bold);
         EXPECT_EQ(f.fontStrikeOut(), row.struckOut);
     }

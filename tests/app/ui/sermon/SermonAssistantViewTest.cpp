@@ -297,8 +297,9 @@ TEST(SermonAssistantView, ReadingAndHymnNumberTapsFillTheFieldAndPreviewWithTheM
     EXPECT_EQ(previews[1].second, measured[1].id);
     // Hymn buttons carry no value when not selected.
     for (auto* b : view.findChildren<QuickChoiceButton*>())
-        if (b->objectName().startsWith(QStringLiteral("sermon.hymnQuick.number.")) && !b->isSelected())
+        if (b->objectName().startsWith(QStringLiteral("sermon.hymnQuick.number.")) && !b->isSelected()) {
             EXPECT_TRUE(b->property("accessibleValue").toString().isEmpty());
+        }
 }
 
 // "이용 안내" of 개역한글 opens the rights holder's page through the desktop; when nothing

@@ -152,7 +152,7 @@ TEST(SermonScreenTiming, ACountedPassEndsTheMeasurementOrTheSessionByTheRecorder
             EXPECT_TRUE(s.finished.empty());
             EXPECT_EQ(s.aborted, (std::vector<Aborted>{{id, GUIPerformanceOutcome::focusLost}}));
         }
-        if (row.initialLoad) EXPECT_FALSE(s.model->sermonInitialLoadRenderRequest());
+        if (row.initialLoad) { EXPECT_FALSE(s.model->sermonInitialLoadRenderRequest()); }
     }
 }
 
@@ -200,7 +200,7 @@ TEST(SermonScreenTiming, LeavingTheScreenBeforeTheDrawingCancelsWhatItWaitedFor)
         pump(600);   // past the probe's delay: nothing else is reported
         EXPECT_EQ(s.finished.size(), 1u);
         EXPECT_TRUE(s.aborted.empty());
-        if (initialLoad) EXPECT_FALSE(s.model->sermonInitialLoadRenderRequest());
+        if (initialLoad) { EXPECT_FALSE(s.model->sermonInitialLoadRenderRequest()); }
     }
 }
 
