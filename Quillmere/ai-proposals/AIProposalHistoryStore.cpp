@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,17 +32,6 @@ namespace {
 using Kind = AIHistoryErrorKind;
 
 [[noreturn]] void raise(Kind kind) { throw AIHistoryError(kind); }
-
-[[noreturn]] void failStep(const QString& path) {
-    throw files::FileError(errno, path, QStringLiteral("write step failed"));
-}
-
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 }  // namespace
 
@@ -124,40 +111,20 @@ void AIProposalHistoryStore::step(SaveStep s) const {
 }
 
 void AIProposalHistoryStore::writeFile(const QString& path, const QByteArray& bytes) const {
-    const QString dir = QFileInfo(path).absolutePath();
     step(SaveStep::createFolder);
-    files::makeDirectories(dir, 0700);
-
-    step(SaveStep::createTemporary);
-    // mkostemp creates the file 0600, so no byte is ever readable by others.
-    QByteArray tmpl = QFile::encodeName(dir + QStringLiteral("/.") + QLatin1String(fileName) + QStringLiteral(".tmp-XXXXXX"));
-    Fd fd{::mkostemp(tmpl.data(), O_CLOEXEC)};
-    if (fd.fd < 0) failStep(path);
-    try {
-        if (::fchmod(fd.fd, 0600) != 0) failStep(path);
-        step(SaveStep::writeBytes);
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(fd.fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                failStep(path);
-            }
-            done += n;
+    files::makeDirectories(QFileInfo(path).absolutePath(), 0700);
+    files::WriteOptions options;
+    options.mode = 0600;
+    options.beforeStep = [this](files::AtomicWriteStep s) {
+        switch (s) {
+        case files::AtomicWriteStep::createTemporary: return step(SaveStep::createTemporary);
+        case files::AtomicWriteStep::writeBytes: return step(SaveStep::writeBytes);
+        case files::AtomicWriteStep::syncFile: return step(SaveStep::syncFile);
+        case files::AtomicWriteStep::replace: return step(SaveStep::replace);
+        case files::AtomicWriteStep::syncFolder: return step(SaveStep::syncFolder);
         }
-        step(SaveStep::syncFile);
-        if (::fsync(fd.fd) != 0) failStep(path);
-        const int closing = fd.fd;
-        fd.fd = -1;
-        if (::close(closing) != 0) failStep(path);
-        step(SaveStep::replace);
-        if (::rename(tmpl.constData(), QFile::encodeName(path).constData()) != 0) failStep(path);
-    } catch (...) {
-        ::unlink(tmpl.constData());
-        throw;
-    }
-    step(SaveStep::syncFolder);
-    Fd dirFd{::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dirFd.fd < 0 || ::fsync(dirFd.fd) != 0) failStep(dir);
+    };
+    files::writeAtomically(path, bytes, options);
 }
 
 void AIProposalHistoryStore::save(const AIProposalRecord& record, const std::optional<QString>& location) {

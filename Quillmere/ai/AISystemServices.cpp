@@ -16,8 +16,10 @@ namespace {
 
 // The client runs on its own thread; it is deleted there (its timers and child live there),
 // then the thread ends.
-std::shared_ptr<CodexAppServerClient> startCodexClient(std::function<bool()> isIsolated, const QString& supportDirectory) {
+std::shared_ptr<CodexAppServerClient> startCodexClient(std::function<bool()> isIsolated, const QString& supportDirectory,
+                                                       std::shared_ptr<ChildProcesses> processes) {
     CodexAppServerClient::Options options;
+    options.processes = std::move(processes);
     options.root = CodexAppServerClient::defaultRoot(supportDirectory);
     options.isDisabled = std::move(isIsolated);
     options.loginHosts = CodexAppServerClient::defaultLoginHosts();
@@ -37,9 +39,9 @@ std::shared_ptr<CodexAppServerClient> startCodexClient(std::function<bool()> isI
 }  // namespace
 
 AISystemServices AISystemServices::make(std::function<bool()> isIsolated, std::shared_ptr<const Clock> clock,
-                                        const QString& supportDirectory) {
+                                        const QString& supportDirectory, std::shared_ptr<ChildProcesses> processes) {
     AISystemServices out;
-    out.chatGPT = startCodexClient(isIsolated, supportDirectory);
+    out.chatGPT = startCodexClient(isIsolated, supportDirectory, std::move(processes));
     out.network = std::make_shared<QNetworkAccessManager>();
     AITextService::Services services;
     services.activity = &AIRequestActivity::shared();

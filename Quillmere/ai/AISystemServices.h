@@ -12,6 +12,7 @@ class QNetworkAccessManager;
 namespace qm {
 
 class AITextService;
+class ChildProcesses;
 class CodexAppServerClient;
 class Clock;
 class KeychainStorage;
@@ -26,9 +27,10 @@ struct AISystemServices {
 
     // isIsolated: the preview run, in which nothing is sent, read or stored (and the Codex
     // program never starts). supportDirectory: the run's data folder, which holds the
-    // Codex program's private folder.
+    // Codex program's private folder. processes: how the Codex program is started (none:
+    // the desktop's own).
     static AISystemServices make(std::function<bool()> isIsolated, std::shared_ptr<const Clock> clock,
-                                 const QString& supportDirectory);
+                                 const QString& supportDirectory, std::shared_ptr<ChildProcesses> processes = nullptr);
 };
 
 }  // namespace qm

@@ -33,6 +33,7 @@
 #include "app/CorwellPackCollectionCheck.h"
 #include "sermon-data/VantorPackStore.h"
 #include "platform/AppRuntime.h"
+#include "platform/ChildProcesses.h"
 #include "platform/Clock.h"
 #include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
@@ -172,7 +173,8 @@ int main(int argc, char** argv) {
     // AI rewrites over the network or through the user's Codex program, and the API key in
     // the desktop's secret store.
     const auto isIsolated = [&runtime] { return runtime.isIsolated(); };
-    const qm::AISystemServices ai = qm::AISystemServices::make(isIsolated, clock, runtime.supportDirectory());
+    const qm::AISystemServices ai =
+        qm::AISystemServices::make(isIsolated, clock, runtime.supportDirectory(), qm::makeLinuxChildProcesses());
     services.aiTextService = ai.textService;
     services.keychain = ai.keychain;
     // The account commands: the same Codex client, the desktop's browser, a file dialog.

@@ -5,18 +5,11 @@
 #include "foundation/Ids.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace doctrine {
 
 using Kind = DataPackError::Kind;
-using qm::files::FileError;
 using qm::json::JsonNode;
 using qm::json::JsonValue;
 
@@ -46,35 +39,6 @@ struct ActiveDataPackPointer {
 DataPackError fileSystem(const QString& message) { return DataPackError::withText(Kind::fileSystem, message); }
 
 QString describe(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
-
-[[noreturn]] void fail(const QString& path, const char* what, int e = errno) {
-    throw FileError(qm::files::posixErrorOrEIO(e), path, QString::fromLatin1(what));
-}
-
-void syncPath(const QString& path, int flags) {
-    int fd;
-    do fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) fail(path, "cannot open for sync");
-    int rc;
-    do rc = ::fsync(fd);
-    while (rc != 0 && errno == EINTR);
-    const int e = errno;
-    ::close(fd);
-    if (rc != 0 && e != EINVAL && e != ENOTSUP) fail(path, "fsync failed", e);
-}
-
-void writeAll(int fd, const char* p, ssize_t n, const QString& path) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, size_t(n));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            fail(path, "write failed");
-        }
-        p += w;
-        n -= w;
-    }
-}
 
 }  // namespace
 
@@ -118,7 +82,7 @@ ValidatedDataPack DataPackStore::installLocked(const QString& sourceDirectory) {
         try {
             // 5-6: what is installed is the copy that passed, whatever happened to the source meanwhile.
             step(Step::createStagingFolder, staging);
-            if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0) fail(staging, "cannot create folder");
+            qm::files::makeDirectory(staging, 0700);
             copyTree(source.directory, staging);
             const ValidatedDataPack staged = m_validator.validate(staging);
             if (!detail::same(staged.manifest.packVersion, version))
@@ -127,7 +91,7 @@ ValidatedDataPack DataPackStore::installLocked(const QString& sourceDirectory) {
             step(Step::moveIntoPlace, destination);
             qm::files::renameNoReplace(staging, destination);
             moved = true;
-            syncPath(packsDirectory(), O_RDONLY | O_DIRECTORY);
+            qm::files::syncWritten({}, {packsDirectory()});
             // 8-10: the pointer switches only once the pack is in place.
             std::optional<QString> previous;
             try {
@@ -170,45 +134,22 @@ ValidatedDataPack DataPackStore::installLocked(const QString& sourceDirectory) {
 void DataPackStore::copyTree(const QString& from, const QString& to) const {
     // Only folders and regular files are copied, and no link is followed on either side.
     const detail::PackFolder source(from);
-    std::vector<QString> folders{to};
+    QStringList folders{to};
     source.walk([&](const QString& relative, detail::PackFolder::Kind kind) {
         const QString target = to + QLatin1Char('/') + relative;
         if (kind == detail::PackFolder::Kind::directory) {
             step(Step::copyEntry, target);
-            if (::mkdir(QFile::encodeName(target).constData(), 0700) != 0) fail(target, "cannot create folder");
-            folders.push_back(target);
+            qm::files::makeDirectory(target, 0700);
+            folders.prepend(target);   // synced after what they hold
             return;
         }
         if (kind != detail::PackFolder::Kind::regular) return;
         step(Step::copyEntry, target);
         auto lookup = source.open(relative);
         if (lookup.found != detail::PackFolder::Found::file) return;   // replaced by something else meanwhile
-        int out;
-        do out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        while (out < 0 && errno == EINTR);
-        if (out < 0) fail(target, "cannot create file");
-        try {
-            char buf[1 << 16];
-            for (;;) {
-                const ssize_t n = ::read(lookup.file.fd(), buf, sizeof buf);
-                if (n < 0) {
-                    if (errno == EINTR) continue;
-                    fail(from + QLatin1Char('/') + relative, "read failed");
-                }
-                if (n == 0) break;
-                writeAll(out, buf, n, target);
-            }
-            int rc;
-            do rc = ::fsync(out);
-            while (rc != 0 && errno == EINTR);
-            if (rc != 0) fail(target, "fsync failed");
-        } catch (...) {
-            ::close(out);
-            throw;
-        }
-        if (::close(out) != 0 && errno != EINTR) fail(target, "close failed");
+        qm::files::copyIntoNew(lookup.file.fd(), from + QLatin1Char('/') + relative, target, 0600);
     });
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) syncPath(*it, O_RDONLY | O_DIRECTORY);
+    qm::files::syncWritten({}, folders);
 }
 
 ValidatedDataPack DataPackStore::loadActiveValidatedPack() {

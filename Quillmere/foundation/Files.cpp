@@ -180,23 +180,33 @@ void renameNoReplace(const QString& from, const QString& to) {
 }
 
 void writeAtomically(const QString& path, const QByteArray& bytes, const WriteOptions& options) {
+    const auto step = [&options](AtomicWriteStep s) {
+        if (options.beforeStep) options.beforeStep(s);
+    };
     const QString dir = folderOf(path);
     QByteArray tmpl = native(dir + QStringLiteral("/.") + QFileInfo(path).fileName() + QStringLiteral(".tmp-XXXXXX"));
+    step(AtomicWriteStep::createTemporary);
+    // mkostemp creates the file 0600: no byte is readable by others before the chmod.
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
     if (fd.fd < 0) fail(path, QStringLiteral("cannot create temporary file"));
     const QString tmpPath = QFile::decodeName(tmpl);
     try {
         if (::fchmod(fd.fd, mode_t(options.mode)) != 0) fail(tmpPath, QStringLiteral("chmod failed"));
+        step(AtomicWriteStep::writeBytes);
         writeAll(fd.fd, bytes, tmpPath);
+        step(AtomicWriteStep::syncFile);
         syncFd(fd.fd, tmpPath);
         closeChecked(fd, tmpPath);
+        step(AtomicWriteStep::replace);
         if (::rename(tmpl.constData(), native(path).constData()) != 0)
             fail(path, QStringLiteral("rename failed"));
     } catch (...) {
         ::unlink(tmpl.constData());
         throw;
     }
-    if (options.fsyncDirectory) syncDirectory(dir);
+    if (!options.fsyncDirectory) return;
+    step(AtomicWriteStep::syncFolder);
+    syncDirectory(dir);
 }
 
 void writeNew(const QString& path, const QByteArray& bytes, int mode, bool sync) {
@@ -278,14 +288,17 @@ void copyFile(const QString& from, const QString& to) {
     struct stat st;
     if (::fstat(in.fd, &st) != 0) fail(from, QStringLiteral("fstat failed"));
     if (!S_ISREG(st.st_mode)) fail(from, QStringLiteral("not a regular file"), EINVAL);
+    copyIntoNew(in.fd, from, to, int(st.st_mode & 07777));
+}
 
+void copyIntoNew(int sourceFd, const QString& from, const QString& to, int mode) {
     const QByteArray target = native(to);
-    Fd out(openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777));
+    Fd out(openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode)));
     if (out.fd < 0) fail(to, QStringLiteral("cannot create file"));
     try {
         char buf[65536];
         for (;;) {
-            ssize_t n = ::read(in.fd, buf, sizeof buf);
+            ssize_t n = ::read(sourceFd, buf, sizeof buf);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 fail(from, QStringLiteral("read failed"));

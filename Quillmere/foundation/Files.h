@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -45,11 +46,19 @@ FileStatus lstatStatus(const QString& path);
 // with EEXIST when anything is already there.
 void makeDirectory(const QString& path, int mode);
 
+// The steps of writeAtomically, in order (syncFolder only with fsyncDirectory).
+enum class AtomicWriteStep { createTemporary, writeBytes, syncFile, replace, syncFolder };
+
 struct WriteOptions {
     int mode = 0644;          // permission bits of the new file
     bool fsyncDirectory = true;
+    // Told of each step before it runs; may throw to make that step fail (tests fail every
+    // step of a store's save this way).
+    std::function<void(AtomicWriteStep)> beforeStep = nullptr;
 };
-// Temp file in the same folder, write, fsync, rename over the target. Throws FileError.
+// Temp file ".<name>.tmp-XXXXXX" in the same folder (private before its first byte), write,
+// fsync, rename over the target; a link at the target is replaced, never followed. The
+// temporary is removed on any failure before the rename. Throws FileError.
 void writeAtomically(const QString& path, const QByteArray& bytes, const WriteOptions& options = {});
 // Creates the file only when nothing exists at the path (O_EXCL); throws FileError(EEXIST) otherwise.
 // Without `sync` the write-back is only started, and a later syncWritten makes it durable
@@ -66,6 +75,10 @@ void makeDirectories(const QString& path, int mode = 0755);
 // Copies a regular file (no link followed) with its permission bits; fails with EEXIST
 // when `to` exists. A partly written copy is removed.
 void copyFile(const QString& from, const QString& to);
+// Copies what is left to read from an open file into a new file at `to` (no link followed,
+// EEXIST when anything is there) with these permission bits, fsynced. A partly written
+// copy is removed; `from` names the source in errors.
+void copyIntoNew(int sourceFd, const QString& from, const QString& to, int mode);
 void removeRecursively(const QString& path);             // no error when missing
 // Renames in one step, never replacing: fails with FileError(EEXIST) when anything exists
 // at `to` (renameat2 with RENAME_NOREPLACE), so a folder that appeared meanwhile is kept.

@@ -90,6 +90,47 @@ TEST_F(FilesTest, WriteAtomicallyFailureLeavesTargetAndNoTemporary) {
     EXPECT_EQ(errnoOf([&] { writeAtomically(at("absent/doc"), "new"); }), ENOENT);
 }
 
+// Each step is announced in order before it runs; a step that fails leaves the old file
+// (or, once replaced, the new one whole) and no temporary.
+TEST_F(FilesTest, WriteAtomicallyFailingAtEachStepLosesNothing) {
+    using S = AtomicWriteStep;
+    const S steps[] = {S::createTemporary, S::writeBytes, S::syncFile, S::replace, S::syncFolder};
+    std::vector<S> seen;
+    writeAtomically(at("doc"), "old", {.mode = 0600, .beforeStep = [&](S s) { seen.push_back(s); }});
+    EXPECT_EQ(seen, std::vector<S>(std::begin(steps), std::end(steps)));
+    seen.clear();
+    writeAtomically(at("doc"), "old", {.fsyncDirectory = false, .beforeStep = [&](S s) { seen.push_back(s); }});
+    EXPECT_EQ(seen, (std::vector<S>{S::createTemporary, S::writeBytes, S::syncFile, S::replace}));
+
+    for (const S failing : steps) {
+        writeAtomically(at("doc"), "old", {.mode = 0600});
+        WriteOptions options{.mode = 0600, .beforeStep = [failing](S s) {
+            if (s == failing) throw FileError(EIO, QStringLiteral("x"), QStringLiteral("injected"));
+        }};
+        EXPECT_EQ(errnoOf([&] { writeAtomically(at("doc"), "new", options); }), EIO) << int(failing);
+        EXPECT_EQ(contents(at("doc")), failing == S::syncFolder ? "new" : "old") << int(failing);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"doc"})
+            << int(failing);
+    }
+}
+
+TEST_F(FilesTest, WriteAtomicallyKeepsTheTemporaryPrivateBeforeItsFirstByte) {
+    const mode_t old = ::umask(0);
+    QStringList temporaries;
+    writeAtomically(at("doc"), "bytes", {.mode = 0600, .beforeStep = [&](AtomicWriteStep s) {
+        if (s != AtomicWriteStep::writeBytes) return;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            temporaries << name.left(9);
+            EXPECT_EQ(modeOf(at(name)), 0600);
+            EXPECT_EQ(contents(at(name)), "");
+        }
+    }});
+    ::umask(old);
+    EXPECT_EQ(temporaries, QStringList{".doc.tmp-"});
+    EXPECT_EQ(modeOf(at("doc")), 0600);
+}
+
 TEST_F(FilesTest, WriteNewRefusesAnythingAtThePath) {
     writeNew(at("a"), "one", 0600);
     EXPECT_EQ(modeOf(at("a")), 0600);
@@ -141,6 +182,26 @@ TEST_F(FilesTest, CopyFileKeepsBytesAndModeAndRefusesExistingTarget) {
     ASSERT_EQ(::symlink("src", QFile::encodeName(at("link")).constData()), 0);
     EXPECT_EQ(errnoOf([&] { copyFile(at("link"), at("fromlink")); }), ELOOP);
     EXPECT_FALSE(exists(at("fromlink")));
+}
+
+TEST_F(FilesTest, CopyIntoNewCopiesTheRestOfAnOpenFileWithTheModeGiven) {
+    writeNew(at("src"), "headbody", 0644);
+    const int fd = ::open(QFile::encodeName(at("src")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 4, SEEK_SET), 4);
+    copyIntoNew(fd, at("src"), at("dst"), 0600);
+    EXPECT_EQ(contents(at("dst")), "body");
+    EXPECT_EQ(modeOf(at("dst")), 0600);
+    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+    EXPECT_EQ(errnoOf([&] { copyIntoNew(fd, at("src"), at("dst"), 0600); }), EEXIST);
+    EXPECT_EQ(contents(at("dst")), "body");
+    ::close(fd);
+    // A source that cannot be read: nothing is left at the target.
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(errnoOf([&] { copyIntoNew(folder, dir.path(), at("fromfolder"), 0600); }), EISDIR);
+    EXPECT_FALSE(exists(at("fromfolder")));
+    ::close(folder);
 }
 
 TEST_F(FilesTest, RemoveRecursivelyDeletesTreeButNotLinkTargets) {

@@ -4,31 +4,17 @@
 // text of its active window as read over AT-SPI. For looking at a word processor's tree by
 // hand, and the set-up step of the duplicate-space check in scripts/check-libreoffice-host.sh;
 // the main road is checked through the application itself.
-#include "app/HostAutomationSetup.h"
-#include "platform/AppRuntime.h"
+#include "HostDriving.h"
 #include "host-automation/ScrivelStyledTextInsertion.h"
 #include "platform/linux/AtspiClient.h"
 #include "platform/linux/AtspiWorker.h"
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <csignal>
-#include <cstdio>
 
 using namespace qm;
+using namespace qm::hostdriving;
 
 namespace {
-
-void say(const QString& line) { std::printf("%s\n", qPrintable(line)); std::fflush(stdout); }
-
-void pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
 
 // The host's tree below its active window, with the text of every element holding text.
 void printHost(int pid) {
@@ -82,29 +68,16 @@ AttributedText passage(const QString& text) {
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: quillmere_host_insert <text>\n");
-        return 2;
-    }
-    const auto choice = ScrivelHostProfileConfig::load(AppRuntime::shared());
-    if (!choice.problem.isEmpty()) say(QStringLiteral("profile problem: ") + choice.problem);
-    say(QStringLiteral("profile: ") + choice.profile.name);
-    auto setup = HostAutomationSetup::linuxDesktop(choice.profile);
-    say(QStringLiteral("accessibility trusted: ") + (setup.trust->isTrusted(false) ? "yes" : "no"));
-
-    std::optional<ScrivelAutomation::Target> target;
-    for (int i = 0; i < 120 && !(target = setup.automation->scrivelTarget()); ++i) pump(250);
-    if (!target) {
-        say(QStringLiteral("host not found among the desktop's windows"));
-        return 3;
-    }
-    say(QStringLiteral("host: pid %1 process %2 class %3 title \"%4\"")
-            .arg(target->pid)
-            .arg(target->app.processName, target->app.windowClass, target->app.localizedName));
-
     int status = 0;
-    auto insert = applyThrowing(*setup.automation, passage(args[1]), QStringLiteral("Noto Serif CJK KR"), false);
+    std::optional<DrivenHost> host = findHost("quillmere_host_insert", status);
+    if (!host) return status;
+    const ScrivelAutomation::Target& target = host->target;
+    const HostAutomationSetup& setup = host->setup;
+    say(QStringLiteral("host: pid %1 process %2 class %3 title \"%4\"")
+            .arg(target.pid)
+            .arg(target.app.processName, target.app.windowClass, target.app.localizedName));
+
+    auto insert = applyThrowing(*setup.automation, passage(host->text), QStringLiteral("Noto Serif CJK KR"), false);
     try {
         const ScrivelWriteResult result = qm::waitFor(std::move(insert));
         say(QStringLiteral("inserted: state %1 \"%2\"").arg(int(result.state)).arg(result.message));
@@ -119,11 +92,11 @@ int main(int argc, char** argv) {
         // Where the selectors part ways with the host's tree.
         for (auto purpose : {ScrivelAXEditorPurpose::editableInsertion, ScrivelAXEditorPurpose::readSelection,
                              ScrivelAXEditorPurpose::currentCursorPaste}) {
-            const auto context = setup.automation->readInsertionContext(target->pid, purpose);
+            const auto context = setup.automation->readInsertionContext(target.pid, purpose);
             say(QStringLiteral("insertion context for purpose %1: %2").arg(int(purpose)).arg(context ? "found" : "none"));
         }
     }
     pump(1000);
-    printHost(static_cast<int>(target->pid));
+    printHost(static_cast<int>(target.pid));
     return status;
 }

@@ -123,7 +123,9 @@ Task<void> CodexAppServerClient::start(QString executablePath) {
         transport = m_options.transportFactory();
     } else {
         auto configuration = CodexLaunchConfiguration::make(executablePath, m_options.root, true, m_options.environment);
-        transport = std::make_unique<CodexProcessTransport>(std::move(configuration));
+        transport = m_options.processes
+                        ? std::make_unique<CodexProcessTransport>(std::move(configuration), m_options.processes)
+                        : std::make_unique<CodexProcessTransport>(std::move(configuration));
     }
     m_transport = std::move(transport);
     // The callbacks run on any thread and only queue events for this thread, in order.

@@ -25,11 +25,14 @@ class QTimer;
 
 namespace qm {
 
+class ChildProcesses;
+
 class CodexAppServerClient : public QObject, public ChatGPTRewriter, public ChatGPTConnection {
 public:
     using TransportFactory = std::function<std::unique_ptr<CodexRPCTransport>()>;
     struct Options {
         TransportFactory transportFactory;      // none: the Codex program itself
+        std::shared_ptr<ChildProcesses> processes;   // starts that program; none: the desktop's own
         QString root;                           // the connection's private folder
         std::function<bool()> isDisabled;       // true in the isolated run
         CodexTimeLimits limits;

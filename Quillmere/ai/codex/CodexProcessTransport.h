@@ -1,9 +1,10 @@
 #pragma once
 // The real transport: the configured program as a child with pipes on its standard input
-// and output (an argument vector, no shell). A reader thread per child hands on its output
-// and reaps it, so neither stop() nor the destructor ever waits for the child.
+// and output (an argument vector, no shell). The child processes' backend hands on its
+// output and reaps it, so neither stop() nor the destructor ever waits for the child.
 #include "ai/codex/CodexLaunchConfiguration.h"
 #include "ai/codex/CodexRPCTransport.h"
+#include "platform/ChildProcesses.h"
 
 #include <memory>
 
@@ -11,9 +12,11 @@ namespace qm {
 
 class CodexProcessTransport : public CodexRPCTransport {
 public:
-    static constexpr qsizetype maxChunk = 64 * 1024;
+    static constexpr qsizetype maxChunk = ChildProcesses::maxOutputChunk;
 
+    // With the desktop's own child processes.
     explicit CodexProcessTransport(CodexLaunchConfiguration configuration);
+    CodexProcessTransport(CodexLaunchConfiguration configuration, std::shared_ptr<ChildProcesses> processes);
     ~CodexProcessTransport() override;   // stop()
     CodexProcessTransport(const CodexProcessTransport&) = delete;
     CodexProcessTransport& operator=(const CodexProcessTransport&) = delete;
@@ -24,10 +27,10 @@ public:
     void send(const QByteArray& bytes) override;   // throws files::FileError (EPIPE, EBADF, ...)
     void stop() override;
 
-    struct Shared;
 private:
     CodexLaunchConfiguration m_configuration;
-    std::shared_ptr<Shared> m_shared;
+    std::shared_ptr<ChildProcesses> m_processes;
+    std::unique_ptr<ChildProcess> m_child;
     bool m_started = false;
 };
 
