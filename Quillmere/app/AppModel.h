@@ -14,6 +14,7 @@
 #include "editing-engine/LocalEditingModel.h"
 #include "editing-engine/LocalEditingToolActions.h"
 #include "editing-engine/ReorderDirection.h"
+#include "editing-tools/EditingToolsModel.h"
 #include "platform/Clock.h"
 #include "sermon-assistant/SermonAssistantModel.h"
 #include "sermon-assistant/SermonMaterialActions.h"
@@ -27,7 +28,11 @@ namespace qm {
 
 class CancellationToken;   // the handle a running task is cancelled through
 
-class AppModel : public QObject, public SermonAssistantModel, public LocalEditingModel, public AIProposalModel {
+class AppModel : public QObject,
+                 public SermonAssistantModel,
+                 public LocalEditingModel,
+                 public AIProposalModel,
+                 public EditingToolsModel {
     Q_OBJECT
 
     // Core status
@@ -217,7 +222,7 @@ public:
     Task<void> testAIConnection();
 
     // Fixed references
-    UserDefaults& defaults() const { return *m_services.defaults; }
+    UserDefaults& defaults() const override { return *m_services.defaults; }
     const AppServices& services() const { return m_services; }
     const std::shared_ptr<VantorPackStore>& vantorPackStore() const { return m_services.vantorPackStore; }
     const TemplateClipboardWriter& templateClipboardWriter() const { return m_services.templateClipboardWriter; }
@@ -361,7 +366,7 @@ public:
     // The AI road: a tool run on the host selection, its staged proposal written into the host,
     // and the choice among inline suggestions (the AI tool cards and the comparison view).
     AIProposalActions& aiProposalActions() { return *m_aiProposalActions; }
-    Task<void> runAIEditingTool(AIToolKind tool, std::optional<AIProposalMode> proposalMode);
+    Task<void> runAIEditingTool(AIToolKind tool, std::optional<AIProposalMode> proposalMode) override;
     void saveAIProposalMode(AIProposalMode mode, AIToolKind tool);
     Task<void> applyPendingAIResult();
     Task<void> applyPendingAIToCurrentSelection();
@@ -377,7 +382,7 @@ public:
     // The local tools (the tool cards and the menu's duplicate-space cleanup run them here).
     bool isOperationCancelled() const override { return operationCancelled; }
     LocalEditingToolActions& localEditingActions() { return *m_localEditingActions; }
-    Task<void> runLocalEditingTool(LocalEditingTool tool);
+    Task<void> runLocalEditingTool(LocalEditingTool tool) override;
 
     // The user's tool folders, tool names and AI prompts (the editing-tools screen and the
     // prompt editor call these). Every change of the layout is saved at once; ids that match
@@ -385,20 +390,20 @@ public:
     void createEditingToolFolder(const QString& name);
     void renameEditingToolFolder(const QUuid& folderID, const QString& name);
     void deleteEditingToolFolder(const QUuid& folderID);   // never the last folder
-    bool moveEditingFolder(const QUuid& folderID, ReorderDirection direction);
+    bool moveEditingFolder(const QUuid& folderID, ReorderDirection direction) override;
     // True whenever the folder (and a given target) exists, also when nothing moved.
-    bool reorderEditingFolder(const QUuid& folderID, const std::optional<QUuid>& beforeFolderID);
-    void moveLocalEditingTool(LocalEditingTool tool, const QUuid& toFolderID);
-    void moveAIEditingTool(AIToolKind tool, const QUuid& toFolderID);
-    bool moveLocalEditingTool(LocalEditingTool tool, const QUuid& inFolderID, ReorderDirection direction);
-    bool moveAIEditingTool(AIToolKind tool, const QUuid& inFolderID, ReorderDirection direction);
+    bool reorderEditingFolder(const QUuid& folderID, const std::optional<QUuid>& beforeFolderID) override;
+    void moveLocalEditingTool(LocalEditingTool tool, const QUuid& toFolderID) override;
+    void moveAIEditingTool(AIToolKind tool, const QUuid& toFolderID) override;
+    bool moveLocalEditingTool(LocalEditingTool tool, const QUuid& inFolderID, ReorderDirection direction) override;
+    bool moveAIEditingTool(AIToolKind tool, const QUuid& inFolderID, ReorderDirection direction) override;
     bool reorderLocalEditingTool(LocalEditingTool tool, const std::optional<LocalEditingTool>& before,
-                                 const QUuid& folderID);
-    bool reorderAIEditingTool(AIToolKind tool, const std::optional<AIToolKind>& before, const QUuid& folderID);
-    QString editingName(LocalEditingTool tool) const;
-    QString editingName(AIToolKind tool) const;
-    QString editingDetail(LocalEditingTool tool) const;
-    QString editingDetail(AIToolKind tool) const;
+                                 const QUuid& folderID) override;
+    bool reorderAIEditingTool(AIToolKind tool, const std::optional<AIToolKind>& before, const QUuid& folderID) override;
+    QString editingName(LocalEditingTool tool) const override;
+    QString editingName(AIToolKind tool) const override;
+    QString editingDetail(LocalEditingTool tool) const override;
+    QString editingDetail(AIToolKind tool) const override;
     void renameEditingTool(LocalEditingTool tool, const QString& name, const QString& detail);
     void renameEditingTool(AIToolKind tool, const QString& name, const QString& detail);
     void restoreStandardEditingTools();
