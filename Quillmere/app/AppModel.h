@@ -419,7 +419,18 @@ private:
     void clearVantorPackResourceState();
     void repairFolderSelection();
     QUuid newTemplateLibraryID() const;
+    // The start-up, one step after the other in this order (start() calls them).
     void start();
+    void startCoreState();
+    void loadEditingToolPreferences();
+    void resetReportAndConnectionState();
+    void resetSermonMaterialState();
+    void resetCorwellState();
+    void loadAISettingsAndDataPack();
+    bool loadTemplateLibrary();   // false: unreadable, left as it is
+    void loadDisplaySettings();
+    void loadSermonDefaultStyle();
+    void finishStart(bool templateLoadFailed);
     LocalEditingServices localEditingServices();
     AIProposalServices aiProposalServices();
     void writeSetting(const char* key, const PlistValue& value);
