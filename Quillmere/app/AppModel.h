@@ -8,6 +8,7 @@
 #include "ai/ChatGPTConnectionSnapshot.h"
 #include "app/AppModelTypes.h"
 #include "app/AppServices.h"
+#include "app/TemplateLibraryActions.h"
 #include "foundation/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
@@ -322,37 +323,8 @@ public:
     std::vector<SermonMaterialKind> visibleSermonMaterialKinds() const;
     void setEditingFolderShownInPreparation(const QUuid& id, bool shown);
 
-    // --- template library: folder and template editing (every change saved at once) ---
-    void createFolder(const QString& name);
-    void renameFolder(const QUuid& folderID, const QString& name);
-    void deleteFolder(const QUuid& folderID);
-    bool moveFolder(const QUuid& folderID, ReorderDirection direction);
-    void reorderFolder(const QUuid& draggedID, const QUuid& targetID);
-    void renameTemplate(const QUuid& templateID, const QString& name);
-    void deleteTemplate(const QUuid& templateID);
-    void duplicateTemplate(const QUuid& templateID, const QUuid& folderID);
-    void moveTemplate(const QUuid& templateID, const QUuid& sourceFolderID, const QUuid& destinationFolderID);
-    void reorderTemplate(const QUuid& draggedID, const QUuid& targetID, const QUuid& folderID);
-    bool moveTemplate(const QUuid& templateID, const QUuid& folderID, ReorderDirection direction);
-    // Saves folders; on refusal or failure puts lastPersistedFolders back. True when saved.
-    bool persistTemplates(const QString& successMessage);
-    QString uniqueFolderName(const QString& base) const;
-    QString uniqueTemplateName(const QString& base, size_t folderIndex, const OptionalUuid& excluding) const;
-
-    // --- template library: the host selection saved as a template, pasted back or copied ---
-    // Every outcome is the status line; a request while busy is dropped without a word.
-    Task<void> saveTemplate(QString name, QUuid folderID);
-    Task<void> pasteTemplateContent(SavedTemplate savedTemplate);
-    void copyTemplateContent(const SavedTemplate& savedTemplate);
-
-    // --- template library: import, export, reload and restore ---
-    void importTemplateLibrary(const QString& path);
-    void confirmTemplateLibraryImport();
-    void clearPendingTemplateImport();
-    void reloadTemplatesFromDisk();
-    void restoreTemplatesFromBackup();
-    // The whole library, or only the given folder.
-    void exportTemplateLibrary(const QString& path, const std::optional<TemplateFolder>& folder = std::nullopt);
+    // --- template library: editing, the host's road, import, export, reload and restore ---
+    TemplateLibraryActions& templates() { return *m_templates; }
 
     // --- header verse, diagnostics, accessibility and the preserved AI result ---
     void selectHeaderBibleTranslation(BibleTranslation translation);
@@ -417,8 +389,6 @@ private:
     Task<void> runCorwellMeaningSearch(std::vector<CorwellSearchResult> fallbackResults, bool automatic,
                                        QString query, QUuid generation);
     void clearVantorPackResourceState();
-    void repairFolderSelection();
-    QUuid newTemplateLibraryID() const;
     // The start-up, one step after the other in this order (start() calls them).
     void start();
     void startCoreState();
@@ -442,6 +412,7 @@ private:
     AppServices m_services;
     std::unique_ptr<SessionDiagnosticLog> m_diagnosticLog;
     std::unique_ptr<SermonMaterialActions> m_sermonActions;
+    std::unique_ptr<TemplateLibraryActions> m_templates;
     std::optional<Task<void>> m_headerVerseLoad;   // the load a header refresh started
     struct CorwellLoad;
     std::shared_ptr<CorwellLoad> m_corwellLoad;      // the running collection load, joined by later calls
