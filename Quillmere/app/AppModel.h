@@ -6,6 +6,7 @@
 #include "ai-proposals/AIProposalModel.h"
 #include "ai/AIRequestConfiguration.h"
 #include "ai/ChatGPTConnectionSnapshot.h"
+#include "app/AIConnectionActions.h"
 #include "app/AppModelTypes.h"
 #include "app/AppServices.h"
 #include "app/TemplateLibraryActions.h"
@@ -204,23 +205,8 @@ public:
     AIRequestConfiguration aiRequestConfiguration() const override;
     Task<std::optional<QString>> aiAPIKeyForRequest() override;
 
-    // The AI connection commands of the settings window. The first four and the check do
-    // nothing while aiConnectionCommandsBlocked(); every outcome is shown in
-    // aiConnectionMessage. All run on the main thread and never throw.
-    // At most one connection operation at a time, and none beside a host or AI operation:
-    // isBusy, isConnectingChatGPT or isTestingAIConnection.
-    bool aiConnectionCommandsBlocked() const;
-    void selectAIProvider(AIProvider provider);
-    // Starts the browser login; chatGPTLoginTask cancels it.
-    void connectChatGPTAccount();
-    Task<void> disconnectChatGPTAccount();
-    void chooseChatGPTExecutable();
-    // Whether an API key is stored, asked off the main thread; a cancelled caller's answer is dropped.
-    Task<void> refreshAIKeyPresence(CancellationToken cancellation = {});
-    // Takes over a connection's account and models and repairs the ChatGPT model choice.
-    void applyChatGPTSnapshot(const ChatGPTConnectionSnapshot& snapshot);
-    // Checks that the selected provider answers; the outcome in aiConnectionMessage and status.
-    Task<void> testAIConnection();
+    // The AI connection commands of the settings window.
+    AIConnectionActions& aiConnection() { return *m_aiConnection; }
 
     // Fixed references
     UserDefaults& defaults() const override { return *m_services.defaults; }
@@ -413,6 +399,7 @@ private:
     std::unique_ptr<SessionDiagnosticLog> m_diagnosticLog;
     std::unique_ptr<SermonMaterialActions> m_sermonActions;
     std::unique_ptr<TemplateLibraryActions> m_templates;
+    std::unique_ptr<AIConnectionActions> m_aiConnection;
     std::optional<Task<void>> m_headerVerseLoad;   // the load a header refresh started
     struct CorwellLoad;
     std::shared_ptr<CorwellLoad> m_corwellLoad;      // the running collection load, joined by later calls

@@ -232,11 +232,11 @@ void provideSettingsView(qm::WindowContext& context, qm::AppModel& model, qm::Ap
     };
     settingsContext.pasteboard = &run.host.automation->pasteboard();
     settingsContext.refreshCorwellCitationPreview = [&model] { model.refreshCorwellCitationPreview(false); };
-    settingsContext.aiCommands.testAIConnection = [&model] { return model.testAIConnection(); };
-    settingsContext.aiCommands.selectAIProvider = [&model](qm::AIProvider p) { model.selectAIProvider(p); };
-    settingsContext.aiCommands.connectChatGPTAccount = [&model] { model.connectChatGPTAccount(); };
-    settingsContext.aiCommands.disconnectChatGPTAccount = [&model] { return model.disconnectChatGPTAccount(); };
-    settingsContext.aiCommands.chooseChatGPTExecutable = [&model] { model.chooseChatGPTExecutable(); };
+    settingsContext.aiCommands.testAIConnection = [&model] { return model.aiConnection().testAIConnection(); };
+    settingsContext.aiCommands.selectAIProvider = [&model](qm::AIProvider p) { model.aiConnection().selectAIProvider(p); };
+    settingsContext.aiCommands.connectChatGPTAccount = [&model] { model.aiConnection().connectChatGPTAccount(); };
+    settingsContext.aiCommands.disconnectChatGPTAccount = [&model] { return model.aiConnection().disconnectChatGPTAccount(); };
+    settingsContext.aiCommands.chooseChatGPTExecutable = [&model] { model.aiConnection().chooseChatGPTExecutable(); };
     context.actions.makeSettingsView = [&model, &runtime, settingsContext](QWidget* parent) -> QWidget* {
         return new qm::SettingsView(model, runtime.defaults(), settingsContext, parent);
     };
