@@ -9,6 +9,7 @@
 #include "app/AIConnectionActions.h"
 #include "app/AppModelTypes.h"
 #include "app/AppServices.h"
+#include "app/CorwellActions.h"
 #include "app/TemplateLibraryActions.h"
 #include "foundation/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
@@ -271,29 +272,8 @@ public:
     Task<void> prepareCorwellSermons();
 
     // --- Corwell sermons: search, selection, quotation and output ---
-    // A result, notice or status applies only while the generation it began with is current.
-    // Every action but the load, cancel, selectCorwellSermon and the citation refresh does
-    // nothing while isBusy.
-    const CorwellSermon* selectedCorwellSermon() const;   // none unless loaded and selected
-    QString corwellFullCopyText() const;
-    std::vector<const CorwellSermon*> corwellQuickSermons() const;   // the grid's block, by number
-    Task<void> searchCorwellSermons();
-    Task<void> findCorwellSermonNumber();
-    Task<void> searchCorwellByMeaning(std::vector<CorwellSearchResult> fallbackResults = {}, bool automatic = false,
-                                      std::optional<QString> requestedQuery = std::nullopt);
-    void cancelCorwellSearch();
-    void resetCorwellSearch();
-    void selectCorwellQuickRange(int64_t start);
-    void selectCorwellQuickSermon(int64_t number);
-    void selectCorwellSermon(int64_t number);
-    void searchCorwellSermonNumber();
-    // True when the result's quotation was confirmed in the stored sermon and made current.
-    bool prepareCorwellSearchQuotation(const CorwellSearchResult& result, bool includeBefore, bool includeAfter);
-    void refreshCorwellCitationPreview(bool requestScroll);
-    void copyCorwellQuotation();
-    Task<void> insertCorwellQuotation();
-    Task<void> insertCorwellCitationOnly();
-    void copyCorwellFullSermon();
+    CorwellActions& corwell() { return *m_corwell; }
+    const CorwellActions& corwell() const { return *m_corwell; }
 
     // --- sermon style, fonts and material settings ---
     void saveCurrentSermonDefaultStyle();
@@ -370,10 +350,6 @@ public:
 private:
     // Each problem of the settings store not yet shown: on the status line and in the diagnostics.
     void showSettingsProblems();
-    void showCorwellLiteralFallback(const std::vector<CorwellSearchResult>& results, const QString& query,
-                                    const QString& errorText);
-    Task<void> runCorwellMeaningSearch(std::vector<CorwellSearchResult> fallbackResults, bool automatic,
-                                       QString query, QUuid generation);
     void clearVantorPackResourceState();
     // The start-up, one step after the other in this order (start() calls them).
     void start();
@@ -400,6 +376,7 @@ private:
     std::unique_ptr<SermonMaterialActions> m_sermonActions;
     std::unique_ptr<TemplateLibraryActions> m_templates;
     std::unique_ptr<AIConnectionActions> m_aiConnection;
+    std::unique_ptr<CorwellActions> m_corwell;
     std::optional<Task<void>> m_headerVerseLoad;   // the load a header refresh started
     struct CorwellLoad;
     std::shared_ptr<CorwellLoad> m_corwellLoad;      // the running collection load, joined by later calls

@@ -24,6 +24,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
     Q_ASSERT(m_services.defaults);   // the run's store is the one service nobody can guess
     m_templates = std::make_unique<TemplateLibraryActions>(*this);
     m_aiConnection = std::make_unique<AIConnectionActions>(*this);
+    m_corwell = std::make_unique<CorwellActions>(*this);
     start();
     // A later failure of the settings store is said once the action that wrote has set its
     // own status (hence queued).

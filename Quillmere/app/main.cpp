@@ -231,7 +231,7 @@ void provideSettingsView(qm::WindowContext& context, qm::AppModel& model, qm::Ap
         model.sermonActions().refreshVisibleBiblePreviewAfterDisplaySettingChange();
     };
     settingsContext.pasteboard = &run.host.automation->pasteboard();
-    settingsContext.refreshCorwellCitationPreview = [&model] { model.refreshCorwellCitationPreview(false); };
+    settingsContext.refreshCorwellCitationPreview = [&model] { model.corwell().refreshCorwellCitationPreview(false); };
     settingsContext.aiCommands.testAIConnection = [&model] { return model.aiConnection().testAIConnection(); };
     settingsContext.aiCommands.selectAIProvider = [&model](qm::AIProvider p) { model.aiConnection().selectAIProvider(p); };
     settingsContext.aiCommands.connectChatGPTAccount = [&model] { model.aiConnection().connectChatGPTAccount(); };
