@@ -42,7 +42,7 @@ struct ToolScreen {
         workspace = std::make_unique<EditingToolsWorkspace>(*model, *model->services().libraryUsageStore, *clock,
                                                             [] { return QPointF(); });
         workspace->setSelectedSection(EditingLibrarySection::all());
-        view = std::make_unique<EditingToolContents>(*workspace, *clock, [] { return QPoint(); });
+        view = std::make_unique<EditingToolContents>(*model, *workspace, *clock, [] { return QPoint(); });
         view->resize(1100, 760);
         view->show();
         settle();

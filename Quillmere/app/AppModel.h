@@ -6,14 +6,18 @@
 #include "ai-proposals/AIProposalModel.h"
 #include "ai/AIRequestConfiguration.h"
 #include "ai/ChatGPTConnectionSnapshot.h"
+#include "app/AIConnectionActions.h"
 #include "app/AppModelTypes.h"
 #include "app/AppServices.h"
+#include "app/CorwellActions.h"
+#include "app/TemplateLibraryActions.h"
 #include "foundation/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
 #include "editing-engine/LocalEditingModel.h"
 #include "editing-engine/LocalEditingToolActions.h"
 #include "editing-engine/ReorderDirection.h"
+#include "editing-tools/EditingToolsModel.h"
 #include "platform/Clock.h"
 #include "sermon-assistant/SermonAssistantModel.h"
 #include "sermon-assistant/SermonMaterialActions.h"
@@ -27,7 +31,11 @@ namespace qm {
 
 class CancellationToken;   // the handle a running task is cancelled through
 
-class AppModel : public QObject, public SermonAssistantModel, public LocalEditingModel, public AIProposalModel {
+class AppModel : public QObject,
+                 public SermonAssistantModel,
+                 public LocalEditingModel,
+                 public AIProposalModel,
+                 public EditingToolsModel {
     Q_OBJECT
 
     // Core status
@@ -198,26 +206,11 @@ public:
     AIRequestConfiguration aiRequestConfiguration() const override;
     Task<std::optional<QString>> aiAPIKeyForRequest() override;
 
-    // The AI connection commands of the settings window. The first four and the check do
-    // nothing while aiConnectionCommandsBlocked(); every outcome is shown in
-    // aiConnectionMessage. All run on the main thread and never throw.
-    // At most one connection operation at a time, and none beside a host or AI operation:
-    // isBusy, isConnectingChatGPT or isTestingAIConnection.
-    bool aiConnectionCommandsBlocked() const;
-    void selectAIProvider(AIProvider provider);
-    // Starts the browser login; chatGPTLoginTask cancels it.
-    void connectChatGPTAccount();
-    Task<void> disconnectChatGPTAccount();
-    void chooseChatGPTExecutable();
-    // Whether an API key is stored, asked off the main thread; a cancelled caller's answer is dropped.
-    Task<void> refreshAIKeyPresence(CancellationToken cancellation = {});
-    // Takes over a connection's account and models and repairs the ChatGPT model choice.
-    void applyChatGPTSnapshot(const ChatGPTConnectionSnapshot& snapshot);
-    // Checks that the selected provider answers; the outcome in aiConnectionMessage and status.
-    Task<void> testAIConnection();
+    // The AI connection commands of the settings window.
+    AIConnectionActions& aiConnection() { return *m_aiConnection; }
 
     // Fixed references
-    UserDefaults& defaults() const { return *m_services.defaults; }
+    UserDefaults& defaults() const override { return *m_services.defaults; }
     const AppServices& services() const { return m_services; }
     const std::shared_ptr<VantorPackStore>& vantorPackStore() const { return m_services.vantorPackStore; }
     const TemplateClipboardWriter& templateClipboardWriter() const { return m_services.templateClipboardWriter; }
@@ -279,29 +272,8 @@ public:
     Task<void> prepareCorwellSermons();
 
     // --- Corwell sermons: search, selection, quotation and output ---
-    // A result, notice or status applies only while the generation it began with is current.
-    // Every action but the load, cancel, selectCorwellSermon and the citation refresh does
-    // nothing while isBusy.
-    const CorwellSermon* selectedCorwellSermon() const;   // none unless loaded and selected
-    QString corwellFullCopyText() const;
-    std::vector<const CorwellSermon*> corwellQuickSermons() const;   // the grid's block, by number
-    Task<void> searchCorwellSermons();
-    Task<void> findCorwellSermonNumber();
-    Task<void> searchCorwellByMeaning(std::vector<CorwellSearchResult> fallbackResults = {}, bool automatic = false,
-                                      std::optional<QString> requestedQuery = std::nullopt);
-    void cancelCorwellSearch();
-    void resetCorwellSearch();
-    void selectCorwellQuickRange(int64_t start);
-    void selectCorwellQuickSermon(int64_t number);
-    void selectCorwellSermon(int64_t number);
-    void searchCorwellSermonNumber();
-    // True when the result's quotation was confirmed in the stored sermon and made current.
-    bool prepareCorwellSearchQuotation(const CorwellSearchResult& result, bool includeBefore, bool includeAfter);
-    void refreshCorwellCitationPreview(bool requestScroll);
-    void copyCorwellQuotation();
-    Task<void> insertCorwellQuotation();
-    Task<void> insertCorwellCitationOnly();
-    void copyCorwellFullSermon();
+    CorwellActions& corwell() { return *m_corwell; }
+    const CorwellActions& corwell() const { return *m_corwell; }
 
     // --- sermon style, fonts and material settings ---
     void saveCurrentSermonDefaultStyle();
@@ -317,37 +289,8 @@ public:
     std::vector<SermonMaterialKind> visibleSermonMaterialKinds() const;
     void setEditingFolderShownInPreparation(const QUuid& id, bool shown);
 
-    // --- template library: folder and template editing (every change saved at once) ---
-    void createFolder(const QString& name);
-    void renameFolder(const QUuid& folderID, const QString& name);
-    void deleteFolder(const QUuid& folderID);
-    bool moveFolder(const QUuid& folderID, ReorderDirection direction);
-    void reorderFolder(const QUuid& draggedID, const QUuid& targetID);
-    void renameTemplate(const QUuid& templateID, const QString& name);
-    void deleteTemplate(const QUuid& templateID);
-    void duplicateTemplate(const QUuid& templateID, const QUuid& folderID);
-    void moveTemplate(const QUuid& templateID, const QUuid& sourceFolderID, const QUuid& destinationFolderID);
-    void reorderTemplate(const QUuid& draggedID, const QUuid& targetID, const QUuid& folderID);
-    bool moveTemplate(const QUuid& templateID, const QUuid& folderID, ReorderDirection direction);
-    // Saves folders; on refusal or failure puts lastPersistedFolders back. True when saved.
-    bool persistTemplates(const QString& successMessage);
-    QString uniqueFolderName(const QString& base) const;
-    QString uniqueTemplateName(const QString& base, size_t folderIndex, const OptionalUuid& excluding) const;
-
-    // --- template library: the host selection saved as a template, pasted back or copied ---
-    // Every outcome is the status line; a request while busy is dropped without a word.
-    Task<void> saveTemplate(QString name, QUuid folderID);
-    Task<void> pasteTemplateContent(SavedTemplate savedTemplate);
-    void copyTemplateContent(const SavedTemplate& savedTemplate);
-
-    // --- template library: import, export, reload and restore ---
-    void importTemplateLibrary(const QString& path);
-    void confirmTemplateLibraryImport();
-    void clearPendingTemplateImport();
-    void reloadTemplatesFromDisk();
-    void restoreTemplatesFromBackup();
-    // The whole library, or only the given folder.
-    void exportTemplateLibrary(const QString& path, const std::optional<TemplateFolder>& folder = std::nullopt);
+    // --- template library: editing, the host's road, import, export, reload and restore ---
+    TemplateLibraryActions& templates() { return *m_templates; }
 
     // --- header verse, diagnostics, accessibility and the preserved AI result ---
     void selectHeaderBibleTranslation(BibleTranslation translation);
@@ -361,7 +304,7 @@ public:
     // The AI road: a tool run on the host selection, its staged proposal written into the host,
     // and the choice among inline suggestions (the AI tool cards and the comparison view).
     AIProposalActions& aiProposalActions() { return *m_aiProposalActions; }
-    Task<void> runAIEditingTool(AIToolKind tool, std::optional<AIProposalMode> proposalMode);
+    Task<void> runAIEditingTool(AIToolKind tool, std::optional<AIProposalMode> proposalMode) override;
     void saveAIProposalMode(AIProposalMode mode, AIToolKind tool);
     Task<void> applyPendingAIResult();
     Task<void> applyPendingAIToCurrentSelection();
@@ -377,7 +320,7 @@ public:
     // The local tools (the tool cards and the menu's duplicate-space cleanup run them here).
     bool isOperationCancelled() const override { return operationCancelled; }
     LocalEditingToolActions& localEditingActions() { return *m_localEditingActions; }
-    Task<void> runLocalEditingTool(LocalEditingTool tool);
+    Task<void> runLocalEditingTool(LocalEditingTool tool) override;
 
     // The user's tool folders, tool names and AI prompts (the editing-tools screen and the
     // prompt editor call these). Every change of the layout is saved at once; ids that match
@@ -385,20 +328,20 @@ public:
     void createEditingToolFolder(const QString& name);
     void renameEditingToolFolder(const QUuid& folderID, const QString& name);
     void deleteEditingToolFolder(const QUuid& folderID);   // never the last folder
-    bool moveEditingFolder(const QUuid& folderID, ReorderDirection direction);
+    bool moveEditingFolder(const QUuid& folderID, ReorderDirection direction) override;
     // True whenever the folder (and a given target) exists, also when nothing moved.
-    bool reorderEditingFolder(const QUuid& folderID, const std::optional<QUuid>& beforeFolderID);
-    void moveLocalEditingTool(LocalEditingTool tool, const QUuid& toFolderID);
-    void moveAIEditingTool(AIToolKind tool, const QUuid& toFolderID);
-    bool moveLocalEditingTool(LocalEditingTool tool, const QUuid& inFolderID, ReorderDirection direction);
-    bool moveAIEditingTool(AIToolKind tool, const QUuid& inFolderID, ReorderDirection direction);
+    bool reorderEditingFolder(const QUuid& folderID, const std::optional<QUuid>& beforeFolderID) override;
+    void moveLocalEditingTool(LocalEditingTool tool, const QUuid& toFolderID) override;
+    void moveAIEditingTool(AIToolKind tool, const QUuid& toFolderID) override;
+    bool moveLocalEditingTool(LocalEditingTool tool, const QUuid& inFolderID, ReorderDirection direction) override;
+    bool moveAIEditingTool(AIToolKind tool, const QUuid& inFolderID, ReorderDirection direction) override;
     bool reorderLocalEditingTool(LocalEditingTool tool, const std::optional<LocalEditingTool>& before,
-                                 const QUuid& folderID);
-    bool reorderAIEditingTool(AIToolKind tool, const std::optional<AIToolKind>& before, const QUuid& folderID);
-    QString editingName(LocalEditingTool tool) const;
-    QString editingName(AIToolKind tool) const;
-    QString editingDetail(LocalEditingTool tool) const;
-    QString editingDetail(AIToolKind tool) const;
+                                 const QUuid& folderID) override;
+    bool reorderAIEditingTool(AIToolKind tool, const std::optional<AIToolKind>& before, const QUuid& folderID) override;
+    QString editingName(LocalEditingTool tool) const override;
+    QString editingName(AIToolKind tool) const override;
+    QString editingDetail(LocalEditingTool tool) const override;
+    QString editingDetail(AIToolKind tool) const override;
     void renameEditingTool(LocalEditingTool tool, const QString& name, const QString& detail);
     void renameEditingTool(AIToolKind tool, const QString& name, const QString& detail);
     void restoreStandardEditingTools();
@@ -407,14 +350,19 @@ public:
 private:
     // Each problem of the settings store not yet shown: on the status line and in the diagnostics.
     void showSettingsProblems();
-    void showCorwellLiteralFallback(const std::vector<CorwellSearchResult>& results, const QString& query,
-                                    const QString& errorText);
-    Task<void> runCorwellMeaningSearch(std::vector<CorwellSearchResult> fallbackResults, bool automatic,
-                                       QString query, QUuid generation);
     void clearVantorPackResourceState();
-    void repairFolderSelection();
-    QUuid newTemplateLibraryID() const;
+    // The start-up, one step after the other in this order (start() calls them).
     void start();
+    void startCoreState();
+    void loadEditingToolPreferences();
+    void resetReportAndConnectionState();
+    void resetSermonMaterialState();
+    void resetCorwellState();
+    void loadAISettingsAndDataPack();
+    bool loadTemplateLibrary();   // false: unreadable, left as it is
+    void loadDisplaySettings();
+    void loadSermonDefaultStyle();
+    void finishStart(bool templateLoadFailed);
     LocalEditingServices localEditingServices();
     AIProposalServices aiProposalServices();
     void writeSetting(const char* key, const PlistValue& value);
@@ -426,6 +374,9 @@ private:
     AppServices m_services;
     std::unique_ptr<SessionDiagnosticLog> m_diagnosticLog;
     std::unique_ptr<SermonMaterialActions> m_sermonActions;
+    std::unique_ptr<TemplateLibraryActions> m_templates;
+    std::unique_ptr<AIConnectionActions> m_aiConnection;
+    std::unique_ptr<CorwellActions> m_corwell;
     std::optional<Task<void>> m_headerVerseLoad;   // the load a header refresh started
     struct CorwellLoad;
     std::shared_ptr<CorwellLoad> m_corwellLoad;      // the running collection load, joined by later calls

@@ -2,7 +2,9 @@
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 
+#include "corwell/CorwellCitationFormatter.h"
 #include "foundation/Files.h"
+#include "foundation/Text.h"
 #include "host-automation/HymnImagePasteboardPayload.h"
 #include "host-automation/ScrivelHostProfileConfig.h"
 #include "sermon-data/SermonDataService.h"
@@ -69,5 +71,18 @@ void AppModel::copySermonPreview() { m_sermonActions->copySermonPreview(); }
 QString AppModel::sermonPreviewDisplayText() const { return m_sermonActions->sermonPreviewDisplayText(); }
 Task<void> AppModel::insertHymnImage() { return m_sermonActions->insertHymnImage(); }
 void AppModel::copyHymnImagePreview() { m_sermonActions->copyHymnImagePreview(); }
+
+QString AppModel::corwellQuotationText() const {
+    const CorwellSermon* sermon = m_corwell->selectedCorwellSermon();
+    if (!sermon) return {};
+    const QString quote = text::trimmedWhitespaceAndNewlines(corwellQuoteText());
+    if (quote.isEmpty()) return {};
+    return quote + u'\n' +
+           CorwellCitationFormatter::citation(*sermon, selectedCorwellPageNumber(), corwellCitationPreferences());
+}
+
+bool AppModel::isCorwellQuotationReady() const {
+    return corwellService && selectedCorwellSermonNumber() && !corwellCitationPreview().isEmpty();
+}
 
 }  // namespace qm

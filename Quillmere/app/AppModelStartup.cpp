@@ -22,6 +22,9 @@ template <class E> std::function<std::optional<E>(const QString&)> rawParser() {
 AppModel::AppModel(AppServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services.completed())) {
     Q_ASSERT(m_services.defaults);   // the run's store is the one service nobody can guess
+    m_templates = std::make_unique<TemplateLibraryActions>(*this);
+    m_aiConnection = std::make_unique<AIConnectionActions>(*this);
+    m_corwell = std::make_unique<CorwellActions>(*this);
     start();
     // A later failure of the settings store is said once the action that wrote has set its
     // own status (hence queued).
@@ -33,8 +36,19 @@ AppModel::AppModel(AppServices services, QObject* parent)
 }
 
 void AppModel::start() {
-    const UserDefaults& d = *m_services.defaults;
+    startCoreState();
+    loadEditingToolPreferences();
+    resetReportAndConnectionState();
+    resetSermonMaterialState();
+    resetCorwellState();
+    loadAISettingsAndDataPack();
+    const bool templateLoadFailed = !loadTemplateLibrary();
+    loadDisplaySettings();
+    loadSermonDefaultStyle();
+    finishStart(templateLoadFailed);
+}
 
+void AppModel::startCoreState() {
     // 1. Core and AI-proposal state
     m_status = QStringLiteral("준비됨");
     m_isBusy = false;
@@ -60,6 +74,10 @@ void AppModel::start() {
 
     // 5. Accessibility, without prompting
     m_isAccessibilityTrusted = m_services.accessibilityTrust->isTrusted(false);
+}
+
+void AppModel::loadEditingToolPreferences() {
+    const UserDefaults& d = *m_services.defaults;
 
     // 6.-7. Editing tools
     m_editingToolLayout = EditingToolStore(*m_services.defaults).loadLayout();
@@ -79,7 +97,9 @@ void AppModel::start() {
 
     // 10. Last AI proposal (a failure leaves its message in the store for step 33)
     m_lastAIProposal = m_services.proposalHistoryStore->load();
+}
 
+void AppModel::resetReportAndConnectionState() {
     // 11. Editing result, report, settings request and AI connection
     m_aiHistoryMode.reset();
     m_editingResult.reset();
@@ -95,7 +115,11 @@ void AppModel::start() {
     chatGPTLoginTask.reset();
 
     // 12. A plain boolean: missing reads false
-    m_corwellSeparateTab = readBool(d, keys::corwellSeparateTab, false);
+    m_corwellSeparateTab = readBool(*m_services.defaults, keys::corwellSeparateTab, false);
+}
+
+void AppModel::resetSermonMaterialState() {
+    const UserDefaults& d = *m_services.defaults;
 
     // 13. Sermon materials, data pack and preview fonts
     lastPreparationMaterialKind = SermonMaterialKind::bible;
@@ -142,7 +166,9 @@ void AppModel::start() {
     m_sermonPreviewScrollRequest = QUuid::createUuid();
     m_hymnImagePreview.reset();
     m_sermonInitialLoadRenderRequest.reset();
+}
 
+void AppModel::resetCorwellState() {
     // 16. Corwell
     m_corwellSearchMode = CorwellSearchMode::number;
     m_corwellSearchQuery = QString();
@@ -161,6 +187,10 @@ void AppModel::start() {
     corwellLoadTask.reset();
     corwellSearchTask.reset();
     corwellSearchGeneration = QUuid::createUuid();
+}
+
+void AppModel::loadAISettingsAndDataPack() {
+    const UserDefaults& d = *m_services.defaults;
 
     // 17. AI settings (aiCustomTranslationLanguage is read from its key on demand)
     m_model = readString(d, keys::model, QStringLiteral("gpt-5.4-mini"));
@@ -187,21 +217,26 @@ void AppModel::start() {
         m_bibleTranslation = BibleTranslation::revisedKoreanClassic;
 
     // 22. templateClipboardWriter is fixed in m_services
+}
 
+bool AppModel::loadTemplateLibrary() {
     // 23. Template library
-    std::optional<QString> startupMessage;
-    bool templateLoadFailed = false;
+    bool loaded = true;
     try {
         m_folders = m_services.templateLibraryStore->loadAndMigrate().folders;
     } catch (...) {
         // The error itself is not shown; the file is left as it is.
-        templateLoadFailed = true;
+        loaded = false;
         m_folders.clear();
-        startupMessage = templateLibraryUnreadableMessage();
     }
     if (m_folders.empty())
         m_folders = {TemplateFolder{m_services.newUuid(), TemplateFolder::defaultFolderName(), {}}};
     m_selectedFolderID = m_folders.front().id;
+    return loaded;
+}
+
+void AppModel::loadDisplaySettings() {
+    const UserDefaults& d = *m_services.defaults;
 
     // 24. Import policy and date format
     m_importPolicy = readEnum(d, keys::importPolicy, ImportConflictPolicy::rename,
@@ -237,6 +272,10 @@ void AppModel::start() {
                                                   &corwellTitleLanguageFromRawValue));
     m_corwellCitationIncludesScripture = readBool(d, keys::corwellCitationIncludesScripture, true);
     m_corwellCitationIncludesPage = readBool(d, keys::corwellCitationIncludesPage, false);
+}
+
+void AppModel::loadSermonDefaultStyle() {
+    const UserDefaults& d = *m_services.defaults;
 
     // 28. Sermon default style; the stored font is kept only when the host has it
     const QString storedFont = readString(d, keys::sermonDefaultFontName, QString());
@@ -254,6 +293,10 @@ void AppModel::start() {
     m_sermonDefaultLineSpacingPercent = std::clamp(readDouble(d, keys::sermonDefaultLineSpacingPercent, 160), 50.0, 500.0);
     writeSetting(keys::sermonDefaultListLeadingIndent, PlistValue(int64_t(0)));
     writeSetting(keys::sermonDefaultReferenceBodySpacing, PlistValue(int64_t(0)));
+}
+
+void AppModel::finishStart(bool templateLoadFailed) {
+    const UserDefaults& d = *m_services.defaults;
 
     // 29. Templates per material kind, through the setters (a malformed key becomes "")
     setBibleSermonTemplateID(readUuid(d, keys::bibleSermonTemplateID));
@@ -267,7 +310,7 @@ void AppModel::start() {
                                        : OptionalUuid(m_editingToolLayout.folders.front().id));
 
     // 31. Template start-up message
-    if (startupMessage) setStatus(*startupMessage);
+    if (templateLoadFailed) setStatus(templateLibraryUnreadableMessage());
 
     // 32.
     lastPersistedFolders = m_folders;

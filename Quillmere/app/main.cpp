@@ -109,12 +109,8 @@ void loadQtTranslations(QApplication& app) {
         app.installTranslator(&translator);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);
-    qm::FontCatalog::prepareInBackground();
-    QApplication app(argc, argv);
+// The application's names, interface font, Qt's texts and the termination signals.
+void prepareApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationDisplayName(QStringLiteral("퀼미어"));
     QApplication::setDesktopFileName(QStringLiteral("kr.quillmere.Quillmere"));
@@ -122,29 +118,40 @@ int main(int argc, char** argv) {
     loadQtTranslations(app);
     qm::quitApplicationOnTerminationSignals();
     qm::GUIPerformanceRecorder::installUserEventClock();
+}
 
-    qm::AppRuntime& runtime = qm::AppRuntime::shared();
-    // One instance per session: a later start hands its files to the running one and ends, before
-    // it reads or writes anything. A preview run has folders of its own and runs beside it.
-    std::unique_ptr<qm::SessionInstance> instance;
-    if (!runtime.isPreview()) {
-        instance = qm::makeDBusSessionInstance(
-            QStringLiteral("kr.quillmere.Quillmere"),
-            qm::sessionInstanceLockPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
-                                        runtime.supportDirectory()));
-        switch (instance->claim(qm::encodeHandedOverFiles(fileArguments(QApplication::arguments())))) {
-        case qm::SessionInstance::Claim::first: break;
-        case qm::SessionInstance::Claim::handedOver: return 0;
-        case qm::SessionInstance::Claim::refused:
-            qWarning("%s", qPrintable(instance->refusal()));
-            QMessageBox::warning(nullptr, QStringLiteral("퀼미어"), instance->refusal());
-            return 1;
-        }
+// One instance per session: a later start hands its files to the running one and ends, before
+// it reads or writes anything. A preview run has folders of its own and runs beside it.
+// The exit code when this run ends here.
+std::optional<int> claimSessionInstance(qm::AppRuntime& runtime, std::unique_ptr<qm::SessionInstance>& instance) {
+    if (runtime.isPreview()) return std::nullopt;
+    instance = qm::makeDBusSessionInstance(
+        QStringLiteral("kr.quillmere.Quillmere"),
+        qm::sessionInstanceLockPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                                    runtime.supportDirectory()));
+    switch (instance->claim(qm::encodeHandedOverFiles(fileArguments(QApplication::arguments())))) {
+    case qm::SessionInstance::Claim::first: break;
+    case qm::SessionInstance::Claim::handedOver: return 0;
+    case qm::SessionInstance::Claim::refused:
+        qWarning("%s", qPrintable(instance->refusal()));
+        QMessageBox::warning(nullptr, QStringLiteral("퀼미어"), instance->refusal());
+        return 1;
     }
-    // The settings are final before any model reads them: the checkpoint of a new build, then
-    // the restore scheduled in the last run.
-    qm::runSettingsBackupLaunchSteps(runtime);
-    qm::AppServices services;
+    return std::nullopt;
+}
+
+// The run's services: the model's, and the parts of them the windows are given as well.
+struct RunServices {
+    qm::AppServices model;
+    qm::HostAutomationSetup host;
+    qm::AISystemServices ai;
+    std::shared_ptr<qm::UrlOpener> urlOpener;
+    std::shared_ptr<const qm::Clock> clock;
+};
+
+RunServices makeRunServices(qm::AppRuntime& runtime) {
+    RunServices run;
+    qm::AppServices& services = run.model;
     services.defaults = &runtime.defaults();
     services.supportDirectory = runtime.supportDirectory();
     // The host word processor from configuration; LibreOffice Writer unless told otherwise.
@@ -153,7 +160,8 @@ int main(int argc, char** argv) {
         qWarning("Host profile: %s; using %s", qPrintable(hostChoice.problem), qPrintable(hostChoice.profile.name));
     qm::setHostName(hostChoice.profile.displayName);
     services.hostProfileNotice = hostChoice.notice();
-    auto host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
+    run.host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
+    const qm::HostAutomationSetup& host = run.host;
     services.accessibilityTrust = host.trust;
     services.hostAutomation = host.automation;
     // The fonts the host can set text in: the system's, plus the host's own folder if it has one.
@@ -169,21 +177,205 @@ int main(int argc, char** argv) {
     qm::setSharedPackResources(packs);
     services.vantorPackStore = packs;
     services.dialogs = std::make_shared<qm::FileDialogs>();
-    const std::shared_ptr<const qm::Clock> clock = qm::makeSystemClock();
+    run.clock = qm::makeSystemClock();
     // AI rewrites over the network or through the user's Codex program, and the API key in
     // the desktop's secret store.
     const auto isIsolated = [&runtime] { return runtime.isIsolated(); };
-    const qm::AISystemServices ai =
-        qm::AISystemServices::make(isIsolated, clock, runtime.supportDirectory(), qm::makeLinuxChildProcesses());
-    services.aiTextService = ai.textService;
-    services.keychain = ai.keychain;
+    run.ai = qm::AISystemServices::make(isIsolated, run.clock, runtime.supportDirectory(), qm::makeLinuxChildProcesses());
+    services.aiTextService = run.ai.textService;
+    services.keychain = run.ai.keychain;
     // The account commands: the same Codex client, the desktop's browser, a file dialog.
-    const std::shared_ptr<qm::UrlOpener> urlOpener = qm::makeDesktopUrlOpener();
-    services.chatGPTConnection = ai.chatGPT;
-    services.urlOpener = urlOpener;
+    run.urlOpener = qm::makeDesktopUrlOpener();
+    services.chatGPTConnection = run.ai.chatGPT;
+    services.urlOpener = run.urlOpener;
     services.executableChooser = std::make_shared<qm::ChatGPTExecutableFileDialog>();
     services.isIsolated = isIsolated;
-    qm::AppModel model(services.completed());
+    return run;
+}
+
+// The church calendar: the data pack's verified copy or the built-in year.
+CCCalendarEngine loadChurchCalendar() {
+    return qm::ScrivelBaseCalendar::load(*qm::sharedPackResources());
+}
+
+// The header's church calendar. Its Bible lookups run off the main thread and read the
+// loading state from a copy the main thread keeps current, never the model itself.
+void provideChurchCalendar(qm::WindowContext& context, qm::AppModel& model, qm::AppRuntime& runtime,
+                           const qm::Clock* wall) {
+    const auto loadingState = std::make_shared<qm::SermonLoadingStateMirror>(model.sermonLoadingState());
+    QObject::connect(&model, &qm::AppModel::sermonLoadingStateChanged, &model,
+                     [&model, loadingState] { loadingState->set(model.sermonLoadingState()); });
+    context.actions.makeChurchCalendarModel = [&runtime, loadingState, wall] {
+        auto provider = std::make_shared<qm::ScrivelZedazeZevevidoZarBibleProvider>([loadingState] { return loadingState->current(); });
+        return std::make_unique<qm::ScrivelChurchCalendarViewModel>(
+            loadChurchCalendar(), provider, qm::ChurchCalendarPreferencesStore::overDefaults(runtime.defaults()),
+            [wall] { return wall->now(); });
+    };
+}
+
+// The settings window: its cards write through to the model and the run's defaults.
+void provideSettingsView(qm::WindowContext& context, qm::AppModel& model, qm::AppRuntime& runtime, const RunServices& run) {
+    qm::SettingsViewContext settingsContext;
+    settingsContext.supportDirectory = runtime.supportDirectory();
+    settingsContext.trust = run.host.trust;
+    settingsContext.keychain = run.ai.keychain;
+    settingsContext.dialogs = run.model.dialogs;
+    settingsContext.urlOpener = run.urlOpener.get();
+    settingsContext.makeChurchCalendarCard = [&runtime](QWidget* parent) -> QWidget* {
+        auto* card = new qm::ChurchCalendarSettingsView(
+            qm::ChurchCalendarPreferencesStore::overDefaults(runtime.defaults()),
+            [] { return qm::ScrivelChurchCalendarRuntime::settingsObservances(loadChurchCalendar); });
+        card->setParent(parent);
+        return card;
+    };
+    settingsContext.refreshBiblePreview = [&model] {
+        model.sermonActions().refreshVisibleBiblePreviewAfterDisplaySettingChange();
+    };
+    settingsContext.pasteboard = &run.host.automation->pasteboard();
+    settingsContext.refreshCorwellCitationPreview = [&model] { model.corwell().refreshCorwellCitationPreview(false); };
+    settingsContext.aiCommands.testAIConnection = [&model] { return model.aiConnection().testAIConnection(); };
+    settingsContext.aiCommands.selectAIProvider = [&model](qm::AIProvider p) { model.aiConnection().selectAIProvider(p); };
+    settingsContext.aiCommands.connectChatGPTAccount = [&model] { model.aiConnection().connectChatGPTAccount(); };
+    settingsContext.aiCommands.disconnectChatGPTAccount = [&model] { return model.aiConnection().disconnectChatGPTAccount(); };
+    settingsContext.aiCommands.chooseChatGPTExecutable = [&model] { model.aiConnection().chooseChatGPTExecutable(); };
+    context.actions.makeSettingsView = [&model, &runtime, settingsContext](QWidget* parent) -> QWidget* {
+        return new qm::SettingsView(model, runtime.defaults(), settingsContext, parent);
+    };
+}
+
+// The doctrine section: the official text from the built-in resources, the data pack or
+// the backup copy in the support folder; reading settings in the run's defaults.
+qm::ScrivelDoctrineReaderServices doctrineServices(qm::AppRuntime& runtime, const std::shared_ptr<qm::UrlOpener>& urlOpener) {
+    qm::ScrivelDoctrineReaderServices doctrine;
+    doctrine.bundle = &qm::ResourceBundle::main();
+    doctrine.supportDirectory = runtime.supportDirectory();
+    doctrine.packs = qm::sharedPackResources();
+    doctrine.defaults = &runtime.defaults();
+    doctrine.urlOpener = urlOpener.get();
+    return doctrine;
+}
+
+// The sermon and Corwell screens' actions, over the model's own sermon actions.
+qm::SermonScreenActions sermonScreenActions(qm::AppModel& model, const std::shared_ptr<qm::SermonMaterialActions>& sermonActions,
+                                            const std::function<void()>& startSermonLoad,
+                                            const std::shared_ptr<qm::UrlOpener>& urlOpener,
+                                            qm::QuillmereApp*& application, const std::shared_ptr<const qm::Clock>& clock) {
+    qm::SermonScreenActions actions;
+    actions.quickPick = std::shared_ptr<qm::SermonQuickPick>(sermonActions, &sermonActions->quickPick());
+    actions.previewSermonMaterial = [sermonActions](qm::SermonMaterialKind kind, std::optional<QUuid> id) {
+        sermonActions->previewSermonMaterial(kind, id);
+    };
+    actions.insertSermonMaterial = [sermonActions](qm::SermonMaterialKind kind) {
+        [](std::shared_ptr<qm::SermonMaterialActions> a, qm::SermonMaterialKind k) -> QCoro::Task<> {
+            co_await a->insertSermonMaterial(k);
+        }(sermonActions, kind);
+    };
+    actions.isSermonMaterialReady = [sermonActions](qm::SermonMaterialKind kind) {
+        return sermonActions->isSermonMaterialReady(kind);
+    };
+    actions.copySermonPreview = [sermonActions] { sermonActions->copySermonPreview(); };
+    actions.copyHymnImagePreview = [sermonActions] { sermonActions->copyHymnImagePreview(); };
+    actions.insertHymnImage = [sermonActions] {
+        [](std::shared_ptr<qm::SermonMaterialActions> a) -> QCoro::Task<> { co_await a->insertHymnImage(); }(
+            sermonActions);
+    };
+    actions.dismissSermonPreview = [sermonActions] { sermonActions->dismissSermonPreview(); };
+    actions.selectBibleTranslation = [sermonActions](qm::BibleTranslation t) {
+        sermonActions->selectBibleTranslation(t);
+    };
+    actions.selectSermonTemplate = [&model](std::optional<QUuid> id, qm::SermonMaterialKind kind) {
+        model.selectSermonTemplate(id, kind);
+    };
+    actions.beginInitialSermonDataLoad = startSermonLoad;
+    actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };
+    actions.openURL = [urlOpener](const QUrl& url) { return urlOpener->open(url); };
+    actions.openCorwellPreview = [&application] {
+        if (application) application->openCorwellPreview();
+    };
+    actions.makeEditingToolsScreen = [&model, clock](const QUuid& folderID, QWidget* screenParent) -> QWidget* {
+        return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, folderID, screenParent);
+    };
+    return actions;
+}
+
+// The screens of the main window's sections. The sermon screens hold the model's sermon
+// actions without owning them (the model outlives the window).
+void provideSectionScreens(qm::WindowContext& context, qm::AppModel& model, qm::AppRuntime& runtime,
+                           const RunServices& run, qm::QuillmereApp*& application) {
+    const std::shared_ptr<qm::SermonMaterialActions> sermonActions(std::shared_ptr<void>{}, &model.sermonActions());
+    const std::function<void()> startSermonLoad = [sermonActions] {
+        // Not awaited: a newer load or a cancellation supersedes this one by its render id.
+        [](std::shared_ptr<qm::SermonMaterialActions> a) -> QCoro::Task<> {
+            co_await a->beginInitialSermonDataLoad();
+        }(sermonActions);
+    };
+    // The Corwell preview window belongs to the application, made after this.
+    context.actions.makeSectionScreen = [&model, &application, sermonActions, startSermonLoad,
+                                         doctrine = doctrineServices(runtime, run.urlOpener), urlOpener = run.urlOpener,
+                                         clock = run.clock](qm::MainSection section, QWidget* parent) -> QWidget* {
+        if (section == qm::MainSection::templates)
+            return new qm::TemplateLibraryView(model, *model.services().libraryUsageStore, model.services().dialogs, parent);
+        if (section == qm::MainSection::editor)
+            return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, std::nullopt, parent);
+        if (section == qm::MainSection::doctrine) {
+            auto services = doctrine;
+            services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
+            return new qm::ScrivelDoctrineMainView(services, parent);
+        }
+        if (section != qm::MainSection::sermon && section != qm::MainSection::corwell) return nullptr;
+        return new qm::SermonAssistantView(model, sermonScreenActions(model, sermonActions, startSermonLoad, urlOpener, application, clock),
+                                           section == qm::MainSection::corwell, parent);
+    };
+    // The window begins the first load when it comes to the front.
+    context.actions.beginInitialSermonDataLoad = startSermonLoad;
+}
+
+// Test-only: QUILLMERE_SCREENSHOT_SECTION opens on a section, or on a page of the guide, for
+// screenshots; otherwise the application shows as usual.
+void showFirstWindow(qm::QuillmereApp& quillmere) {
+    const QString shot = qEnvironmentVariable("QUILLMERE_SCREENSHOT_SECTION");
+    if (shot.isEmpty()) {
+        quillmere.show();
+        return;
+    }
+    quillmere.mainWindow()->show();
+    if (shot.startsWith(QLatin1String("guide:"))) {
+        quillmere.setShowFirstRunGuide(true);
+        quillmere.guide()->setStep(shot.mid(6).toInt());
+    } else if (auto section = qm::mainSectionFromRawValue(shot)) {
+        quillmere.mainWindow()->root()->setSection(*section);
+    }
+}
+
+// A refused host configuration is said in the status line; the first load's progress line
+// replaces it, so it is said again when that load ends.
+void sayHostProfileNotice(qm::AppModel& model, const QString& notice) {
+    if (notice.isEmpty()) return;
+    model.setStatus(notice);
+    auto repeat = std::make_shared<QMetaObject::Connection>();
+    *repeat = QObject::connect(&model, &qm::AppModel::sermonLoadingStateChanged, &model, [&model, notice, repeat] {
+        if (model.sermonLoadingState().is<qm::SermonLoadingState::Loading>()) return;
+        model.setStatus(notice);
+        QObject::disconnect(*repeat);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    qm::FontCatalog::prepareInBackground();
+    QApplication app(argc, argv);
+    prepareApplication(app);
+
+    qm::AppRuntime& runtime = qm::AppRuntime::shared();
+    std::unique_ptr<qm::SessionInstance> instance;
+    if (const auto exitCode = claimSessionInstance(runtime, instance)) return *exitCode;
+    // The settings are final before any model reads them: the checkpoint of a new build, then
+    // the restore scheduled in the last run.
+    qm::runSettingsBackupLaunchSteps(runtime);
+    RunServices run = makeRunServices(runtime);
+    qm::AppModel model(run.model.completed());
     // The header's wall clock (its start can be moved for looking at the header on a chosen day).
     const std::unique_ptr<qm::Clock> headerClock = wallClock();
     const auto systemEvents = qm::makeLinuxSystemEvents();
@@ -196,123 +388,14 @@ int main(int argc, char** argv) {
     context.clock = headerClock.get();
     context.systemEvents = systemEvents.get();
     context.actions.refreshHeaderBibleVerseTranslation = [&model] { model.refreshHeaderBibleVerseTranslation(); };
-
-    // The church calendar of the header: the data pack's verified copy or the built-in year.
-    // Its Bible lookups run off the main thread and read the loading state from a copy the
-    // main thread keeps current, never the model itself.
-    const auto loadCalendar = [] { return qm::ScrivelBaseCalendar::load(*qm::sharedPackResources()); };
-    const auto loadingState = std::make_shared<qm::SermonLoadingStateMirror>(model.sermonLoadingState());
-    QObject::connect(&model, &qm::AppModel::sermonLoadingStateChanged, &model,
-                     [&model, loadingState] { loadingState->set(model.sermonLoadingState()); });
-    const qm::Clock* wall = headerClock.get();
-    context.actions.makeChurchCalendarModel = [&runtime, loadCalendar, loadingState, wall] {
-        auto provider = std::make_shared<qm::ScrivelZedazeZevevidoZarBibleProvider>([loadingState] { return loadingState->current(); });
-        return std::make_unique<qm::ScrivelChurchCalendarViewModel>(
-            loadCalendar(), provider, qm::ChurchCalendarPreferencesStore::overDefaults(runtime.defaults()),
-            [wall] { return wall->now(); });
-    };
-    // The settings window: its cards write through to the model and the run's defaults.
-    qm::SettingsViewContext settingsContext;
-    settingsContext.supportDirectory = runtime.supportDirectory();
-    settingsContext.trust = host.trust;
-    settingsContext.keychain = ai.keychain;
-    settingsContext.dialogs = services.dialogs;
-    settingsContext.urlOpener = urlOpener.get();
-    settingsContext.makeChurchCalendarCard = [&runtime, loadCalendar](QWidget* parent) -> QWidget* {
-        auto* card = new qm::ChurchCalendarSettingsView(
-            qm::ChurchCalendarPreferencesStore::overDefaults(runtime.defaults()),
-            [loadCalendar] { return qm::ScrivelChurchCalendarRuntime::settingsObservances(loadCalendar); });
-        card->setParent(parent);
-        return card;
-    };
-    settingsContext.refreshBiblePreview = [&model] {
-        model.sermonActions().refreshVisibleBiblePreviewAfterDisplaySettingChange();
-    };
-    settingsContext.pasteboard = &host.automation->pasteboard();
-    settingsContext.refreshCorwellCitationPreview = [&model] { model.refreshCorwellCitationPreview(false); };
-    settingsContext.aiCommands.testAIConnection = [&model] { return model.testAIConnection(); };
-    settingsContext.aiCommands.selectAIProvider = [&model](qm::AIProvider p) { model.selectAIProvider(p); };
-    settingsContext.aiCommands.connectChatGPTAccount = [&model] { model.connectChatGPTAccount(); };
-    settingsContext.aiCommands.disconnectChatGPTAccount = [&model] { return model.disconnectChatGPTAccount(); };
-    settingsContext.aiCommands.chooseChatGPTExecutable = [&model] { model.chooseChatGPTExecutable(); };
-    context.actions.makeSettingsView = [&model, &runtime, settingsContext](QWidget* parent) -> QWidget* {
-        return new qm::SettingsView(model, runtime.defaults(), settingsContext, parent);
-    };
-
-    // The sermon-materials screen over the model's own sermon actions (the model outlives the
-    // window, so the screen holds them without owning them).
-    const std::shared_ptr<qm::SermonMaterialActions> sermonActions(std::shared_ptr<void>{}, &model.sermonActions());
-    const auto startSermonLoad = [sermonActions] {
-        // Not awaited: a newer load or a cancellation supersedes this one by its render id.
-        [](std::shared_ptr<qm::SermonMaterialActions> a) -> QCoro::Task<> {
-            co_await a->beginInitialSermonDataLoad();
-        }(sermonActions);
-    };
-    // The doctrine section: the official text from the built-in resources, the data pack or
-    // the backup copy in the support folder; reading settings in the run's defaults.
-    qm::ScrivelDoctrineReaderServices doctrine;
-    doctrine.bundle = &qm::ResourceBundle::main();
-    doctrine.supportDirectory = runtime.supportDirectory();
-    doctrine.packs = qm::sharedPackResources();
-    doctrine.defaults = &runtime.defaults();
-    doctrine.urlOpener = urlOpener.get();
-    // The Corwell preview window belongs to the application, made below.
+    provideChurchCalendar(context, model, runtime, headerClock.get());
+    provideSettingsView(context, model, runtime, run);
     qm::QuillmereApp* application = nullptr;
-    context.actions.makeSectionScreen = [&model, &application, sermonActions, startSermonLoad, doctrine, urlOpener,
-                                         clock](qm::MainSection section, QWidget* parent) -> QWidget* {
-        if (section == qm::MainSection::templates)
-            return new qm::TemplateLibraryView(model, *model.services().libraryUsageStore, model.services().dialogs, parent);
-        if (section == qm::MainSection::editor)
-            return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, std::nullopt, parent);
-        if (section == qm::MainSection::doctrine) {
-            auto services = doctrine;
-            services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
-            return new qm::ScrivelDoctrineMainView(services, parent);
-        }
-        if (section != qm::MainSection::sermon && section != qm::MainSection::corwell) return nullptr;
-        qm::SermonScreenActions actions;
-        actions.quickPick = std::shared_ptr<qm::SermonQuickPick>(sermonActions, &sermonActions->quickPick());
-        actions.previewSermonMaterial = [sermonActions](qm::SermonMaterialKind kind, std::optional<QUuid> id) {
-            sermonActions->previewSermonMaterial(kind, id);
-        };
-        actions.insertSermonMaterial = [sermonActions](qm::SermonMaterialKind kind) {
-            [](std::shared_ptr<qm::SermonMaterialActions> a, qm::SermonMaterialKind k) -> QCoro::Task<> {
-                co_await a->insertSermonMaterial(k);
-            }(sermonActions, kind);
-        };
-        actions.isSermonMaterialReady = [sermonActions](qm::SermonMaterialKind kind) {
-            return sermonActions->isSermonMaterialReady(kind);
-        };
-        actions.copySermonPreview = [sermonActions] { sermonActions->copySermonPreview(); };
-        actions.copyHymnImagePreview = [sermonActions] { sermonActions->copyHymnImagePreview(); };
-        actions.insertHymnImage = [sermonActions] {
-            [](std::shared_ptr<qm::SermonMaterialActions> a) -> QCoro::Task<> { co_await a->insertHymnImage(); }(
-                sermonActions);
-        };
-        actions.dismissSermonPreview = [sermonActions] { sermonActions->dismissSermonPreview(); };
-        actions.selectBibleTranslation = [sermonActions](qm::BibleTranslation t) {
-            sermonActions->selectBibleTranslation(t);
-        };
-        actions.selectSermonTemplate = [&model](std::optional<QUuid> id, qm::SermonMaterialKind kind) {
-            model.selectSermonTemplate(id, kind);
-        };
-        actions.beginInitialSermonDataLoad = startSermonLoad;
-        actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };
-        actions.openURL = [urlOpener](const QUrl& url) { return urlOpener->open(url); };
-        actions.openCorwellPreview = [&application] {
-            if (application) application->openCorwellPreview();
-        };
-        actions.makeEditingToolsScreen = [&model, clock](const QUuid& folderID, QWidget* screenParent) -> QWidget* {
-            return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, folderID, screenParent);
-        };
-        return new qm::SermonAssistantView(model, std::move(actions), section == qm::MainSection::corwell, parent);
-    };
+    provideSectionScreens(context, model, runtime, run, application);
     // The open AI result, reviewed from the main window's notice.
     context.actions.makeAIResultComparison = [&model](QWidget* parent) -> QWidget* {
         return new qm::AIResultComparisonView(model, parent);
     };
-    // The window begins the first load when it comes to the front.
-    context.actions.beginInitialSermonDataLoad = startSermonLoad;
     context.actions.finishMeasurement = [](const QUuid& id, qm::GUIPerformanceOutcome outcome) {
         qm::GUIPerformanceRecorder::shared().finish(id, outcome);
     };
@@ -325,30 +408,8 @@ int main(int argc, char** argv) {
 
     qm::QuillmereApp quillmere(context);
     application = &quillmere;
-    // Test-only: open on a section, or on a page of the guide, for screenshots.
-    const QString shot = qEnvironmentVariable("QUILLMERE_SCREENSHOT_SECTION");
-    if (!shot.isEmpty()) {
-        quillmere.mainWindow()->show();
-        if (shot.startsWith(QLatin1String("guide:"))) {
-            quillmere.setShowFirstRunGuide(true);
-            quillmere.guide()->setStep(shot.mid(6).toInt());
-        } else if (auto section = qm::mainSectionFromRawValue(shot)) {
-            quillmere.mainWindow()->root()->setSection(*section);
-        }
-    } else {
-        quillmere.show();
-    }
-    // A refused host configuration is said in the status line; the first load's progress line
-    // replaces it, so it is said again when that load ends.
-    if (const QString notice = services.hostProfileNotice; !notice.isEmpty()) {
-        model.setStatus(notice);
-        auto repeat = std::make_shared<QMetaObject::Connection>();
-        *repeat = QObject::connect(&model, &qm::AppModel::sermonLoadingStateChanged, &model, [&model, notice, repeat] {
-            if (model.sermonLoadingState().is<qm::SermonLoadingState::Loading>()) return;
-            model.setStatus(notice);
-            QObject::disconnect(*repeat);
-        });
-    }
+    showFirstWindow(quillmere);
+    sayHostProfileNotice(model, run.model.hostProfileNotice);
     quillmere.openFiles(fileArguments(QApplication::arguments()));
     // Files a later start handed over open as if dropped on the window, which comes to the front.
     if (instance)

@@ -2,7 +2,7 @@
 
 #include "host-automation/HostName.h"
 
-#include "app/AppModel.h"
+#include "editing-tools/EditingToolsModel.h"
 #include "editing-tools/EditingToolsWorkspace.h"
 #include "foundation/Text.h"
 #include "templates/LibraryUsageStore.h"
@@ -13,12 +13,12 @@ namespace qm {
 
 namespace {
 
-QString toolSearchShownName(const AppModel& model, const EditingLibraryResult& r) {
+QString toolSearchShownName(const EditingToolsModel& model, const EditingLibraryResult& r) {
     if (const auto* local = std::get_if<LocalEditingTool>(&r.kind)) return model.editingName(*local);
     return model.editingName(std::get<AIToolKind>(r.kind));
 }
 
-QString toolSearchShownDetail(const AppModel& model, const EditingLibraryResult& r) {
+QString toolSearchShownDetail(const EditingToolsModel& model, const EditingLibraryResult& r) {
     if (const auto* local = std::get_if<LocalEditingTool>(&r.kind)) return model.editingDetail(*local);
     return model.editingDetail(std::get<AIToolKind>(r.kind));
 }
@@ -61,7 +61,7 @@ std::vector<EditingLibraryResult> EditingToolSearch::visibleToolResults(const Ed
         break;
     }
     if (q.isEmpty()) return list;
-    const AppModel& model = workspace.model();
+    const EditingToolsModel& model = workspace.model();
     std::vector<EditingLibraryResult> hits;
     for (auto& r : list)
         if (matches(q, toolSearchShownName(model, r), toolSearchShownDetail(model, r), r.folderName))

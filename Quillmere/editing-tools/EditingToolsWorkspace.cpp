@@ -1,6 +1,6 @@
 #include "editing-tools/EditingToolsWorkspace.h"
 
-#include "app/AppModel.h"
+#include "editing-tools/EditingToolsModel.h"
 #include "templates/LibraryUsageStore.h"
 
 #include <QHash>
@@ -8,7 +8,7 @@
 
 namespace qm {
 
-EditingToolsWorkspace::EditingToolsWorkspace(AppModel& model, LibraryUsageStore& usage, const Clock& clock,
+EditingToolsWorkspace::EditingToolsWorkspace(EditingToolsModel& model, LibraryUsageStore& usage, const Clock& clock,
                                              EditingDragSession::PointerSource pointer,
                                              std::optional<QUuid> preparationFolderID, QObject* parent)
     : QObject(parent), m_model(model), m_usage(usage), m_preparationFolderID(std::move(preparationFolderID)),

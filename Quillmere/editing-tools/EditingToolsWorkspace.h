@@ -18,7 +18,7 @@
 
 namespace qm {
 
-class AppModel;
+class EditingToolsModel;
 class LibraryUsageStore;
 
 class EditingToolsWorkspace : public QObject {
@@ -26,11 +26,11 @@ class EditingToolsWorkspace : public QObject {
 public:
     static constexpr double minimumCardHeight = 120;
 
-    EditingToolsWorkspace(AppModel& model, LibraryUsageStore& usage, const Clock& clock,
+    EditingToolsWorkspace(EditingToolsModel& model, LibraryUsageStore& usage, const Clock& clock,
                           EditingDragSession::PointerSource pointer,
                           std::optional<QUuid> preparationFolderID = std::nullopt, QObject* parent = nullptr);
 
-    AppModel& model() const { return m_model; }
+    EditingToolsModel& model() const { return m_model; }
     LibraryUsageStore& usage() const { return m_usage; }
     EditingDragSession& dragSession() { return m_dragSession; }
     const EditingDragSession& dragSession() const { return m_dragSession; }
@@ -149,7 +149,7 @@ private:
     const EditingToolFolder* folder(const QUuid& id) const;
     bool acceptsDrags() const;
 
-    AppModel& m_model;
+    EditingToolsModel& m_model;
     LibraryUsageStore& m_usage;
     std::optional<QUuid> m_preparationFolderID;
     EditingDragSession m_dragSession;

@@ -3,7 +3,7 @@
 #include "editing-tools/EditingToolsWorkspace.h"
 
 #include "ai/AIPreferencesStore.h"
-#include "app/AppModel.h"
+#include "editing-tools/EditingToolsModel.h"
 #include "templates/LibraryUsageStore.h"
 
 #include <QPointer>
@@ -28,12 +28,12 @@ bool cardsCanMove(const std::vector<Tool>& tools, Tool tool, ReorderDirection di
 
 void EditingToolsWorkspace::runLocalTool(LocalEditingTool tool) {
     if (!m_dragSession.canRunTool()) return;
-    [](AppModel* model, LocalEditingTool t) -> Task<void> { co_await model->runLocalEditingTool(t); }(&m_model, tool);
+    [](EditingToolsModel* model, LocalEditingTool t) -> Task<void> { co_await model->runLocalEditingTool(t); }(&m_model, tool);
 }
 
 void EditingToolsWorkspace::runAITool(AIToolKind tool, std::optional<AIProposalMode> mode) {
     if (!m_dragSession.canRunTool()) return;
-    [](AppModel* model, AIToolKind t, std::optional<AIProposalMode> m) -> Task<void> {
+    [](EditingToolsModel* model, AIToolKind t, std::optional<AIProposalMode> m) -> Task<void> {
         co_await model->runAIEditingTool(t, m);
     }(&m_model, tool, mode);
 }

@@ -2,7 +2,7 @@
 // which targets take part, the order shown meanwhile, and the one layout command a drop makes.
 #include "editing-tools/EditingToolsWorkspace.h"
 
-#include "app/AppModel.h"
+#include "editing-tools/EditingToolsModel.h"
 
 #include <QHash>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // entries, the repair of a selection whose folder is gone, and one-place folder moves.
 #include "editing-tools/EditingToolsWorkspace.h"
 
-#include "app/AppModel.h"
+#include "editing-tools/EditingToolsModel.h"
 #include "templates/LibraryUsageStore.h"
 
 #include <QSet>

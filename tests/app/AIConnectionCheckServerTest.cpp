@@ -83,7 +83,7 @@ TEST(AIConnectionCheckServer, TheServersAnswerOnBothLines) {
         CheckWorld c([&](const test::LoopbackHttpServer::Request&) { return Response::json(row.status, row.body); },
                      row.provider, QStringLiteral("gpt-5.4-mini"), QByteArray("sk-check"));
         c.model->setAiConnectionMessage(QStringLiteral("이전 결과"));
-        waitFor(c.model->testAIConnection());
+        waitFor(c.model->aiConnection().testAIConnection());
         EXPECT_EQ(c.model->aiConnectionMessage(), row.message);
         EXPECT_EQ(c.model->status(), row.statusLine);
         EXPECT_FALSE(c.model->isTestingAIConnection());
@@ -110,7 +110,7 @@ TEST(AIConnectionCheckServer, AModelIdReachesTheServerAsOneSegmentThatDecodesBac
         SCOPED_TRACE(qPrintable(row.model));
         CheckWorld c([](const test::LoopbackHttpServer::Request&) { return Response::json(200, R"({"id":"served"})"); },
                      "apiKey", row.model, QByteArray("sk-check"));
-        waitFor(c.model->testAIConnection());
+        waitFor(c.model->aiConnection().testAIConnection());
         EXPECT_EQ(c.model->aiConnectionMessage(), QStringLiteral("연결 성공 · served"));
         ASSERT_EQ(c.server.requests().size(), 1u);
         const QByteArray target = c.server.requests()[0].target;
@@ -139,7 +139,7 @@ TEST(AIConnectionCheckServer, NothingIsSentWithoutAKeyOrForAnIdThatIsNoSegment) 
         SCOPED_TRACE(row.name);
         CheckWorld c([](const test::LoopbackHttpServer::Request&) { return Response::json(200, R"({"id":"x"})"); },
                      "apiKey", row.model, row.key);
-        waitFor(c.model->testAIConnection());
+        waitFor(c.model->aiConnection().testAIConnection());
         EXPECT_EQ(c.model->aiConnectionMessage(), QStringLiteral("연결 실패 · ") + row.failure);
         EXPECT_EQ(c.model->status(), row.failure);
         QCoreApplication::processEvents();

@@ -43,11 +43,11 @@ TEST(AIConnectionCommands, NothingStartsWhileTheModelIsBusyOrAConnectionOperatio
         const char* name;
         std::function<void(AppModel&)> command;
     } commands[] = {
-        {"select ChatGPT", [](AppModel& m) { m.selectAIProvider(AIProvider::chatGPT); }},
-        {"select API key", [](AppModel& m) { m.selectAIProvider(AIProvider::apiKey); }},
-        {"connect", [](AppModel& m) { m.connectChatGPTAccount(); }},
-        {"disconnect", [](AppModel& m) { qm::waitFor(m.disconnectChatGPTAccount()); }},
-        {"choose program", [](AppModel& m) { m.chooseChatGPTExecutable(); }},
+        {"select ChatGPT", [](AppModel& m) { m.aiConnection().selectAIProvider(AIProvider::chatGPT); }},
+        {"select API key", [](AppModel& m) { m.aiConnection().selectAIProvider(AIProvider::apiKey); }},
+        {"connect", [](AppModel& m) { m.aiConnection().connectChatGPTAccount(); }},
+        {"disconnect", [](AppModel& m) { qm::waitFor(m.aiConnection().disconnectChatGPTAccount()); }},
+        {"choose program", [](AppModel& m) { m.aiConnection().chooseChatGPTExecutable(); }},
     };
     for (const Flag flag : {busy, connecting, testing}) {
         for (const auto& command : commands) {
@@ -95,9 +95,9 @@ TEST(AIConnectionCommands, ChoosingTheProviderWhileACheckRunsChangesNothing) {
     AIConnectionWorld w;
     w.connection->held.insert(QStringLiteral("snapshot"));
     const auto m = w.start({"apiKey"});
-    m->selectAIProvider(AIProvider::chatGPT);   // starts a check that waits in the snapshot
+    m->aiConnection().selectAIProvider(AIProvider::chatGPT);   // starts a check that waits in the snapshot
     ASSERT_TRUE(m->isTestingAIConnection());
-    m->selectAIProvider(AIProvider::apiKey);
+    m->aiConnection().selectAIProvider(AIProvider::apiKey);
     EXPECT_EQ(m->aiProviderRawValue(), QStringLiteral("chatGPT"));
     EXPECT_EQ(w.world.stored(keys::aiProviderRawValue), PlistValue("chatGPT"));
 
@@ -114,7 +114,7 @@ TEST(AIConnectionCommands, SwitchingToTheKeyKeepsTheAccountChoicesAndSwitchingBa
     m->setChatGPTModels({kModelA});
     m->setAiConnectionMessage(QStringLiteral("이전 메시지"));
 
-    m->selectAIProvider(AIProvider::apiKey);
+    m->aiConnection().selectAIProvider(AIProvider::apiKey);
     EXPECT_EQ(w.world.stored(keys::aiProviderRawValue), PlistValue("apiKey"));
     EXPECT_EQ(m->aiConnectionMessage(), std::nullopt);
     EXPECT_EQ(m->chatGPTModel(), QStringLiteral("codex-a"));
@@ -125,7 +125,7 @@ TEST(AIConnectionCommands, SwitchingToTheKeyKeepsTheAccountChoicesAndSwitchingBa
     EXPECT_TRUE(w.connection->calls.isEmpty());   // the key starts nothing
     EXPECT_FALSE(m->isTestingAIConnection());
 
-    m->selectAIProvider(AIProvider::chatGPT);
+    m->aiConnection().selectAIProvider(AIProvider::chatGPT);
     EXPECT_EQ(w.world.stored(keys::aiProviderRawValue), PlistValue("chatGPT"));
     ASSERT_TRUE(waitUntil([&] { return connectionIdle(*m) && m->aiConnectionMessage(); }));
     EXPECT_EQ(w.connection->calls, QStringList{"snapshot /opt/codex/bin/codex"});
@@ -170,7 +170,7 @@ TEST(AIConnectionCommands, ConnectingRunsItsStepsInOrderAndReportsEachOutcome) {
         AIConnectionWorld w;
         row.script(w);
         const auto m = w.start();
-        m->connectChatGPTAccount();
+        m->aiConnection().connectChatGPTAccount();
         ASSERT_TRUE(waitUntil([&] { return !m->isConnectingChatGPT(); }));
         EXPECT_EQ(m->aiConnectionMessage(), row.message);
         EXPECT_EQ(w.connection->calls, row.calls);
@@ -192,7 +192,7 @@ TEST(AIConnectionCommands, WhileTheLoginWaitsTheFlagsHandleAndPromptAreShownAndT
     const auto earlier = std::make_shared<CancellationToken>();
     m->chatGPTLoginTask = earlier;
 
-    m->connectChatGPTAccount();
+    m->aiConnection().connectChatGPTAccount();
     ASSERT_TRUE(waitUntil([&] { return w.connection->calls.size() == 2; }));
     EXPECT_TRUE(m->isConnectingChatGPT());
     EXPECT_EQ(m->aiConnectionMessage(), kPrompt);
@@ -200,7 +200,7 @@ TEST(AIConnectionCommands, WhileTheLoginWaitsTheFlagsHandleAndPromptAreShownAndT
     EXPECT_NE(m->chatGPTLoginTask, earlier);
     EXPECT_FALSE(earlier->isCancelled());
     // A second connect meanwhile does nothing.
-    m->connectChatGPTAccount();
+    m->aiConnection().connectChatGPTAccount();
     m->setChatGPTExecutablePath(QStringLiteral("/elsewhere/codex"));
 
     w.connection->held.clear();
@@ -230,7 +230,7 @@ TEST(AIConnectionCommands, CancellingTheLoginEndsItWithTheCancellationText) {
         w.connection->held.insert(QString::fromLatin1(row.heldStep));
         w.connection->snapshotResult = {kPastorAccount, {kModelA}};
         const auto m = w.start();
-        m->connectChatGPTAccount();
+        m->aiConnection().connectChatGPTAccount();
         ASSERT_TRUE(waitUntil([&] { return w.connection->calls.size() == row.callsWhenCancelled; }));
         m->chatGPTLoginTask->cancel();
         // A held start returns now; a held wait notices the cancellation itself.
@@ -249,7 +249,7 @@ TEST(AIConnectionCommands, AModelThatGoesAwayDuringTheLoginIsNotTouched) {
     w.connection->held.insert(QStringLiteral("waitForLogin"));
     w.connection->snapshotResult = {kPastorAccount, {kModelA}};
     auto m = w.start();
-    m->connectChatGPTAccount();
+    m->aiConnection().connectChatGPTAccount();
     ASSERT_TRUE(waitUntil([&] { return w.connection->calls.size() == 2; }));
     m.reset();
     w.connection->held.clear();
@@ -281,7 +281,7 @@ TEST(AIConnectionCommands, DisconnectingClearsTheAccountOnlyWhenTheLogoutSucceed
 
         bool done = false;
         auto run = [](AppModel* model, bool* finished) -> Task<void> {
-            co_await model->disconnectChatGPTAccount();
+            co_await model->aiConnection().disconnectChatGPTAccount();
             *finished = true;
         };
         run(m.get(), &done);
@@ -342,7 +342,7 @@ TEST(AIConnectionCommands, AChosenProgramIsStoredResolvedThenTheOldOneStopsBefor
         m->setChatGPTModels({kModelA});
         m->setAiConnectionMessage(QStringLiteral("이전 메시지"));
 
-        m->chooseChatGPTExecutable();
+        m->aiConnection().chooseChatGPTExecutable();
         EXPECT_EQ(w.chooser->asked,
                   (QStringList{QStringLiteral("ChatGPT 또는 Codex 선택"), QStringLiteral("설치된 codex 실행 파일을 선택하세요.")}));
         EXPECT_EQ(w.world.stored(keys::chatGPTExecutablePath), PlistValue(row.stored));
@@ -383,7 +383,7 @@ TEST(AIConnectionCommands, AChoiceThatIsNoProgramOrNoChoiceKeepsTheEarlierProgra
         m->setChatGPTAccount(kPastorAccount);
         m->setChatGPTModels({kModelA});
         m->setAiConnectionMessage(QStringLiteral("이전 메시지"));
-        m->chooseChatGPTExecutable();
+        m->aiConnection().chooseChatGPTExecutable();
         test::pump(20);
         EXPECT_EQ(m->aiConnectionMessage(), row.message);
         EXPECT_EQ(w.world.stored(keys::chatGPTExecutablePath), PlistValue("/opt/codex/bin/codex"));
@@ -424,7 +424,7 @@ TEST(AIConnectionCommands, KeyPresenceIsAskedOffTheMainThreadAndAFailureReadsAsN
         m->setAiHasSavedAPIKey(row.before);
         CancellationToken token;
         if (row.cancelled) token.cancel();
-        qm::waitFor(m->refreshAIKeyPresence(token));
+        qm::waitFor(m->aiConnection().refreshAIKeyPresence(token));
         EXPECT_FALSE(onMainThread);
         EXPECT_EQ(m->aiHasSavedAPIKey(), row.after);
     }
@@ -460,7 +460,7 @@ TEST(AIConnectionCommands, ASnapshotIsTakenOverAndRepairsTheChatGPTChoice) {
         AIConnectionWorld w;
         const auto m = w.start(row.stored);
         m->setChatGPTAccount(ChatGPTAccount{QStringLiteral("old@example.kr"), QStringLiteral("pro")});
-        m->applyChatGPTSnapshot(row.snapshot);
+        m->aiConnection().applyChatGPTSnapshot(row.snapshot);
         EXPECT_EQ(m->chatGPTAccount(), row.snapshot.account);
         EXPECT_EQ(m->chatGPTModels(), row.snapshot.models);
         EXPECT_EQ(w.world.stored(keys::chatGPTModel), PlistValue(row.model));
@@ -471,7 +471,7 @@ TEST(AIConnectionCommands, ASnapshotIsTakenOverAndRepairsTheChatGPTChoice) {
 TEST(AIConnectionCommands, AnEmptyModelListMakesTheNextRequestUnavailable) {
     AIConnectionWorld w;
     const auto m = w.start();
-    m->applyChatGPTSnapshot({kPastorAccount, {}});
+    m->aiConnection().applyChatGPTSnapshot({kPastorAccount, {}});
     try {
         (void)m->aiRequestConfiguration();
         ADD_FAILURE() << "prepared a request without a model";
@@ -512,7 +512,7 @@ TEST(AIConnectionCheck, ReportsTheSelectedProvidersOutcomeOnBothLines) {
         row.script(w);
         const auto m = w.start({row.provider});
         m->setChatGPTAccount(kPastorAccount);
-        qm::waitFor(m->testAIConnection());
+        qm::waitFor(m->aiConnection().testAIConnection());
         EXPECT_EQ(m->aiConnectionMessage(), row.message);
         EXPECT_EQ(m->status(), row.status);
         EXPECT_EQ(w.connection->calls, row.calls);
@@ -526,13 +526,13 @@ TEST(AIConnectionCheck, AFailedCheckKeepsTheAccountAndABusyModelChecksNothing) {
     const auto m = w.start();
     m->setChatGPTAccount(kPastorAccount);
     m->setChatGPTModels({kModelA});
-    qm::waitFor(m->testAIConnection());
+    qm::waitFor(m->aiConnection().testAIConnection());
     EXPECT_EQ(m->chatGPTAccount(), kPastorAccount);
     EXPECT_EQ(m->chatGPTModels(), AIModelCapabilityList{kModelA});
 
     m->setIsBusy(true);
     m->setAiConnectionMessage(QStringLiteral("이전 메시지"));
-    qm::waitFor(m->testAIConnection());
+    qm::waitFor(m->aiConnection().testAIConnection());
     EXPECT_EQ(m->aiConnectionMessage(), QStringLiteral("이전 메시지"));
     EXPECT_EQ(w.connection->calls.size(), 1);
 }

@@ -59,7 +59,7 @@ struct RoadWorld {
     bool disconnect() {
         bool done = false;
         auto run = [](AppModel* m, bool* finished) -> Task<void> {
-            co_await m->disconnectChatGPTAccount();
+            co_await m->aiConnection().disconnectChatGPTAccount();
             *finished = true;
         };
         run(model.get(), &done);
@@ -80,7 +80,7 @@ TEST(AIConnectionRoad, ConnectingThroughTheProgramBringsTheAccountAndModelsAndDi
     w.writeScript();
     AppModel& m = *w.model;
 
-    m.connectChatGPTAccount();
+    m.aiConnection().connectChatGPTAccount();
     ASSERT_TRUE(waitUntil([&] { return !m.isConnectingChatGPT(); }, 20000));
     EXPECT_EQ(m.aiConnectionMessage(), QStringLiteral("연결 성공 · ChatGPT 계정을 연결했습니다."));
     EXPECT_EQ(w.opener->opened, std::vector<QUrl>{QUrl(QStringLiteral("https://auth.openai.com/oauth/authorize?state=s1"))});
@@ -104,7 +104,7 @@ TEST(AIConnectionRoad, TheIsolatedRunConnectsNothingAndMakesNoFolder) {
     AppModel& m = *w.model;
     const QString isolated = QStringLiteral("디자인 미리보기에서는 AI 계정이나 서버에 연결하지 않습니다.");
 
-    m.connectChatGPTAccount();
+    m.aiConnection().connectChatGPTAccount();
     ASSERT_TRUE(waitUntil([&] { return !m.isConnectingChatGPT(); }, 20000));
     EXPECT_EQ(m.aiConnectionMessage(), isolated);
     EXPECT_TRUE(w.opener->opened.empty());

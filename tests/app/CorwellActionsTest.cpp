@@ -29,7 +29,7 @@ TEST(CorwellActions, SearchTypedDuringTheLoadWaitsForItThenRuns) {
     CorwellWorld w;
     w.loadGate.close();
     w.model->setCorwellSearchQuery(QStringLiteral(" 절약\n"));
-    Task<void> searching = w.model->searchCorwellSermons();
+    Task<void> searching = w.model->corwell().searchCorwellSermons();
     ASSERT_TRUE(pumpUntil([&] { return w.loadGate.arrived() == 1; }));
     EXPECT_TRUE(w.model->corwellIsLoading());
     EXPECT_EQ(w.model->corwellLoadingMessage(), QStringLiteral("코웰 설교 150편을 준비하고 있습니다…"));
@@ -52,9 +52,9 @@ TEST(CorwellActions, OfTwoQuickSubmitsOnlyTheSecondWrites) {
     CorwellWorld w;
     w.load();
     w.model->setCorwellSearchQuery(QStringLiteral("절약"));
-    Task<void> first = w.model->searchCorwellSermons();
+    Task<void> first = w.model->corwell().searchCorwellSermons();
     w.model->setCorwellSearchQuery(QStringLiteral("낭비"));
-    Task<void> second = w.model->searchCorwellSermons();
+    Task<void> second = w.model->corwell().searchCorwellSermons();
     waitFor(std::move(first));
     waitFor(std::move(second));
     EXPECT_EQ(sermonsOf(w.model->corwellSearchResults()),
@@ -114,7 +114,7 @@ TEST(CorwellActions, MeaningSearchAskedByTheUserThatCannotStartSaysSoOnTheCard) 
     w.load();
     w.model->setStatus(kUntouched);
     w.model->setCorwellSearchQuery(QStringLiteral("돈을 아끼라는 설교"));
-    waitFor(w.model->searchCorwellByMeaning());
+    waitFor(w.model->corwell().searchCorwellByMeaning());
     EXPECT_EQ(w.model->corwellSearchMode(), CorwellSearchMode::meaning);
     EXPECT_EQ(w.model->corwellLoadingMessage(),
               QStringLiteral("의미 검색을 시작하지 못했습니다. 설정의 AI 연결을 확인해 주세요. 설정에서 OpenAI API 키를 저장해 주세요."));
@@ -125,7 +125,7 @@ TEST(CorwellActions, MeaningSearchAskedByTheUserThatCannotStartSaysSoOnTheCard) 
     w.search(QStringLiteral("절약"));
     w.model->setCorwellSearchQuery(QStringLiteral("   "));
     w.model->setStatus(kUntouched);
-    waitFor(w.model->searchCorwellByMeaning());
+    waitFor(w.model->corwell().searchCorwellByMeaning());
     EXPECT_EQ(w.model->corwellSearchMode(), CorwellSearchMode::meaning);
     EXPECT_TRUE(w.model->corwellSearchResults().empty());
     EXPECT_EQ(w.model->corwellLoadingMessage(), std::nullopt);
@@ -156,9 +156,9 @@ TEST(CorwellActions, LoadAwaitedByACancelledSearchStillFinishes) {
     CorwellWorld w;
     w.loadGate.close();
     w.model->setCorwellSearchQuery(QStringLiteral("절약"));
-    Task<void> searching = w.model->searchCorwellSermons();
+    Task<void> searching = w.model->corwell().searchCorwellSermons();
     ASSERT_TRUE(pumpUntil([&] { return w.loadGate.arrived() == 1; }));
-    w.model->cancelCorwellSearch();
+    w.model->corwell().cancelCorwellSearch();
     // The load keeps its progress while it runs.
     EXPECT_TRUE(w.model->corwellIsLoading());
     EXPECT_EQ(w.model->corwellLoadingMessage(), QStringLiteral("코웰 설교 150편을 준비하고 있습니다…"));
@@ -200,17 +200,17 @@ TEST(CorwellActions, BusyModelRefusesEveryActionButTheFourThatIgnoreIt) {
     w.model->setIsBusy(true);
     w.model->setStatus(kUntouched);
     w.model->setCorwellSearchQuery(QStringLiteral("낭비"));
-    waitFor(w.model->searchCorwellSermons());
-    waitFor(w.model->findCorwellSermonNumber());
-    waitFor(w.model->searchCorwellByMeaning());
-    w.model->selectCorwellQuickRange(31);
-    w.model->selectCorwellQuickSermon(12);
-    w.model->resetCorwellSearch();
-    EXPECT_FALSE(w.model->prepareCorwellSearchQuotation(result, false, false));
-    w.model->copyCorwellQuotation();
-    w.model->copyCorwellFullSermon();
-    waitFor(w.model->insertCorwellQuotation());
-    waitFor(w.model->insertCorwellCitationOnly());
+    waitFor(w.model->corwell().searchCorwellSermons());
+    waitFor(w.model->corwell().findCorwellSermonNumber());
+    waitFor(w.model->corwell().searchCorwellByMeaning());
+    w.model->corwell().selectCorwellQuickRange(31);
+    w.model->corwell().selectCorwellQuickSermon(12);
+    w.model->corwell().resetCorwellSearch();
+    EXPECT_FALSE(w.model->corwell().prepareCorwellSearchQuotation(result, false, false));
+    w.model->corwell().copyCorwellQuotation();
+    w.model->corwell().copyCorwellFullSermon();
+    waitFor(w.model->corwell().insertCorwellQuotation());
+    waitFor(w.model->corwell().insertCorwellCitationOnly());
     EXPECT_EQ(w.model->status(), kUntouched);
     EXPECT_EQ(w.model->corwellSearchCompletedQuery(), QStringLiteral("절약"));
     EXPECT_EQ(w.model->selectedCorwellQuickRangeStart(), 1);
@@ -221,13 +221,13 @@ TEST(CorwellActions, BusyModelRefusesEveryActionButTheFourThatIgnoreIt) {
 
     // The four that do not look at it.
     const QUuid before = w.model->corwellSearchGeneration;
-    w.model->cancelCorwellSearch();
+    w.model->corwell().cancelCorwellSearch();
     EXPECT_NE(w.model->corwellSearchGeneration, before);
     EXPECT_EQ(w.model->corwellSearchCompletedQuery(), std::nullopt);
-    w.model->selectCorwellSermon(12);
+    w.model->corwell().selectCorwellSermon(12);
     EXPECT_EQ(w.model->selectedCorwellSermonNumber(), 12);
     w.model->setCorwellCitationPreview(QString());
-    w.model->refreshCorwellCitationPreview(false);
+    w.model->corwell().refreshCorwellCitationPreview(false);
     EXPECT_EQ(w.model->corwellCitationPreview(), QStringLiteral("[코웰설교 12번]"));
 }
 
@@ -235,21 +235,21 @@ TEST(CorwellActions, GridChoosesBlocksAndSermons) {
     CorwellWorld w;
     w.load();
     w.model->setSermonMaterialKind(SermonMaterialKind::corwell);
-    w.model->selectCorwellQuickRange(45);   // not a block start
+    w.model->corwell().selectCorwellQuickRange(45);   // not a block start
     EXPECT_EQ(w.model->selectedCorwellQuickRangeStart(), 1);
-    w.model->selectCorwellQuickRange(121);
+    w.model->corwell().selectCorwellQuickRange(121);
     EXPECT_EQ(w.model->selectedCorwellQuickRangeStart(), 121);
-    const auto block = w.model->corwellQuickSermons();
+    const auto block = w.model->corwell().corwellQuickSermons();
     ASSERT_EQ(block.size(), 30u);
     EXPECT_EQ(block.front()->number, 121);
     EXPECT_EQ(block.back()->number, 150);
 
     const QUuid scroll = w.model->sermonPreviewScrollRequest();
-    w.model->selectCorwellQuickSermon(95);
+    w.model->corwell().selectCorwellQuickSermon(95);
     EXPECT_EQ(w.model->selectedCorwellQuickRangeStart(), 91);
     EXPECT_EQ(w.model->selectedCorwellSermonNumber(), 95);
     EXPECT_EQ(w.model->corwellSearchMode(), CorwellSearchMode::number);
-    const CorwellSermon* sermon = w.model->selectedCorwellSermon();
+    const CorwellSermon* sermon = w.model->corwell().selectedCorwellSermon();
     ASSERT_NE(sermon, nullptr);
     EXPECT_EQ(w.model->corwellQuoteText(), sermon->fullText);
     EXPECT_EQ(w.model->corwellCitationPreview(), QStringLiteral("[코웰설교 95번]"));
@@ -258,7 +258,7 @@ TEST(CorwellActions, GridChoosesBlocksAndSermons) {
     EXPECT_NE(w.model->sermonPreviewScrollRequest(), scroll);
     EXPECT_TRUE(w.model->isCorwellQuotationReady());
 
-    w.model->resetCorwellSearch();
+    w.model->corwell().resetCorwellSearch();
     EXPECT_EQ(w.model->selectedCorwellSermonNumber(), std::nullopt);
     EXPECT_EQ(w.model->selectedCorwellQuickRangeStart(), 1);
     EXPECT_EQ(w.model->sermonPreviewKind(), std::nullopt);
@@ -276,7 +276,7 @@ TEST(CorwellActions, ResultBecomesTheQuotationWithItsPage) {
     const CorwellSearchResult result = *it;
     const QString sentence = QStringLiteral("절약에 관한 합성 문장이 11편 173쪽에 놓였습니다.");
 
-    ASSERT_TRUE(w.model->prepareCorwellSearchQuotation(result, false, false));
+    ASSERT_TRUE(w.model->corwell().prepareCorwellSearchQuotation(result, false, false));
     EXPECT_EQ(w.model->selectedCorwellSermonNumber(), 11);
     EXPECT_EQ(w.model->selectedCorwellPageNumber(), 173);
     EXPECT_EQ(w.model->corwellQuoteText(), sentence);
@@ -288,7 +288,7 @@ TEST(CorwellActions, ResultBecomesTheQuotationWithItsPage) {
     // A result that no longer fits the stored sermon changes nothing.
     CorwellSearchResult stale = result;
     stale.koreanTitle = QStringLiteral("다른 제목");
-    EXPECT_FALSE(w.model->prepareCorwellSearchQuotation(stale, false, false));
+    EXPECT_FALSE(w.model->corwell().prepareCorwellSearchQuotation(stale, false, false));
     EXPECT_EQ(w.model->status(), QStringLiteral("인용할 문장을 저장된 설교 본문에서 확인하지 못했습니다. 다시 검색해 주세요."));
     EXPECT_EQ(w.model->corwellQuoteText(), sentence);
 }
@@ -298,21 +298,21 @@ TEST(CorwellActions, CopyAndInsertTexts) {
     w.load();
     // Nothing selected: the inserts say so, the copies do nothing.
     w.model->setStatus(kUntouched);
-    w.model->copyCorwellQuotation();
-    w.model->copyCorwellFullSermon();
+    w.model->corwell().copyCorwellQuotation();
+    w.model->corwell().copyCorwellFullSermon();
     EXPECT_EQ(w.model->status(), kUntouched);
-    waitFor(w.model->insertCorwellQuotation());
+    waitFor(w.model->corwell().insertCorwellQuotation());
     EXPECT_EQ(w.model->status(), QStringLiteral("인용할 코웰 설교 본문을 먼저 선택해 주세요."));
     w.model->setStatus(kUntouched);
-    waitFor(w.model->insertCorwellCitationOnly());
+    waitFor(w.model->corwell().insertCorwellCitationOnly());
     EXPECT_EQ(w.model->status(), QStringLiteral("인용할 코웰 설교 본문을 먼저 선택해 주세요."));
     EXPECT_TRUE(w.clipboard.empty());
 
-    w.model->selectCorwellQuickSermon(12);
-    const CorwellSermon& sermon = *w.model->selectedCorwellSermon();
+    w.model->corwell().selectCorwellQuickSermon(12);
+    const CorwellSermon& sermon = *w.model->corwell().selectedCorwellSermon();
     w.model->setCorwellQuoteText(QStringLiteral("  \n첫 문장입니다.\n 둘째 문장입니다. \n"));
-    w.model->copyCorwellQuotation();
-    w.model->copyCorwellFullSermon();
+    w.model->corwell().copyCorwellQuotation();
+    w.model->corwell().copyCorwellFullSermon();
     ASSERT_EQ(w.clipboard.size(), 2u);
     EXPECT_EQ(w.clipboard[0], QStringLiteral("첫 문장입니다.\n 둘째 문장입니다.\n[코웰설교 12번]"));
     EXPECT_EQ(w.clipboard[1], sermon.readingHeader() + QStringLiteral("\n\n") + sermon.fullText +
@@ -322,19 +322,19 @@ TEST(CorwellActions, CopyAndInsertTexts) {
     // With pages on, the full copy names the sermon's page range and the quotation its page.
     w.model->setCorwellCitationIncludesPage(true);
     w.model->setSelectedCorwellPageNumber(sermon.startPage);
-    w.model->copyCorwellFullSermon();
+    w.model->corwell().copyCorwellFullSermon();
     EXPECT_TRUE(w.clipboard.back().endsWith(QStringLiteral("권 %1~%2쪽]").arg(sermon.startPage).arg(sermon.endPage)));
     w.model->setCorwellCitationIncludesPage(false);
 
     w.clipboardFails = true;
-    w.model->copyCorwellQuotation();
+    w.model->corwell().copyCorwellQuotation();
     EXPECT_EQ(w.model->status(), QStringLiteral("코웰 설교 인용문과 출처를 복사하지 못했습니다."));
-    w.model->copyCorwellFullSermon();
+    w.model->corwell().copyCorwellFullSermon();
     EXPECT_EQ(w.model->status(), QStringLiteral("코웰 설교 전체를 복사하지 못했습니다."));
 
     w.model->setSelectedCorwellPageNumber(std::nullopt);
-    waitFor(w.model->insertCorwellQuotation());
-    waitFor(w.model->insertCorwellCitationOnly());
+    waitFor(w.model->corwell().insertCorwellQuotation());
+    waitFor(w.model->corwell().insertCorwellCitationOnly());
     ASSERT_EQ(w.host.texts.size(), 2u);
     EXPECT_EQ(w.host.texts[0], QStringLiteral("첫 문장입니다.\n 둘째 문장입니다.\n[코웰설교 12번]"));
     EXPECT_EQ(w.host.texts[1], QStringLiteral("[코웰설교 12번]"));
@@ -421,7 +421,7 @@ TEST(CorwellActions, MeaningSearchThroughTheAIFrontEnd) {
         if (model.corwellLoadingMessage() == QStringLiteral("AI가 질문의 뜻과 앞뒤 문맥을 살펴 인용할 문장을 찾고 있습니다…"))
             progressWhileRunning = AIRequestActivity::shared().isRunning() && model.corwellIsLoading();
     });
-    waitFor(model.searchCorwellByMeaning());
+    waitFor(model.corwell().searchCorwellByMeaning());
     EXPECT_TRUE(progressWhileRunning);
 
     ASSERT_EQ(m.server.requests().size(), 2u);
@@ -451,12 +451,12 @@ TEST(CorwellActions, MeaningSearchThroughTheAIFrontEnd) {
 
     // A result placed in the full text becomes the quotation with a fresh focus on its range;
     // preparing it again makes another focus on the same range.
-    ASSERT_TRUE(model.prepareCorwellSearchQuotation(results[1], false, false));
+    ASSERT_TRUE(model.corwell().prepareCorwellSearchQuotation(results[1], false, false));
     EXPECT_EQ(model.corwellQuoteText(), sentences[1]);
     ASSERT_TRUE(model.corwellReadingFocus());
     const CorwellReadingFocus first = *model.corwellReadingFocus();
     EXPECT_EQ(first.range, *results[1].readingRange);
-    ASSERT_TRUE(model.prepareCorwellSearchQuotation(results[1], false, false));
+    ASSERT_TRUE(model.corwell().prepareCorwellSearchQuotation(results[1], false, false));
     EXPECT_NE(model.corwellReadingFocus()->id, first.id);
     EXPECT_EQ(model.corwellReadingFocus()->range, first.range);
 }
@@ -472,7 +472,7 @@ TEST(CorwellActions, AFailedMeaningSearchSaysWhyOnTheCardAndEndsTheActivity) {
     QObject::connect(&model, &AppModel::corwellIsLoadingChanged, &model, [&] {
         if (model.corwellIsLoading()) runningWhileLoading = AIRequestActivity::shared().isRunning();
     });
-    waitFor(model.searchCorwellByMeaning());
+    waitFor(model.corwell().searchCorwellByMeaning());
     EXPECT_TRUE(runningWhileLoading);
     EXPECT_EQ(m.server.requests().size(), 1u);
     EXPECT_EQ(model.corwellLoadingMessage(),
@@ -488,10 +488,10 @@ TEST(CorwellActions, CancellingAMeaningSearchLeavesNoMessageAndEndsTheActivity) 
     AppModel& model = *m.w->model;
     model.setStatus(kUntouched);
     model.setCorwellSearchQuery(QStringLiteral("돈을 아끼라는 설교"));
-    Task<void> searching = model.searchCorwellByMeaning();
+    Task<void> searching = model.corwell().searchCorwellByMeaning();
     ASSERT_TRUE(pumpUntil([&] { return m.server.requests().size() == 1; }));
     EXPECT_TRUE(AIRequestActivity::shared().isRunning());
-    model.cancelCorwellSearch();
+    model.corwell().cancelCorwellSearch();
     waitFor(std::move(searching));
     EXPECT_FALSE(model.corwellIsLoading());
     EXPECT_EQ(model.corwellLoadingMessage(), std::nullopt);

@@ -70,7 +70,7 @@ struct CorwellWorld {
     void load() { waitFor(model->prepareCorwellSermons()); }
     void search(const QString& query) {
         model->setCorwellSearchQuery(query);
-        waitFor(model->searchCorwellSermons());
+        waitFor(model->corwell().searchCorwellSermons());
     }
 };
 

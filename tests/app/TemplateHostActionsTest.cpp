@@ -45,7 +45,7 @@ struct TemplateHostWorld {
         model = std::make_unique<AppModel>(std::move(services));
     }
     QUuid folderID() const { return model->folders().front().id; }
-    void save(const QString& name) { waitFor(model->saveTemplate(name, folderID())); }
+    void save(const QString& name) { waitFor(model->templates().saveTemplate(name, folderID())); }
     const std::vector<SavedTemplate>& templates() const { return model->folders().front().templates; }
     QStringList recents() const { return model->services().libraryUsageStore->recentTemplateIDs(); }
     void expectIdle() const {
@@ -104,16 +104,16 @@ TEST(TemplateHostActions, TheSameNameTwiceIsNumberedInTheFolder) {
 
 TEST(TemplateHostActions, ABlankNameOrAnUnknownFolderTouchesNoHost) {
     TemplateHostWorld w(QStringLiteral("오늘의 주일 예배"), 4, 2);
-    waitFor(w.model->saveTemplate(QStringLiteral(" \n\t"), w.folderID()));
+    waitFor(w.model->templates().saveTemplate(QStringLiteral(" \n\t"), w.folderID()));
     EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 이름을 입력해 주세요."));
-    waitFor(w.model->saveTemplate(QStringLiteral("주보"), QUuid(QStringLiteral("9A1B2C3D-0000-4000-8000-000000000001"))));
+    waitFor(w.model->templates().saveTemplate(QStringLiteral("주보"), QUuid(QStringLiteral("9A1B2C3D-0000-4000-8000-000000000001"))));
     EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 이름을 입력해 주세요."));
     // The name is checked before the busy flag: a blank name says so even while busy.
     w.model->setStatus({});
     w.model->setIsBusy(true);
-    waitFor(w.model->saveTemplate(QStringLiteral(" "), w.folderID()));
+    waitFor(w.model->templates().saveTemplate(QStringLiteral(" "), w.folderID()));
     EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 이름을 입력해 주세요."));
-    waitFor(w.model->saveTemplate(QStringLiteral("주보"), w.folderID()));
+    waitFor(w.model->templates().saveTemplate(QStringLiteral("주보"), w.folderID()));
     EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 이름을 입력해 주세요."));   // dropped silently
     EXPECT_TRUE(w.desk.host.keys.events.empty());
     EXPECT_TRUE(w.templates().empty());
@@ -121,10 +121,10 @@ TEST(TemplateHostActions, ABlankNameOrAnUnknownFolderTouchesNoHost) {
 
 TEST(TemplateHostActions, AFolderDeletedWhileTheHostIsReadDropsTheCapture) {
     TemplateHostWorld w(QStringLiteral("오늘의 주일 예배"), 4, 2);
-    w.model->createFolder(QStringLiteral("광고"));
+    w.model->templates().createFolder(QStringLiteral("광고"));
     const QUuid second = w.model->folders()[1].id;
-    w.onCopyKey = [&] { w.model->deleteFolder(second); };
-    waitFor(w.model->saveTemplate(QStringLiteral("주보"), second));
+    w.onCopyKey = [&] { w.model->templates().deleteFolder(second); };
+    waitFor(w.model->templates().saveTemplate(QStringLiteral("주보"), second));
     EXPECT_EQ(w.model->status(), QStringLiteral("저장할 폴더가 바뀌었습니다. 폴더를 선택해 다시 저장해 주세요."));
     ASSERT_EQ(w.model->folders().size(), 1u);
     EXPECT_TRUE(w.templates().empty());
@@ -167,7 +167,7 @@ TEST(TemplateHostActions, ACaptureFailureShowsTheHostsOwnText) {
 TEST(TemplateHostActions, ATextOnlyTemplateIsConfirmedAndBecomesTheMostRecent) {
     TemplateHostWorld w(QStringLiteral("머리말 끝"), 4, 0);
     const SavedTemplate t = textTemplate(QStringLiteral("축도"), QStringLiteral("은혜가 있을지어다 "));
-    waitFor(w.model->pasteTemplateContent(t));
+    waitFor(w.model->templates().pasteTemplateContent(t));
     EXPECT_EQ(w.model->status(), QStringLiteral("축도 · 접근성 API로 현재 선택 영역에 적용하고 결과를 확인했습니다."));
     EXPECT_EQ(w.desk.editor.text(), QStringLiteral("머리말 은혜가 있을지어다 끝"));
     EXPECT_EQ(w.recents(), QStringList{QStringLiteral("4f2c0c2e-0000-4000-8000-0000000000aa")});
@@ -176,11 +176,11 @@ TEST(TemplateHostActions, ATextOnlyTemplateIsConfirmedAndBecomesTheMostRecent) {
 
 TEST(TemplateHostActions, ASingleSpaceIsContentAndAnEmptyTemplateIsRefused) {
     TemplateHostWorld w(QStringLiteral("가나"), 1, 0);
-    waitFor(w.model->pasteTemplateContent(textTemplate(QStringLiteral("빈칸"), QStringLiteral(" "))));
+    waitFor(w.model->templates().pasteTemplateContent(textTemplate(QStringLiteral("빈칸"), QStringLiteral(" "))));
     EXPECT_EQ(w.desk.editor.text(), QStringLiteral("가 나"));
-    waitFor(w.model->pasteTemplateContent(textTemplate(QStringLiteral("빈 것"), QString())));
+    waitFor(w.model->templates().pasteTemplateContent(textTemplate(QStringLiteral("빈 것"), QString())));
     EXPECT_EQ(w.model->status(), QStringLiteral("이 템플릿에는 붙일 내용이 없습니다."));
-    w.model->copyTemplateContent(textTemplate(QStringLiteral("빈 것"), QString()));
+    w.model->templates().copyTemplateContent(textTemplate(QStringLiteral("빈 것"), QString()));
     EXPECT_EQ(w.model->status(), QStringLiteral("이 템플릿에는 복사할 내용이 없습니다."));
     w.expectIdle();
 }
@@ -192,7 +192,7 @@ TEST(TemplateHostActions, AnUnconfirmedPasteIsNotMarkedAsUsed) {
                                                {pasteboard_types::rtf, kRtf.toUtf8()}})};
     QString during;
     w.onPasteKey = [&] { during = w.model->status(); };
-    waitFor(w.model->pasteTemplateContent(t));
+    waitFor(w.model->templates().pasteTemplateContent(t));
     EXPECT_EQ(during, QStringLiteral("주보 내용 붙이는 중…"));
     EXPECT_EQ(w.model->status(), QStringLiteral("주보 · 문서에서 삽입 결과를 확인해 주세요."));
     EXPECT_EQ(w.desk.editor.text(), QStringLiteral("머리말 주일끝"));
@@ -204,7 +204,7 @@ TEST(TemplateHostActions, AnUnconfirmedPasteIsNotMarkedAsUsed) {
 TEST(TemplateHostActions, APasteThatFailsShowsTheNameAndTheHostsText) {
     TemplateHostWorld w(QStringLiteral("머리말 끝"), 4, 0);
     w.desk.host.trust.trusted = false;
-    waitFor(w.model->pasteTemplateContent(textTemplate(QStringLiteral("축도"), QStringLiteral("아멘"))));
+    waitFor(w.model->templates().pasteTemplateContent(textTemplate(QStringLiteral("축도"), QStringLiteral("아멘"))));
     EXPECT_TRUE(w.model->status().startsWith(QStringLiteral("축도 · "))) << w.model->status().toStdString();
     EXPECT_EQ(w.model->status().mid(5), localizedDescription(AutomationError::accessibility));
     EXPECT_TRUE(w.recents().isEmpty());
@@ -234,7 +234,7 @@ TEST(TemplateHostActions, CopyReportsEachOutcomeAndNeverMarksUse) {
         AppModel model(std::move(services));
         SavedTemplate t = textTemplate(QStringLiteral("축도"), QStringLiteral("아멘"));
         t.pasteboardItems = {StoredPasteboardItem({{pasteboard_types::rtf, kRtf.toUtf8()}})};
-        model.copyTemplateContent(t);
+        model.templates().copyTemplateContent(t);
         EXPECT_EQ(model.status(), row.status);
         EXPECT_EQ(written, (std::vector<std::pair<QString, size_t>>{{QStringLiteral("아멘"), 1}}));
         EXPECT_TRUE(model.services().libraryUsageStore->recentTemplateIDs().isEmpty());
@@ -257,17 +257,17 @@ TEST(TemplateHostActions, ACopyDuringAPasteDoesNothing) {
     w.model = std::make_unique<AppModel>(std::move(services));
     QString during;
     w.onPasteKey = [&] {
-        w.model->copyTemplateContent(t);
+        w.model->templates().copyTemplateContent(t);
         during = w.model->status();
     };
-    waitFor(w.model->pasteTemplateContent(t));
+    waitFor(w.model->templates().pasteTemplateContent(t));
     EXPECT_EQ(copies, 0);
     EXPECT_EQ(during, QStringLiteral("주보 내용 붙이는 중…"));
     EXPECT_EQ(w.model->status(), QStringLiteral("주보 · 문서에서 삽입 결과를 확인해 주세요."));
     // A paste while busy is dropped too.
     w.model->setIsBusy(true);
     w.model->setStatus(QStringLiteral("다른 작업"));
-    waitFor(w.model->pasteTemplateContent(t));
+    waitFor(w.model->templates().pasteTemplateContent(t));
     EXPECT_EQ(w.model->status(), QStringLiteral("다른 작업"));
 }
 

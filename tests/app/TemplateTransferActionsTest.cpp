@@ -90,11 +90,11 @@ const QString kFiveSummary = QStringLiteral(
 
 TEST(TemplateTransferActions, ExportThenImportPreviewsAndWritesNothingUntilConfirmed) {
     TransferWorld w;
-    w.model->exportTemplateLibrary(w.file("all.json"));
+    w.model->templates().exportTemplateLibrary(w.file("all.json"));
     EXPECT_EQ(w.model->status(), QStringLiteral("✅ 템플릿을 내보냈습니다."));
     const QByteArray before = w.libraryBytes();
 
-    w.model->importTemplateLibrary(w.file("all.json"));
+    w.model->templates().importTemplateLibrary(w.file("all.json"));
     const QString summary = QStringLiteral(
         "불러오기 미리보기: 폴더 3개, 템플릿 3개, 이름 충돌 3개 (이름 변경 3, 교체 0, 건너뜀 0), ID 충돌 6개와 ID 재발급 6개.");
     EXPECT_EQ(w.model->status(), summary);
@@ -105,7 +105,7 @@ TEST(TemplateTransferActions, ExportThenImportPreviewsAndWritesNothingUntilConfi
     EXPECT_EQ(w.libraryBytes(), before);
     EXPECT_EQ(w.events(), std::vector<Event>{Event::templateImportPreviewed});
 
-    w.model->confirmTemplateLibraryImport();
+    w.model->templates().confirmTemplateLibraryImport();
     EXPECT_EQ(w.model->status(), QStringLiteral("✅ ") + summary + QStringLiteral(" 불러오기를 완료했습니다."));
     EXPECT_FALSE(w.pending());
     QStringList names;
@@ -131,17 +131,17 @@ TEST(TemplateTransferActions, ConfirmInstallsWhatWasPreviewedOnlyWhileNothingCha
          },
          true},
         {"policy changed", [](AppModel& m) { m.setImportPolicy(ImportConflictPolicy::replace); }, false},
-        {"a template renamed", [](AppModel& m) { m.renameTemplate(transferId(101), QStringLiteral("새 주보")); }, false},
+        {"a template renamed", [](AppModel& m) { m.templates().renameTemplate(transferId(101), QStringLiteral("새 주보")); }, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TransferWorld w;
-        w.model->importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
+        w.model->templates().importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
         EXPECT_EQ(w.model->status(), kFiveSummary);
         const TemplateFolderList planned = *w.model->pendingImportedFolders;
         row.between(*w.model);
         const TemplateFolderList before = w.model->folders();
-        w.model->confirmTemplateLibraryImport();
+        w.model->templates().confirmTemplateLibraryImport();
         EXPECT_FALSE(w.pending());
         if (row.confirmed) {
             EXPECT_EQ(w.model->status(), QStringLiteral("✅ ") + kFiveSummary + QStringLiteral(" 불러오기를 완료했습니다."));
@@ -157,11 +157,11 @@ TEST(TemplateTransferActions, ConfirmInstallsWhatWasPreviewedOnlyWhileNothingCha
 
 TEST(TemplateTransferActions, ImportGuardsAndRefusals) {
     TransferWorld w;
-    w.model->importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
+    w.model->templates().importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
     ASSERT_TRUE(w.pending());
 
     // A second, invalid file drops the first preview.
-    w.model->importTemplateLibrary(w.write("bad.json", R"([{"id":"00000000-0000-4000-8000-000000000001","name":"x"}])"));
+    w.model->templates().importTemplateLibrary(w.write("bad.json", R"([{"id":"00000000-0000-4000-8000-000000000001","name":"x"}])"));
     EXPECT_EQ(w.model->status(), kNotABackup + QStringLiteral("템플릿 파일이 손상되었습니다. ‘[0].templates’ 값이 없습니다."));
     EXPECT_FALSE(w.pending());
     EXPECT_EQ(w.events(), (std::vector<Event>{Event::templateImportPreviewed, Event::templateImportRejected}));
@@ -169,22 +169,22 @@ TEST(TemplateTransferActions, ImportGuardsAndRefusals) {
     // Planner refusals are shown the same way.
     w.model->setImportPolicy(ImportConflictPolicy::replace);
     const TemplateFolderList twice{{transferId(71), QStringLiteral("새"), {}}, {transferId(72), QStringLiteral("새"), {}}};
-    w.model->importTemplateLibrary(w.write("twice.json", TemplateLibraryStore::encodeLibrary(twice)));
+    w.model->templates().importTemplateLibrary(w.write("twice.json", TemplateLibraryStore::encodeLibrary(twice)));
     EXPECT_EQ(w.model->status(),
               kNotABackup + QStringLiteral("가져온 여러 폴더가 같은 기존 폴더를 교체하려 합니다. 이름이나 ID를 정리한 뒤 다시 시도해 주세요."));
 
     // Busy, and recovery (which wins); neither records anything nor drops a pending import.
     w.model->setImportPolicy(ImportConflictPolicy::rename);
-    w.model->importTemplateLibrary(w.file("five.json"));
+    w.model->templates().importTemplateLibrary(w.file("five.json"));
     ASSERT_TRUE(w.pending());
     const size_t recorded = w.events().size();
     w.model->setIsBusy(true);
-    w.model->importTemplateLibrary(w.file("five.json"));
+    w.model->templates().importTemplateLibrary(w.file("five.json"));
     EXPECT_EQ(w.model->status(), QStringLiteral("진행 중인 작업이 끝난 뒤 다시 불러와 주세요."));
-    w.model->confirmTemplateLibraryImport();   // silent while busy
+    w.model->templates().confirmTemplateLibraryImport();   // silent while busy
     EXPECT_EQ(w.model->status(), QStringLiteral("진행 중인 작업이 끝난 뒤 다시 불러와 주세요."));
     w.model->setTemplateRecoveryRequired(true);
-    w.model->importTemplateLibrary(w.file("five.json"));
+    w.model->templates().importTemplateLibrary(w.file("five.json"));
     EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 저장소를 다시 읽거나 복구한 뒤 불러와 주세요."));
     EXPECT_TRUE(w.pending());
     EXPECT_EQ(w.events().size(), recorded);
@@ -192,21 +192,21 @@ TEST(TemplateTransferActions, ImportGuardsAndRefusals) {
 
 TEST(TemplateTransferActions, AConfirmHittingAnOutsideChangeStaysPendingUntilAReload) {
     TransferWorld w;
-    w.model->importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
+    w.model->templates().importTemplateLibrary(w.write("five.json", fiveTemplateBackup()));
     const QByteArray outside = TemplateLibraryStore::encodeLibrary({{transferId(9), QStringLiteral("밖"), {}}});
     QFile f(w.library());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(outside);
     f.close();
 
-    w.model->confirmTemplateLibraryImport();
+    w.model->templates().confirmTemplateLibraryImport();
     EXPECT_EQ(w.model->status(), kTransferSaveFailed + kOutside);
     EXPECT_TRUE(w.pending());
     EXPECT_TRUE(w.model->templateRecoveryRequired());
     EXPECT_EQ(w.model->folders(), transferSeed());
     EXPECT_EQ(w.events(), (std::vector<Event>{Event::templateImportPreviewed, Event::externalTemplateChangeRejected}));
 
-    w.model->reloadTemplatesFromDisk();
+    w.model->templates().reloadTemplatesFromDisk();
     EXPECT_EQ(w.model->status(), QStringLiteral("외부에서 변경된 템플릿 파일을 다시 읽었습니다."));
     EXPECT_FALSE(w.pending());
     EXPECT_FALSE(w.model->templateRecoveryRequired());
@@ -220,14 +220,14 @@ TEST(TemplateTransferActions, ReloadOutcomes) {
     {
         TransferWorld w;   // no recovery needed: nothing happens
         w.model->setStatus(QStringLiteral("이전"));
-        w.model->reloadTemplatesFromDisk();
+        w.model->templates().reloadTemplatesFromDisk();
         EXPECT_EQ(w.model->status(), QStringLiteral("이전"));
         EXPECT_TRUE(w.events().empty());
     }
     {
         TransferWorld w(QByteArray("[]"));   // an empty library fails like a damaged one
         ASSERT_TRUE(w.model->templateRecoveryRequired());
-        w.model->reloadTemplatesFromDisk();
+        w.model->templates().reloadTemplatesFromDisk();
         EXPECT_EQ(w.model->status(), kReloadFailed);
         EXPECT_TRUE(w.model->templateRecoveryRequired());
         EXPECT_EQ(w.events(), (std::vector<Event>{Event::templateRecoveryRequired, Event::templateReloadFailed}));
@@ -237,7 +237,7 @@ TEST(TemplateTransferActions, ReloadOutcomes) {
         TransferWorld w;
         w.model->setTemplateRecoveryRequired(true);
         QFile::remove(w.library());
-        w.model->reloadTemplatesFromDisk();
+        w.model->templates().reloadTemplatesFromDisk();
         EXPECT_EQ(w.model->status(), QStringLiteral("다시 읽을 템플릿 파일이 없습니다. 정상 백업 파일을 선택해 복구해 주세요."));
         EXPECT_TRUE(w.model->templateRecoveryRequired());
         EXPECT_EQ(w.events(), std::vector<Event>{Event::templateReloadFailed});
@@ -248,14 +248,14 @@ TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHa
     TransferWorld w;
     const QString backup = w.write("backup.json", fiveTemplateBackup());
     w.dialogs->openAnswers = {backup, backup};
-    w.model->restoreTemplatesFromBackup();   // no recovery needed: no panel
+    w.model->templates().restoreTemplatesFromBackup();   // no recovery needed: no panel
     EXPECT_TRUE(w.dialogs->openShown.empty());
 
     w.changeBehind();
-    w.model->createFolder(QStringLiteral("새 폴더"));
+    w.model->templates().createFolder(QStringLiteral("새 폴더"));
     ASSERT_TRUE(w.model->templateRecoveryRequired());
 
-    w.model->restoreTemplatesFromBackup();
+    w.model->templates().restoreTemplatesFromBackup();
     ASSERT_EQ(w.dialogs->openShown.size(), 1u);
     const OpenPanelOptions& panel = w.dialogs->openShown[0];
     EXPECT_EQ(panel.allowedSuffixes, QStringList{"json"});
@@ -266,9 +266,9 @@ TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHa
     EXPECT_TRUE(w.model->templateRecoveryRequired());
     EXPECT_EQ(w.libraryBytes(), QByteArray("{ damaged"));
 
-    w.model->reloadTemplatesFromDisk();
+    w.model->templates().reloadTemplatesFromDisk();
     EXPECT_EQ(w.model->status(), kReloadFailed);
-    w.model->restoreTemplatesFromBackup();
+    w.model->templates().restoreTemplatesFromBackup();
     EXPECT_EQ(w.model->status(), kRestored);
     EXPECT_FALSE(w.model->templateRecoveryRequired());
     const TemplateFolderList restored = TemplateLibraryStore::decode(backup, false);
@@ -297,27 +297,27 @@ TEST(TemplateTransferActions, RestoreChecksBusyAfterThePanelAndRefusesOversizedB
     w.dialogs->openAnswers = {w.write("backup.json", fiveTemplateBackup())};
     w.dialogs->whileOpen = [&] { w.model->setIsBusy(true); };
     w.model->setStatus(QStringLiteral("이전"));
-    w.model->restoreTemplatesFromBackup();
+    w.model->templates().restoreTemplatesFromBackup();
     EXPECT_EQ(w.model->status(), QStringLiteral("이전"));
     EXPECT_TRUE(w.model->templateRecoveryRequired());
 
     w.model->setIsBusy(false);
     w.dialogs->whileOpen = nullptr;
     w.dialogs->openAnswers = {huge};
-    w.model->restoreTemplatesFromBackup();
+    w.model->templates().restoreTemplatesFromBackup();
     EXPECT_EQ(w.model->status(), kRestoreFailed + QStringLiteral("복구할 파일이 1GiB 한도를 넘습니다."));
     EXPECT_EQ(w.events().back(), Event::templateRecoveryFailed);
     EXPECT_EQ(w.libraryBytes(), QByteArray("{"));
     QFile::remove(huge);
 
-    w.model->restoreTemplatesFromBackup();   // cancelled: nothing
+    w.model->templates().restoreTemplatesFromBackup();   // cancelled: nothing
     EXPECT_EQ(w.events().back(), Event::templateRecoveryFailed);
     EXPECT_EQ(w.events().size(), 2u);
 }
 
 TEST(TemplateTransferActions, ExportOutcomes) {
     TransferWorld w;
-    w.model->exportTemplateLibrary(w.file("one.json"), transferSeed()[1]);
+    w.model->templates().exportTemplateLibrary(w.file("one.json"), transferSeed()[1]);
     EXPECT_EQ(w.model->status(), QStringLiteral("✅ 템플릿을 내보냈습니다."));
     EXPECT_EQ(TemplateLibraryStore::decode(w.file("one.json"), true), TemplateFolderList{transferSeed()[1]});
 
@@ -327,7 +327,7 @@ TEST(TemplateTransferActions, ExportOutcomes) {
     ASSERT_TRUE(QFile::link(w.library(), link));
     for (const QString& target : {w.library(), link, w.library() + QStringLiteral(".backup")}) {
         SCOPED_TRACE(target.toStdString());
-        w.model->exportTemplateLibrary(target);
+        w.model->templates().exportTemplateLibrary(target);
         EXPECT_EQ(w.model->status(),
                   QStringLiteral("템플릿 내보내기에 실패했습니다: 사용 중인 템플릿 저장 파일이나 그 잠금·백업 파일에는 내보낼 수 없습니다. 다른 위치를 선택해 주세요."));
         EXPECT_EQ(w.libraryBytes(), before);
@@ -340,7 +340,7 @@ TEST(TemplateTransferActions, ExportOutcomes) {
     TemplateFolderList large = transferSeed();
     for (auto& f : large) f.templates[0].preview = f.templates[0].text = big;
     w.model->setFolders(large);
-    w.model->exportTemplateLibrary(w.file("large.json"));
+    w.model->templates().exportTemplateLibrary(w.file("large.json"));
     EXPECT_EQ(w.model->status(),
               QStringLiteral("전체 보관용 파일을 내보냈습니다. 일반 불러오기 한도를 넘으므로 폴더별 파일도 함께 보관해 주세요."));
     EXPECT_GT(QFileInfo(w.file("large.json")).size(), TemplateLibraryStore::transferLimit);

@@ -79,7 +79,7 @@ struct Screen {
         model->setEditingToolLayout(threeFolders());
         ws = std::make_unique<EditingToolsWorkspace>(*model, *usage, clock, [this] { return QPointF(pointer); });
         ws->setSelectedSection(EditingLibrarySection::folder(kA));
-        list = std::make_unique<EditingToolContents>(*ws, clock, [this] { return pointer; });
+        list = std::make_unique<EditingToolContents>(*model, *ws, clock, [this] { return pointer; });
         boundary = new EditingDragBoundary(list.get(), ws->dragSession(), [this] { return pointer; });
         folderRow = std::make_unique<QPushButton>(u("빈 폴더"));
         new EditingNativeDropTarget(folderRow.get(), [this] { return ws->dropDelegate(EditingDragItem::folder(kC)); });

@@ -78,7 +78,7 @@ struct Contents {
             usage = LibraryUsageStore::overDefaults(*usageDefaults);
         ws = std::make_unique<EditingToolsWorkspace>(*model, *usage, clock, [] { return QPointF(-1000, -1000); });
         ws->setSelectedSection(Section::all());
-        view = std::make_unique<EditingToolContents>(*ws, clock, [] { return QPoint(-1000, -1000); });
+        view = std::make_unique<EditingToolContents>(*model, *ws, clock, [] { return QPoint(-1000, -1000); });
         view->resize(980, 700);
         view->show();
         QCoreApplication::processEvents();

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     services.accessibilityTrust = setup.trust;
     services.hostAutomation = setup.automation;
     AppModel model(std::move(services.completed()));
-    waitFor(model.saveTemplate(QStringLiteral("주보"), model.folders().front().id));
+    waitFor(model.templates().saveTemplate(QStringLiteral("주보"), model.folders().front().id));
     say(QStringLiteral("save status: ") + model.status());
     if (model.folders().front().templates.empty()) return 6;
     const SavedTemplate saved = model.folders().front().templates.front();
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         return 7;
     }
     pump(500);
-    waitFor(model.pasteTemplateContent(saved));
+    waitFor(model.templates().pasteTemplateContent(saved));
     say(QStringLiteral("paste status: ") + model.status());
     pump(1000);
     say(QStringLiteral("focused text=\"%1\"").arg(focusedText(int(target.pid))));

@@ -45,7 +45,7 @@ struct DragDesk {
         ws = std::make_unique<EditingToolsWorkspace>(*model, *model->services().libraryUsageStore, *clock,
                                                      [] { return QPointF(QCursor::pos()); });
         ws->setSelectedSection(EditingLibrarySection::folder(kFirst));
-        list = std::make_unique<EditingToolContents>(*ws, *clock, [] { return QCursor::pos(); });
+        list = std::make_unique<EditingToolContents>(*model, *ws, *clock, [] { return QCursor::pos(); });
         new EditingDragBoundary(list.get(), ws->dragSession(), [] { return QCursor::pos(); });
         list->setWindowTitle(QString::fromUtf8("수정 도구 끌기"));
         list->resize(760, 560);

@@ -58,7 +58,7 @@ TEST(TemplateRoundTrip, ABoldWordSavedAsATemplateIsPastedAtTheEndWithItsWeight) 
     AppModel model(std::move(services.completed()));
     const QUuid folder = model.folders().front().id;
 
-    waitFor(model.saveTemplate(QString::fromUtf8("주보"), folder));
+    waitFor(model.templates().saveTemplate(QString::fromUtf8("주보"), folder));
     ASSERT_EQ(model.status(), QString::fromUtf8("✅ 주보에 선택 영역과 서식을 저장했습니다.")) << model.status().toStdString();
     ASSERT_EQ(model.folders().front().templates.size(), 1u);
     const SavedTemplate saved = model.folders().front().templates.front();
@@ -74,7 +74,7 @@ TEST(TemplateRoundTrip, ABoldWordSavedAsATemplateIsPastedAtTheEndWithItsWeight) 
     ASSERT_EQ(atspiCall([editor, end = before.size()](const Deadline&) {
         return atspi::setSelectedRange(editor, atspi::Utf16Range{int(end), 0});
     }), std::optional<bool>(true));
-    waitFor(model.pasteTemplateContent(saved));
+    waitFor(model.templates().pasteTemplateContent(saved));
     EXPECT_EQ(model.status(), QString::fromUtf8("주보 · 문서에서 삽입 결과를 확인해 주세요.")) << model.status().toStdString();
     EXPECT_FALSE(model.isBusy());
     const QString twice = before + QString::fromUtf8("주일");
@@ -89,7 +89,7 @@ TEST(TemplateRoundTrip, ABoldWordSavedAsATemplateIsPastedAtTheEndWithItsWeight) 
     // A text-only template is set through accessibility and confirmed: the most recent one.
     const SavedTemplate amen{QUuid(QStringLiteral("4F2C0C2E-0000-4000-8000-0000000000AA")), QString::fromUtf8("아멘"),
                              QString::fromUtf8("아멘"), QString::fromUtf8(" 아멘"), {}, {}};
-    waitFor(model.pasteTemplateContent(amen));
+    waitFor(model.templates().pasteTemplateContent(amen));
     EXPECT_EQ(model.status(), QString::fromUtf8("아멘 · 접근성 API로 현재 선택 영역에 적용하고 결과를 확인했습니다."))
         << model.status().toStdString();
     const auto last = host.waitForEditorText([&](const QString& t) { return t == twice + QString::fromUtf8(" 아멘"); });

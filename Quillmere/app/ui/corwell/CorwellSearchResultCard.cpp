@@ -172,21 +172,21 @@ void CorwellSearchResultCard::refresh() {
 }
 
 void CorwellSearchResultCard::showPassage() {
-    if (m_model.prepareCorwellSearchQuotation(m_result, m_includeBefore->isChecked(), m_includeAfter->isChecked()) &&
+    if (m_model.corwell().prepareCorwellSearchQuotation(m_result, m_includeBefore->isChecked(), m_includeAfter->isChecked()) &&
         m_openPreview)
         m_openPreview();
 }
 
 void CorwellSearchResultCard::copyQuotation() {
-    if (m_model.prepareCorwellSearchQuotation(m_result, m_includeBefore->isChecked(), m_includeAfter->isChecked()))
-        m_model.copyCorwellQuotation();
+    if (m_model.corwell().prepareCorwellSearchQuotation(m_result, m_includeBefore->isChecked(), m_includeAfter->isChecked()))
+        m_model.corwell().copyCorwellQuotation();
 }
 
 void CorwellSearchResultCard::insertQuotation() {
     // The checkboxes as they stand at the click; the preparation runs inside the task.
     [](AppModel* model, CorwellSearchResult result, bool before, bool after) -> Task<void> {
-        if (!model->prepareCorwellSearchQuotation(result, before, after)) co_return;
-        co_await model->insertCorwellQuotation();
+        if (!model->corwell().prepareCorwellSearchQuotation(result, before, after)) co_return;
+        co_await model->corwell().insertCorwellQuotation();
     }(&m_model, m_result, m_includeBefore->isChecked(), m_includeAfter->isChecked());
 }
 

@@ -25,9 +25,9 @@ CorwellSermonActions::CorwellSermonActions(AppModel& model, std::function<void()
     m_fullCopy = corwellActionButton(QStringLiteral("전체 복사"), QStringLiteral("doc.on.doc"));
     m_citation = corwellActionButton(QStringLiteral("출처 입력"), QStringLiteral("text.badge.plus"));
     m_citation->setDefault(true);
-    connect(m_fullCopy, &QPushButton::clicked, this, [this] { m_model.copyCorwellFullSermon(); });
+    connect(m_fullCopy, &QPushButton::clicked, this, [this] { m_model.corwell().copyCorwellFullSermon(); });
     connect(m_citation, &QPushButton::clicked, this, [this] {
-        [](AppModel* m) -> Task<void> { co_await m->insertCorwellCitationOnly(); }(&m_model);
+        [](AppModel* m) -> Task<void> { co_await m->corwell().insertCorwellCitationOnly(); }(&m_model);
     });
     std::vector<QWidget*> second;
     if (showsPreviewButton) {
@@ -44,7 +44,7 @@ CorwellSermonActions::CorwellSermonActions(AppModel& model, std::function<void()
 }
 
 void CorwellSermonActions::refresh() {
-    const bool enabled = !m_model.isBusy() && m_model.selectedCorwellSermon();
+    const bool enabled = !m_model.isBusy() && m_model.corwell().selectedCorwellSermon();
     m_fullCopy->setEnabled(enabled);
     m_citation->setEnabled(enabled);
     if (m_preview) m_preview->setEnabled(enabled);

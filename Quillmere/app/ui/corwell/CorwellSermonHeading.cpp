@@ -32,7 +32,7 @@ void CorwellSermonHeading::setSermon(const CorwellSermon& sermon) {
 
 void CorwellSermonHeading::refresh() {
     // The model's selected sermon, not the one handed in.
-    const CorwellSermon* selected = m_model.selectedCorwellSermon();
+    const CorwellSermon* selected = m_model.corwell().selectedCorwellSermon();
     const QString citation = selected ? CorwellCitationFormatter::citation(*selected, m_model.selectedCorwellPageNumber(),
                                                                            m_model.corwellCitationPreferences())
                                       : QString();

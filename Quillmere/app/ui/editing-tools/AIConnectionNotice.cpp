@@ -83,7 +83,7 @@ AIConnectionNotice::AIConnectionNotice(AppModel& model, QWidget* parent) : QMCar
 
     AppModel* m = &model;
     connect(m_check, &QPushButton::clicked, this, [m] {
-        [](AppModel* model) -> Task<void> { co_await model->testAIConnection(); }(m);
+        [](AppModel* model) -> Task<void> { co_await model->aiConnection().testAIConnection(); }(m);
     });
     connect(m_settings, &QPushButton::clicked, this, [m] {
         m->setRequestedSettingsCard(QStringLiteral("AI 연결과 모델"));
@@ -105,7 +105,7 @@ void AIConnectionNotice::showEvent(QShowEvent* event) {
     if (m_keyRefresh) m_keyRefresh->cancel();
     m_keyRefresh.emplace();
     [](AppModel* model, CancellationToken token) -> Task<void> {
-        co_await model->refreshAIKeyPresence(token);
+        co_await model->aiConnection().refreshAIKeyPresence(token);
     }(&m_model, *m_keyRefresh);
 }
 

@@ -12,8 +12,8 @@
 
 namespace qm {
 
-AIOptionControl::AIOptionControl(EditingToolsWorkspace& workspace, AIToolKind tool, QWidget* parent)
-    : QWidget(parent), m_workspace(workspace), m_tool(tool) {
+AIOptionControl::AIOptionControl(AppModel& model, EditingToolsWorkspace& workspace, AIToolKind tool, QWidget* parent)
+    : QWidget(parent), m_model(model), m_workspace(workspace), m_tool(tool) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -35,10 +35,9 @@ AIOptionControl::AIOptionControl(EditingToolsWorkspace& workspace, AIToolKind to
             m_language->setPlaceholderText(QStringLiteral("번역할 언어"));
             QMDesign::identify(m_language, QStringLiteral("scrivel.editingTools.aiTranslationLanguage"),
                                QStringLiteral("번역할 언어"));
-            m_language->setText(workspace.model().aiCustomTranslationLanguage());
+            m_language->setText(model.aiCustomTranslationLanguage());
             connect(m_language, &QLineEdit::textChanged, this, [this](const QString& text) {
-                if (text != m_workspace.model().aiCustomTranslationLanguage())
-                    m_workspace.model().setAiCustomTranslationLanguage(text);
+                if (text != m_model.aiCustomTranslationLanguage()) m_model.setAiCustomTranslationLanguage(text);
             });
             column->addWidget(m_language, 0, Qt::AlignLeft);
         }
@@ -53,7 +52,7 @@ AIOptionControl::AIOptionControl(EditingToolsWorkspace& workspace, AIToolKind to
         });
         column->addWidget(m_request);
     }
-    connect(&workspace.model(), &AppModel::aiOptionsChanged, this, &AIOptionControl::refresh);
+    connect(&model, &AppModel::aiOptionsChanged, this, &AIOptionControl::refresh);
     refresh();
 }
 

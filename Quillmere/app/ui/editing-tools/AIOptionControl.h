@@ -11,12 +11,13 @@ class QLineEdit;
 
 namespace qm {
 
+class AppModel;
 class EditingToolsWorkspace;
 
 class AIOptionControl : public QWidget {
     Q_OBJECT
 public:
-    AIOptionControl(EditingToolsWorkspace& workspace, AIToolKind tool, QWidget* parent = nullptr);
+    AIOptionControl(AppModel& model, EditingToolsWorkspace& workspace, AIToolKind tool, QWidget* parent = nullptr);
 
     QComboBox* picker() const { return m_picker; }       // none for the free request
     QLineEdit* languageField() const { return m_language; }   // the translation tool only
@@ -25,6 +26,7 @@ public:
 private:
     void refresh();
 
+    AppModel& m_model;
     EditingToolsWorkspace& m_workspace;
     AIToolKind m_tool;
     QComboBox* m_picker = nullptr;

@@ -44,9 +44,10 @@ QPushButton* aiCardRunButton(const QString& text, const QString& symbol, QWidget
 
 }  // namespace
 
-AIToolCard::AIToolCard(EditingToolsWorkspace& workspace, AIToolKind tool, const QUuid& folderID, const QString& folderName,
-                       QWidget* parent)
-    : EditingToolCardFrame(workspace, EditingDragItem::ai(tool, folderID), parent), m_tool(tool), m_folderID(folderID) {
+AIToolCard::AIToolCard(AppModel& model, EditingToolsWorkspace& workspace, AIToolKind tool, const QUuid& folderID,
+                       const QString& folderName, QWidget* parent)
+    : EditingToolCardFrame(workspace, EditingDragItem::ai(tool, folderID), parent), m_model(model), m_tool(tool),
+      m_folderID(folderID) {
     const QString raw = rawValue(tool);
     QMDesign::identify(this, QStringLiteral("scrivel.editingTools.aiCard.") + raw, QString());
     setAccessibleName(raw);
@@ -105,7 +106,6 @@ AIToolCard::AIToolCard(EditingToolsWorkspace& workspace, AIToolKind tool, const 
     }
     content()->addLayout(run);
 
-    AppModel& model = workspace.model();
     connect(&model, &AppModel::isBusyChanged, this, &AIToolCard::refreshBusy);
     connect(&model, &AppModel::editingToolNamesChanged, this, &AIToolCard::refreshTexts);
     connect(&model, &AppModel::editingToolDetailsChanged, this, &AIToolCard::refreshTexts);
@@ -122,16 +122,15 @@ AIToolCard::AIToolCard(EditingToolsWorkspace& workspace, AIToolKind tool, const 
 bool AIToolCard::isOpen() const { return workspace().expandedAIOptionTool() == m_tool; }
 
 void AIToolCard::refreshTexts() {
-    const AppModel& model = workspace().model();
-    const QString name = model.editingName(m_tool);
-    m_header->setTexts(name, model.editingDetail(m_tool));
+    const QString name = m_model.editingName(m_tool);
+    m_header->setTexts(name, m_model.editingDetail(m_tool));
     m_header->setToolTip(QString());   // the header opens the options; it explains nothing
     m_menuButton->setAccessibleName(name + QStringLiteral(" AI 도구 관리"));
     m_menuButton->setToolTip(name + QStringLiteral(" AI 도구 관리"));
 }
 
 void AIToolCard::refreshBusy() {
-    const bool busy = workspace().model().isBusy();
+    const bool busy = m_model.isBusy();
     for (QPushButton* button : m_runButtons) button->setEnabled(!busy);
     if (m_spinner) {
         QPushButton* button = m_runButtons.front();
@@ -163,7 +162,7 @@ void AIToolCard::refreshOpen() {
         heading->setTextFormat(Qt::PlainText);
         heading->setFont(QMDesign::font(TextStyle::subheadline, QFont::Bold));
         column->addWidget(heading);
-        m_options = new AIOptionControl(workspace(), m_tool, m_optionsArea);
+        m_options = new AIOptionControl(m_model, workspace(), m_tool, m_optionsArea);
         // The heading labels the picker or the request field for assistive technology.
         if (m_options->picker()) heading->setBuddy(m_options->picker());
         else if (m_options->requestField()) heading->setBuddy(m_options->requestField());
@@ -196,7 +195,7 @@ QMenu* AIToolCard::buildMenu() {
     menu->addAction(QMDesign::symbol(QStringLiteral("slider.horizontal.3"), text), QStringLiteral("프롬프트 수정"), this,
                     [this] { workspace().configureAITool(m_tool); });
     menu->addSeparator();
-    addEditingToolFolderMenu(menu, w, m_folderID, [this](const QUuid& to) { workspace().model().moveAIEditingTool(m_tool, to); });
+    addEditingToolFolderMenu(menu, w, m_folderID, [this](const QUuid& to) { m_model.moveAIEditingTool(m_tool, to); });
     menu->addAction(QMDesign::symbol(QStringLiteral("pencil"), text), QStringLiteral("이름·설명 변경"), this,
                     [this] { workspace().beginRename({m_tool}); });
     return menu;

@@ -14,13 +14,14 @@ class QMenu;
 namespace qm {
 
 class AIOptionControl;
+class AppModel;
 class BusySpinner;
 
 class AIToolCard : public EditingToolCardFrame {
     Q_OBJECT
 public:
-    AIToolCard(EditingToolsWorkspace& workspace, AIToolKind tool, const QUuid& folderID, const QString& folderName,
-               QWidget* parent = nullptr);
+    AIToolCard(AppModel& model, EditingToolsWorkspace& workspace, AIToolKind tool, const QUuid& folderID,
+               const QString& folderName, QWidget* parent = nullptr);
 
     EditingToolCardHeader* optionsButton() const { return m_header; }
     EditingToolFavoriteStar* star() const { return m_star; }
@@ -37,6 +38,7 @@ private:
     void refreshBusy();
     void refreshOpen();
 
+    AppModel& m_model;
     AIToolKind m_tool;
     QUuid m_folderID;
     EditingToolCardHeader* m_header;

@@ -77,11 +77,10 @@ private:
 
 }  // namespace
 
-EditingToolContents::EditingToolContents(EditingToolsWorkspace& workspace, const Clock& clock,
+EditingToolContents::EditingToolContents(AppModel& model, EditingToolsWorkspace& workspace, const Clock& clock,
                                          std::function<QPoint()> pointer, QWidget* parent)
-    : QWidget(parent), m_workspace(workspace) {
+    : QWidget(parent), m_model(model), m_workspace(workspace) {
     QMDesign::identify(this, QStringLiteral("scrivel.editingTools.contents"), QStringLiteral("도구 모음"));
-    AppModel& model = workspace.model();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
@@ -290,9 +289,9 @@ void EditingToolContents::refresh() {
             EditingToolCardFrame*& card = m_cards[key];
             if (!card) {
                 if (const auto* tool = std::get_if<LocalEditingTool>(&r.kind))
-                    card = new LocalToolCard(m_workspace, *tool, r.folderID, r.folderName, grid);
+                    card = new LocalToolCard(m_model, m_workspace, *tool, r.folderID, r.folderName, grid);
                 else
-                    card = new AIToolCard(m_workspace, std::get<AIToolKind>(r.kind), r.folderID, r.folderName, grid);
+                    card = new AIToolCard(m_model, m_workspace, std::get<AIToolKind>(r.kind), r.folderID, r.folderName, grid);
             }
             shown.insert(key);
             layout->addWidget(card);

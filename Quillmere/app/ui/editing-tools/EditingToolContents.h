@@ -23,6 +23,7 @@ class Clock;
 class EditingDragAutoScroll;
 class EditingToolCardFrame;
 class EditingToolGridLayout;
+class AppModel;
 class EditingToolsWorkspace;
 class QMEmptyState;
 class QMSearchField;
@@ -32,8 +33,8 @@ class EditingToolContents : public QWidget {
     Q_OBJECT
 public:
     // pointer: the pointer in global coordinates (QCursor::pos() in the program).
-    EditingToolContents(EditingToolsWorkspace& workspace, const Clock& clock, std::function<QPoint()> pointer,
-                        QWidget* parent = nullptr);
+    EditingToolContents(AppModel& model, EditingToolsWorkspace& workspace, const Clock& clock,
+                        std::function<QPoint()> pointer, QWidget* parent = nullptr);
     ~EditingToolContents() override;
 
     EditingToolsWorkspace& workspace() const { return m_workspace; }
@@ -68,6 +69,7 @@ private:
     void showEmptyState(bool shown);
     void revealOpenCard();
 
+    AppModel& m_model;
     EditingToolsWorkspace& m_workspace;
     QScrollArea* m_scroll;
     QWidget* m_content;

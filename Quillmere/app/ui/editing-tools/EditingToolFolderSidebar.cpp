@@ -67,9 +67,10 @@ void folderSidebarSetCount(QLabel* badge, size_t count) {
 
 }  // namespace
 
-EditingToolFolderSidebar::EditingToolFolderSidebar(EditingToolsWorkspace& workspace, EditingToolFolderSidebarActions actions,
-                                                   const Clock& clock, std::function<QPoint()> pointer, QWidget* parent)
-    : QWidget(parent), m_workspace(workspace), m_actions(std::move(actions)) {
+EditingToolFolderSidebar::EditingToolFolderSidebar(AppModel& model, EditingToolsWorkspace& workspace,
+                                                   EditingToolFolderSidebarActions actions, const Clock& clock,
+                                                   std::function<QPoint()> pointer, QWidget* parent)
+    : QWidget(parent), m_model(model), m_workspace(workspace), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("editingTools.sidebar"));
     const QMSidebarFrame frame = makeSidebarFrame(
         *this, {QStringLiteral("도구 폴더"), QStringLiteral("새 도구 폴더"), QStringLiteral("editingTools.sidebar.newFolderIcon"),
@@ -138,7 +139,6 @@ EditingToolFolderSidebar::EditingToolFolderSidebar(EditingToolsWorkspace& worksp
     footer->addWidget(m_footerNewFolder);
     column->addLayout(footer);
 
-    auto& model = m_workspace.model();
     connect(&model, &AppModel::editingToolLayoutChanged, this, &EditingToolFolderSidebar::refresh);
     connect(&m_workspace.usage(), &LibraryUsageStore::usageChanged, this, &EditingToolFolderSidebar::refresh);
     connect(&m_workspace, &EditingToolsWorkspace::selectedSectionChanged, this, &EditingToolFolderSidebar::refresh);
@@ -212,12 +212,12 @@ void EditingToolFolderSidebar::populateMenu(QMenu* menu, const EditingToolFolder
     menu->addSeparator();
     QAction* rename = menu->addAction(symbol(QStringLiteral("pencil"), ink), QStringLiteral("이름 변경"));
     connect(rename, &QAction::triggered, this, [this, id] {
-        for (const auto& f : m_workspace.model().editingToolLayout().folders)
+        for (const auto& f : m_model.editingToolLayout().folders)
             if (f.id == id && m_actions.renameFolder) m_actions.renameFolder(f);
     });
     QAction* remove = menu->addAction(symbol(QStringLiteral("trash"), QColor(0xC6, 0x28, 0x28)), QStringLiteral("삭제"));
     // At once, without asking: no tool is lost, they move to the first folder.
-    connect(remove, &QAction::triggered, this, [this, id] { m_workspace.model().deleteEditingToolFolder(id); });
+    connect(remove, &QAction::triggered, this, [this, id] { m_model.deleteEditingToolFolder(id); });
 }
 
 EditingToolFolderRow::EditingToolFolderRow(EditingToolsWorkspace& workspace,

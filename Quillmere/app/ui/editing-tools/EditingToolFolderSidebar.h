@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace qm {
 
+class AppModel;
 class Clock;
 class EditingDragAutoScroll;
 class EditingToolFolderRow;
@@ -30,8 +31,8 @@ struct EditingToolFolderSidebarActions {
 class EditingToolFolderSidebar : public QWidget {
     Q_OBJECT
 public:
-    EditingToolFolderSidebar(EditingToolsWorkspace& workspace, EditingToolFolderSidebarActions actions, const Clock& clock,
-                             std::function<QPoint()> pointer, QWidget* parent = nullptr);
+    EditingToolFolderSidebar(AppModel& model, EditingToolsWorkspace& workspace, EditingToolFolderSidebarActions actions,
+                             const Clock& clock, std::function<QPoint()> pointer, QWidget* parent = nullptr);
 
     QToolButton* headerNewFolderButton() const { return m_headerNewFolder; }
     QPushButton* footerNewFolderButton() const { return m_footerNewFolder; }
@@ -49,6 +50,7 @@ public:
 private:
     void populateMenu(QMenu* menu, const EditingToolFolder& folder);
 
+    AppModel& m_model;
     EditingToolsWorkspace& m_workspace;
     EditingToolFolderSidebarActions m_actions;
     QToolButton* m_headerNewFolder;

@@ -23,9 +23,9 @@ namespace qm {
 namespace {
 
 // The right-hand side: the tool contents over the screen's workspace.
-QWidget* editingToolsViewContents(EditingToolsWorkspace& workspace, const Clock& clock, std::function<QPoint()> pointer,
-                                  QWidget* parent) {
-    auto* contents = new EditingToolContents(workspace, clock, std::move(pointer), parent);
+QWidget* editingToolsViewContents(AppModel& model, EditingToolsWorkspace& workspace, const Clock& clock,
+                                  std::function<QPoint()> pointer, QWidget* parent) {
+    auto* contents = new EditingToolContents(model, workspace, clock, std::move(pointer), parent);
     // Its reset button asks through the workspace, as the sidebar does.
     QObject::connect(contents, &EditingToolContents::usageResetRequested, &workspace,
                      &EditingToolsWorkspace::usageResetRequested);
@@ -59,7 +59,7 @@ EditingToolsView::EditingToolsView(AppModel& model, const Clock& clock, std::fun
         EditingToolFolderSidebarActions actions;
         actions.newFolder = [this] { openNewFolderAlert(); };
         actions.renameFolder = [this](const EditingToolFolder& f) { openRenameFolderAlert(f.id); };
-        m_sidebar = new EditingToolFolderSidebar(*m_workspace, std::move(actions), clock, pointer, this);
+        m_sidebar = new EditingToolFolderSidebar(model, *m_workspace, std::move(actions), clock, pointer, this);
         row->addWidget(m_sidebar);
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::VLine);
@@ -67,7 +67,7 @@ EditingToolsView::EditingToolsView(AppModel& model, const Clock& clock, std::fun
         m_divider = line;
         row->addWidget(m_divider);
     }
-    m_contents = editingToolsViewContents(*m_workspace, clock, pointer, this);
+    m_contents = editingToolsViewContents(model, *m_workspace, clock, pointer, this);
     row->addWidget(m_contents, 1);
     // Leaving the screen during a drag puts the preview back to the saved order.
     m_boundary = new EditingDragBoundary(this, m_workspace->dragSession(), pointer);

@@ -74,9 +74,10 @@ QString LocalToolCard::symbolFor(LocalEditingTool tool) {
     return QStringLiteral("character");
 }
 
-LocalToolCard::LocalToolCard(EditingToolsWorkspace& workspace, LocalEditingTool tool, const QUuid& folderID,
-                             const QString& folderName, QWidget* parent)
-    : EditingToolCardFrame(workspace, EditingDragItem::local(tool, folderID), parent), m_tool(tool), m_folderID(folderID) {
+LocalToolCard::LocalToolCard(AppModel& model, EditingToolsWorkspace& workspace, LocalEditingTool tool,
+                             const QUuid& folderID, const QString& folderName, QWidget* parent)
+    : EditingToolCardFrame(workspace, EditingDragItem::local(tool, folderID), parent), m_model(model), m_tool(tool),
+      m_folderID(folderID) {
     const QString id = item().id();
     QMDesign::identify(this, QStringLiteral("scrivel.editingTools.localCard.") + rawValue(tool), QString());
     setAccessibleName(title(tool));
@@ -109,8 +110,7 @@ LocalToolCard::LocalToolCard(EditingToolsWorkspace& workspace, LocalEditingTool 
     samples->addStretch(1);
     content()->addLayout(samples);
 
-    AppModel& model = workspace.model();
-    connect(&model, &AppModel::isBusyChanged, this, [this] { m_run->setEnabled(!this->workspace().model().isBusy()); });
+    connect(&model, &AppModel::isBusyChanged, this, [this] { m_run->setEnabled(!m_model.isBusy()); });
     connect(&model, &AppModel::editingToolNamesChanged, this, &LocalToolCard::refreshTexts);
     connect(&model, &AppModel::editingToolDetailsChanged, this, &LocalToolCard::refreshTexts);
     connect(&workspace, &EditingToolsWorkspace::focusRequested, this, [this] {
@@ -122,9 +122,8 @@ LocalToolCard::LocalToolCard(EditingToolsWorkspace& workspace, LocalEditingTool 
 }
 
 void LocalToolCard::refreshTexts() {
-    const AppModel& model = workspace().model();
-    const QString name = model.editingName(m_tool);
-    m_run->setTexts(name, model.editingDetail(m_tool));
+    const QString name = m_model.editingName(m_tool);
+    m_run->setTexts(name, m_model.editingDetail(m_tool));
     m_menuButton->setAccessibleName(name + QStringLiteral(" 도구 관리"));
     m_menuButton->setToolTip(name + QStringLiteral(" 도구 관리"));
 }
@@ -142,7 +141,7 @@ QMenu* LocalToolCard::buildMenu() {
     step(QStringLiteral("아래로 이동"), QStringLiteral("arrow.down"), ReorderDirection::down);
     menu->addSeparator();
     addEditingToolFolderMenu(menu, w, m_folderID,
-                             [this](const QUuid& to) { workspace().model().moveLocalEditingTool(m_tool, to); });
+                             [this](const QUuid& to) { m_model.moveLocalEditingTool(m_tool, to); });
     menu->addAction(QMDesign::symbol(QStringLiteral("pencil"), palette().color(QPalette::WindowText)),
                     QStringLiteral("이름·설명 변경"), this, [this] { workspace().beginRename({m_tool}); });
     return menu;

@@ -9,10 +9,12 @@ class QToolButton;
 
 namespace qm {
 
+class AppModel;
+
 class LocalToolCard : public EditingToolCardFrame {
     Q_OBJECT
 public:
-    LocalToolCard(EditingToolsWorkspace& workspace, LocalEditingTool tool, const QUuid& folderID,
+    LocalToolCard(AppModel& model, EditingToolsWorkspace& workspace, LocalEditingTool tool, const QUuid& folderID,
                   const QString& folderName, QWidget* parent = nullptr);
 
     // The symbol of the tool's category.
@@ -27,6 +29,7 @@ public:
 private:
     void refreshTexts();
 
+    AppModel& m_model;
     LocalEditingTool m_tool;
     QUuid m_folderID;
     EditingToolCardHeader* m_run;

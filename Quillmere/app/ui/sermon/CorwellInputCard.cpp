@@ -26,12 +26,12 @@ using namespace QMDesign;
 namespace {
 
 // Each asynchronous action runs in its own task; the button returns at once.
-void startCorwellCardTask(AppModel& model, Task<void> (AppModel::*action)()) {
-    [](AppModel* m, Task<void> (AppModel::*a)()) -> Task<void> { co_await (m->*a)(); }(&model, action);
+template <class Owner> void startCorwellCardTask(Owner& owner, Task<void> (Owner::*action)()) {
+    [](Owner* o, Task<void> (Owner::*a)()) -> Task<void> { co_await (o->*a)(); }(&owner, action);
 }
 
 void startCorwellMeaningSearch(AppModel& model) {
-    [](AppModel* m) -> Task<void> { co_await m->searchCorwellByMeaning({}, false, std::nullopt); }(&model);
+    [](AppModel* m) -> Task<void> { co_await m->corwell().searchCorwellByMeaning({}, false, std::nullopt); }(&model);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void CorwellInputCard::buildHeader() {
     m_reset->setIconSize(QSize(12, 12));
     m_reset->setToolTip(QStringLiteral("검색을 닫고 처음 설교 번호 목록으로 돌아갑니다."));
     identify(m_reset, QStringLiteral("corwell.search.reset"), QStringLiteral("처음 설교 번호 목록으로 돌아가기"));
-    connect(m_reset, &QToolButton::clicked, this, [this] { m_model.resetCorwellSearch(); });
+    connect(m_reset, &QToolButton::clicked, this, [this] { m_model.corwell().resetCorwellSearch(); });
     header->addWidget(m_reset);
     contentLayout()->addLayout(header);
 
@@ -92,16 +92,16 @@ void CorwellInputCard::buildSearchRows() {
     });
     // Return searches whatever the mode; a number is handed to the number search there.
     connect(m_query, &QLineEdit::returnPressed, this,
-            [this] { startCorwellCardTask(m_model, &AppModel::searchCorwellSermons); });
+            [this] { startCorwellCardTask(m_model.corwell(), &CorwellActions::searchCorwellSermons); });
     row->addWidget(m_query, 1);
     m_number = new QPushButton(QStringLiteral("번호"));
     identify(m_number, QStringLiteral("corwell.search.number"), QStringLiteral("번호"));
     connect(m_number, &QPushButton::clicked, this,
-            [this] { startCorwellCardTask(m_model, &AppModel::findCorwellSermonNumber); });
+            [this] { startCorwellCardTask(m_model.corwell(), &CorwellActions::findCorwellSermonNumber); });
     m_content = SermonCardParts::iconButton(QStringLiteral("내용 검색"), QStringLiteral("magnifyingglass"), true,
                                             QStringLiteral("corwell.search.content"));
     connect(m_content, &QPushButton::clicked, this,
-            [this] { startCorwellCardTask(m_model, &AppModel::searchCorwellSermons); });
+            [this] { startCorwellCardTask(m_model.corwell(), &CorwellActions::searchCorwellSermons); });
     m_meaning = SermonCardParts::iconButton(QStringLiteral("의미 검색"), QStringLiteral("sparkle.magnifyingglass"), false,
                                             QStringLiteral("corwell.search.meaning"));
     connect(m_meaning, &QPushButton::clicked, this, [this] { startCorwellMeaningSearch(m_model); });
@@ -121,7 +121,7 @@ void CorwellInputCard::buildSearchRows() {
                                          QStringLiteral("corwell.search.list"));
     connect(m_list, &QPushButton::clicked, this, [this] {
         if (m_model.isBusy()) return;
-        m_model.cancelCorwellSearch();
+        m_model.corwell().cancelCorwellSearch();
         m_model.setCorwellSearchMode(CorwellSearchMode::number);
     });
     help->addWidget(m_list);
@@ -164,7 +164,7 @@ void CorwellInputCard::buildLowerArea() {
     m_progressText->setWordWrap(true);
     m_cancel = new QPushButton(QStringLiteral("취소"));
     identify(m_cancel, QStringLiteral("corwell.progress.cancel"), QStringLiteral("검색 취소"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_model.cancelCorwellSearch(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_model.corwell().cancelCorwellSearch(); });
     progress->addWidget(m_spinner);
     progress->addWidget(m_progressText, 1);
     progress->addWidget(m_cancel);
@@ -193,7 +193,7 @@ void CorwellInputCard::queryChanged() {
     const QString query = m_model.corwellSearchQuery();
     if (query == m_seenQuery) return;   // the model publishes every assignment
     m_seenQuery = query;
-    m_model.cancelCorwellSearch();
+    m_model.corwell().cancelCorwellSearch();
     m_model.setCorwellSearchResults({});
     m_model.setCorwellSearchCompletedQuery(std::nullopt);
 }
@@ -201,7 +201,7 @@ void CorwellInputCard::queryChanged() {
 void CorwellInputCard::retry() {
     switch (m_model.corwellSearchMode()) {
     case CorwellSearchMode::meaning: startCorwellMeaningSearch(m_model); break;
-    case CorwellSearchMode::content: startCorwellCardTask(m_model, &AppModel::searchCorwellSermons); break;
+    case CorwellSearchMode::content: startCorwellCardTask(m_model.corwell(), &CorwellActions::searchCorwellSermons); break;
     case CorwellSearchMode::number: startCorwellCardTask(m_model, &AppModel::prepareCorwellSermons); break;
     }
 }
@@ -215,7 +215,7 @@ QString CorwellInputCard::lowerArea() const {
 void CorwellInputCard::refresh() {
     SermonInputCard::refresh();
     const bool busy = m_model.isBusy();
-    const CorwellSermon* sermon = m_model.hasVantorPack() ? m_model.selectedCorwellSermon() : nullptr;
+    const CorwellSermon* sermon = m_model.hasVantorPack() ? m_model.corwell().selectedCorwellSermon() : nullptr;
     m_reset->setEnabled(!busy);
     m_summary->setVisible(sermon);
     if (sermon && m_summary->text() != sermon->readingHeader()) m_summary->setText(sermon->readingHeader());

@@ -32,7 +32,7 @@ CorwellNumberPicker::CorwellNumberPicker(AppModel& model, QWidget* parent) : QWi
         auto* b = new QuickChoiceButton(label, std::nullopt, std::nullopt, style);
         identify(b, QStringLiteral("corwell.range.") + QString::number(start), QStringLiteral("코웰 설교 ") + label);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(b, &QAbstractButton::clicked, this, [this, start] { m_model.selectCorwellQuickRange(start); });
+        connect(b, &QAbstractButton::clicked, this, [this, start] { m_model.corwell().selectCorwellQuickRange(start); });
         row->addWidget(b, 1);
         m_blocks.push_back(b);
     }
@@ -54,7 +54,7 @@ void CorwellNumberPicker::refresh() {
     const int64_t start = m_model.selectedCorwellQuickRangeStart();
     for (size_t i = 0; i < m_blocks.size(); ++i) m_blocks[i]->setSelected(blockStarts[i] == start);
 
-    const auto sermons = m_model.corwellQuickSermons();
+    const auto sermons = m_model.corwell().corwellQuickSermons();
     QString key;
     for (const CorwellSermon* s : sermons) key += QString::number(s->number) + u':' + s->koreanTitle + u'\n';
     if (key != m_gridKey) {
@@ -77,7 +77,7 @@ void CorwellNumberPicker::refresh() {
             identify(b, QStringLiteral("corwell.sermon.") + n, QStringLiteral("코웰 설교 ") + n + QStringLiteral("편 ") + s->koreanTitle);
             b->setProperty("number", qlonglong(s->number));
             const int64_t number = s->number;
-            connect(b, &QAbstractButton::clicked, this, [this, number] { m_model.selectCorwellQuickSermon(number); });
+            connect(b, &QAbstractButton::clicked, this, [this, number] { m_model.corwell().selectCorwellQuickSermon(number); });
             m_grid->addWidget(b, index / 2, index % 2);
             m_sermons.push_back(b);
             ++index;

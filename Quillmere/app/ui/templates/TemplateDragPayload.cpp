@@ -33,13 +33,13 @@ bool TemplateDragPayload::handleFolderDrop(AppModel& model, const std::optional<
     if (pieces.size() == 2 && pieces[0] == QLatin1String("folder")) {
         const auto folderID = templateDragID(pieces[1]);
         if (!folderID) return false;
-        model.reorderFolder(*folderID, targetFolderID);
+        model.templates().reorderFolder(*folderID, targetFolderID);
         return true;
     }
     if (pieces.size() == 3 && pieces[0] == QLatin1String("template")) {
         const auto source = templateDragID(pieces[1]), templateID = templateDragID(pieces[2]);
         if (!source || !templateID) return false;
-        model.moveTemplate(*templateID, *source, targetFolderID);
+        model.templates().moveTemplate(*templateID, *source, targetFolderID);
         return true;
     }
     return false;
@@ -54,7 +54,7 @@ bool TemplateDragPayload::handleTemplateDrop(AppModel& model, const std::optiona
     if (!source || !templateID) return false;
     // A card never moves a template between folders; only a folder row does.
     if (*source != folderID) return false;
-    model.reorderTemplate(*templateID, targetTemplateID, folderID);
+    model.templates().reorderTemplate(*templateID, targetTemplateID, folderID);
     return true;
 }
 

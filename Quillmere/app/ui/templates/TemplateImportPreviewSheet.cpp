@@ -155,7 +155,7 @@ void TemplateImportPreviewSheet::refresh() {
 
 void TemplateImportPreviewSheet::reject() {
     if (m_model.pendingTemplateImport()) {
-        m_model.clearPendingTemplateImport();
+        m_model.templates().clearPendingTemplateImport();
         m_model.setStatus(QStringLiteral("템플릿 불러오기를 취소했습니다."));
         m_model.diagnosticLog().record(SessionDiagnosticLog::Event::templateImportCancelled);
     }
@@ -163,7 +163,7 @@ void TemplateImportPreviewSheet::reject() {
 }
 
 void TemplateImportPreviewSheet::confirm() {
-    m_model.confirmTemplateLibraryImport();
+    m_model.templates().confirmTemplateLibraryImport();
     // Applied or refused: nothing pending, the sheet closes. A failed save keeps it open.
     if (!m_model.pendingTemplateImport()) accept();
 }

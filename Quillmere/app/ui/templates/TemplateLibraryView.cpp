@@ -33,11 +33,11 @@ namespace {
 
 // Not awaited: the model reports the outcome in its status line.
 void startTemplatePaste(AppModel* model, SavedTemplate t) {
-    [](AppModel* m, SavedTemplate saved) -> QCoro::Task<> { co_await m->pasteTemplateContent(std::move(saved)); }(model, std::move(t));
+    [](AppModel* m, SavedTemplate saved) -> QCoro::Task<> { co_await m->templates().pasteTemplateContent(std::move(saved)); }(model, std::move(t));
 }
 
 void startTemplateSave(AppModel* model, QString name, QUuid folderID) {
-    [](AppModel* m, QString n, QUuid f) -> QCoro::Task<> { co_await m->saveTemplate(std::move(n), f); }(model, std::move(name), folderID);
+    [](AppModel* m, QString n, QUuid f) -> QCoro::Task<> { co_await m->templates().saveTemplate(std::move(n), f); }(model, std::move(name), folderID);
 }
 
 QAction* templateMenuAction(QMenu* menu, const QString& title, const QString& icon, bool enabled, std::function<void()> run) {
@@ -60,8 +60,8 @@ TemplateLibraryView::TemplateLibraryView(AppModel& model, LibraryUsageStore& usa
     TemplateSidebarActions sidebarActions;
     sidebarActions.select = [this](const TemplateLibrarySection& s) { selectSection(s); };
     sidebarActions.newFolder = [this] { openNewFolderAlert(); };
-    sidebarActions.reload = [this] { m_model.reloadTemplatesFromDisk(); };
-    sidebarActions.restore = [this] { m_model.restoreTemplatesFromBackup(); };
+    sidebarActions.reload = [this] { m_model.templates().reloadTemplatesFromDisk(); };
+    sidebarActions.restore = [this] { m_model.templates().restoreTemplatesFromBackup(); };
     sidebarActions.importLibrary = [this] { importLibrary(); };
     sidebarActions.exportLibrary = [this] { exportLibrary(std::nullopt); };
     sidebarActions.populateFolderMenu = [this](QMenu* menu, const TemplateFolder& f) { populateFolderMenu(menu, f); };
@@ -273,7 +273,7 @@ void TemplateLibraryView::presentAlert(TemplateTextAlert* alert) {
 void TemplateLibraryView::openNewFolderAlert() {
     presentAlert(new TemplateTextAlert({QStringLiteral("새 폴더"), QString(), QStringLiteral("폴더 이름"), QString(),
                                      QStringLiteral("만들기"), false},
-                                    [this](const QString& name) { m_model.createFolder(name); }, this));
+                                    [this](const QString& name) { m_model.templates().createFolder(name); }, this));
 }
 
 void TemplateLibraryView::openSaveSheet() {
@@ -296,7 +296,7 @@ void TemplateLibraryView::populateFolderMenu(QMenu* menu, const TemplateFolder& 
     templateMenuAction(menu, QStringLiteral("이름 변경"), QStringLiteral("pencil"), true, [this, id, name] {
         presentAlert(new TemplateTextAlert({QStringLiteral("폴더 이름 변경"), QString(), QStringLiteral("폴더 이름"), name,
                                          QStringLiteral("변경"), false},
-                                        [this, id](const QString& text) { m_model.renameFolder(id, text); }, this));
+                                        [this, id](const QString& text) { m_model.templates().renameFolder(id, text); }, this));
     });
     templateMenuAction(menu, QStringLiteral("이 폴더 내보내기"), QStringLiteral("square.and.arrow.up"), true,
                        [this, folder] { exportLibrary(folder); });
@@ -304,7 +304,7 @@ void TemplateLibraryView::populateFolderMenu(QMenu* menu, const TemplateFolder& 
     templateMenuAction(menu, QStringLiteral("삭제"), QStringLiteral("trash"), true, [this, id] {
         presentAlert(new TemplateTextAlert({QStringLiteral("폴더 삭제"), QStringLiteral("폴더 안의 템플릿도 함께 삭제됩니다."),
                                          std::nullopt, QString(), QStringLiteral("삭제"), true},
-                                        [this, id](const QString&) { m_model.deleteFolder(id); }, this));
+                                        [this, id](const QString&) { m_model.templates().deleteFolder(id); }, this));
     });
 }
 
@@ -322,25 +322,25 @@ void TemplateLibraryView::populateTemplateMenu(QMenu* menu, const SavedTemplate&
     templateMenuAction(menu, QStringLiteral("이름 변경"), QStringLiteral("pencil"), true, [this, id, name] {
         presentAlert(new TemplateTextAlert({QStringLiteral("템플릿 이름 변경"), QString(), QStringLiteral("템플릿 이름"), name,
                                          QStringLiteral("변경"), false},
-                                        [this, id](const QString& text) { m_model.renameTemplate(id, text); }, this));
+                                        [this, id](const QString& text) { m_model.templates().renameTemplate(id, text); }, this));
     });
     templateMenuAction(menu, QStringLiteral("내용 복사"), QStringLiteral("doc.on.doc"),
-                       !m_model.isBusy() && TemplateCard::hasContent(t), [this, t] { m_model.copyTemplateContent(t); });
+                       !m_model.isBusy() && TemplateCard::hasContent(t), [this, t] { m_model.templates().copyTemplateContent(t); });
     templateMenuAction(menu, QStringLiteral("복제"), QStringLiteral("plus.square.on.square"), true,
-                       [this, id, folderID] { m_model.duplicateTemplate(id, folderID); });
+                       [this, id, folderID] { m_model.templates().duplicateTemplate(id, folderID); });
     QMenu* others = menu->addMenu(QStringLiteral("다른 폴더로 이동"));
     for (const TemplateFolder& f : folders) {
         if (f.id == folderID) continue;
         const QUuid destination = f.id;
         QAction* action = others->addAction(f.name);
         connect(action, &QAction::triggered, menu,
-                [this, id, folderID, destination] { m_model.moveTemplate(id, folderID, destination); });
+                [this, id, folderID, destination] { m_model.templates().moveTemplate(id, folderID, destination); });
     }
     menu->addSeparator();
     templateMenuAction(menu, QStringLiteral("삭제"), QStringLiteral("trash"), true, [this, id] {
         presentAlert(new TemplateTextAlert({QStringLiteral("템플릿 삭제"), QStringLiteral("이 템플릿을 삭제할까요?"), std::nullopt,
                                          QString(), QStringLiteral("삭제"), true},
-                                        [this, id](const QString&) { m_model.deleteTemplate(id); }, this));
+                                        [this, id](const QString&) { m_model.templates().deleteTemplate(id); }, this));
     });
 }
 
@@ -367,13 +367,13 @@ void TemplateLibraryView::focusAfterMove(QWidget* (TemplateLibraryView::*find)(c
 
 void TemplateLibraryView::moveFolder(const QUuid& folderID, ReorderDirection direction) {
     if (m_model.isBusy()) return;
-    if (!m_model.moveFolder(folderID, direction)) return;
+    if (!m_model.templates().moveFolder(folderID, direction)) return;
     focusAfterMove(&TemplateLibraryView::folderMenuButton, folderID);
 }
 
 void TemplateLibraryView::moveTemplate(const QUuid& templateID, const QUuid& folderID, ReorderDirection direction) {
     if (m_model.isBusy()) return;
-    if (!m_model.moveTemplate(templateID, folderID, direction)) return;
+    if (!m_model.templates().moveTemplate(templateID, folderID, direction)) return;
     focusAfterMove(&TemplateLibraryView::cardMenuButton, templateID);
 }
 
@@ -384,7 +384,7 @@ void TemplateLibraryView::exportLibrary(const std::optional<TemplateFolder>& fol
     options.proposedName = TemplateLibraryLists::suggestedExportName(folder);
     const auto path = m_dialogs->chooseFileToSave(options);
     if (!path) return;
-    m_model.exportTemplateLibrary(*path, folder);
+    m_model.templates().exportTemplateLibrary(*path, folder);
 }
 
 void TemplateLibraryView::importLibrary() {
@@ -394,7 +394,7 @@ void TemplateLibraryView::importLibrary() {
     options.message = QStringLiteral("퀼미어 템플릿 백업을 선택하세요.");
     const auto path = m_dialogs->chooseFileToOpen(options);
     if (!path) return;
-    m_model.importTemplateLibrary(*path);
+    m_model.templates().importTemplateLibrary(*path);
     if (m_model.pendingTemplateImport()) showImportPreview();
 }
 
@@ -405,7 +405,7 @@ void TemplateLibraryView::showImportPreview() {
     // However the sheet goes, a preview still pending is cancelled (its own "취소" already did).
     connect(m_previewSheet, &QDialog::finished, this, [this] {
         if (!m_model.pendingTemplateImport()) return;
-        m_model.clearPendingTemplateImport();
+        m_model.templates().clearPendingTemplateImport();
         m_model.setStatus(QStringLiteral("템플릿 불러오기를 취소했습니다."));
         m_model.diagnosticLog().record(SessionDiagnosticLog::Event::templateImportCancelled);
     });

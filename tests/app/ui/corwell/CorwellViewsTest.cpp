@@ -40,7 +40,7 @@ TEST(CorwellNumberPicker, BlocksAndTheChosenSermonsBlock) {
     EXPECT_EQ(corwellChild<QuickChoiceButton>(picker, QStringLiteral("corwell.sermon.1")), nullptr);
 
     w.load();
-    w.model->selectCorwellQuickSermon(95);
+    w.model->corwell().selectCorwellQuickSermon(95);
     picker.refresh();
     EXPECT_TRUE(picker.isEnabled());
     EXPECT_TRUE(corwellChild<QuickChoiceButton>(picker, QStringLiteral("corwell.range.91"))->isSelected());
@@ -239,10 +239,10 @@ TEST(CorwellPreviewWindow, ShowsTheSelectedSermonOrAsksForOne) {
 
     w.load();
     w.search(QStringLiteral("절약"));
-    ASSERT_TRUE(w.model->prepareCorwellSearchQuotation(corwellResultOf(w, 11), false, false));
+    ASSERT_TRUE(w.model->corwell().prepareCorwellSearchQuotation(corwellResultOf(w, 11), false, false));
     // The focus a quotation placed in the full text carries.
     const QString sentence = QStringLiteral("절약에 관한 합성 문장이 11편 173쪽에 놓였습니다.");
-    const qsizetype at = w.model->selectedCorwellSermon()->fullText.indexOf(sentence);
+    const qsizetype at = w.model->corwell().selectedCorwellSermon()->fullText.indexOf(sentence);
     ASSERT_GE(at, 0);
     w.model->setCorwellReadingFocus(CorwellReadingFocus::fresh({at, sentence.size()}));
     window.refresh();
@@ -292,7 +292,7 @@ TEST(CorwellInputCard, LowerAreaFollowsTheModel) {
     EXPECT_EQ(card.lowerArea(), QStringLiteral("grid"));
     auto* summary = corwellChild<QLabel>(card, QStringLiteral("corwell.selectedSermon.summary"));
     EXPECT_TRUE(summary->isVisibleTo(&card));
-    EXPECT_EQ(summary->text(), w.model->selectedCorwellSermon()->readingHeader());
+    EXPECT_EQ(summary->text(), w.model->corwell().selectedCorwellSermon()->readingHeader());
 
     corwellChild<QToolButton>(card, QStringLiteral("corwell.search.reset"))->click();
     card.refresh();

@@ -36,7 +36,7 @@ TEST(TemplateLibraryView, BadgesCountLiveTemplatesAndShowNoZero) {
     const QString gone = QStringLiteral("00000000-0000-4000-8000-000000000999");
     w.usage().toggle(usageID(101), LibraryUsageStore::CollectionKind::templates);
     w.usage().markUsed(usageID(201), LibraryUsageStore::CollectionKind::templates);
-    w.model->createFolder(QStringLiteral("빈 폴더"));   // the change prunes what is gone
+    w.model->templates().createFolder(QStringLiteral("빈 폴더"));   // the change prunes what is gone
     w.usage().markUsed(gone, LibraryUsageStore::CollectionKind::templates);
     auto* sidebar = w.view->sidebar();
     EXPECT_EQ(sidebar->collectionBadge(Kind::all)->text(), QStringLiteral("3"));
@@ -132,7 +132,7 @@ TEST(TemplateLibraryView, DeletingTheSelectedFolderFallsBackToAll) {
     w.view->selectSection(TemplateLibrarySection::folder(w.folderID(1)));
     EXPECT_EQ(w.view->sectionTitle(), QStringLiteral("기도 (2)"));
     EXPECT_EQ(w.model->selectedFolderID(), w.folderID(1));
-    w.model->deleteFolder(w.folderID(1));
+    w.model->templates().deleteFolder(w.folderID(1));
     EXPECT_EQ(w.view->selectedSection(), TemplateLibrarySection::all());
     EXPECT_EQ(w.view->sectionTitle(), QStringLiteral("전체 템플릿"));
     // The collections leave the model's folder alone.

@@ -127,7 +127,7 @@ TEST(TemplateImportPreviewSheet, AConfirmationTheModelRefusesClosesTheSheet) {
     TemplateScreenWorld w;
     QTemporaryDir outside;
     const QString file = outside.path() + QStringLiteral("/backup.json");
-    w.model->exportTemplateLibrary(file);
+    w.model->templates().exportTemplateLibrary(file);
     w.dialogs->openAnswers.push_back(file);
     w.view->importLibrary();
     ASSERT_TRUE(w.view->importPreviewSheet());
@@ -145,7 +145,7 @@ TEST(TemplateImportPreviewSheet, AFailedSaveKeepsItOpenAndClosingThenCancels) {
     TemplateScreenWorld w;
     QTemporaryDir outside;
     const QString file = outside.path() + QStringLiteral("/backup.json");
-    w.model->exportTemplateLibrary(file);
+    w.model->templates().exportTemplateLibrary(file);
     w.dialogs->openAnswers.push_back(file);
     w.view->importLibrary();
     ASSERT_TRUE(w.view->importPreviewSheet());
@@ -200,7 +200,7 @@ TEST(TemplateImportPreviewSheet, WithNothingPendingTheSheetShrinksToItsNotice) {
         if (c.openWithPreview) {
             // Nine rows, the heading and the buttons: far taller than the notice.
             EXPECT_GT(previewHeight, 400);
-            w.model->clearPendingTemplateImport();
+            w.model->templates().clearPendingTemplateImport();
             QApplication::processEvents();
         }
         ASSERT_FALSE(sheet.showsPreview());

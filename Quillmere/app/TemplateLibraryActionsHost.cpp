@@ -1,6 +1,8 @@
 // The template library's road to the host: a selection captured as a new template, a
 // template pasted at the host's cursor, a template copied to the clipboard. One operation at a
 // time (a second request while busy is dropped); every outcome is the status line.
+#include "app/TemplateLibraryActions.h"
+
 #include "app/AppModel.h"
 
 #include "host-automation/HostName.h"
@@ -21,46 +23,46 @@ bool templateHasContent(const SavedTemplate& t) { return !t.text.isEmpty() || !t
 
 }  // namespace
 
-Task<void> AppModel::saveTemplate(QString name, QUuid folderID) {
+Task<void> TemplateLibraryActions::saveTemplate(QString name, QUuid folderID) {
     const QString trimmed = text::trimmedWhitespaceAndNewlines(name);
     const auto hasFolder = [this](const QUuid& id) {
-        for (const TemplateFolder& f : m_folders)
+        for (const TemplateFolder& f : m_model.folders())
             if (f.id == id) return true;
         return false;
     };
     if (trimmed.isEmpty() || !hasFolder(folderID)) {
-        setStatus(QStringLiteral("템플릿 이름을 입력해 주세요."));
+        m_model.setStatus(QStringLiteral("템플릿 이름을 입력해 주세요."));
         co_return;
     }
-    if (m_isBusy) co_return;
-    setIsBusy(true);
-    operationCancelled = false;
+    if (m_model.isBusy()) co_return;
+    m_model.setIsBusy(true);
+    m_model.operationCancelled = false;
     const CancellationToken job;
-    activeAIRequest = std::make_shared<CancellationToken>(job);
+    m_model.activeAIRequest = std::make_shared<CancellationToken>(job);
 
     std::optional<CaptureResult> captured;
     std::exception_ptr error;
     try {
-        if (!m_services.hostAutomation) throw AutomationFailure(AutomationError::noScrivel, noHostConnection());
-        captured = co_await captureSelectionImplementation(*m_services.hostAutomation, true, true, true, std::nullopt,
+        if (!m_model.services().hostAutomation) throw AutomationFailure(AutomationError::noScrivel, noHostConnection());
+        captured = co_await captureSelectionImplementation(*m_model.services().hostAutomation, true, true, true, std::nullopt,
                                                            std::nullopt, job);
         // Nothing will be written back over this selection.
         if (captured->currentSelectionToken)
-            m_services.hostAutomation->currentSelectionReceipts.erase(*captured->currentSelectionToken);
-        if (job.isCancelled() || operationCancelled) throw OperationCancelled();
+            m_model.services().hostAutomation->currentSelectionReceipts.erase(*captured->currentSelectionToken);
+        if (job.isCancelled() || m_model.operationCancelled) throw OperationCancelled();
     } catch (...) {
         error = std::current_exception();
     }
 
     if (error) {
-        setStatus(ScrivelLocalEditingHost::messageOf(error));
+        m_model.setStatus(ScrivelLocalEditingHost::messageOf(error));
     } else {
         // The library may have changed while the host was read: the folder as it is now.
         std::optional<size_t> index;
-        for (size_t i = 0; i < m_folders.size(); ++i)
-            if (m_folders[i].id == folderID) index = i;
+        for (size_t i = 0; i < m_model.folders().size(); ++i)
+            if (m_model.folders()[i].id == folderID) index = i;
         if (!index) {
-            setStatus(QStringLiteral("저장할 폴더가 바뀌었습니다. 폴더를 선택해 다시 저장해 주세요."));
+            m_model.setStatus(QStringLiteral("저장할 폴더가 바뀌었습니다. 폴더를 선택해 다시 저장해 주세요."));
         } else {
             SavedTemplate made;
             made.id = newTemplateLibraryID();
@@ -69,75 +71,75 @@ Task<void> AppModel::saveTemplate(QString name, QUuid folderID) {
             made.preview = preview.isEmpty() ? QStringLiteral("%1 서식 / 표 / 이미지 템플릿").arg(hostName()) : preview;
             made.text = captured->text;
             made.pasteboardItems = captured->pasteboardItems.value_or(std::vector<StoredPasteboardItem>{});
-            made.createdAt = m_services.now();
+            made.createdAt = m_model.services().now();
             const QString message = QStringLiteral("✅ ") + made.name + QStringLiteral("에 선택 영역과 서식을 저장했습니다.");
-            TemplateFolderList changed = m_folders;
+            TemplateFolderList changed = m_model.folders();
             changed[*index].templates.push_back(std::move(made));
-            setFolders(changed);
+            m_model.setFolders(changed);
             persistTemplates(message);
         }
     }
-    activeAIRequest.reset();
-    setIsBusy(false);
+    m_model.activeAIRequest.reset();
+    m_model.setIsBusy(false);
 }
 
-Task<void> AppModel::pasteTemplateContent(SavedTemplate savedTemplate) {
+Task<void> TemplateLibraryActions::pasteTemplateContent(SavedTemplate savedTemplate) {
     if (!templateHasContent(savedTemplate)) {
-        setStatus(QStringLiteral("이 템플릿에는 붙일 내용이 없습니다."));
+        m_model.setStatus(QStringLiteral("이 템플릿에는 붙일 내용이 없습니다."));
         co_return;
     }
-    if (m_isBusy) co_return;
-    setIsBusy(true);
-    operationCancelled = false;
-    setStatus(savedTemplate.name + QStringLiteral(" 내용 붙이는 중…"));
+    if (m_model.isBusy()) co_return;
+    m_model.setIsBusy(true);
+    m_model.operationCancelled = false;
+    m_model.setStatus(savedTemplate.name + QStringLiteral(" 내용 붙이는 중…"));
     const CancellationToken job;
-    activeAIRequest = std::make_shared<CancellationToken>(job);
+    m_model.activeAIRequest = std::make_shared<CancellationToken>(job);
 
     QString message;
     bool confirmed = false;
     std::exception_ptr error;
     try {
-        if (!m_services.hostAutomation) throw AutomationFailure(AutomationError::noScrivel, noHostConnection());
+        if (!m_model.services().hostAutomation) throw AutomationFailure(AutomationError::noScrivel, noHostConnection());
         // No items: the host receives the plain text.
         std::optional<std::vector<StoredPasteboardItem>> items;
         if (!savedTemplate.pasteboardItems.empty()) items = savedTemplate.pasteboardItems;
         const ScrivelWriteResult result =
-            co_await applyThrowing(*m_services.hostAutomation, savedTemplate.text, std::move(items), job);
+            co_await applyThrowing(*m_model.services().hostAutomation, savedTemplate.text, std::move(items), job);
         message = result.message;
         confirmed = result.state == ScrivelWriteState::confirmed;
     } catch (...) {
         error = std::current_exception();
     }
     if (error) message = ScrivelLocalEditingHost::messageOf(error);
-    setStatus(savedTemplate.name + QStringLiteral(" · ") + message);
-    if (confirmed && m_services.libraryUsageStore)
-        m_services.libraryUsageStore->markUsed(savedTemplate.id.toString(QUuid::WithoutBraces).toLower(),
+    m_model.setStatus(savedTemplate.name + QStringLiteral(" · ") + message);
+    if (confirmed && m_model.services().libraryUsageStore)
+        m_model.services().libraryUsageStore->markUsed(savedTemplate.id.toString(QUuid::WithoutBraces).toLower(),
                                                LibraryUsageStore::CollectionKind::templates);
-    activeAIRequest.reset();
-    setIsBusy(false);
+    m_model.activeAIRequest.reset();
+    m_model.setIsBusy(false);
 }
 
-void AppModel::copyTemplateContent(const SavedTemplate& savedTemplate) {
-    if (m_isBusy) return;
+void TemplateLibraryActions::copyTemplateContent(const SavedTemplate& savedTemplate) {
+    if (m_model.isBusy()) return;
     if (!templateHasContent(savedTemplate)) {
-        setStatus(QStringLiteral("이 템플릿에는 복사할 내용이 없습니다."));
+        m_model.setStatus(QStringLiteral("이 템플릿에는 복사할 내용이 없습니다."));
         return;
     }
-    setIsBusy(true);
-    operationCancelled = false;
-    const TemplateClipboardWriter& writer = m_services.templateClipboardWriter;
+    m_model.setIsBusy(true);
+    m_model.operationCancelled = false;
+    const TemplateClipboardWriter& writer = m_model.services().templateClipboardWriter;
     // Without a writer nothing was touched: the user's clipboard is as it was.
     const TemplateClipboardWriter::Result result = writer.writeValue
                                                        ? writer(savedTemplate.text, savedTemplate.pasteboardItems)
                                                        : TemplateClipboardWriter::Result::failed(true);
     if (result.copied)
-        setStatus(savedTemplate.name + QStringLiteral(" 내용을 복사했습니다. %1에서 직접 붙여넣어 주세요.").arg(hostName()));
+        m_model.setStatus(savedTemplate.name + QStringLiteral(" 내용을 복사했습니다. %1에서 직접 붙여넣어 주세요.").arg(hostName()));
     else if (result.previousClipboardRestored)
-        setStatus(savedTemplate.name + QStringLiteral(" 내용을 클립보드에 준비하지 못했습니다. 기존 클립보드는 보존했습니다."));
+        m_model.setStatus(savedTemplate.name + QStringLiteral(" 내용을 클립보드에 준비하지 못했습니다. 기존 클립보드는 보존했습니다."));
     else
-        setStatus(savedTemplate.name + QStringLiteral(" 내용을 복사하지 못했습니다. 클립보드 내용을 확인해 주세요."));
-    activeAIRequest.reset();
-    setIsBusy(false);
+        m_model.setStatus(savedTemplate.name + QStringLiteral(" 내용을 복사하지 못했습니다. 클립보드 내용을 확인해 주세요."));
+    m_model.activeAIRequest.reset();
+    m_model.setIsBusy(false);
 }
 
 }  // namespace qm

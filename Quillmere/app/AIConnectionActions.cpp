@@ -1,6 +1,8 @@
 // The model's AI connection commands: the provider, the ChatGPT account's login and logout,
 // the Codex program, whether an API key is stored, and taking over a connection's account
 // and models. Tasks hold the model weakly: it may go away while the Codex client works.
+#include "app/AIConnectionActions.h"
+
 #include "app/AppModel.h"
 
 #include "ai/AIConnectionFailure.h"
@@ -43,7 +45,7 @@ Task<void> aiConnectionLoginRun(QPointer<AppModel> model, std::shared_ptr<Cancel
         if (token->isCancelled()) throw AIRequestCancelled();
         const ChatGPTConnectionSnapshot snapshot = co_await connection->snapshot(path);
         if (!model) co_return;
-        model->applyChatGPTSnapshot(snapshot);
+        model->aiConnection().applyChatGPTSnapshot(snapshot);
         if (!snapshot.account) throw AIConnectionFailure(AIConnectionFailure::signedOut);
         message = QStringLiteral("연결 성공 · ChatGPT 계정을 연결했습니다.");
     } catch (const AIRequestCancelled&) {
@@ -58,7 +60,7 @@ Task<void> aiConnectionLoginRun(QPointer<AppModel> model, std::shared_ptr<Cancel
 }
 
 Task<void> aiConnectionLogoutRun(QPointer<AppModel> model) {
-    if (!model || model->aiConnectionCommandsBlocked()) co_return;
+    if (!model || model->aiConnection().aiConnectionCommandsBlocked()) co_return;
     model->setIsTestingAIConnection(true);
     const QString path = model->chatGPTExecutablePath();
     const std::shared_ptr<ChatGPTConnection> connection = model->services().chatGPTConnection;
@@ -82,7 +84,7 @@ Task<void> aiConnectionLogoutRun(QPointer<AppModel> model) {
 }
 
 Task<void> aiConnectionProviderCheckRun(QPointer<AppModel> model) {
-    if (model) co_await model->testAIConnection();
+    if (model) co_await model->aiConnection().testAIConnection();
 }
 
 // A new program: the running one stops first, so the check starts the chosen one.
@@ -93,7 +95,7 @@ Task<void> aiConnectionRestartRun(QPointer<AppModel> model, std::shared_ptr<Chat
         } catch (...) {
         }
     }
-    if (model) co_await model->testAIConnection();
+    if (model) co_await model->aiConnection().testAIConnection();
 }
 
 Task<void> aiConnectionKeyPresenceRun(QPointer<AppModel> model, std::shared_ptr<KeychainStorage> keychain,
@@ -116,73 +118,77 @@ Task<void> aiConnectionKeyPresenceRun(QPointer<AppModel> model, std::shared_ptr<
 
 }  // namespace
 
-bool AppModel::aiConnectionCommandsBlocked() const {
-    return isBusy() || isConnectingChatGPT() || isTestingAIConnection();
+bool AIConnectionActions::aiConnectionCommandsBlocked() const {
+    return m_model.isBusy() || m_model.isConnectingChatGPT() || m_model.isTestingAIConnection();
 }
 
-void AppModel::selectAIProvider(AIProvider provider) {
+void AIConnectionActions::selectAIProvider(AIProvider provider) {
     if (aiConnectionCommandsBlocked()) return;
-    setAiProviderRawValue(rawValue(provider));
-    setAiConnectionMessage(std::nullopt);
+    m_model.setAiProviderRawValue(rawValue(provider));
+    m_model.setAiConnectionMessage(std::nullopt);
     // Not kept: the check reports on its own and keeps a second one out.
-    if (provider == AIProvider::chatGPT) aiConnectionProviderCheckRun(QPointer<AppModel>(this));
+    if (provider == AIProvider::chatGPT) aiConnectionProviderCheckRun(QPointer<AppModel>(&m_model));
 }
 
-void AppModel::connectChatGPTAccount() {
+void AIConnectionActions::connectChatGPTAccount() {
     if (aiConnectionCommandsBlocked()) return;
-    setIsConnectingChatGPT(true);
-    setAiConnectionMessage(QStringLiteral("브라우저에서 ChatGPT 로그인을 완료해 주세요."));
-    const QString path = chatGPTExecutablePath();
+    m_model.setIsConnectingChatGPT(true);
+    m_model.setAiConnectionMessage(QStringLiteral("브라우저에서 ChatGPT 로그인을 완료해 주세요."));
+    const QString path = m_model.chatGPTExecutablePath();
     // The handle is in place before the task runs: its first steps may finish at once.
     auto token = std::make_shared<CancellationToken>();
-    chatGPTLoginTask = token;
-    aiConnectionLoginRun(QPointer<AppModel>(this), token, path, m_services.chatGPTConnection, m_services.urlOpener);
+    m_model.chatGPTLoginTask = token;
+    aiConnectionLoginRun(QPointer<AppModel>(&m_model), token, path, m_model.services().chatGPTConnection,
+                         m_model.services().urlOpener);
 }
 
-Task<void> AppModel::disconnectChatGPTAccount() { return aiConnectionLogoutRun(QPointer<AppModel>(this)); }
+Task<void> AIConnectionActions::disconnectChatGPTAccount() {
+    return aiConnectionLogoutRun(QPointer<AppModel>(&m_model));
+}
 
-void AppModel::chooseChatGPTExecutable() {
+void AIConnectionActions::chooseChatGPTExecutable() {
     if (aiConnectionCommandsBlocked()) return;
-    if (!m_services.executableChooser) return;
+    if (!m_model.services().executableChooser) return;
     // Only a file can be chosen here (no application folders), so the message names the file.
-    const std::optional<QString> chosen = m_services.executableChooser->chooseExecutable(
+    const std::optional<QString> chosen = m_model.services().executableChooser->chooseExecutable(
         QStringLiteral("ChatGPT 또는 Codex 선택"), QStringLiteral("설치된 codex 실행 파일을 선택하세요."));
     if (!chosen || chosen->isEmpty()) return;
     const std::optional<QString> executable = CodexLaunchConfiguration::executableURL(*chosen);
     if (!executable) {
-        setAiConnectionMessage(AIConnectionFailure(AIConnectionFailure::runtimeMissing).errorDescription());
+        m_model.setAiConnectionMessage(AIConnectionFailure(AIConnectionFailure::runtimeMissing).errorDescription());
         return;
     }
-    setChatGPTExecutablePath(*executable);
-    setChatGPTAccount(std::nullopt);
-    setChatGPTModels({});
-    setAiConnectionMessage(std::nullopt);
-    aiConnectionRestartRun(QPointer<AppModel>(this), m_services.chatGPTConnection);
+    m_model.setChatGPTExecutablePath(*executable);
+    m_model.setChatGPTAccount(std::nullopt);
+    m_model.setChatGPTModels({});
+    m_model.setAiConnectionMessage(std::nullopt);
+    aiConnectionRestartRun(QPointer<AppModel>(&m_model), m_model.services().chatGPTConnection);
 }
 
-Task<void> AppModel::refreshAIKeyPresence(CancellationToken cancellation) {
-    return aiConnectionKeyPresenceRun(QPointer<AppModel>(this), m_services.keychain, std::move(cancellation));
+Task<void> AIConnectionActions::refreshAIKeyPresence(CancellationToken cancellation) {
+    return aiConnectionKeyPresenceRun(QPointer<AppModel>(&m_model), m_model.services().keychain,
+                                      std::move(cancellation));
 }
 
-void AppModel::applyChatGPTSnapshot(const ChatGPTConnectionSnapshot& snapshot) {
-    setChatGPTAccount(snapshot.account);
-    setChatGPTModels(snapshot.models);
+void AIConnectionActions::applyChatGPTSnapshot(const ChatGPTConnectionSnapshot& snapshot) {
+    m_model.setChatGPTAccount(snapshot.account);
+    m_model.setChatGPTModels(snapshot.models);
     if (!snapshot.account) return;
     const auto& models = snapshot.models;
-    if (chatGPTModel().isEmpty() && !models.empty()) {
+    if (m_model.chatGPTModel().isEmpty() && !models.empty()) {
         auto chosen = std::find_if(models.begin(), models.end(), [](const AIModelCapability& c) { return c.isDefault; });
         if (chosen == models.end()) chosen = models.begin();
-        setChatGPTModel(chosen->id);
-        setChatGPTReasoningEffort(chosen->defaultReasoningEffort);
+        m_model.setChatGPTModel(chosen->id);
+        m_model.setChatGPTReasoningEffort(chosen->defaultReasoningEffort);
     }
-    const QString selected = chatGPTModel();
+    const QString selected = m_model.chatGPTModel();
     const auto current =
         std::find_if(models.begin(), models.end(), [&selected](const AIModelCapability& c) { return c.id == selected; });
     // A stored choice the account does not offer stays as it is.
     if (current == models.end()) return;
-    const QString effort = chatGPTReasoningEffort();
+    const QString effort = m_model.chatGPTReasoningEffort();
     if (!effort.isEmpty() && !current->reasoningEfforts.contains(effort))
-        setChatGPTReasoningEffort(current->defaultReasoningEffort);
+        m_model.setChatGPTReasoningEffort(current->defaultReasoningEffort);
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 // The connection check of the selected AI provider: the ChatGPT account through the Codex
 // program, or the stored API key against the chosen model.
+#include "app/AIConnectionActions.h"
+
 #include "app/AppModel.h"
 
 #include "ai/AIConnectionFailure.h"
@@ -16,7 +18,7 @@ namespace {
 
 Task<void> aiConnectionCheckRun(QPointer<AppModel> model) {
     if (!model) co_return;
-    if (model->aiConnectionCommandsBlocked()) co_return;
+    if (model->aiConnection().aiConnectionCommandsBlocked()) co_return;
     model->setIsTestingAIConnection(true);
     model->setAiConnectionMessage(std::nullopt);
     std::optional<QString> success;
@@ -28,7 +30,7 @@ Task<void> aiConnectionCheckRun(QPointer<AppModel> model) {
             if (!connection) throw AIConnectionFailure(AIConnectionFailure::runtimeMissing);
             const ChatGPTConnectionSnapshot snapshot = co_await connection->snapshot(model->chatGPTExecutablePath());
             if (!model) co_return;
-            model->applyChatGPTSnapshot(snapshot);
+            model->aiConnection().applyChatGPTSnapshot(snapshot);
             success = snapshot.account ? QStringLiteral("연결 성공 · ChatGPT 계정과 모델 목록을 확인했습니다.")
                                        : QStringLiteral("ChatGPT 계정에 연결해 주세요.");
         } else {
@@ -57,6 +59,6 @@ Task<void> aiConnectionCheckRun(QPointer<AppModel> model) {
 
 }  // namespace
 
-Task<void> AppModel::testAIConnection() { return aiConnectionCheckRun(QPointer<AppModel>(this)); }
+Task<void> AIConnectionActions::testAIConnection() { return aiConnectionCheckRun(QPointer<AppModel>(&m_model)); }
 
 }  // namespace qm
