@@ -3,6 +3,7 @@
 // button, "둘러보기" (all tools, favourites, recent, each with its count), one row per folder
 // in the drag preview's order (name, tool count, menu; a drag source and drop target), and
 // "새 폴더" at the bottom. Selecting a row sets the workspace's section.
+#include "app/ui/components/QMSidebarRows.h"
 #include "editing-engine/EditingToolFolder.h"
 #include "editing-tools/EditingLibrarySection.h"
 #include <QHash>
@@ -53,7 +54,7 @@ private:
     EditingToolFolderSidebarActions m_actions;
     QToolButton* m_headerNewFolder;
     QPushButton* m_footerNewFolder;
-    QHash<int, QPushButton*> m_sections;
+    QHash<int, QMSidebarSelectButton*> m_sections;
     QHash<int, QLabel*> m_badges;
     QWidget* m_list;
     QVBoxLayout* m_folderColumn;
@@ -86,7 +87,7 @@ protected:
 private:
     EditingToolsWorkspace& m_workspace;
     EditingToolFolder m_folder;
-    QPushButton* m_select;
+    QMSidebarSelectButton* m_select;
     QLabel* m_count;
     QToolButton* m_menuButton;
     QMenu* m_menu;

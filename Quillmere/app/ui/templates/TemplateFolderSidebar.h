@@ -2,6 +2,7 @@
 // The template screen's left column: "내 템플릿" with the new-folder button, the three
 // collections with their counts, one row per folder (name, count, menu, drag handle; a drop
 // target), and below them the recovery notice, "새 폴더", "불러오기" and "내보내기".
+#include "app/ui/components/QMSidebarRows.h"
 #include "app/ui/templates/TemplateLibrarySection.h"
 #include "templates/TemplateFolder.h"
 #include <QHash>
@@ -54,7 +55,7 @@ public:
 
 private:
     TemplateSidebarActions m_actions;
-    QHash<int, QPushButton*> m_collections;
+    QHash<int, QMSidebarSelectButton*> m_collections;
     QHash<int, QLabel*> m_badges;
     QVBoxLayout* m_folderColumn;
     QHash<QUuid, TemplateFolderRow*> m_rows;
@@ -84,7 +85,7 @@ protected:
 private:
     const TemplateSidebarActions& m_actions;
     TemplateFolder m_folder;
-    QPushButton* m_select;
+    QMSidebarSelectButton* m_select;
     QLabel* m_count;
     QToolButton* m_menuButton;
     QMenu* m_menu;
