@@ -109,31 +109,29 @@ QMSidebarList makeSidebarList(const QMSidebarFrame& frame, const QString& captio
     return list;
 }
 
-QMSidebarFolderRow makeSidebarFolderRow(QWidget& row, const QString& menuIdentifier, std::function<void(QMenu*)> fill) {
-    QMSidebarFolderRow parts;
-    parts.layout = new QHBoxLayout(&row);
-    parts.layout->setContentsMargins(0, 0, 4, 0);
-    parts.layout->setSpacing(8);
-    parts.select = new QMSidebarSelectButton(QStringLiteral("folder"), &row);
-    parts.layout->addWidget(parts.select, 1);
-    parts.count = makeSidebarBadge(&row);
-    parts.layout->addWidget(parts.count);
-    parts.menuButton = new QToolButton(&row);
-    parts.menuButton->setObjectName(menuIdentifier);
-    parts.menuButton->setAutoRaise(true);
-    parts.menuButton->setIcon(symbol(QStringLiteral("ellipsis.circle"), secondary(row.palette())));
-    parts.menuButton->setPopupMode(QToolButton::InstantPopup);
-    menuOpensOnPress(parts.menuButton);
-    parts.menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;width:0;}"));
-    parts.menu = new QMenu(parts.menuButton);
-    parts.menuButton->setMenu(parts.menu);
-    QMenu* menu = parts.menu;
-    QObject::connect(menu, &QMenu::aboutToShow, &row, [menu, fill = std::move(fill)] {
-        menu->clear();
-        fill(menu);
+QMSidebarFolderRow::QMSidebarFolderRow(const QString& menuIdentifier, std::function<void(QMenu*)> fill, QWidget* parent)
+    : QWidget(parent) {
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 4, 0);
+    m_layout->setSpacing(8);
+    m_select = new QMSidebarSelectButton(QStringLiteral("folder"), this);
+    m_layout->addWidget(m_select, 1);
+    m_count = makeSidebarBadge(this);
+    m_layout->addWidget(m_count);
+    m_menuButton = new QToolButton(this);
+    m_menuButton->setObjectName(menuIdentifier);
+    m_menuButton->setAutoRaise(true);
+    m_menuButton->setIcon(symbol(QStringLiteral("ellipsis.circle"), secondary(palette())));
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuOpensOnPress(m_menuButton);
+    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;width:0;}"));
+    m_menu = new QMenu(m_menuButton);
+    m_menuButton->setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, [this, fill = std::move(fill)] {
+        m_menu->clear();
+        fill(m_menu);
     });
-    parts.layout->addWidget(parts.menuButton);
-    return parts;
+    m_layout->addWidget(m_menuButton);
 }
 
 }  // namespace qm

@@ -67,17 +67,28 @@ struct QMSidebarList {
 QMSidebarList makeSidebarList(const QMSidebarFrame& frame, const QString& caption,
                               const std::vector<QMSidebarCollection>& collections);
 
-struct QMSidebarFolderRow {
-    QHBoxLayout* layout = nullptr;
-    QMSidebarSelectButton* select = nullptr;
-    QLabel* count = nullptr;
-    QToolButton* menuButton = nullptr;
-    QMenu* menu = nullptr;
-};
+// A folder's row: the folder symbol and name, its count and its "…" menu, which `fill` fills
+// each time it opens. A screen's row adds what else it holds to `layout()`.
+class QMSidebarFolderRow : public QWidget {
+    Q_OBJECT
+public:
+    QPushButton* selectButton() const { return m_select; }
+    QLabel* countLabel() const { return m_count; }
+    QToolButton* menuButton() const { return m_menuButton; }
+    QMenu* menu() const { return m_menu; }
 
-// A folder's row inside `row`: the folder symbol and name, its count and its menu, which
-// `fill` fills each time it opens. The caller adds what else the row holds.
-QMSidebarFolderRow makeSidebarFolderRow(QWidget& row, const QString& menuIdentifier, std::function<void(QMenu*)> fill);
+protected:
+    QMSidebarFolderRow(const QString& menuIdentifier, std::function<void(QMenu*)> fill, QWidget* parent);
+    QHBoxLayout* rowLayout() const { return m_layout; }
+
+    QMSidebarSelectButton* m_select;
+    QLabel* m_count;
+    QToolButton* m_menuButton;
+    QMenu* m_menu;
+
+private:
+    QHBoxLayout* m_layout;
+};
 
 // One row per folder, in the folders' order. Rows are kept by folder id: a rebuild during a
 // drag never deletes the row the drag started from while the drag still runs on it.

@@ -145,21 +145,17 @@ void EditingToolFolderSidebar::populateMenu(QMenu* menu, const EditingToolFolder
 
 EditingToolFolderRow::EditingToolFolderRow(EditingToolsWorkspace& workspace,
                                            std::function<void(QMenu*, const EditingToolFolder&)> populate, QWidget* parent)
-    : QWidget(parent), m_workspace(workspace) {
+    : QMSidebarFolderRow(
+          QStringLiteral("editingTools.sidebar.folderMenu"),
+          [this, populate = std::move(populate)](QMenu* menu) { populate(menu, m_folder); }, parent),
+      m_workspace(workspace) {
     setObjectName(QStringLiteral("editingTools.sidebar.folder"));
-    const QMSidebarFolderRow parts =
-        makeSidebarFolderRow(*this, QStringLiteral("editingTools.sidebar.folderMenu"),
-                             [this, populate = std::move(populate)](QMenu* menu) { populate(menu, m_folder); });
-    m_select = parts.select;
     connect(m_select, &QPushButton::clicked, this, [this] {
         m_workspace.setSelectedSection(EditingLibrarySection::folder(m_folder.id));
         folderSidebarSetSelected(m_select, m_workspace.selectedSection() == EditingLibrarySection::folder(m_folder.id));
     });
     m_select->installEventFilter(this);
-    m_count = parts.count;
-    m_menuButton = parts.menuButton;
     m_menuButton->setFocusPolicy(Qt::StrongFocus);
-    m_menu = parts.menu;
     new EditingNativeDropTarget(this, [this] { return m_workspace.dropDelegate(EditingDragItem::folder(m_folder.id)); });
 }
 

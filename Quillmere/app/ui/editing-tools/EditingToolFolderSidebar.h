@@ -10,12 +10,6 @@
 #include <QWidget>
 #include <functional>
 
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace qm {
 
 class Clock;
@@ -65,17 +59,13 @@ private:
 
 // One folder of the sidebar: its name and icon (a click selects it), its tool count and its
 // menu. A press and move on the row starts a folder drag.
-class EditingToolFolderRow : public QWidget {
+class EditingToolFolderRow : public QMSidebarFolderRow {
     Q_OBJECT
 public:
     EditingToolFolderRow(EditingToolsWorkspace& workspace, std::function<void(QMenu*, const EditingToolFolder&)> populate,
                          QWidget* parent);
     void bind(const EditingToolFolder& folder, bool selected);
     const EditingToolFolder& folder() const { return m_folder; }
-    QPushButton* selectButton() const { return m_select; }
-    QLabel* countLabel() const { return m_count; }
-    QToolButton* menuButton() const { return m_menuButton; }
-    QMenu* menu() const { return m_menu; }
     // Starts the drag a press and move would (without the pointer).
     bool startDrag();
     void applyAppearance();
@@ -87,10 +77,6 @@ protected:
 private:
     EditingToolsWorkspace& m_workspace;
     EditingToolFolder m_folder;
-    QMSidebarSelectButton* m_select;
-    QLabel* m_count;
-    QToolButton* m_menuButton;
-    QMenu* m_menu;
     QPoint m_pressPosition;
     bool m_pressed = false;
 };

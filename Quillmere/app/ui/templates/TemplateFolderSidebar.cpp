@@ -112,19 +112,18 @@ void TemplateFolderSidebar::update(const State& state) {
 }
 
 TemplateFolderRow::TemplateFolderRow(const TemplateSidebarActions& actions, QWidget* parent)
-    : QWidget(parent), m_actions(actions) {
+    : QMSidebarFolderRow(
+          QStringLiteral("templates.sidebar.folderMenu"),
+          [this](QMenu* menu) {
+              if (m_actions.populateFolderMenu) m_actions.populateFolderMenu(menu, m_folder);
+          },
+          parent),
+      m_actions(actions) {
     setObjectName(QStringLiteral("templates.sidebar.folder"));
     setAcceptDrops(true);
-    const QMSidebarFolderRow parts = makeSidebarFolderRow(*this, QStringLiteral("templates.sidebar.folderMenu"), [this](QMenu* menu) {
-        if (m_actions.populateFolderMenu) m_actions.populateFolderMenu(menu, m_folder);
-    });
-    m_select = parts.select;
     connect(m_select, &QPushButton::clicked, this, [this] { m_actions.select(TemplateLibrarySection::folder(m_folder.id)); });
-    m_count = parts.count;
-    m_menuButton = parts.menuButton;
-    m_menu = parts.menu;
     m_handle = new TemplateDragHandle(this);
-    parts.layout->addWidget(m_handle);
+    rowLayout()->addWidget(m_handle);
 }
 
 void TemplateFolderRow::bind(const TemplateFolder& folder, bool selected) {

@@ -10,12 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace qm {
 
 class TemplateDragHandle;
@@ -65,16 +59,12 @@ private:
 };
 
 // One folder of the sidebar.
-class TemplateFolderRow : public QWidget {
+class TemplateFolderRow : public QMSidebarFolderRow {
     Q_OBJECT
 public:
     TemplateFolderRow(const TemplateSidebarActions& actions, QWidget* parent);
     void bind(const TemplateFolder& folder, bool selected);
     const TemplateFolder& folder() const { return m_folder; }
-    QPushButton* selectButton() const { return m_select; }
-    QLabel* countLabel() const { return m_count; }
-    QToolButton* menuButton() const { return m_menuButton; }
-    QMenu* menu() const { return m_menu; }
     TemplateDragHandle* dragHandle() const { return m_handle; }
 
 protected:
@@ -85,10 +75,6 @@ protected:
 private:
     const TemplateSidebarActions& m_actions;
     TemplateFolder m_folder;
-    QMSidebarSelectButton* m_select;
-    QLabel* m_count;
-    QToolButton* m_menuButton;
-    QMenu* m_menu;
     TemplateDragHandle* m_handle;
 };
 
