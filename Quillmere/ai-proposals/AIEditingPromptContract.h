@@ -1,7 +1,7 @@
 #pragma once
 // The instruction sent with the selected text: the task, the user's prompt with its option
 // filled in, the fixed rules that protect the original, and the form of the answer.
-#include "ai-proposals/AIProposalMode.h"
+#include "ai-values/AIProposalMode.h"
 #include "editing-engine/AIToolKind.h"
 #include <QString>
 

@@ -4,9 +4,9 @@
 // pasteboard items. Selections whose structure cannot be carried through safely are refused.
 // Pure functions on the caller's thread.
 #include "ai-proposals/AIEditSuggestion.h"
-#include "ai-proposals/AIProposalMode.h"
 #include "ai-proposals/AIProposalRecord.h"
 #include "ai-proposals/FormattedAIProposal.h"
+#include "ai-values/AIProposalMode.h"
 #include "editing-engine/AIToolKind.h"
 #include "host-automation/StoredPasteboardItem.h"
 #include "host-automation/richtext/AttributedText.h"

@@ -3,8 +3,8 @@
 // each of the 17 AI tools, the user's own default prompt and option, and the custom names
 // and descriptions of the editing tools. Each map is one stored dictionary of texts; every
 // save replaces the whole map. Used on the main thread only.
-#include "ai-proposals/AIPromptDraft.h"
-#include "ai-proposals/AIProposalMode.h"
+#include "ai-values/AIPromptDraft.h"
+#include "ai-values/AIProposalMode.h"
 #include "editing-engine/AIToolKind.h"
 #include "platform/UserDefaults.h"
 #include <map>

@@ -3,7 +3,7 @@
 // sheet and focus state, the common card height, the tool lists the grid shows, and the
 // drag functions that start drags and turn drops into layout commands of the model. The
 // screen (full, or restricted to one preparation folder) owns one for its lifetime.
-#include "ai-proposals/AIProposalMode.h"
+#include "ai-values/AIProposalMode.h"
 #include "editing-engine/EditingToolFolder.h"
 #include "editing-engine/ReorderDirection.h"
 #include "editing-tools/EditingDragAppearance.h"

@@ -1,7 +1,7 @@
 // The proposal values: raw values both ways, the kept suggestions, and one edit's JSON form.
-#include "ai-proposals/AIProposalMode.h"
 #include "ai-proposals/AIProposalRecord.h"
 #include "ai-proposals/AISuggestionSelection.h"
+#include "ai-values/AIProposalMode.h"
 #include <gtest/gtest.h>
 
 namespace qm {

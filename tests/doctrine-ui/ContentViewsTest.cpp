@@ -2,11 +2,11 @@
 // after a source without data, a picture from real bytes, a read cancelled by a new image.
 #include "../doctrine-core/DoctrineBuilders.h"
 #include "doctrine-core/DoctrineDataSource.h"
+#include "doctrine-example/DoctrineSyntheticExample.h"
 #include "doctrine-ui/ContentViews/DoctrineHighlightedText.h"
 #include "doctrine-ui/ContentViews/DoctrineLocalImage.h"
 #include "doctrine-ui/ContentViews/DoctrineSourceLink.h"
 #include "doctrine-ui/DoctrineOneShot.h"
-#include "doctrine-ui/DoctrineSyntheticExample.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -70,7 +70,7 @@ TEST_F(DoctrineRootViewTest, UnavailableSourceShowsTitleDetailRetryAndPublisherL
     const int loadsBefore = source->loads;
     QTest::mouseClick(view->officialLinkButton(), Qt::LeftButton);
     ASSERT_EQ(urls->opened.size(), 1u);
-    EXPECT_EQ(urls->opened[0], QUrl(DoctrineDisciplineView::officialEditionURL));
+    EXPECT_EQ(urls->opened[0], QUrl(officialEditionURL));
     QTest::mouseClick(view->retryButton(), Qt::LeftButton);
     settleEvents();
     EXPECT_EQ(source->loads, loadsBefore + 1);

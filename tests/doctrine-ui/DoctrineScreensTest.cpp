@@ -2,12 +2,12 @@
 // synthetic editions step by step, the library's sections with a bookmark listed and removed,
 // and the reader pane's header lines and scroll requests.
 #include "DoctrineViewFixture.h"
+#include "doctrine-example/DoctrineDisciplineSyntheticExample.h"
+#include "doctrine-example/DoctrineSyntheticExample.h"
 #include "doctrine-ui/DoctrineDisciplineView/CompareScreen.h"
-#include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineSyntheticExample.h"
 #include "doctrine-ui/DoctrineDisciplineView/LibraryScreen.h"
 #include "doctrine-ui/DoctrineDisciplineView/ReaderScreen.h"
 #include "doctrine-ui/DoctrineDisciplineView/SearchScreen.h"
-#include "doctrine-ui/DoctrineSyntheticExample.h"
 
 #include <QComboBox>
 #include <QFont>

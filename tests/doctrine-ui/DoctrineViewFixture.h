@@ -45,12 +45,15 @@ class DoctrineViewFixture : public ReaderModelFixture {
 protected:
     std::unique_ptr<DoctrineDisciplineView> makeView(std::optional<QString> notice = std::nullopt,
                                                      uint64_t generation = 0) {
-        auto v = std::make_unique<DoctrineDisciplineView>(source, store, host, std::move(notice), generation, nullptr,
-                                                          DoctrineDisciplineViewSupport{clock, sleeper, urls});
+        auto v = std::make_unique<DoctrineDisciplineView>(
+            source, store, host, std::move(notice), generation, nullptr,
+            DoctrineDisciplineViewSupport{clock, sleeper, urls, QUrl(officialEditionURL)});
         v->resize(1000, 700);
         return v;
     }
     std::shared_ptr<qm::FakeUrlOpener> urls = std::make_shared<qm::FakeUrlOpener>();
+    // The publisher's page the caller passes in (a domain reserved for examples).
+    const QString officialEditionURL = QStringLiteral("https://publisher.example/doctrine/2025/");
 };
 
 }  // namespace doctrine::test

@@ -2,9 +2,9 @@
 // that is previewed but never written anywhere.
 #include "DoctrineReaderDoubles.h"
 #include "doctrine-core/CorpusValidator.h"
+#include "doctrine-example/DoctrineSyntheticExample.h"
 #include "doctrine-ui/DoctrineCitationFlow.h"
 #include "doctrine-ui/DoctrineDisciplineModel.h"
-#include "doctrine-ui/DoctrineSyntheticExample.h"
 #include "platform/testing/FakeClock.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The unit body over the synthetic unit 2025.A and small units: order and scroll identities,
 // which blocks offer "이 문단 인용", and where each kind of search hit is marked.
 #include "../doctrine-core/DoctrineBuilders.h"
+#include "doctrine-example/DoctrineSyntheticExample.h"
 #include "doctrine-ui/ContentViews/DoctrineHighlightedTextView.h"
 #include "doctrine-ui/ContentViews/DoctrineSourceLink.h"
 #include "doctrine-ui/ContentViews/DoctrineTableCellView.h"
 #include "doctrine-ui/ContentViews/DoctrineTableView.h"
 #include "doctrine-ui/ContentViews/DoctrineUnitBlockView.h"
 #include "doctrine-ui/ContentViews/DoctrineUnitBody.h"
-#include "doctrine-ui/DoctrineSyntheticExample.h"
 #include "doctrine-ui/SelectableTextBlock/DoctrineSelectableTextView.h"
 #include "doctrine-ui/SelectableTextBlock/DoctrineTextStyle.h"
 

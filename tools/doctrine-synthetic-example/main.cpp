@@ -3,9 +3,10 @@
 //   doctrine-synthetic-example --failing-source  the same view over a source whose pack failed
 //                                                its checks (the unavailable state)
 #include "doctrine-core/DoctrineDataSource.h"
-#include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineSyntheticExample.h"
+#include "doctrine-example/DoctrineDisciplineSyntheticExample.h"
+#include "doctrine-example/DoctrineSyntheticExample.h"
 #include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineView.h"
-#include "doctrine-ui/DoctrineSyntheticExample.h"
+#include "doctrine/ScrivelOfficialDoctrineLibrary.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -60,15 +61,20 @@ int main(int argc, char** argv) {
     parser.addOption(failing);
     parser.process(app);
 
+    // The reader links to the publisher's page this build names.
+    DoctrineDisciplineViewSupport support;
+    support.officialEditionURL = qm::ScrivelOfficialDoctrineLibrary::officialIndexURL();
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("교리와 장정 합성 예시"));
     if (parser.isSet(failing)) {
         window.setCentralWidget(new DoctrineDisciplineView(std::make_shared<FailingDoctrineSource>(),
                                                            std::make_shared<DoctrineSyntheticLibraryStore>(),
                                                            std::make_shared<SyntheticCitationHost>(),
-                                                           DoctrineSyntheticExampleData::validationNotice, 0, &window));
+                                                           DoctrineSyntheticExampleData::validationNotice, 0, &window,
+                                                           support));
     } else {
-        window.setCentralWidget(new DoctrineDisciplineSyntheticExample(&window));
+        window.setCentralWidget(new DoctrineDisciplineSyntheticExample(support, &window));
     }
     window.resize(1100, 760);
     window.show();

@@ -12,7 +12,6 @@
 #include "doctrine-ui/DoctrineDisciplineView/ReaderScreen.h"
 #include "doctrine-ui/DoctrineDisciplineView/SearchScreen.h"
 #include "suite-ui/VantorSymbols.h"
-#include "doctrine/OfficialDoctrineBuildConfig.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
 
@@ -30,8 +29,6 @@
 #include <QVBoxLayout>
 
 namespace doctrine {
-
-const QString DoctrineDisciplineView::officialEditionURL = QStringLiteral(QM_DOCTRINE_INDEX_URL);
 
 namespace {
 enum DoctrineViewState { loadingPage, unavailablePage, readyPage };
@@ -99,7 +96,29 @@ void DoctrineDisciplineView::buildStates() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
+    buildNoticeLines(layout);
+    layout->addWidget(new DoctrineCitationStatus(m_model->citation(), this));
 
+    m_states = new QStackedWidget(this);
+    layout->addWidget(m_states, 1);
+    m_states->addWidget(buildLoadingPage());
+    m_states->addWidget(buildUnavailablePage());
+    m_states->addWidget(buildReadyPage());
+
+    connectControls();
+    connectModel();
+    {
+        QSignalBlocker block(m_slider);
+        m_slider->setValue(int(std::lround(m_model->textSize() * doctrineSliderScale)));
+    }
+    m_tabs->setCurrentIndex(int(m_model->tab()));
+    refreshState();
+    refreshEditions();
+    refreshMessage();
+}
+
+// The validation notice (shown when present, even empty) and the model's message.
+void DoctrineDisciplineView::buildNoticeLines(QVBoxLayout* layout) {
     m_notice = doctrineLabel(m_validationNotice.value_or(QString()), this, DoctrineViewTextStyle::callout, true);
     m_notice->setObjectName(QStringLiteral("doctrine.validationNotice"));
     m_notice->setAlignment(Qt::AlignCenter);
@@ -113,7 +132,7 @@ void DoctrineDisciplineView::buildStates() {
         p.setColor(QPalette::WindowText, doctrineOrange());
         m_notice->setPalette(p);
     }
-    m_notice->setVisible(m_validationNotice.has_value());   // shown when present, even empty
+    m_notice->setVisible(m_validationNotice.has_value());
     layout->addWidget(m_notice);
 
     m_message = doctrineLabel(QString(), this, DoctrineViewTextStyle::callout);
@@ -121,13 +140,9 @@ void DoctrineDisciplineView::buildStates() {
     m_message->setContentsMargins(8, 0, 8, 0);
     doctrineSetColor(m_message, doctrineOrange());
     layout->addWidget(m_message);
+}
 
-    layout->addWidget(new DoctrineCitationStatus(m_model->citation(), this));
-
-    m_states = new QStackedWidget(this);
-    layout->addWidget(m_states, 1);
-
-    // Loading.
+QWidget* DoctrineDisciplineView::buildLoadingPage() {
     auto* loading = new QWidget(m_states);
     auto* loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addStretch(1);
@@ -141,9 +156,11 @@ void DoctrineDisciplineView::buildStates() {
     loadingText->setAlignment(Qt::AlignHCenter);
     loadingLayout->addWidget(loadingText);
     loadingLayout->addStretch(1);
-    m_states->addWidget(loading);
+    return loading;
+}
 
-    // Unavailable.
+// The title, the error's detail, the retry and the link to the publisher's page.
+QWidget* DoctrineDisciplineView::buildUnavailablePage() {
     auto* unavailable = new QWidget(m_states);
     auto* unavailableLayout = new QVBoxLayout(unavailable);
     auto* empty = makeDoctrineEmptyState(QStringLiteral("교리와 장정 자료를 열 수 없습니다"), QString(), unavailable);
@@ -163,13 +180,16 @@ void DoctrineDisciplineView::buildStates() {
     }
     unavailableLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
     unavailableLayout->addWidget(m_officialLink, 0, Qt::AlignHCenter);
+    m_officialLink->setVisible(!m_support.officialEditionURL.isEmpty());
     unavailableLayout->addStretch(1);
-    m_states->addWidget(unavailable);
     connect(m_retry, &QPushButton::clicked, this, &DoctrineDisciplineView::startLoad);
     connect(m_officialLink, &QPushButton::clicked, this,
-            [this] { m_support.urlOpener->open(QUrl(officialEditionURL)); });
+            [this] { m_support.urlOpener->open(m_support.officialEditionURL); });
+    return unavailable;
+}
 
-    // Ready: the control row over the tabs.
+// The control row (edition picker, text size slider) over the four tabs.
+QWidget* DoctrineDisciplineView::buildReadyPage() {
     auto* ready = new QWidget(m_states);
     auto* readyLayout = new QVBoxLayout(ready);
     readyLayout->setContentsMargins(0, 0, 0, 0);
@@ -203,8 +223,11 @@ void DoctrineDisciplineView::buildStates() {
     if (bookmarkIcon.isNull()) bookmarkIcon = QIcon::fromTheme(QStringLiteral("bookmark-new-symbolic"));
     m_tabs->addTab(new LibraryScreen(m_model, m_tabs), bookmarkIcon, QStringLiteral("보관함"));
     readyLayout->addWidget(m_tabs, 1);
-    m_states->addWidget(ready);
+    return ready;
+}
 
+// What the user does with the edition picker, the slider and the tabs goes to the model.
+void DoctrineDisciplineView::connectControls() {
     connect(m_editionPicker, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_editionPicker->itemData(index);
         {
@@ -225,7 +248,10 @@ void DoctrineDisciplineView::buildStates() {
         if (index >= 0 && size_t(index) < allDoctrineReaderTabs.size() && m_model->tab() != allDoctrineReaderTabs[size_t(index)])
             m_model->setTab(allDoctrineReaderTabs[size_t(index)]);
     });
+}
 
+// What the model publishes is shown by the states, the controls and the citation sheet.
+void DoctrineDisciplineView::connectModel() {
     auto* m = m_model.get();
     connect(m, &DoctrineDisciplineModel::loadStateChanged, this, &DoctrineDisciplineView::refreshState);
     connect(m, &DoctrineDisciplineModel::editionsChanged, this, &DoctrineDisciplineView::refreshEditions);
@@ -244,15 +270,6 @@ void DoctrineDisciplineView::buildStates() {
     });
     connect(&m->citation(), &DoctrineCitationFlow::isPresentedChanged, this,
             &DoctrineDisciplineView::presentationChanged);
-
-    {
-        QSignalBlocker block(m_slider);
-        m_slider->setValue(int(std::lround(m_model->textSize() * doctrineSliderScale)));
-    }
-    m_tabs->setCurrentIndex(int(m_model->tab()));
-    refreshState();
-    refreshEditions();
-    refreshMessage();
 }
 
 void DoctrineDisciplineView::refreshState() {

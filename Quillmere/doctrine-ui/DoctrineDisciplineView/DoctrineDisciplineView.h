@@ -7,6 +7,7 @@
 #include "doctrine-ui/DoctrineDisciplineView/DoctrineViewSupport.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@ class QPushButton;
 class QSlider;
 class QStackedWidget;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace qm {
 class Clock;
@@ -32,18 +34,19 @@ class DoctrineDataSource;
 class DoctrineDataSourceError;
 class DoctrineUserLibraryStore;
 
-// What the view uses besides its three services; each absent one is the real one.
+// What the view uses besides its three services; each absent service is the real one.
 struct DoctrineDisciplineViewSupport {
     std::shared_ptr<qm::Clock> clock;
     std::shared_ptr<qm::Sleeper> sleeper;
     std::shared_ptr<qm::UrlOpener> urlOpener;
+    // The publisher's page of the 2025 edition, behind "공식 2025판 자료 확인"; the caller's
+    // build knows it. Without one the link is not offered.
+    QUrl officialEditionURL;
 };
 
 class DoctrineDisciplineView : public QWidget {
     Q_OBJECT
 public:
-    // The publisher's page of the 2025 edition, behind "공식 2025판 자료 확인".
-    static const QString officialEditionURL;
     static constexpr double minimumTextSize = 13;
     static constexpr double maximumTextSize = 30;
 
@@ -81,6 +84,12 @@ protected:
 private:
     void ensureModel();
     void buildStates();
+    void buildNoticeLines(QVBoxLayout* layout);
+    QWidget* buildLoadingPage();
+    QWidget* buildUnavailablePage();
+    QWidget* buildReadyPage();
+    void connectControls();
+    void connectModel();
     void startLoad();
     void refreshState();
     void refreshEditions();

@@ -3,7 +3,7 @@
 // along unseen): restore the built-in values or the personal default, save, and optionally
 // keep the result as the personal default. Every edit stays in the draft until "저장";
 // "취소" and Escape store nothing.
-#include "ai-proposals/AIPromptDraft.h"
+#include "ai-values/AIPromptDraft.h"
 #include <QDialog>
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the AI prompt editor hands over to be saved for one tool.
-#include "ai-proposals/AIProposalMode.h"
+#include "ai-values/AIProposalMode.h"
 #include "editing-engine/AIToolKind.h"
 #include <QString>
 

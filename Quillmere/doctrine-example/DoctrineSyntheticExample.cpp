@@ -1,4 +1,4 @@
-#include "doctrine-ui/DoctrineSyntheticExample.h"
+#include "doctrine-example/DoctrineSyntheticExample.h"
 
 namespace doctrine {
 

@@ -1,7 +1,7 @@
-#include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineSyntheticExample.h"
+#include "doctrine-example/DoctrineDisciplineSyntheticExample.h"
 
+#include "doctrine-example/DoctrineSyntheticExample.h"
 #include "doctrine-ui/DoctrineDisciplineView/DoctrineDisciplineView.h"
-#include "doctrine-ui/DoctrineSyntheticExample.h"
 
 #include <QVBoxLayout>
 
