@@ -3,7 +3,6 @@
 // editor and its saves, the menus, and synthetic drag events through the drop targets.
 #include "AppModelWorld.h"
 #include "ai/AIPreferencesStore.h"
-#include "app/ui/components/BusySpinner.h"
 #include "app/ui/editing-tools/AIOptionControl.h"
 #include "app/ui/editing-tools/AIToolCard.h"
 #include "app/ui/editing-tools/EditingDragAutoScroll.h"
@@ -27,6 +26,7 @@
 #include <QToolButton>
 #include "AssistiveText.h"
 #include "TestSupport.h"
+#include "suite-ui/VantorActivityIndicator.h"
 
 namespace qm {
 namespace {

@@ -6,7 +6,6 @@
 #include "ui/EventWaits.h"
 #include "ai/KeychainClient.h"
 #include "ai/KeychainStorage.h"
-#include "app/ui/components/BusySpinner.h"
 #include "app/ui/components/QMEmptyState.h"
 #include "app/ui/components/QMSearchField.h"
 #include "app/ui/components/QMSectionHeading.h"
@@ -17,6 +16,7 @@
 #include "app/ui/editing-tools/EditingToolGridLayout.h"
 #include "editing-tools/EditingToolsWorkspace.h"
 #include "platform/testing/FakeClock.h"
+#include "suite-ui/VantorActivityIndicator.h"
 #include "templates/LibraryUsagePersisting.h"
 #include "templates/LibraryUsageStore.h"
 #include <QApplication>

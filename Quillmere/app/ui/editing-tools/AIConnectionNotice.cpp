@@ -3,8 +3,8 @@
 #include "host-automation/HostName.h"
 
 #include "app/AppModel.h"
-#include "app/ui/components/BusySpinner.h"
 #include "app/ui/components/QMDesign.h"
+#include "suite-ui/VantorActivityIndicator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +66,8 @@ AIConnectionNotice::AIConnectionNotice(AppModel& model, QWidget* parent) : QMCar
     m_check->setFont(QMDesign::font(QMDesign::TextStyle::callout));
     auto* spinnerRow = new QHBoxLayout(m_check);
     spinnerRow->setContentsMargins(0, 0, 0, 0);
-    m_progress = new BusySpinner(14, m_check);
+    m_progress = new VantorActivityIndicator(14, m_check);
+    m_progress->setAccessibleName(QString());   // the button keeps its own name
     spinnerRow->addWidget(m_progress, 0, Qt::AlignCenter);
     m_progress->hide();
     m_check->setText(QStringLiteral("연결 확인"));

@@ -9,11 +9,11 @@
 
 class QLabel;
 class QPushButton;
+class VantorActivityIndicator;
 
 namespace qm {
 
 class AppModel;
-class BusySpinner;
 
 class AIConnectionNotice : public QMCard {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     QLabel* statusSymbol() const { return m_symbol; }
     QPushButton* checkButton() const { return m_check; }
     QPushButton* settingsButton() const { return m_settings; }
-    BusySpinner* checkProgress() const { return m_progress; }
+    VantorActivityIndicator* checkProgress() const { return m_progress; }
     // The symbol shown: "checkmark.seal.fill" when ready, else "exclamationmark.triangle.fill".
     QString statusSymbolName() const { return m_symbolName; }
 
@@ -45,7 +45,7 @@ private:
     QLabel* m_title;
     QLabel* m_message;
     QPushButton* m_check;
-    BusySpinner* m_progress;
+    VantorActivityIndicator* m_progress;
     QPushButton* m_settings;
     QString m_symbolName;
     std::optional<CancellationToken> m_keyRefresh;

@@ -1,11 +1,11 @@
 #include "app/ui/editing-tools/AIToolCard.h"
 
 #include "app/AppModel.h"
-#include "app/ui/components/BusySpinner.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/editing-tools/AIOptionControl.h"
 #include "app/ui/editing-tools/LocalToolCard.h"
 #include "editing-tools/EditingToolsWorkspace.h"
+#include "suite-ui/VantorActivityIndicator.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -96,7 +96,8 @@ AIToolCard::AIToolCard(AppModel& model, EditingToolsWorkspace& workspace, AITool
         button->setAccessibleName(QStringLiteral("실행"));
         connect(button, &QPushButton::clicked, this, [this] { this->workspace().runAITool(m_tool, std::nullopt); });
         // While busy the button shows the progress indicator in place of its title.
-        m_spinner = new BusySpinner(14, button);
+        m_spinner = new VantorActivityIndicator(14, button);
+        m_spinner->setAccessibleName(QString());   // the button keeps its own name
         auto* inside = new QHBoxLayout(button);
         inside->setContentsMargins(0, 0, 0, 0);
         inside->addWidget(m_spinner, 0, Qt::AlignCenter);

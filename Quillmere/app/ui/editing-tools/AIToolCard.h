@@ -10,12 +10,12 @@ class QPushButton;
 class QToolButton;
 class QLabel;
 class QMenu;
+class VantorActivityIndicator;
 
 namespace qm {
 
 class AIOptionControl;
 class AppModel;
-class BusySpinner;
 
 class AIToolCard : public EditingToolCardFrame {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     QToolButton* menuButton() const { return m_menuButton; }
     // "전체 수정 제안" and "괄호로 수정사항 제안", or the one "실행".
     QList<QPushButton*> runButtons() const { return m_runButtons; }
-    BusySpinner* busyIndicator() const { return m_spinner; }
+    VantorActivityIndicator* busyIndicator() const { return m_spinner; }
     AIOptionControl* optionControl() const { return m_options; }   // none while closed
     bool isOpen() const;
     QMenu* buildMenu();
@@ -46,7 +46,7 @@ private:
     EditingToolFavoriteStar* m_star;
     QToolButton* m_menuButton;
     QList<QPushButton*> m_runButtons;
-    BusySpinner* m_spinner = nullptr;
+    VantorActivityIndicator* m_spinner = nullptr;
     QWidget* m_optionsArea = nullptr;
     AIOptionControl* m_options = nullptr;
 };

@@ -1,11 +1,9 @@
 #include "app/ui/editing-tools/EditingToolFolderSidebar.h"
 
 #include "app/AppModel.h"
-#include "app/ui/components/QMAccessibleActions.h"
 #include "app/ui/components/QMDesign.h"
-#include "app/ui/components/QMLabel.h"
-#include "app/ui/components/QMPressableToggle.h"
 #include "app/ui/components/QMSidebarFrame.h"
+#include "app/ui/components/QMSidebarRows.h"
 #include "app/ui/editing-tools/EditingDragAutoScroll.h"
 #include "app/ui/editing-tools/EditingNativeDropTarget.h"
 #include "editing-tools/EditingToolsWorkspace.h"
@@ -14,7 +12,6 @@
 #include <QApplication>
 #include <QDrag>
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,37 +29,9 @@ using Kind = EditingLibrarySection::Kind;
 
 namespace {
 
-// A selectable sidebar line: symbol and text, left-aligned, tinted while selected.
-QPushButton* folderSidebarSelectButton(const QString& icon, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(symbol(icon, parent->palette().color(QPalette::WindowText)), text, parent);
-    pressActsAsClick(button);
-    button->setCheckable(true);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(font(TextStyle::body));
-    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    button->setMinimumWidth(40);
-    button->setAccessibleName(text);
-    return button;
-}
-
-void folderSidebarSetSelected(QPushButton* button, bool on) {
-    button->setChecked(on);
+void folderSidebarSetSelected(QMSidebarSelectButton* button, bool on) {
+    button->setSelected(on);
     button->setAccessibleDescription(on ? QStringLiteral("선택됨") : QString());
-    const QColor tint = withAlpha(accent(button->palette()), 0.16);
-    button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:6px 4px;border:none;border-radius:6px;background:%1;}")
-                              .arg(on ? tint.name(QColor::HexArgb) : QStringLiteral("transparent")));
-}
-
-QLabel* folderSidebarBadge(QWidget* parent) {
-    auto* badge = new QMLabel(QString(), TextStyle::caption2, QMLabel::Tone::secondary, parent);
-    badge->setTextFormat(Qt::PlainText);
-    return badge;
-}
-
-void folderSidebarSetCount(QLabel* badge, size_t count) {
-    badge->setText(QString::number(qulonglong(count)));
-    badge->setAccessibleName(QStringLiteral("도구 ") + QString::number(qulonglong(count)) + QStringLiteral("개"));
 }
 
 }  // namespace
@@ -78,53 +47,24 @@ EditingToolFolderSidebar::EditingToolFolderSidebar(AppModel& model, EditingTools
     m_headerNewFolder = frame.newFolder;
     connect(m_headerNewFolder, &QToolButton::clicked, this, [this] { m_actions.newFolder(); });
     QVBoxLayout* column = frame.column;
-    QScrollArea* scroll = frame.scroll;
-    scroll->setObjectName(QStringLiteral("editingTools.sidebar.list"));
-    m_list = new QWidget;
-    auto* rows = new QVBoxLayout(m_list);
-    rows->setContentsMargins(8, 0, 8, 0);
-    rows->setSpacing(2);
-    auto* browse = new QMLabel(QStringLiteral("둘러보기"), TextStyle::caption, QMLabel::Tone::secondary, m_list, QFont::DemiBold);
-    browse->setContentsMargins(4, 2, 0, 2);
-    rows->addWidget(browse);
-    const struct {
-        Kind kind;
-        const char* title;
-        const char* icon;
-        const char* id;
-        EditingLibrarySection section;
-    } sections[] = {
-        {Kind::all, "전체 도구", "square.grid.2x2", "editingTools.sidebar.all", EditingLibrarySection::all()},
-        {Kind::favorites, "즐겨찾기", "star", "editingTools.sidebar.favorites", EditingLibrarySection::favorites()},
-        {Kind::recent, "최근 사용", "clock", "editingTools.sidebar.recent", EditingLibrarySection::recent()},
-    };
-    for (const auto& s : sections) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(8);
-        line->setContentsMargins(0, 0, 4, 0);
-        auto* button = folderSidebarSelectButton(QString::fromLatin1(s.icon), QString::fromUtf8(s.title), m_list);
-        button->setObjectName(QString::fromLatin1(s.id));
-        const EditingLibrarySection section = s.section;
-        connect(button, &QPushButton::clicked, this, [this, section] {
+    frame.scroll->setObjectName(QStringLiteral("editingTools.sidebar.list"));
+    QMSidebarList list = makeSidebarList(
+        frame, QStringLiteral("둘러보기"),
+        {{int(Kind::all), QStringLiteral("전체 도구"), QStringLiteral("square.grid.2x2"), QStringLiteral("editingTools.sidebar.all")},
+         {int(Kind::favorites), QStringLiteral("즐겨찾기"), QStringLiteral("star"), QStringLiteral("editingTools.sidebar.favorites")},
+         {int(Kind::recent), QStringLiteral("최근 사용"), QStringLiteral("clock"), QStringLiteral("editingTools.sidebar.recent")}});
+    m_list = list.content;
+    for (const QMSidebarLine& line : list.collections) {
+        line.layout->setContentsMargins(0, 0, 4, 0);
+        const EditingLibrarySection section{Kind(line.key), {}};
+        connect(line.button, &QPushButton::clicked, this, [this, section] {
             m_workspace.setSelectedSection(section);
             refresh();   // a click on the selected row toggled its look off
         });
-        line->addWidget(button, 1);
-        auto* badge = folderSidebarBadge(m_list);
-        line->addWidget(badge);
-        m_sections.insert(int(s.kind), button);
-        m_badges.insert(int(s.kind), badge);
-        rows->addLayout(line);
+        m_sections.insert(line.key, line.button);
+        m_badges.insert(line.key, line.badge);
     }
-    auto* folders = new QMLabel(QStringLiteral("폴더"), TextStyle::caption, QMLabel::Tone::secondary, m_list, QFont::DemiBold);
-    folders->setContentsMargins(4, 10, 0, 2);
-    rows->addWidget(folders);
-    m_folderColumn = new QVBoxLayout;
-    m_folderColumn->setSpacing(2);
-    rows->addLayout(m_folderColumn);
-    rows->addStretch(1);
-    scroll->setWidget(m_list);
-    column->addWidget(scroll, 1);
+    m_folderColumn = list.folders;
     // The list as a whole takes folder drags that no row takes (its gaps and its end).
     new EditingNativeDropTarget(m_list, [this] { return m_workspace.containerDropDelegate(true); });
     m_autoScroll = new EditingDragAutoScroll(m_list, m_workspace.dragSession(), clock, std::move(pointer));
@@ -163,36 +103,19 @@ void EditingToolFolderSidebar::refresh() {
     if (m_refreshing) return;
     m_refreshing = true;
     const EditingLibrarySection selected = m_workspace.selectedSection();
-    folderSidebarSetCount(m_badges.value(int(Kind::all)), m_workspace.allToolResults().size());
-    folderSidebarSetCount(m_badges.value(int(Kind::favorites)), m_workspace.favoriteToolCount());
-    folderSidebarSetCount(m_badges.value(int(Kind::recent)), m_workspace.recentToolResults().size());
+    setSidebarCount(m_badges.value(int(Kind::all)), m_workspace.allToolResults().size(), QStringLiteral("도구"));
+    setSidebarCount(m_badges.value(int(Kind::favorites)), m_workspace.favoriteToolCount(), QStringLiteral("도구"));
+    setSidebarCount(m_badges.value(int(Kind::recent)), m_workspace.recentToolResults().size(), QStringLiteral("도구"));
     for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it)
         folderSidebarSetSelected(it.value(), selected.kind == Kind(it.key()));
 
-    // Rows are kept by folder: a rebuild during a drag never deletes the row the drag started
-    // from while QDrag::exec still runs on it.
-    QHash<QUuid, EditingToolFolderRow*> kept;
-    const auto folders = m_workspace.previewFolders();
-    for (const EditingToolFolder& f : folders) {
-        EditingToolFolderRow* row = m_rows.take(f.id);
-        if (!row)
-            row = new EditingToolFolderRow(
+    syncSidebarFolderRows(
+        m_rows, m_folderColumn, m_workspace.previewFolders(),
+        [this] {
+            return new EditingToolFolderRow(
                 m_workspace, [this](QMenu* menu, const EditingToolFolder& folder) { populateMenu(menu, folder); }, m_list);
-        row->bind(f, selected == EditingLibrarySection::folder(f.id));
-        kept.insert(f.id, row);
-    }
-    for (EditingToolFolderRow* gone : std::as_const(m_rows)) {
-        m_folderColumn->removeWidget(gone);
-        gone->hide();
-        gone->deleteLater();
-    }
-    m_rows = kept;
-    for (const EditingToolFolder& f : folders) {
-        EditingToolFolderRow* row = m_rows.value(f.id);
-        m_folderColumn->removeWidget(row);
-        m_folderColumn->addWidget(row);
-        row->show();
-    }
+        },
+        [&selected](EditingToolFolderRow* row, const EditingToolFolder& f) { row->bind(f, selected == EditingLibrarySection::folder(f.id)); });
     m_refreshing = false;
 }
 
@@ -222,48 +145,29 @@ void EditingToolFolderSidebar::populateMenu(QMenu* menu, const EditingToolFolder
 
 EditingToolFolderRow::EditingToolFolderRow(EditingToolsWorkspace& workspace,
                                            std::function<void(QMenu*, const EditingToolFolder&)> populate, QWidget* parent)
-    : QWidget(parent), m_workspace(workspace) {
+    : QMSidebarFolderRow(
+          QStringLiteral("editingTools.sidebar.folderMenu"),
+          [this, populate = std::move(populate)](QMenu* menu) { populate(menu, m_folder); }, parent),
+      m_workspace(workspace) {
     setObjectName(QStringLiteral("editingTools.sidebar.folder"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 4, 0);
-    row->setSpacing(8);
-    m_select = folderSidebarSelectButton(QStringLiteral("folder"), QString(), this);
     connect(m_select, &QPushButton::clicked, this, [this] {
         m_workspace.setSelectedSection(EditingLibrarySection::folder(m_folder.id));
         folderSidebarSetSelected(m_select, m_workspace.selectedSection() == EditingLibrarySection::folder(m_folder.id));
     });
     m_select->installEventFilter(this);
-    row->addWidget(m_select, 1);
-    m_count = folderSidebarBadge(this);
-    row->addWidget(m_count);
-    m_menuButton = new QToolButton(this);
-    m_menuButton->setObjectName(QStringLiteral("editingTools.sidebar.folderMenu"));
-    m_menuButton->setAutoRaise(true);
     m_menuButton->setFocusPolicy(Qt::StrongFocus);
-    m_menuButton->setIcon(symbol(QStringLiteral("ellipsis.circle"), secondary(palette())));
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    menuOpensOnPress(m_menuButton);
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;width:0;}"));
-    m_menu = new QMenu(m_menuButton);
-    m_menuButton->setMenu(m_menu);
-    connect(m_menu, &QMenu::aboutToShow, this, [this, populate = std::move(populate)] {
-        m_menu->clear();
-        populate(m_menu, m_folder);
-    });
-    row->addWidget(m_menuButton);
     new EditingNativeDropTarget(this, [this] { return m_workspace.dropDelegate(EditingDragItem::folder(m_folder.id)); });
 }
 
 void EditingToolFolderRow::bind(const EditingToolFolder& folder, bool selected) {
     m_folder = folder;
     m_select->setIcon(symbol(folder.icon, palette().color(QPalette::WindowText)));
-    m_select->setText(folder.name);
+    m_select->setTitle(folder.name);
     m_select->setToolTip(folder.name);
-    m_select->setAccessibleName(folder.name);
     m_select->setObjectName(QStringLiteral("editingTools.sidebar.folder.") +
                             folder.id.toString(QUuid::WithoutBraces).toUpper());
     folderSidebarSetSelected(m_select, selected);
-    folderSidebarSetCount(m_count, folder.tools.size() + folder.aiTools.size());
+    setSidebarCount(m_count, folder.tools.size() + folder.aiTools.size(), QStringLiteral("도구"));
     m_menuButton->setAccessibleName(folder.name + QStringLiteral(" 도구 폴더 관리"));
     m_menuButton->setToolTip(folder.name + QStringLiteral(" 도구 폴더 관리"));
     applyAppearance();

@@ -3,17 +3,12 @@
 // button, "둘러보기" (all tools, favourites, recent, each with its count), one row per folder
 // in the drag preview's order (name, tool count, menu; a drag source and drop target), and
 // "새 폴더" at the bottom. Selecting a row sets the workspace's section.
+#include "app/ui/components/QMSidebarRows.h"
 #include "editing-engine/EditingToolFolder.h"
 #include "editing-tools/EditingLibrarySection.h"
 #include <QHash>
 #include <QWidget>
 #include <functional>
-
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
 
 namespace qm {
 
@@ -55,7 +50,7 @@ private:
     EditingToolFolderSidebarActions m_actions;
     QToolButton* m_headerNewFolder;
     QPushButton* m_footerNewFolder;
-    QHash<int, QPushButton*> m_sections;
+    QHash<int, QMSidebarSelectButton*> m_sections;
     QHash<int, QLabel*> m_badges;
     QWidget* m_list;
     QVBoxLayout* m_folderColumn;
@@ -66,17 +61,13 @@ private:
 
 // One folder of the sidebar: its name and icon (a click selects it), its tool count and its
 // menu. A press and move on the row starts a folder drag.
-class EditingToolFolderRow : public QWidget {
+class EditingToolFolderRow : public QMSidebarFolderRow {
     Q_OBJECT
 public:
     EditingToolFolderRow(EditingToolsWorkspace& workspace, std::function<void(QMenu*, const EditingToolFolder&)> populate,
                          QWidget* parent);
     void bind(const EditingToolFolder& folder, bool selected);
     const EditingToolFolder& folder() const { return m_folder; }
-    QPushButton* selectButton() const { return m_select; }
-    QLabel* countLabel() const { return m_count; }
-    QToolButton* menuButton() const { return m_menuButton; }
-    QMenu* menu() const { return m_menu; }
     // Starts the drag a press and move would (without the pointer).
     bool startDrag();
     void applyAppearance();
@@ -88,10 +79,6 @@ protected:
 private:
     EditingToolsWorkspace& m_workspace;
     EditingToolFolder m_folder;
-    QPushButton* m_select;
-    QLabel* m_count;
-    QToolButton* m_menuButton;
-    QMenu* m_menu;
     QPoint m_pressPosition;
     bool m_pressed = false;
 };

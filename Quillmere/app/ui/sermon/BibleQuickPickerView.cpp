@@ -5,6 +5,7 @@
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/sermon/AdaptiveGrid.h"
 #include "app/ui/sermon/QuickChoiceButton.h"
+#include "app/ui/sermon/QuickPickerParts.h"
 #include "sermon-assistant/SermonQuickPick.h"
 #include <QEvent>
 #include <QFrame>
@@ -57,28 +58,14 @@ void clearLayout(QHBoxLayout* layout) {
 
 BibleQuickPickerView::BibleQuickPickerView(AppModel& model, std::shared_ptr<SermonQuickPick> pick, QWidget* parent)
     : QWidget(parent), m_model(model), m_pick(std::move(pick)) {
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(8);
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    v->addWidget(line);
-
-    auto* header = new QHBoxLayout;
-    auto* icon = symbolLabel(QStringLiteral("rectangle.grid.3x2"), 14, palette().color(QPalette::WindowText));
-    auto* title = new QMLabel(QStringLiteral("버튼으로 구절 선택"), TextStyle::subheadline);
-    title->setFont(QMDesign::font(TextStyle::subheadline, QFont::DemiBold));
-    header->addWidget(icon);
-    header->addWidget(title);
-    header->addStretch(1);
+    const QuickPickerParts::Frame frame = QuickPickerParts::pickerFrame(this, QStringLiteral("버튼으로 구절 선택"), 8);
+    QVBoxLayout* v = frame.grids;
     m_reset = new QPushButton(symbol(QStringLiteral("xmark.circle"), palette().color(QPalette::ButtonText)),
                               QStringLiteral("선택 해제"));
     m_reset->setFlat(true);
     identify(m_reset, QStringLiteral("sermon.bibleQuick.reset"), QStringLiteral("선택 해제"));
     connect(m_reset, &QPushButton::clicked, this, [this] { m_pick->resetBibleQuickSelection(true); });
-    header->addWidget(m_reset);
-    v->addLayout(header);
+    frame.header->addWidget(m_reset);
 
     auto makeRow = [&](const QString& label, QHBoxLayout*& buttons, int spacing) {
         auto* row = new QWidget;

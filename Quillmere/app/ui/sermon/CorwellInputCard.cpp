@@ -1,7 +1,6 @@
 #include "app/ui/sermon/CorwellInputCard.h"
 
 #include "app/AppModel.h"
-#include "app/ui/components/BusySpinner.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/corwell/CorwellSermonActions.h"
@@ -11,6 +10,7 @@
 #include "app/ui/sermon/SermonCardParts.h"
 #include "app/ui/sermon/SermonTemplatePicker.h"
 #include "foundation/Text.h"
+#include "suite-ui/VantorActivityIndicator.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,7 +159,8 @@ void CorwellInputCard::buildLowerArea() {
     auto* progress = new QHBoxLayout(m_progressRow);
     progress->setContentsMargins(0, 0, 0, 0);
     progress->setSpacing(8);
-    m_spinner = new BusySpinner(16);
+    m_spinner = new VantorActivityIndicator(16);
+    m_spinner->setAccessibleName(QString());   // the progress text beside it speaks for it
     m_progressText = new QMLabel(QString(), TextStyle::callout, QMLabel::Tone::secondary);
     m_progressText->setWordWrap(true);
     m_cancel = new QPushButton(QStringLiteral("취소"));

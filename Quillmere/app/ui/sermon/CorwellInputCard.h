@@ -9,10 +9,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class VantorActivityIndicator;
 
 namespace qm {
 
-class BusySpinner;
 class CorwellContentSearchResults;
 class CorwellNumberPicker;
 class CorwellSermonActions;
@@ -47,7 +47,7 @@ private:
     QLabel* m_titleLine = nullptr;
     QLabel* m_previewHint = nullptr;
     QWidget* m_progressRow = nullptr;
-    BusySpinner* m_spinner = nullptr;
+    VantorActivityIndicator* m_spinner = nullptr;
     QLabel* m_progressText = nullptr;
     QPushButton* m_cancel = nullptr;
     QWidget* m_errorRow = nullptr;

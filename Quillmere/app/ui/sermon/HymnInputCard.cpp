@@ -2,7 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/ui/components/QMDesign.h"
-#include "app/ui/sermon/HymnQuickPickerView.h"
+#include "app/ui/sermon/QuickPickerParts.h"
 #include "app/ui/sermon/SermonCardParts.h"
 #include "app/ui/sermon/SermonTemplatePicker.h"
 #include "sermon-assistant/SermonQuickPick.h"
@@ -38,7 +38,7 @@ HymnInputCard::HymnInputCard(AppModel& model, const SermonScreenActions& actions
     input->addWidget(search);
     v->addLayout(input);
     if (m_actions.quickPick) {
-        m_picker = new HymnQuickPickerView(m_model, m_actions.quickPick, [this](int64_t n) {
+        m_picker = makeHymnQuickPicker(m_model, m_actions.quickPick, [this](int64_t n) {
             const QUuid id = beginUserEventMeasurement(m_actions.timing, SermonMaterialKind::hymn);
             m_actions.quickPick->selectHymnQuickNumber(n, id);
         });

@@ -5,7 +5,7 @@
 
 namespace qm {
 
-class HymnQuickPickerView;
+class QuickNumberPickerView;
 
 class HymnInputCard : public SermonInputCard {
     Q_OBJECT
@@ -14,7 +14,7 @@ public:
     void refresh() override;
 
 private:
-    HymnQuickPickerView* m_picker = nullptr;
+    QuickNumberPickerView* m_picker = nullptr;
 };
 
 }  // namespace qm

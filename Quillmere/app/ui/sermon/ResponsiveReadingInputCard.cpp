@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
-#include "app/ui/sermon/ResponsiveReadingQuickPickerView.h"
+#include "app/ui/sermon/QuickPickerParts.h"
 #include "sermon-assistant/SermonQuickPick.h"
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -32,7 +32,7 @@ ResponsiveReadingInputCard::ResponsiveReadingInputCard(AppModel& model, const Se
     addPreviewAndInsertButtons(input, QStringLiteral("responsiveReading"));
     v->addLayout(input);
     if (m_actions.quickPick) {
-        m_picker = new ResponsiveReadingQuickPickerView(m_model, m_actions.quickPick, [this](int64_t n) {
+        m_picker = makeResponsiveReadingQuickPicker(m_model, m_actions.quickPick, [this](int64_t n) {
             const QUuid id = beginUserEventMeasurement(m_actions.timing, SermonMaterialKind::responsiveReading);
             m_actions.quickPick->selectResponsiveReadingQuickNumber(n, id);
         });

@@ -5,7 +5,7 @@
 
 namespace qm {
 
-class ResponsiveReadingQuickPickerView;
+class QuickNumberPickerView;
 
 class ResponsiveReadingInputCard : public SermonInputCard {
     Q_OBJECT
@@ -14,7 +14,7 @@ public:
     void refresh() override;
 
 private:
-    ResponsiveReadingQuickPickerView* m_picker = nullptr;
+    QuickNumberPickerView* m_picker = nullptr;
 };
 
 }  // namespace qm

@@ -5,11 +5,11 @@
 #include "ai/KeychainStorage.h"
 #include "app/AppModel.h"
 #include "app/ui/components/QMPressableToggle.h"
-#include "app/ui/components/BusySpinner.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/settings/SettingsKeyState.h"
 #include "platform/UrlOpener.h"
+#include "suite-ui/VantorActivityIndicator.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -249,7 +249,9 @@ void AIConnectionSettingsView::buildChatGPTSection(QWidget* section) {
     m_connectingRow = new QWidget(section);
     auto* connecting = new QHBoxLayout(m_connectingRow);
     connecting->setContentsMargins(0, 0, 0, 0);
-    connecting->addWidget(new BusySpinner(16, m_connectingRow));
+    auto* connectingSpinner = new VantorActivityIndicator(16, m_connectingRow);
+    connectingSpinner->setAccessibleName(QString());   // the account line above says what runs
+    connecting->addWidget(connectingSpinner);
     auto* cancelLogin = aiCardButton(QStringLiteral("연결 취소"), m_connectingRow);
     connecting->addWidget(cancelLogin);
     connecting->addStretch(1);
@@ -335,7 +337,8 @@ void AIConnectionSettingsView::buildAPIKeySection(QWidget* section) {
     m_keyStored = aiCardCaption(QStringLiteral("시스템 키링에 저장됨"), section);
     m_keyStored->setObjectName(QStringLiteral("scrivel.settings.ai.keyStored"));
     m_keyStored->setWordWrap(false);
-    m_keySpinner = new BusySpinner(14, section);
+    m_keySpinner = new VantorActivityIndicator(14, section);
+    m_keySpinner->setAccessibleName(QString());
     buttons->addWidget(m_saveKey);
     buttons->addWidget(m_deleteKey);
     buttons->addWidget(m_keyStored);

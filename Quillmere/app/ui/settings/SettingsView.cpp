@@ -82,6 +82,12 @@ QFrame* settingsWindowDivider(QWidget* parent) {
     return line;
 }
 
+QMLabel* settingsCaption(const char* text, QWidget* parent) {
+    auto* note = new QMLabel(QString::fromUtf8(text), QMDesign::TextStyle::caption, QMLabel::Tone::secondary, parent);
+    note->setWordWrap(true);
+    return note;
+}
+
 }  // namespace
 
 SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsViewContext context, QWidget* parent)
@@ -96,8 +102,26 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    buildTitleRow(stack);
+    buildPackRow(stack);
+    stack->addWidget(settingsWindowDivider(this));
+    QWidget* column = buildCardColumn(stack);
+    stack->addWidget(settingsWindowDivider(this));
+    buildCloseRow(stack);
 
-    // Title row.
+    addSetupCards(column);
+    addWorkCards(column);
+    m_column->addStretch(1);
+    m_wheelGuard = new SettingsWheelGuard(m_scroll, this);
+    for (QWidget* card : m_cards) m_wheelGuard->guard(card);
+
+    updatePackRow();
+    connect(&m_model, &AppModel::vantorPackSummaryChanged, this, &SettingsView::updatePackRow);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SettingsView::scheduleBuild);
+    observeModel();
+}
+
+void SettingsView::buildTitleRow(QVBoxLayout* stack) {
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(22, 18, 22, 18);
     titleRow->setSpacing(8);
@@ -117,8 +141,10 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     });
     titleRow->addWidget(packButton);
     stack->addLayout(titleRow);
+}
 
-    // The installed pack, only while there is one.
+// The installed pack, only while there is one.
+void SettingsView::buildPackRow(QVBoxLayout* stack) {
     m_packRow = new QWidget(this);
     auto* packLayout = new QHBoxLayout(m_packRow);
     packLayout->setContentsMargins(22, 0, 22, 14);
@@ -129,9 +155,9 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     packLayout->addWidget(m_packName);
     packLayout->addStretch(1);
     stack->addWidget(m_packRow);
-    stack->addWidget(settingsWindowDivider(this));
+}
 
-    // The column of cards.
+QWidget* SettingsView::buildCardColumn(QVBoxLayout* stack) {
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scrivel.settings.cards"));
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -148,9 +174,10 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     m_column->setSpacing(18);
     m_scroll->setWidget(column);
     stack->addWidget(m_scroll, 1);
-    stack->addWidget(settingsWindowDivider(this));
+    return column;
+}
 
-    // Close.
+void SettingsView::buildCloseRow(QVBoxLayout* stack) {
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(22, 14, 22, 14);
     bottom->addStretch(1);
@@ -166,8 +193,10 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     };
     connect(close, &QPushButton::clicked, this, dismiss);
     connect(escape, &QShortcut::activated, this, dismiss);
+}
 
-    // Cards, in their order.
+// The cards of the connection, the header and what goes into the document, in column order.
+void SettingsView::addSetupCards(QWidget* column) {
     auto* permission = new DeferredSettingsCard(
         QStringLiteral("%1 연결 권한").arg(hostName()), QString(), [this](QWidget* parent) { return makePermissionAccessory(parent); },
         [this](QWidget* parent) { return makePermissionDetails(parent); }, column);
@@ -179,11 +208,6 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     permissionSubtitle();
     connect(&m_model, &AppModel::isAccessibilityTrustedChanged, permission, permissionSubtitle);
     addCard(permission);
-    const auto caption = [](const char* text, QWidget* parent) {
-        auto* note = new QMLabel(QString::fromUtf8(text), QMDesign::TextStyle::caption, QMLabel::Tone::secondary, parent);
-        note->setWordWrap(true);
-        return note;
-    };
     AppModel& model_ = m_model;
     addCard(new DeferredSettingsCard(
         QStringLiteral("오늘의 말씀"),
@@ -216,7 +240,11 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     addCard(new DeferredSettingsCard(
         QStringLiteral("템플릿 적용·불러오기"), QStringLiteral("템플릿 카드를 누르면 저장한 내용과 서식을 %1의 현재 위치에 넣습니다.").arg(hostName()),
         [&model_](QWidget* parent) { return new TemplateImportPolicyPicker(model_, parent); },
-        [caption](QWidget* parent) { return caption("불러올 때 같은 이름이 있으면 선택한 방식으로 처리합니다.", parent); }, column));
+        [](QWidget* parent) { return settingsCaption("불러올 때 같은 이름이 있으면 선택한 방식으로 처리합니다.", parent); }, column));
+}
+
+// The cards of AI, the tools, diagnostics, backup and the build, in column order.
+void SettingsView::addWorkCards(QWidget* column) {
     const auto aiWorld = [this] {
         AIConnectionCardWorld world;
         world.model = &m_model;
@@ -233,11 +261,12 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
         [aiWorld](QWidget* parent) { return new AIConnectionSettingsView(aiWorld(), parent); }, column));
     Dialogs* dialogs = m_context.dialogs.get();
     addCard(new AIHistorySettingsCard(m_model, dialogs, column));
+    AppModel& model_ = m_model;
     addCard(new DeferredSettingsCard(
         QStringLiteral("날짜 입력 형식"), QStringLiteral("숫자 도구의 오늘 날짜·주일·수요일 입력 형식을 정합니다."),
         [&model_](QWidget* parent) { return WorkspaceSettings::makeDateFormatPicker(model_, parent); },
-        [caption](QWidget* parent) {
-            return caption("선택한 형식은 오늘 날짜, 지난 주일·다가오는 주일, 지난 수요일·다가오는 수요일에 함께 적용됩니다.", parent);
+        [](QWidget* parent) {
+            return settingsCaption("선택한 형식은 오늘 날짜, 지난 주일·다가오는 주일, 지난 수요일·다가오는 수요일에 함께 적용됩니다.", parent);
         },
         column));
     addCard(new DeferredSettingsCard(QStringLiteral("예배 준비 도우미 폴더"),
@@ -247,7 +276,7 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     addCard(new DeferredSettingsCard(
         QStringLiteral("수정 도구 배치 초기화"), QStringLiteral("이동하거나 새로 만든 수정 도구 폴더와 배치를 정리합니다."),
         [&model_, dialogs](QWidget* parent) { return dialogs ? WorkspaceSettings::makeRestoreToolLayoutButton(model_, *dialogs, parent) : nullptr; },
-        [caption](QWidget* parent) { return caption("도구 이름과 설명은 그대로 유지됩니다.", parent); }, column));
+        [](QWidget* parent) { return settingsCaption("도구 이름과 설명은 그대로 유지됩니다.", parent); }, column));
     // The diagnostics card's buttons and body share one outcome line.
     auto diagnostics = std::make_shared<QPointer<SessionDiagnosticsSettings>>();
     Pasteboard* pasteboard = m_context.pasteboard;
@@ -263,14 +292,6 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
         addCard(new SettingsBackupView(m_model, m_defaults, m_context.supportDirectory, *m_context.dialogs, *m_context.urlOpener,
                                        column));
     addCard(new TestBuildNotice(m_context.developerName, m_context.developerContact, column));
-    m_column->addStretch(1);
-    m_wheelGuard = new SettingsWheelGuard(m_scroll, this);
-    for (QWidget* card : m_cards) m_wheelGuard->guard(card);
-
-    updatePackRow();
-    connect(&m_model, &AppModel::vantorPackSummaryChanged, this, &SettingsView::updatePackRow);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SettingsView::scheduleBuild);
-    observeModel();
 }
 
 SettingsView::~SettingsView() {

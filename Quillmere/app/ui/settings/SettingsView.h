@@ -88,6 +88,12 @@ protected:
 
 private:
     Task<void> runOpeningTask(std::shared_ptr<bool> cancelled);
+    void buildTitleRow(QVBoxLayout* stack);
+    void buildPackRow(QVBoxLayout* stack);
+    QWidget* buildCardColumn(QVBoxLayout* stack);
+    void buildCloseRow(QVBoxLayout* stack);
+    void addSetupCards(QWidget* column);
+    void addWorkCards(QWidget* column);
     void addCard(QWidget* card);
     QWidget* makePermissionAccessory(QWidget* parent);
     QWidget* makePermissionDetails(QWidget* parent);

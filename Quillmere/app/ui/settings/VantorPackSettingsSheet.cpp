@@ -1,10 +1,10 @@
 #include "app/ui/settings/VantorPackSettingsSheet.h"
 
 #include "app/AppModel.h"
-#include "app/ui/components/BusySpinner.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/settings/SettingsView.h"
 #include "platform/Dialogs.h"
+#include "suite-ui/VantorActivityIndicator.h"
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QUrl>
@@ -18,7 +18,9 @@ QWidget* vantorPackProgressRow(const QString& text, QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new BusySpinner(16, row));
+    auto* spinner = new VantorActivityIndicator(16, row);
+    spinner->setAccessibleName(QString());   // the row is named by its text
+    layout->addWidget(spinner);
     auto* label = new QMLabel(text, QMDesign::TextStyle::body, QMLabel::Tone::primary, row);
     row->setAccessibleName(text);
     layout->addWidget(label);

@@ -2,13 +2,13 @@
 
 #include "app/AppModel.h"
 #include "app/ui/shell/AIElapsedTimeView.h"
-#include "app/ui/components/BusySpinner.h"
 #include "app/ui/shell/CancelAction.h"
 #include "app/ui/components/QMDesign.h"
 #include <QLabel>
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/shell/StatusLineLabel.h"
 #include "platform/AppRuntime.h"
+#include "suite-ui/VantorActivityIndicator.h"
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,7 +49,7 @@ StatusBarView::StatusBarView(const WindowContext& context, QWidget* parent)
     row->setContentsMargins(18, 10, 18, 10);
     row->setSpacing(10);
 
-    m_spinner = new BusySpinner(14, this);
+    m_spinner = new VantorActivityIndicator(14, this);
     QMDesign::identify(m_spinner, QStringLiteral("scrivel.status.busy"), QStringLiteral("작업 중"));
     m_info = QMDesign::symbolLabel(QStringLiteral("info.circle"), 14, QMDesign::secondary(palette()), this);
     row->addWidget(m_spinner, 0, Qt::AlignVCenter);

@@ -6,11 +6,11 @@
 
 class QPushButton;
 class QLabel;
+class VantorActivityIndicator;
 
 namespace qm {
 
 class AIElapsedTimeView;
-class BusySpinner;
 class StatusLineLabel;
 
 class StatusBarView : public QWidget {
@@ -23,7 +23,7 @@ public:
     QPushButton* settingsButton() const { return m_settings; }
     QLabel* badge() const { return m_badge; }
     AIElapsedTimeView* elapsedView() const { return m_elapsed; }
-    BusySpinner* spinner() const { return m_spinner; }
+    VantorActivityIndicator* spinner() const { return m_spinner; }
 
 signals:
     void settingsRequested();
@@ -31,7 +31,7 @@ signals:
 private:
     void updateBusy();
     AppModel& m_model;
-    BusySpinner* m_spinner;
+    VantorActivityIndicator* m_spinner;
     QLabel* m_info;
     StatusLineLabel* m_status;
     QPushButton* m_cancel;

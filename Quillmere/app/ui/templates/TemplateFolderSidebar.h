@@ -2,18 +2,13 @@
 // The template screen's left column: "내 템플릿" with the new-folder button, the three
 // collections with their counts, one row per folder (name, count, menu, drag handle; a drop
 // target), and below them the recovery notice, "새 폴더", "불러오기" and "내보내기".
+#include "app/ui/components/QMSidebarRows.h"
 #include "app/ui/templates/TemplateLibrarySection.h"
 #include "templates/TemplateFolder.h"
 #include <QHash>
 #include <QWidget>
 #include <functional>
 #include <optional>
-
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
 
 namespace qm {
 
@@ -54,7 +49,7 @@ public:
 
 private:
     TemplateSidebarActions m_actions;
-    QHash<int, QPushButton*> m_collections;
+    QHash<int, QMSidebarSelectButton*> m_collections;
     QHash<int, QLabel*> m_badges;
     QVBoxLayout* m_folderColumn;
     QHash<QUuid, TemplateFolderRow*> m_rows;
@@ -64,16 +59,12 @@ private:
 };
 
 // One folder of the sidebar.
-class TemplateFolderRow : public QWidget {
+class TemplateFolderRow : public QMSidebarFolderRow {
     Q_OBJECT
 public:
     TemplateFolderRow(const TemplateSidebarActions& actions, QWidget* parent);
     void bind(const TemplateFolder& folder, bool selected);
     const TemplateFolder& folder() const { return m_folder; }
-    QPushButton* selectButton() const { return m_select; }
-    QLabel* countLabel() const { return m_count; }
-    QToolButton* menuButton() const { return m_menuButton; }
-    QMenu* menu() const { return m_menu; }
     TemplateDragHandle* dragHandle() const { return m_handle; }
 
 protected:
@@ -84,10 +75,6 @@ protected:
 private:
     const TemplateSidebarActions& m_actions;
     TemplateFolder m_folder;
-    QPushButton* m_select;
-    QLabel* m_count;
-    QToolButton* m_menuButton;
-    QMenu* m_menu;
     TemplateDragHandle* m_handle;
 };
 

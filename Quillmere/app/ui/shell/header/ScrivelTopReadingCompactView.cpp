@@ -1,10 +1,10 @@
 #include "app/ui/shell/header/ScrivelTopReadingCompactView.h"
 
 #include "app/AppModel.h"
-#include "app/ui/components/BusySpinner.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/shell/header/HeaderBibleBodyText.h"
 #include "app/ui/shell/header/HeaderBibleMetadataText.h"
+#include "suite-ui/VantorActivityIndicator.h"
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
@@ -63,10 +63,13 @@ ScrivelTopReadingCompactView::ScrivelTopReadingCompactView(VantorTopReadingSnaps
     using Case = VantorTopReadingSnapshot::Case;
     const QColor secondary = QMDesign::secondary(palette());
     switch (m_snapshot.kind()) {
-    case Case::preparing:
-        row->addWidget(new BusySpinner(14, this), 0, Qt::AlignTop);
+    case Case::preparing: {
+        auto* spinner = new VantorActivityIndicator(14, this);
+        spinner->setAccessibleName(QString());   // the text beside it speaks for it
+        row->addWidget(spinner, 0, Qt::AlignTop);
         row->addWidget(stateText(QStringLiteral("말씀을 준비하고 있습니다…"), this), 1, Qt::AlignTop);
         return;
+    }
     case Case::failed: {
         row->addWidget(QMDesign::symbolLabel(QStringLiteral("exclamationmark.triangle"), 16, QColor(0xF0, 0x8C, 0x00), this), 0, Qt::AlignTop);
         row->addWidget(stateText(m_snapshot.text(), this), 1, Qt::AlignTop);
