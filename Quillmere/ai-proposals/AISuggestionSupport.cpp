@@ -84,14 +84,19 @@ std::vector<AIEditSuggestion> parseEnvelope(const QString& cleaned) {
 
 std::vector<ValidatedRange> validatedRanges(const QString& original, const std::vector<AIEditSuggestion>& suggestions) {
     Boundaries boundaries(original);
+    // Sorted as plain positions, so the suggestions themselves are copied once.
+    struct Placed {
+        Located at;
+        const AIEditSuggestion* suggestion;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(suggestions.size());
+    for (const auto& s : suggestions) placed.push_back({locate(original, s, boundaries), &s});
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.at.location < b.at.location; });
     std::vector<ValidatedRange> ranges;
-    ranges.reserve(suggestions.size());
-    for (const auto& s : suggestions) {
-        const Located at = locate(original, s, boundaries);
-        ranges.push_back({at.location, at.length, s});
-    }
-    std::stable_sort(ranges.begin(), ranges.end(),
-                     [](const ValidatedRange& a, const ValidatedRange& b) { return a.location < b.location; });
+    ranges.reserve(placed.size());
+    for (const Placed& p : placed) ranges.push_back({p.at.location, p.at.length, *p.suggestion});
     for (size_t i = 1; i < ranges.size(); ++i)
         if (ranges[i].location < ranges[i - 1].location + ranges[i - 1].length)
             throw ValidationError(ValidationErrorKind::overlappingRanges);

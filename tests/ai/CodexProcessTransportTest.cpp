@@ -65,6 +65,9 @@ struct Recorder {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, limit, done);
     }
+    // A call under way when the transport stopped may still end later: it must not outlive this.
+    // Declare the recorder before the transport, so the transport is stopped first.
+    ~Recorder() { callbacksReleased(); }
 };
 
 bool waitUntilGone(qint64 pid) {
@@ -95,8 +98,8 @@ protected:
 
 TEST_F(CodexProcessTransportTest, TheChildGetsTheArgumentVectorEnvironmentAndFoldersOfItsConfiguration) {
     qputenv("QM_TRANSPORT_TEST_SECRET", "leak");
-    CodexProcessTransport transport(configuration({"report", "two words", "$HOME;`id`"}));
     Recorder r;
+    CodexProcessTransport transport(configuration({"report", "two words", "$HOME;`id`"}));
     transport.start(r.onData(), r.onExit());
     ASSERT_TRUE(r.waitFor([&] { return !r.chunks.empty() && r.chunks.back().endsWith('\n'); }));
     const QJsonObject report = QJsonDocument::fromJson(r.joined()).object();
@@ -123,8 +126,8 @@ TEST_F(CodexProcessTransportTest, OutputArrivesInOrderInBoundedNonEmptyChunks) {
         {{"long-line", "300000"}, QByteArray(300000, 'x') + '\n', 5},
     };
     for (const Row& row : rows) {
-        CodexProcessTransport transport(configuration(row.arguments));
         Recorder r;
+        CodexProcessTransport transport(configuration(row.arguments));
         transport.start(r.onData(), r.onExit());
         ASSERT_TRUE(r.waitFor([&] {
             qsizetype n = 0;
@@ -142,8 +145,8 @@ TEST_F(CodexProcessTransportTest, OutputArrivesInOrderInBoundedNonEmptyChunks) {
 }
 
 TEST_F(CodexProcessTransportTest, AChildThatEndsByItselfIsReportedOnceAfterItsOutput) {
-    CodexProcessTransport transport(configuration({"exit"}));
     Recorder r;
+    CodexProcessTransport transport(configuration({"exit"}));
     transport.start(r.onData(), r.onExit());
     ASSERT_TRUE(r.waitFor([&] { return r.exits > 0; }));
     ASSERT_TRUE(r.callbacksReleased());
@@ -155,8 +158,8 @@ TEST_F(CodexProcessTransportTest, AChildThatEndsByItselfIsReportedOnceAfterItsOu
 }
 
 TEST_F(CodexProcessTransportTest, StoppingReportsNothingAndTheChildIsReaped) {
-    auto transport = std::make_unique<CodexProcessTransport>(configuration({"echo"}));
     Recorder r;
+    auto transport = std::make_unique<CodexProcessTransport>(configuration({"echo"}));
     transport->start(r.onData(), r.onExit());
     transport->send("hello\n");
     ASSERT_TRUE(r.waitFor([&] { return !r.chunks.empty(); }));
@@ -174,8 +177,8 @@ TEST_F(CodexProcessTransportTest, StoppingReportsNothingAndTheChildIsReaped) {
 }
 
 TEST_F(CodexProcessTransportTest, SendingAfterTheChildEndedFailsWithoutEndingThisProcess) {
-    CodexProcessTransport transport(configuration({"exit"}));
     Recorder r;
+    CodexProcessTransport transport(configuration({"exit"}));
     transport.start(r.onData(), r.onExit());
     ASSERT_TRUE(r.waitFor([&] { return r.exits > 0; }));
     // The child is gone: writing fails with an error and this process goes on.
@@ -202,8 +205,8 @@ TEST_F(CodexProcessTransportTest, AProgramRemovedAfterItsConfigurationFailsToSta
              noFolder.workspace = dir.path() + "/missing";
              return noFolder;
          }()}) {
-        CodexProcessTransport transport(broken);
         Recorder r;
+        CodexProcessTransport transport(broken);
         try {
             transport.start(r.onData(), r.onExit());
             FAIL() << "started";
@@ -222,19 +225,24 @@ TEST_F(CodexProcessTransportTest, AProgramRemovedAfterItsConfigurationFailsToSta
 // A callback may take a lock that another thread holds while it asks the transport something:
 // the transport's own lock is not held around the call.
 TEST_F(CodexProcessTransportTest, ACallbackThatTakesALockDoesNotDeadlockWithTheTransport) {
-    std::mutex appLock;
-    std::atomic_bool entered = false;
-    std::unique_lock held(appLock);
+    // The callback's lock lives as long as the callback: a call under way may end after stop().
+    struct Shared {
+        std::mutex appLock;
+        std::atomic_bool entered = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::weak_ptr<Shared> watch = shared;
+    std::unique_lock held(shared->appLock);
     CodexProcessTransport transport(configuration({"two-lines"}));
     transport.start(
-        [&](QByteArray) {
-            entered = true;
-            std::lock_guard lock(appLock);
+        [shared](QByteArray) {
+            shared->entered = true;
+            std::lock_guard lock(shared->appLock);
         },
-        [] {});
+        [shared] {});
     const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!entered && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(entered);
+    while (!shared->entered && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(shared->entered);
     // The callback now waits for appLock; this thread holds it and calls into the transport.
     auto asked = std::async(std::launch::async, [&] { return transport.processId(); });
     const bool answered = asked.wait_for(10s) == std::future_status::ready;
@@ -242,5 +250,8 @@ TEST_F(CodexProcessTransportTest, ACallbackThatTakesALockDoesNotDeadlockWithTheT
     EXPECT_TRUE(answered) << "the transport held its lock while the callback waited for another";
     EXPECT_GT(asked.get(), 0);
     transport.stop();
-    held.lock();   // the transport goes first: a call under way ends before appLock does
+    shared.reset();
+    const auto released = std::chrono::steady_clock::now() + 10s;
+    while (!watch.expired() && std::chrono::steady_clock::now() < released) std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(watch.expired()) << "a callback was still held ten seconds after stop()";
 }

@@ -25,9 +25,12 @@ struct Seen {
     QByteArray output;
     std::vector<qsizetype> chunkSizes;
     int exits = 0;
+    // Held by both callbacks; a call under way when the child stopped may still end later.
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
 
     std::function<void(QByteArray)> onOutput() {
-        return [this](QByteArray b) {
+        return [this, t = token](QByteArray b) {
             std::lock_guard lock(mutex);
             output += b;
             chunkSizes.push_back(b.size());
@@ -35,7 +38,7 @@ struct Seen {
         };
     }
     std::function<void()> onExit() {
-        return [this] {
+        return [this, t = token] {
             std::lock_guard lock(mutex);
             ++exits;
             changed.notify_all();
@@ -44,6 +47,13 @@ struct Seen {
     bool waitFor(const std::function<bool()>& done) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, 10s, done);
+    }
+    // Declared before the child, so the child has let go of the callbacks or is letting go.
+    ~Seen() {
+        token.reset();
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!watch.expired() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(watch.expired()) << "a callback outlived its child by ten seconds";
     }
 };
 
@@ -113,8 +123,8 @@ TEST(LinuxChildProcesses, AProgramThatCannotStartIsAnErrorAndNoChild) {
 }
 
 TEST(ScriptedChildProcesses, RecordsStartsPlaysTheChildAndKeepsTheRulesOfARealOne) {
-    ScriptedChildProcesses processes;
     Seen seen;
+    ScriptedChildProcesses processes;
     auto child = processes.start(program("/opt/tool", {"--flag"}, "/work"), seen.onOutput(), seen.onExit());
     ASSERT_EQ(processes.started(), 1u);
     EXPECT_EQ(processes.program(0).executable, "/opt/tool");

@@ -66,12 +66,18 @@ QString CodexAppServerClient::defaultRoot(const QString& supportDirectory) {
 }
 
 CodexAppServerClient::CodexAppServerClient(Options options)
-    : m_options(std::move(options)), m_sessionID(QUuid::createUuid()) {
+    : m_options(std::move(options)), m_callbackTarget(std::make_shared<CallbackTarget>()),
+      m_sessionID(QUuid::createUuid()) {
+    m_callbackTarget->client = this;
     if (!m_options.isDisabled) m_options.isDisabled = [] { return false; };
 }
 
 CodexAppServerClient::~CodexAppServerClient() {
     // Detaches the transport's callbacks before anything of the client goes away.
+    {
+        std::lock_guard lock(m_callbackTarget->mutex);
+        m_callbackTarget->client = nullptr;
+    }
     if (m_transport) m_transport->stop();
     m_transport.reset();
 }
@@ -128,23 +134,26 @@ Task<void> CodexAppServerClient::start(QString executablePath) {
                         : std::make_unique<CodexProcessTransport>(std::move(configuration));
     }
     m_transport = std::move(transport);
-    // The callbacks run on any thread and only queue events for this thread, in order.
-    QPointer<CodexAppServerClient> self(this);
+    // The callbacks run on any thread and only queue events for this thread, in order; a queued
+    // event dies with the client it was posted to.
     m_transport->start(
-        [self, session](QByteArray chunk) {
-            QMetaObject::invokeMethod(
-                self.data(), [self, session, chunk = std::move(chunk)] {
-                    if (self) self->receive(chunk, session);
-                },
-                Qt::QueuedConnection);
+        [target = m_callbackTarget, session](QByteArray chunk) {
+            std::lock_guard lock(target->mutex);
+            if (CodexAppServerClient* client = target->client)
+                QMetaObject::invokeMethod(
+                    client, [client, session, chunk = std::move(chunk)] { client->receive(chunk, session); },
+                    Qt::QueuedConnection);
         },
-        [self, session] {
-            QMetaObject::invokeMethod(
-                self.data(), [self, session] {
-                    if (self && self->m_sessionID == session)
-                        self->shutDown(failure(AIConnectionFailure::disconnected));
-                },
-                Qt::QueuedConnection);
+        [target = m_callbackTarget, session] {
+            std::lock_guard lock(target->mutex);
+            if (CodexAppServerClient* client = target->client)
+                QMetaObject::invokeMethod(
+                    client,
+                    [client, session] {
+                        if (client->m_sessionID == session)
+                            client->shutDown(failure(AIConnectionFailure::disconnected));
+                    },
+                    Qt::QueuedConnection);
         });
     json::JsonValue params = initializeParams();
     co_await rpc(QString::fromUtf8("initialize"), std::move(params), m_options.limits.request);

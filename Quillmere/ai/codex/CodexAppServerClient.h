@@ -20,6 +20,7 @@
 #include <QUuid>
 #include <map>
 #include <memory>
+#include <mutex>
 
 class QTimer;
 
@@ -100,7 +101,15 @@ private:
     Task<void> cancelGeneration(QUuid id, std::exception_ptr failure);
     bool isBusy() const;
 
+    // What the transport's callbacks reach the client through: a callback already under way
+    // when the client goes may still run, so it finds the client under this lock or not at all.
+    struct CallbackTarget {
+        std::mutex mutex;
+        CodexAppServerClient* client = nullptr;
+    };
+
     Options m_options;
+    std::shared_ptr<CallbackTarget> m_callbackTarget;
     std::unique_ptr<CodexRPCTransport> m_transport;
     QUuid m_sessionID;
     std::shared_ptr<Startup> m_startup;

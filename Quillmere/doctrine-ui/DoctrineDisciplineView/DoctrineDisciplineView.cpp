@@ -78,9 +78,11 @@ QString DoctrineDisciplineView::unavailableDetail(const std::optional<DoctrineDa
         case DoctrineDataSourceError::Kind::missingCorpusFile: nothingInstalled = true; break;
         case DoctrineDataSourceError::Kind::dataPack: {
             using K = DataPackError::Kind;
-            const auto kind = error->dataPackError() ? std::optional(error->dataPackError()->kind()) : std::nullopt;
-            nothingInstalled = kind == K::missingManifest || kind == K::notValidated ||
-                               kind == K::distributionRightsNotApproved || kind == K::noActivePack;
+            if (const auto& packError = error->dataPackError()) {
+                const K kind = packError->kind();
+                nothingInstalled = kind == K::missingManifest || kind == K::notValidated ||
+                                   kind == K::distributionRightsNotApproved || kind == K::noActivePack;
+            }
             break;
         }
         default: break;
