@@ -43,6 +43,8 @@
 #include "platform/HandedOverFiles.h"
 #include "platform/SessionInstance.h"
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QLibraryInfo>
@@ -409,6 +411,9 @@ int main(int argc, char** argv) {
     qm::QuillmereApp quillmere(context);
     application = &quillmere;
     showFirstWindow(quillmere);
+    // The windows' own icon (the launcher's comes from the installed one), set once the event
+    // loop runs: drawing it needs the SVG engine, which the first paint can do without.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kr.quillmere.Quillmere.svg"))); });
     sayHostProfileNotice(model, run.model.hostProfileNotice);
     quillmere.openFiles(fileArguments(QApplication::arguments()));
     // Files a later start handed over open as if dropped on the window, which comes to the front.

@@ -56,6 +56,28 @@ TEST(AppStartupDesktop, ASecondStartHandsItsPackToTheRunningInstance) {
     EXPECT_TRUE(QFile::exists(app.homePath("data/Quillmere/VantorPacks/active.plist")));
 }
 
+// The windows carry the application's own icon (the one installed for the launcher): at 128
+// pixels, the deep blue ground below the page and the page's paper.
+TEST(AppStartupDesktop, TheWindowShowsTheApplicationsIcon) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    AppUnderTest app;
+    const auto appError = app.start();
+    ASSERT_FALSE(appError) << appError->toStdString();
+    std::vector<unsigned long> icons;
+    pumpUntil([&] { return !(icons = topLevelWindowProperty(app.pid(), "_NET_WM_ICON")).empty(); }, 30s);
+    ASSERT_FALSE(icons.empty()) << "no window of the application has an icon";
+    // Width, height, then ARGB pixels row by row, for each size in turn.
+    std::optional<size_t> at128;
+    for (size_t i = 0; i + 2 <= icons.size(); i += 2 + icons[i] * icons[i + 1])
+        if (icons[i] == 128 && icons[i + 1] == 128) at128 = i + 2;
+    ASSERT_TRUE(at128) << "no 128-pixel image among the window's icons";
+    auto pixel = [&](int x, int y) { return icons[*at128 + size_t(y) * 128 + size_t(x)] & 0xFFFFFFFFu; };
+    EXPECT_EQ(pixel(20, 100), 0xFF2F4A7Au);   // the ground
+    EXPECT_EQ(pixel(36, 90), 0xFFF8F4EAu);    // the page
+    EXPECT_EQ(pixel(2, 2) >> 24, 0u);         // outside the rounded square: transparent
+}
+
 // The export panel is Qt's own file panel: its buttons read Korean like the application's.
 TEST(AppStartupDesktop, TheExportPanelSpeaksKorean) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
