@@ -134,10 +134,15 @@ std::optional<int> claimSessionInstance(qm::AppRuntime& runtime, std::unique_ptr
     switch (instance->claim(qm::encodeHandedOverFiles(fileArguments(QApplication::arguments())))) {
     case qm::SessionInstance::Claim::first: break;
     case qm::SessionInstance::Claim::handedOver: return 0;
-    case qm::SessionInstance::Claim::refused:
+    case qm::SessionInstance::Claim::refused: {
         qWarning("%s", qPrintable(instance->refusal()));
-        QMessageBox::warning(nullptr, QStringLiteral("퀼미어"), instance->refusal());
+        // Shown under the application's own loop, so a termination signal (a logout) ends it too.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("퀼미어"), instance->refusal(), QMessageBox::Ok);
+        QObject::connect(&box, &QMessageBox::finished, qApp, &QCoreApplication::quit);
+        box.show();
+        QApplication::exec();
         return 1;
+    }
     }
     return std::nullopt;
 }
