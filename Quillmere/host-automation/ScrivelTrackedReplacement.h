@@ -2,7 +2,8 @@
 // Replaces text captured earlier, only while the tracked document is exactly as it was:
 // the captured text must still occur once, at its range; the program selects it, pastes
 // the replacement under pasteboard custody and reads the document back. A confirmed
-// replacement is tracked again under the same token, so it can be replaced in turn.
+// replacement is tracked again under the same token, so it can be replaced in turn, also when
+// the host shows it over several paragraph elements.
 #include "foundation/Async.h"
 #include "host-automation/DocumentTextRange.h"
 #include "host-automation/ScrivelWriteResult.h"
@@ -19,6 +20,12 @@ class ScrivelAutomation;
 
 namespace scrivel_replacement {
 inline constexpr std::chrono::milliseconds kHold{450};
+// A text over several paragraphs is selected by keys: at most this many characters, a check
+// between batches, a settle before the selection is read back.
+inline constexpr qsizetype kKeySelectionLimit = 50'000;
+inline constexpr int kKeysBetweenChecks = 256;
+inline constexpr std::chrono::milliseconds kCheckPause{1};
+inline constexpr std::chrono::milliseconds kSettlePause{120};
 }  // namespace scrivel_replacement
 
 // Throws before the paste key (the items' decode error, AutomationFailure,
