@@ -1,7 +1,7 @@
 // A written text that the host shows over several paragraph elements (as Writer does) stays
 // tracked: it can be replaced again, selected across the paragraphs by keys, and everything a
 // user changed meanwhile stops the write before anything is selected or pasted.
-#include "FakeHost.h"
+#include "LiveEditorWorld.h"
 #include "host-automation/ScrivelSelectionCapture.h"
 #include "host-automation/ScrivelTrackedReplacement.h"
 
@@ -12,29 +12,6 @@ namespace {
 
 using namespace test;
 using Id = MemoryAccessibility::NodeId;
-
-struct ParagraphWorld;
-
-class ParagraphAccessibility final : public Accessibility {
-public:
-    ParagraphAccessibility(Accessibility& tree, ParagraphWorld& world) : m_tree(tree), m_world(world) {}
-    bool isProcessTrusted(bool prompt) override { return m_tree.isProcessTrusted(prompt); }
-    AxElement applicationElement(int64_t pid) override { return m_tree.applicationElement(pid); }
-    bool isSameElement(const AxElement& a, const AxElement& b) override { return m_tree.isSameElement(a, b); }
-    std::optional<AxValue> attribute(const AxElement& e, const QString& name) override { return m_tree.attribute(e, name); }
-    std::optional<AxValue> parameterizedAttribute(const AxElement& e, const QString& name, const AxValue& p) override {
-        return m_tree.parameterizedAttribute(e, name, p);
-    }
-    std::optional<bool> isAttributeSettable(const AxElement& e, const QString& name) override {
-        return m_tree.isAttributeSettable(e, name);
-    }
-    bool setAttribute(const AxElement& e, const QString& name, const AxValue& v) override;
-    bool performAction(const AxElement& e, const QString& action) override { return m_tree.performAction(e, action); }
-
-private:
-    Accessibility& m_tree;
-    ParagraphWorld& m_world;
-};
 
 // The host's document as paragraphs, one text element each under one parent. The selection
 // runs from an anchor to a point; each element shows its share of it, the point's element
@@ -49,7 +26,11 @@ struct ParagraphWorld {
     };
 
     FakeHost host;
-    ParagraphAccessibility access{host.ax, *this};
+    ForwardingAccessibility access{host.ax, [this](const AxElement& e, const QString& name, const AxValue& v) {
+                                       const auto id = host.ax.idOf(e);
+                                       if (id && name == ax::attr::SelectedTextRange)
+                                           select(*id, v.toRange().location, v.toRange().length);
+                                   }};
     QStringList paragraphs;
     Position anchor, point;
     bool movesWithKeys = true;
@@ -72,15 +53,7 @@ struct ParagraphWorld {
     }
 
     ScrivelAutomation& automation() {
-        if (!automationPtr) {
-            ScrivelAutomationServices services{access, host.trust, host.apps, host.pasteboard, host.keys, host.sleeper,
-                                               [this] { return host.isolated; }};
-            services.offload = [](std::function<void()> read) -> Task<void> {
-                read();
-                co_return;
-            };
-            automationPtr = std::make_unique<ScrivelAutomation>(std::move(services), host.profile);
-        }
+        if (!automationPtr) automationPtr = inlineAutomation(host, access);
         return *automationPtr;
     }
 
@@ -149,13 +122,6 @@ private:
         host.focus({window.window, elements[size_t(point.paragraph)], {}, {}});
     }
 };
-
-bool ParagraphAccessibility::setAttribute(const AxElement& e, const QString& name, const AxValue& v) {
-    if (!m_tree.setAttribute(e, name, v)) return false;
-    const auto id = m_world.host.ax.idOf(e);
-    if (id && name == ax::attr::SelectedTextRange) m_world.select(*id, v.toRange().location, v.toRange().length);
-    return true;
-}
 
 std::vector<StoredPasteboardItem> plain(const QString& text) {
     return {StoredPasteboardItem({{pasteboard_types::plainText, text.toUtf8()}})};
