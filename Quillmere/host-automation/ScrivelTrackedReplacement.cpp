@@ -68,17 +68,20 @@ Task<Context> selectAcrossParagraphs(ScrivelAutomation& automation, ScrivelAutom
         automation.postKey(key_codes::rightArrow, modifier_flags::shift, target);
         if (i > 0 && i % scrivel_replacement::kKeysBetweenChecks == 0) co_await automation.pause(scrivel_replacement::kCheckPause);
     }
-    co_await automation.pause(scrivel_replacement::kSettlePause);
+    const DocumentTextRange own{0, range.location + range.length - prefix};
+    std::optional<Context> fresh;
+    for (int check = 0; check < scrivel_replacement::kSettleChecks; ++check) {
+        co_await automation.pause(scrivel_replacement::kSettlePause);
+        fresh = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
+        if (fresh && fresh->selectionRange == own) break;
+    }
     if (nativeSelectionInputStamp(automation) != stamp) throw AutomationFailure(AutomationError::insertionPositionChanged);
-
-    const auto fresh = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
     if (!fresh) throw AutomationFailure(AutomationError::rangeUnavailable);
     auto read = [&automation, a = tracked.context, b = *fresh, elements = paragraphs.elements] {
         auto& accessibility = automation.accessibility();
         return std::pair(automation.sameDocument(a, b), selectionShares(accessibility, elements));
     };
     const auto shares = co_await automation.offRead(std::move(read));
-    const DocumentTextRange own{0, range.location + range.length - prefix};
     if (!shares.first || fresh->selectionRange != own || fresh->document != tracked.context.document)
         throw AutomationFailure(AutomationError::rangeUnavailable);
     for (qsizetype i = 0; i < qsizetype(shares.second.size()); ++i) {

@@ -20,12 +20,14 @@ class ScrivelAutomation;
 
 namespace scrivel_replacement {
 inline constexpr std::chrono::milliseconds kHold{450};
-// A text over several paragraphs is selected by keys: at most this many characters, a check
-// between batches, a settle before the selection is read back.
+// A text over several paragraphs is selected by keys: at most this many characters, a pause
+// between batches; then the selection is read until the host has taken every key (a busy host
+// lags), at most kSettleChecks times kSettlePause apart.
 inline constexpr qsizetype kKeySelectionLimit = 50'000;
 inline constexpr int kKeysBetweenChecks = 256;
 inline constexpr std::chrono::milliseconds kCheckPause{1};
-inline constexpr std::chrono::milliseconds kSettlePause{120};
+inline constexpr std::chrono::milliseconds kSettlePause{50};
+inline constexpr int kSettleChecks = 100;
 }  // namespace scrivel_replacement
 
 // Throws before the paste key (the items' decode error, AutomationFailure,

@@ -34,6 +34,8 @@ struct ParagraphWorld {
     QStringList paragraphs;
     Position anchor, point;
     bool movesWithKeys = true;
+    bool lags = false;   // keys wait until catchUp()
+    int pendingKeys = 0;
     FakeHost::Window window;
     Id parent = 0;
     std::vector<Id> elements;
@@ -47,7 +49,12 @@ struct ParagraphWorld {
         host.keys.onPost = [this](const KeyEvent& e) {
             if (!e.keyDown) return;
             if (e.keyCode == key_codes::v && e.flags == modifier_flags::command) paste(host.pasteboardText());
-            if (e.keyCode == key_codes::rightArrow && e.flags == modifier_flags::shift && movesWithKeys) forward();
+            if (e.keyCode == key_codes::rightArrow && e.flags == modifier_flags::shift && movesWithKeys) {
+                if (lags)
+                    ++pendingKeys;
+                else
+                    forward();
+            }
         };
         publish();
     }
@@ -64,6 +71,10 @@ struct ParagraphWorld {
         anchor = {p, location};
         point = {p, location + length};
         publish();
+    }
+
+    void catchUp() {
+        for (; pendingKeys > 0; --pendingKeys) forward();
     }
 
     void userEdits(qsizetype paragraph, const QString& text) {
@@ -174,6 +185,18 @@ TEST(ParagraphTracking, AProposalOverTwoParagraphsIsReplacedAndReplacedBack) {
                   .state,
               ScrivelWriteState::confirmed);
     EXPECT_EQ(w.paragraphs, (QStringList{QStringLiteral("머리말"), kOriginal, kAnswer}));
+}
+
+TEST(ParagraphTracking, AHostThatTakesTheKeysLateIsWaitedFor) {
+    ParagraphWorld w({QStringLiteral("머리말"), kOriginal}, {1, 0}, {1, 6});
+    const QUuid token = proposalWritten(w);
+    w.lags = true;
+    w.host.duringWait(scrivel_replacement::kSettlePause, w.host.waitsOf(scrivel_replacement::kSettlePause) + 5,
+                      [&w] { w.catchUp(); });
+    const ScrivelWriteResult applied = waitFor(
+        replaceTrackedTextThrowing(w.automation(), kProposal, DocumentTextRange{0, 19}, kAnswer, plain(kAnswer), token));
+    EXPECT_EQ(applied.state, ScrivelWriteState::confirmed) << applied.message.toStdString();
+    EXPECT_EQ(w.paragraphs, (QStringList{QStringLiteral("머리말"), kAnswer}));
 }
 
 TEST(ParagraphTracking, NothingIsPastedWhenTheParagraphsOrTheSelectionAreNotAsTracked) {
