@@ -25,6 +25,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/RunningApps.h"
 #include <QLoggingCategory>
+#include <QStringList>
 #include <QUuid>
 #include <chrono>
 #include <functional>
@@ -180,11 +181,17 @@ public:
     [[noreturn]] static void raise(const Failure& failure);
 
     // --- selections remembered between a capture and the write that replaces them ---
-    // A captured text verified exactly once in the editor's whole document text.
+    // A captured text verified exactly once in the editor's whole document text. A host that
+    // publishes each paragraph as its own element (Writer) may hold a written text over several:
+    // then `preceding` are the texts of the paragraphs before the focused one that it spans,
+    // as the host reported them, nearest last, and the tracked text is those and the focused
+    // element's text joined by line feeds.
     struct TrackedDocument {
         Target target;
         InsertionContext context;
         DocumentTextRange range;
+        QStringList preceding;
+        QString text() const;
     };
     // A selection on the document canvas, known only by its copy.
     struct CurrentSelectionReceipt {

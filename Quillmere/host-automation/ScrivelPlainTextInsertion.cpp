@@ -53,8 +53,8 @@ Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, QString te
             const auto fresh = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
             if (!fresh) co_return scrivel_plain_text::unconfirmedResult();
             const int64_t caret = context.selectionRange->location + text.size();
-            const WriteReadBack shown = co_await writeShownInHost(automation, context, *fresh, *expected, caret);
-            co_return shown == WriteReadBack::notShown ? scrivel_plain_text::unconfirmedResult()
+            const WriteShown shown = co_await writeShownInHost(automation, context, *fresh, *expected, caret);
+            co_return shown.how == WriteReadBack::notShown ? scrivel_plain_text::unconfirmedResult()
                                                        : scrivel_plain_text::confirmedResult();
         }
     }

@@ -8,11 +8,17 @@ namespace {
 int64_t trackedUnits(const std::map<QUuid, ScrivelAutomation::TrackedDocument>& documents) {
     int64_t sum = 0;
     for (const auto& [token, document] : documents)
-        if (document.context.document) sum += document.context.document->size();
+        if (document.context.document) sum += document.text().size();
     return sum;
 }
 
 }  // namespace
+
+QString ScrivelAutomation::TrackedDocument::text() const {
+    const QString own = context.document.value_or(QString());
+    if (preceding.isEmpty()) return own;
+    return preceding.join(QLatin1Char('\n')) + QLatin1Char('\n') + own;
+}
 
 void ScrivelAutomation::evictTrackedDocumentsFor(int64_t needed) {
     while (!tokenOrder.empty() && trackedUnits(trackedDocuments) > kTrackedTextLimit - needed) {
@@ -36,7 +42,7 @@ std::optional<QUuid> ScrivelAutomation::registerTrackedDocument(const Target& ta
         tokenOrder.erase(tokenOrder.begin());
     }
     const QUuid token = QUuid::createUuid();
-    trackedDocuments.emplace(token, TrackedDocument{target, context, DocumentTextRange{range->location, range->length}});
+    trackedDocuments.emplace(token, TrackedDocument{target, context, DocumentTextRange{range->location, range->length}, {}});
     tokenOrder.push_back(token);
     return token;
 }

@@ -2,7 +2,8 @@
 // Replaces text captured earlier, only while the tracked document is exactly as it was:
 // the captured text must still occur once, at its range; the program selects it, pastes
 // the replacement under pasteboard custody and reads the document back. A confirmed
-// replacement is tracked again under the same token, so it can be replaced in turn.
+// replacement is tracked again under the same token, so it can be replaced in turn, also when
+// the host shows it over several paragraph elements.
 #include "foundation/Async.h"
 #include "host-automation/DocumentTextRange.h"
 #include "host-automation/ScrivelWriteResult.h"
@@ -19,6 +20,14 @@ class ScrivelAutomation;
 
 namespace scrivel_replacement {
 inline constexpr std::chrono::milliseconds kHold{450};
+// A text over several paragraphs is selected by keys: at most this many characters, a pause
+// between batches; then the selection is read until the host has taken every key (a busy host
+// lags), at most kSettleChecks times kSettlePause apart.
+inline constexpr qsizetype kKeySelectionLimit = 50'000;
+inline constexpr int kKeysBetweenChecks = 256;
+inline constexpr std::chrono::milliseconds kCheckPause{1};
+inline constexpr std::chrono::milliseconds kSettlePause{50};
+inline constexpr int kSettleChecks = 100;
 }  // namespace scrivel_replacement
 
 // Throws before the paste key (the items' decode error, AutomationFailure,

@@ -45,22 +45,6 @@ Split splitAtCaret(const QString& text, qsizetype caret) {
     return s;
 }
 
-// The texts of up to `count` elements just before `element` among its parent's children,
-// nearest last.
-QStringList precedingTexts(Accessibility& accessibility, const AxElement& element, qsizetype count) {
-    const auto parent = accessibility.elementAttribute(element, ax::attr::Parent).optional();
-    if (!parent) return {};
-    const auto siblings = accessibility.elementListAttribute(*parent, ax::attr::Children).optional();
-    if (!siblings) return {};
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < qsizetype(siblings->size()); ++i)
-        if (accessibility.isSameElement((*siblings)[size_t(i)], element)) at = i;
-    QStringList out;
-    for (qsizetype i = std::max<qsizetype>(0, at - count); i >= 0 && i < at; ++i)
-        out << accessibility.stringAttribute((*siblings)[size_t(i)], ax::attr::Value).optional().value_or(QString());
-    return out;
-}
-
 bool precedingMatch(const QStringList& expected, const QStringList& reported) {
     if (reported.size() < expected.size()) return false;
     const qsizetype offset = reported.size() - expected.size();
@@ -70,6 +54,26 @@ bool precedingMatch(const QStringList& expected, const QStringList& reported) {
 }
 
 }  // namespace
+
+std::vector<AxElement> precedingElements(Accessibility& accessibility, const AxElement& element, qsizetype count) {
+    const auto parent = accessibility.elementAttribute(element, ax::attr::Parent).optional();
+    if (!parent) return {};
+    const auto siblings = accessibility.elementListAttribute(*parent, ax::attr::Children).optional();
+    if (!siblings) return {};
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < qsizetype(siblings->size()); ++i)
+        if (accessibility.isSameElement((*siblings)[size_t(i)], element)) at = i;
+    std::vector<AxElement> out;
+    for (qsizetype i = std::max<qsizetype>(0, at - count); i >= 0 && i < at; ++i) out.push_back((*siblings)[size_t(i)]);
+    return out;
+}
+
+QStringList elementTexts(Accessibility& accessibility, const std::vector<AxElement>& elements) {
+    QStringList out;
+    for (const AxElement& e : elements)
+        out << accessibility.stringAttribute(e, ax::attr::Value).optional().value_or(QString());
+    return out;
+}
 
 WriteReadBack writeShownInReadBack(const QString& expected, int64_t caret, const HostTextReadBack& readBack) {
     if (caret < 0 || caret > expected.size()) return WriteReadBack::notShown;
@@ -94,28 +98,36 @@ WriteReadBack writeShownInReadBack(const QString& expected, int64_t caret, const
     return WriteReadBack::notShown;
 }
 
-Task<WriteReadBack> writeShownInHost(ScrivelAutomation& automation, ScrivelAutomation::InsertionContext before,
-                                     ScrivelAutomation::InsertionContext after, QString expected, int64_t caret) {
-    if (!after.document) co_return WriteReadBack::notShown;
+Task<WriteShown> writeShownInHost(ScrivelAutomation& automation, ScrivelAutomation::InsertionContext before,
+                                  ScrivelAutomation::InsertionContext after, QString expected, int64_t caret,
+                                  bool spannedParagraphs) {
+    if (!after.document) co_return WriteShown{};
     HostTextReadBack readBack{*after.document, after.selectionRange, {}};
     WriteReadBack shown = writeShownInReadBack(expected, caret, readBack);
     const qsizetype breaks = caret >= 0 && caret <= expected.size() ? expected.left(qsizetype(caret)).count(u'\n') : 0;
     // No reference locals across a suspension: g++ 12 loses them in the coroutine frame.
     if (shown == WriteReadBack::notShown && breaks > 0) {
         auto read = [&automation, element = after.focusedElement, breaks] {
-            return precedingTexts(automation.accessibility(), element, breaks);
+            auto& accessibility = automation.accessibility();
+            return elementTexts(accessibility, precedingElements(accessibility, element, breaks));
         };
         readBack.preceding = co_await automation.offRead(std::move(read));
         shown = writeShownInReadBack(expected, caret, readBack);
     }
-    if (shown == WriteReadBack::notShown) co_return shown;
-    auto same = [&automation, before, after, shown] {
-        if (shown == WriteReadBack::wholeText) return automation.sameDocument(before, after);
+    if (shown == WriteReadBack::notShown) co_return WriteShown{};
+    auto same = [&automation, before, after, shown, spannedParagraphs] {
+        if (shown == WriteReadBack::wholeText && !spannedParagraphs) return automation.sameDocument(before, after);
         return automation.accessibility().isSameElement(before.window, after.window) &&
                before.windowTitle == after.windowTitle && before.documentURL == after.documentURL;
     };
     const bool sameDocument = co_await automation.offRead(std::move(same));
-    co_return sameDocument ? shown : WriteReadBack::notShown;
+    if (!sameDocument) co_return WriteShown{};
+    WriteShown out{shown, {}};
+    if (shown == WriteReadBack::byParagraph && readBack.preceding.size() == breaks) {
+        const QString joined = readBack.preceding.join(QChar(u'\n')) + QChar(u'\n') + *after.document;
+        if (joined.size() == expected.size() && normalized(joined) == normalized(expected)) out.preceding = readBack.preceding;
+    }
+    co_return out;
 }
 
 }  // namespace qm

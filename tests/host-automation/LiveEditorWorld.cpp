@@ -2,9 +2,8 @@
 
 namespace qm::test {
 
-bool LiveEditorAccessibility::setAttribute(const AxElement& e, const QString& name, const AxValue& v) {
-    if (!m_tree.setAttribute(e, name, v)) return false;
-    if (m_tree.idOf(e) != m_editor()) return true;
+void LiveEditorAccessibility::written(const AxElement& e, const QString& name, const AxValue& v) {
+    if (m_tree.idOf(e) != m_editor()) return;
     if (name == ax::attr::SelectedTextRange && followsSelectionWrites) {
         select({v.toRange().location, v.toRange().length});
     } else if (name == ax::attr::SelectedTextRanges && followsSelectionWrites && v.items().size() == 1) {
@@ -12,7 +11,6 @@ bool LiveEditorAccessibility::setAttribute(const AxElement& e, const QString& na
     } else if (name == ax::attr::SelectedText && followsTextWrites) {
         replaceSelection(v.toString());
     }
-    return true;
 }
 
 QString LiveEditorAccessibility::text() const {
@@ -46,16 +44,18 @@ LiveEditorWorld::LiveEditorWorld(const QString& text, int64_t location, int64_t 
     };
 }
 
+std::unique_ptr<ScrivelAutomation> inlineAutomation(FakeHost& host, Accessibility& accessibility) {
+    ScrivelAutomationServices services{accessibility, host.trust, host.apps, host.pasteboard, host.keys, host.sleeper,
+                                       [&host] { return host.isolated; }};
+    services.offload = [](std::function<void()> read) -> Task<void> {
+        read();
+        co_return;
+    };
+    return std::make_unique<ScrivelAutomation>(std::move(services), host.profile);
+}
+
 ScrivelAutomation& LiveEditorWorld::automation() {
-    if (!automationPtr) {
-        ScrivelAutomationServices services{editor, host.trust, host.apps, host.pasteboard, host.keys, host.sleeper,
-                                           [this] { return host.isolated; }};
-        services.offload = [](std::function<void()> read) -> Task<void> {
-            read();
-            co_return;
-        };
-        automationPtr = std::make_unique<ScrivelAutomation>(std::move(services), host.profile);
-    }
+    if (!automationPtr) automationPtr = inlineAutomation(host, editor);
     return *automationPtr;
 }
 

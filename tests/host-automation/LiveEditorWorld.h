@@ -8,12 +8,12 @@
 
 namespace qm::test {
 
-class LiveEditorAccessibility final : public Accessibility {
+// The host's tree as it answers; a write the tree took is handed to `written`, where a
+// scripted editor does what the write asks.
+class ForwardingAccessibility : public Accessibility {
 public:
-    LiveEditorAccessibility(MemoryAccessibility& tree, std::function<MemoryAccessibility::NodeId()> editor)
-        : m_tree(tree), m_editor(std::move(editor)) {}
-    bool followsSelectionWrites = true;
-    bool followsTextWrites = true;
+    using Written = std::function<void(const AxElement&, const QString&, const AxValue&)>;
+    ForwardingAccessibility(MemoryAccessibility& tree, Written written) : m_tree(tree), m_written(std::move(written)) {}
 
     bool isProcessTrusted(bool prompt) override { return m_tree.isProcessTrusted(prompt); }
     AxElement applicationElement(int64_t pid) override { return m_tree.applicationElement(pid); }
@@ -25,8 +25,30 @@ public:
     std::optional<bool> isAttributeSettable(const AxElement& e, const QString& name) override {
         return m_tree.isAttributeSettable(e, name);
     }
-    bool setAttribute(const AxElement& e, const QString& name, const AxValue& v) override;
+    bool setAttribute(const AxElement& e, const QString& name, const AxValue& v) override {
+        if (!m_tree.setAttribute(e, name, v)) return false;
+        if (m_written) m_written(e, name, v);
+        return true;
+    }
     bool performAction(const AxElement& e, const QString& action) override { return m_tree.performAction(e, action); }
+
+protected:
+    MemoryAccessibility& m_tree;
+
+private:
+    Written m_written;
+};
+
+// An automation over the scripted host whose reads run inline.
+std::unique_ptr<ScrivelAutomation> inlineAutomation(FakeHost& host, Accessibility& accessibility);
+
+class LiveEditorAccessibility final : public ForwardingAccessibility {
+public:
+    LiveEditorAccessibility(MemoryAccessibility& tree, std::function<MemoryAccessibility::NodeId()> editor)
+        : ForwardingAccessibility(tree, [this](const AxElement& e, const QString& name, const AxValue& v) { written(e, name, v); }),
+          m_editor(std::move(editor)) {}
+    bool followsSelectionWrites = true;
+    bool followsTextWrites = true;
 
     // The editor's text and selection, as the host holds them.
     QString text() const;
@@ -35,7 +57,7 @@ public:
     void replaceSelection(const QString& replacement);
 
 private:
-    MemoryAccessibility& m_tree;
+    void written(const AxElement& e, const QString& name, const AxValue& v);
     std::function<MemoryAccessibility::NodeId()> m_editor;
 };
 
