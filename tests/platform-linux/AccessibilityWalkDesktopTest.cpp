@@ -6,13 +6,17 @@
 #include "AppUnderTest.h"
 #include "sermon-data/VantorPackStore.h"
 #include "app/CorwellPackCollectionCheck.h"
+#include "platform/linux/AtspiWorker.h"
 #include "platform/linux/XTestKeyboard.h"
 #include <gtest/gtest.h>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QUrl>
 #include <atspi/atspi.h>
 #include <iostream>
+#include <memory>
 #include <set>
+#include <string_view>
 #include "TestSupport.h"
 
 using namespace qm;
@@ -86,13 +90,14 @@ void visit(AtspiAccessible* e, int window, int depth, bool withActions, std::vec
     }
 }
 
-// Actions are read only when asked for: a signature needs none, and each is a call.
-std::vector<Node> readTree(const AtspiElement& app, bool withActions = true) {
+// Actions are read only when asked for: a signature needs none, and each is a call. Windows
+// before `firstWindow` are left out.
+std::vector<Node> readTree(const AtspiElement& app, bool withActions = true, int firstWindow = 0) {
     return atspiCall(
-               [app, withActions](const Deadline& deadline) {
+               [app, withActions, firstWindow](const Deadline& deadline) {
                    std::vector<Node> out;
                    const int windows = atspi_accessible_get_child_count(app.get(), nullptr);
-                   for (int w = 0; w < windows; ++w) {
+                   for (int w = firstWindow; w < windows; ++w) {
                        AtspiAccessible* window = atspi_accessible_get_child_at_index(app.get(), w, nullptr);
                        visit(window, w, 0, withActions, out, deadline);
                        if (window) g_object_unref(window);
@@ -128,12 +133,6 @@ QString signature(const std::vector<Node>& nodes) {
                      .arg(int(n.expanded))
                      .arg(n.text);
     return lines.join(u'\n');
-}
-
-int windowCount(const std::vector<Node>& nodes) {
-    int count = 0;
-    for (const Node& n : nodes) count = std::max(count, n.window + 1);
-    return count;
 }
 
 // Where the node sits among the nodes of its role and name (the same button on several rows).
@@ -193,9 +192,111 @@ QStringList actionFor(const Node& n) {
     return {QStringLiteral("Press"), QStringLiteral("Toggle"), QStringLiteral("Click"), QStringLiteral("Activate")};
 }
 
+// What the application told over the bus since the walk began to listen: where the keyboard
+// focus went, and how many other changes of what it shows it reported. A read of the whole
+// tree is needed only after such a change. Worker only.
+struct AppEvents {
+    std::string bus;   // the application's connection
+    AtspiElement focused;
+    uint64_t focusMoves = 0;
+    uint64_t changes = 0;
+};
+
+AppEvents& appEvents() {
+    static auto* events = new AppEvents;   // lives as long as libatspi
+    return *events;
+}
+
+void onAppEvent(AtspiEvent* event, void*) {
+    const std::unique_ptr<AtspiEvent, void (*)(AtspiEvent*)> owned(event, [](AtspiEvent* e) {
+        if (e) g_boxed_free(ATSPI_TYPE_EVENT, e);
+    });
+    if (!event || !event->source || !event->type) return;
+    const AtspiObject* object = ATSPI_OBJECT(event->source);
+    AppEvents& events = appEvents();
+    if (!object->app || !object->app->bus_name || events.bus != object->app->bus_name) return;
+    const std::string_view type = event->type;
+    if (type.starts_with("object:state-changed:focused")) {
+        if (!event->detail1) return;
+        events.focused = AtspiElement::adopt(ATSPI_ACCESSIBLE(g_object_ref(event->source)));
+        ++events.focusMoves;
+    } else if (!type.starts_with("focus:") && !type.starts_with("object:text-caret-moved") &&
+               !type.starts_with("object:text-selection-changed")) {
+        ++events.changes;
+    }
+}
+
+// Follows the application's events from now on.
+bool listenTo(const AtspiElement& app) {
+    return atspiCall([app](const Deadline&) {
+               static const bool registered = [] {
+                   AtspiEventListener* listener = atspi_event_listener_new(onAppEvent, nullptr, nullptr);
+                   bool ok = true;
+                   for (const char* type : {"object:", "window:"}) ok = atspi_event_listener_register(listener, type, nullptr) && ok;
+                   return ok;
+               }();
+               const AtspiObject* object = ATSPI_OBJECT(app.get());
+               appEvents().bus = object->app && object->app->bus_name ? object->app->bus_name : "";
+               return registered && !appEvents().bus.empty();
+           })
+        .value_or(false);
+}
+
+// The count of changes reported so far.
+uint64_t changesSoFar() {
+    return atspiCall([](const Deadline&) {
+               AtspiWorker::shared()->pumpEvents();
+               return appEvents().changes;
+           })
+        .value_or(0);
+}
+
+// True once more than `seen` changes have been reported (within `limit`).
+bool changesAfter(uint64_t seen, std::chrono::milliseconds limit) {
+    return atspiCall([seen, limit](const Deadline&) {
+               return AtspiWorker::shared()->pumpEventsUntil([seen] { return appEvents().changes > seen; },
+                                                             Deadline::Clock::now() + limit);
+           },
+           limit + 2s)
+        .value_or(false);
+}
+
+struct Focus {
+    Node node;
+    uint64_t moves = 0;
+};
+
+// The focus moves reported so far.
+uint64_t focusMovesSoFar() {
+    return atspiCall([](const Deadline&) {
+               AtspiWorker::shared()->pumpEvents();
+               return appEvents().focusMoves;
+           })
+        .value_or(0);
+}
+
+// The element that took the focus once more than `seen` focus moves have come (within `limit`).
+std::optional<Focus> focusAfter(uint64_t seen, std::chrono::milliseconds limit) {
+    return atspiCall([seen, limit](const Deadline&) -> std::optional<Focus> {
+               AppEvents& events = appEvents();
+               AtspiWorker::shared()->pumpEventsUntil([&] { return events.focusMoves > seen; }, Deadline::Clock::now() + limit);
+               if (events.focusMoves <= seen || !events.focused) return std::nullopt;
+               Focus f;
+               f.moves = events.focusMoves;
+               f.node.element = events.focused;
+               f.node.role = takeString(atspi_accessible_get_role_name(events.focused.get(), nullptr));
+               f.node.name = takeString(atspi_accessible_get_name(events.focused.get(), nullptr));
+               return f;
+           },
+           limit + 2s)
+        .value_or(std::nullopt);
+}
+
 class Walk {
 public:
-    explicit Walk(AppUnderTest& app) : m_app(app), m_keyboard(XTestKeyboard::open()) {}
+    explicit Walk(AppUnderTest& app) : m_app(app), m_keyboard(XTestKeyboard::open()), m_listening(listenTo(app.application())) {}
+
+    bool listening() const { return m_listening; }
 
     bool key(unsigned long keysym, bool shift = false, bool control = false) {
         return m_keyboard && m_keyboard->postKey(keysym, XTestKeyboard::Modifiers{control, shift, false});
@@ -270,6 +371,16 @@ public:
         }
         const std::vector<Node> first = settledTree();
         nameCheck(first, section, r);
+        // The screen as last read, and the changes reported before that read.
+        std::vector<Node> now;
+        uint64_t readAt = 0;
+        bool fresh = false;
+        const auto reread = [&] {
+            const uint64_t seen = changesSoFar();
+            now = screen();
+            readAt = seen;
+            fresh = true;
+        };
         std::set<QString> done;
         for (size_t i = 0; i < first.size(); ++i) {
             const Node& n = first[i];
@@ -278,29 +389,38 @@ public:
             if (n.role == QLatin1String("push button") && n.name == section) continue;
             const QString key = n.role + u'|' + n.name + u'|' + QString::number(occurrence(first, i));
             if (!done.insert(key).second) continue;
-            // The element again in today's tree (an earlier action may have rebuilt rows).
-            const auto now = screen();
+            // The element in today's tree (an earlier action may have rebuilt rows), read again
+            // only when something changed since.
+            if (!fresh || changesSoFar() != readAt) reread();
             const Node* target = findNode(now, n.role, n.name, occurrence(first, i), 0);
             if (!target || !target->enabled) continue;
             // A selected tab-like button stays selected when pressed again: nothing to watch.
             if (target->checked && target->role == QLatin1String("push button")) continue;
             ++r.acted;
             const QString before = signature(now);
+            const Node acting = *target;
+            uint64_t seen = changesSoFar();
             bool acted = false;
-            if (target->editable) acted = setText(target->element, target->text + QStringLiteral("가"));
-            else acted = doAction(target->element, actionFor(n));
-            const bool changed = acted && pumpUntil([&] { return signature(screen()) != before; }, 5s);
+            if (acting.editable) acted = setText(acting.element, acting.text + QStringLiteral("가"));
+            else acted = doAction(acting.element, actionFor(n));
+            // Each reported change is looked at until one shows; without a report, one last look.
+            bool changed = false;
+            const QDeadlineTimer limit(5s);
+            while (acted && !changed && changesAfter(seen, std::chrono::milliseconds(std::max<qint64>(0, limit.remainingTime())))) {
+                reread();
+                seen = readAt;
+                changed = signature(now) != before;
+            }
+            if (acted && !changed) {
+                reread();
+                changed = signature(now) != before;
+            }
             if (!changed) r.inert << section + QStringLiteral(": ") + n.role + QStringLiteral(" \"") + n.name + u'"';
             // Whatever opened is named too, and then closed.
-            if (windowsOf(m_app.application()) > 1) {
-                const auto opened = screen();
-                std::vector<Node> extra;
-                for (const Node& o : opened)
-                    if (o.window > 0) extra.push_back(o);
-                nameCheck(extra, section + QStringLiteral(" › ") + n.name, r);
-            }
+            if (windowsOf(m_app.application()) > 1)
+                nameCheck(readTree(m_app.application(), false, 1), section + QStringLiteral(" › ") + n.name, r);
             closeExtraWindows();
-            if (target->editable) setText(target->element, target->text);
+            if (acting.editable) setText(acting.element, acting.text);
             openSection(section);
         }
         return r;
@@ -321,6 +441,7 @@ private:
 
     AppUnderTest& m_app;
     std::unique_ptr<XTestKeyboard> m_keyboard;
+    bool m_listening = false;
     std::map<QString, AtspiElement> m_sections;
 };
 
@@ -430,10 +551,31 @@ TEST(AccessibilityWalk, SearchesRunWithTextSetOverEditableText) {
 
 namespace {
 
-// The element that has the keyboard focus, as AT-SPI reports it.
-std::optional<Node> focused(const Walk& walk) {
-    for (const Node& n : walk.screen())
-        if (n.focused) return n;
+// A stop as the reading order lists it: the coming Sunday without its date, the header verse
+// without its text (both follow the day).
+QString stopName(const QString& name) {
+    for (const QString& dated : {u(u8"다가오는 주일 "), u(u8"말씀 본문: ")})
+        if (name.startsWith(dated)) return dated.chopped(dated.endsWith(u": ") ? 2 : 1);
+    return name;
+}
+
+bool hasFocus(const AtspiElement& e) {
+    return atspiCall([e](const Deadline&) {
+               AtspiStateSet* states = atspi_accessible_get_state_set(e.get());
+               const bool focused = states && atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+               if (states) g_object_unref(states);
+               return focused;
+           })
+        .value_or(false);
+}
+
+// Gives the element the focus; the focus moves counted once it has it.
+std::optional<uint64_t> focusOn(const AtspiElement& e) {
+    const uint64_t before = focusMovesSoFar();
+    atspiCall([e](const Deadline&) { return atspi::grabFocus(e); });
+    if (const auto moved = focusAfter(before, 5s); moved && moved->node.element.identity() == e.identity()) return moved->moves;
+    // It had the focus already: no move to report.
+    if (hasFocus(e)) return focusMovesSoFar();
     return std::nullopt;
 }
 
@@ -444,82 +586,116 @@ QStringList tabThrough(Walk& walk, const QString& section, int limit, QStringLis
     std::optional<AtspiElement> start;
     for (const Node& n : walk.screen())
         if (n.window == 0 && n.name.startsWith(u(u8"다가오는 주일 "))) start = n.element;
-    if (!start) return stops;
+    if (!start || !walk.listening()) return stops;
     const AtspiElement e = *start;
-    atspiCall([e](const Deadline&) { return atspi::grabFocus(e); });
-    if (!pumpUntil([&] { const auto f = focused(walk); return f && f->element.identity() == e.identity(); }, 10s)) return stops;
-    QByteArray last = e.identity();
-    for (int i = 0; i < limit; ++i) {
+    std::optional<uint64_t> moves = focusOn(e);
+    for (int i = 0; moves && i < limit; ++i) {
         walk.key(kTab);
-        std::optional<Node> now;
-        if (!pumpUntil([&] { now = focused(walk); return now && now->element.identity() != last; }, 15s)) break;
-        last = now->element.identity();
-        if (last == e.identity()) break;
-        if (now->name.trimmed().isEmpty()) unnamed << section + QStringLiteral(": ") + now->role;
-        stops << now->name.left(30);
+        const std::optional<Focus> now = focusAfter(*moves, 15s);
+        if (!now || now->node.element.identity() == e.identity()) break;
+        moves = now->moves;
+        if (now->node.name.trimmed().isEmpty()) unnamed << section + QStringLiteral(": ") + now->node.role;
+        stops << stopName(now->node.name);
     }
     return stops;
 }
 
+// The section buttons, in the order of the "이동" menu.
+QStringList sectionTitles() {
+    return {u(u8"템플릿"), u(u8"수정 도구"), u(u8"예배 준비 도우미"), u(u8"교리와 장정")};
+}
+
+struct TabRow {
+    const char* test;
+    const char8_t* section;
+    std::vector<const char8_t*> stops;   // the screen's stops after the header, in reading order
+};
+
+// Sidebars top to bottom, then the content column, then the status bar; a combo box reads as
+// its current entry. Empty settings: the built-in folders, the first collection shown.
+const TabRow kTabRows[] = {
+    {"templates", u8"템플릿",
+     {u8"새 템플릿 폴더", u8"전체 템플릿", u8"즐겨찾기", u8"최근 사용", u8"내 템플릿", u8"내 템플릿 폴더 관리", u8"새 폴더",
+      u8"불러오기", u8"내보내기", u8"선택 영역 저장", u8"모든 폴더의 템플릿 검색", u8"설정"}},
+    {"editingTools", u8"수정 도구",
+     {u8"새 도구 폴더", u8"전체 도구", u8"즐겨찾기", u8"최근 사용", u8"글자", u8"글자 도구 폴더 관리", u8"문단",
+      u8"문단 도구 폴더 관리", u8"숫자", u8"숫자 도구 폴더 관리", u8"기호", u8"기호 도구 폴더 관리", u8"변환",
+      u8"변환 도구 폴더 관리", u8"설교 보조", u8"설교 보조 도구 폴더 관리", u8"AI 도움", u8"AI 도움 도구 폴더 관리",
+      u8"새 폴더", u8"도구 목록", u8"모든 폴더의 도구 검색", u8"설정"}},
+    {"sermon", u8"예배 준비 도우미",
+     {u8"성경구절", u8"교독문", u8"찬송가", u8"개역한글", u8"기본 서식", u8"개역한글 이용 안내", u8"성경구절", u8"미리보기",
+      u8"스크리벨에 입력", u8"구약", u8"신약"}},
+    {"doctrine", u8"교리와 장정",
+     {u8"조문 검색", u8"메모", u8"교리와 장정 편 목록", u8"기본 글꼴", u8"교리와 장정 글자 크기", u8"장",
+      u8"제1장 합성 역사와 교리 1(으)로 이동", u8"제2장 합성 역사와 교리 2(으)로 이동", u8"절"}},
+};
+
 }  // namespace
 
-// By keyboard alone: Tab goes through each section in reading order with a name at every stop;
-// the shortcuts the menus show switch sections; Escape closes the pop-up and the sheet.
-TEST(KeyboardWalk, TabFollowsTheReadingOrderAndEscapeCloses) {
+// By keyboard alone: Tab goes round each section in reading order with a name at every stop.
+class TabWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(TabWalk, FollowsTheReadingOrder) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    const TabRow& row = kTabRows[GetParam()];
+    const QString section = u(row.section);
+    DesktopLock lock;
+    AppUnderTest app;
+    ASSERT_FALSE(app.start()) << "the application did not start";
+    app.dismissFirstRunGuide();
+    Walk walk(app);
+    ASSERT_TRUE(walk.openSection(section));
+    QStringList unnamed;
+    const QStringList stops = tabThrough(walk, section, 120, unnamed);
+    std::cout << "[ tab ] " << section.toStdString() << ": " << stops.join(QStringLiteral(" → ")).toStdString() << std::endl;
+    // The header's stops after the coming Sunday, on every screen: the sections and the verse.
+    QStringList expected = sectionTitles() << u(u8"말씀 본문");
+    for (const char8_t* stop : row.stops) expected << u(stop);
+    ASSERT_GE(stops.size(), expected.size());
+    EXPECT_EQ(stops.mid(0, expected.size()), expected);
+    EXPECT_TRUE(unnamed.isEmpty()) << "unnamed stops:\n  " << listed(unnamed).toStdString();
+    screenshot(QStringLiteral("tab-order-") + QLatin1String(row.test));
+}
+
+std::string tabTestName(const ::testing::TestParamInfo<int>& info) { return kTabRows[info.param].test; }
+
+INSTANTIATE_TEST_SUITE_P(KeyboardWalk, TabWalk, ::testing::Range(0, 4), tabTestName);
+
+// By keyboard alone: the shortcuts the menus show switch sections; Space opens the Sunday list
+// and a ⋮ menu, Escape closes them.
+TEST(KeyboardWalk, ShortcutsSwitchSectionsAndEscapeClosesPopups) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     DesktopLock lock;
     AppUnderTest app;
     ASSERT_FALSE(app.start()) << "the application did not start";
     app.dismissFirstRunGuide();
     Walk walk(app);
-    struct Row {
-        QString section;
-        QStringList firstStops;   // the reading order's first stops after the section buttons
-    };
-    const std::vector<Row> rows{
-        {u(u8"템플릿"), {}},
-        {u(u8"수정 도구"), {}},
-        {u(u8"예배 준비 도우미"), {}},
-        {u(u8"교리와 장정"), {}},
-    };
-    QStringList unnamed;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.section.toStdString());
-        ASSERT_TRUE(walk.openSection(row.section));
-        const QStringList stops = tabThrough(walk, row.section, 120, unnamed);
-        std::cout << "[ tab ] " << row.section.toStdString() << ": " << stops.join(QStringLiteral(" → ")).toStdString() << std::endl;
-        ASSERT_GE(stops.size(), row.firstStops.size());
-        EXPECT_EQ(stops.mid(0, row.firstStops.size()), row.firstStops);
-    }
-    EXPECT_TRUE(unnamed.isEmpty()) << "unnamed stops:\n  " << listed(unnamed).toStdString();
 
     // The "이동" menu's shortcuts: Ctrl+1 … Ctrl+4.
-    for (int i = 0; i < int(rows.size()); ++i) {
-        SCOPED_TRACE(rows[size_t(i)].section.toStdString());
+    const QStringList sections = sectionTitles();
+    for (int i = int(sections.size()) - 1; i >= 0; --i) {
+        SCOPED_TRACE(sections[i].toStdString());
         ASSERT_TRUE(walk.key(0x31 + unsigned(i), false, true));
         EXPECT_TRUE(pumpUntil([&] {
-            const auto nodes = walk.tree();
-            const Node* b = findNode(nodes, QStringLiteral("push button"), rows[size_t(i)].section, 0, 0);
+            const auto nodes = walk.screen();
+            const Node* b = findNode(nodes, QStringLiteral("push button"), sections[i], 0, 0);
             return b && b->checked;
         }, 10s));
     }
 
     // Pop-ups by keyboard: Space on the focused element opens its window, Escape closes it.
     const auto opensAndCloses = [&](const std::function<bool(const Node&)>& which, const char* shot) {
-        const auto nodes = walk.tree();
+        const auto nodes = walk.screen();
         const Node* target = nullptr;
         for (const Node& n : nodes)
             if (n.window == 0 && which(n)) target = target ? target : &n;
         if (!target) return ::testing::AssertionFailure() << "not found";
-        const AtspiElement e = target->element;
-        atspiCall([e](const Deadline&) { return atspi::grabFocus(e); });
-        if (!pumpUntil([&] { const auto f = focused(walk); return f && f->element.identity() == e.identity(); }, 10s))
-            return ::testing::AssertionFailure() << "no focus";
+        if (!focusOn(target->element)) return ::testing::AssertionFailure() << "no focus";
         walk.key(0x20);
-        if (!pumpUntil([&] { return windowCount(walk.tree()) > 1; }, 10s)) return ::testing::AssertionFailure() << "nothing opened";
+        if (!pumpUntil([&] { return windowsOf(app.application()) > 1; }, 10s)) return ::testing::AssertionFailure() << "nothing opened";
         screenshot(QString::fromLatin1(shot));
         walk.key(kEscape);
-        if (!pumpUntil([&] { return windowCount(walk.tree()) == 1; }, 10s)) return ::testing::AssertionFailure() << "not closed";
+        if (!pumpUntil([&] { return windowsOf(app.application()) == 1; }, 10s)) return ::testing::AssertionFailure() << "not closed";
         return ::testing::AssertionSuccess();
     };
     ASSERT_TRUE(walk.openSection(u(u8"수정 도구")));

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -234,6 +235,21 @@ TEST(PopupNames, APopupIsNamedAfterWhatOpensIt) {
     EXPECT_EQ(readName(button->menu()), QStringLiteral("기도 폴더 관리"));
     EXPECT_EQ(readName(submenu), QStringLiteral("다른 폴더로 이동"));
     EXPECT_EQ(readName(named), QStringLiteral("보기"));
+}
+
+// Side by side in a splitter, the panes are read left to right whatever order they were made in.
+TEST(ReadingOrder, SplitterPanesAreReadInTheirPlaces) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* splitter = new QSplitter(Qt::Horizontal, &window);
+    column->addWidget(splitter);
+    auto* right = new QPushButton(QStringLiteral("본문"));
+    auto* left = new QPushButton(QStringLiteral("목록"));
+    splitter->addWidget(right);
+    splitter->insertWidget(0, left);
+    window.show();
+    const QList<QWidget*> expected{left, right};
+    EXPECT_EQ(QMDesign::readingOrder(&window), expected);
 }
 
 }  // namespace
