@@ -327,6 +327,7 @@ void provideSectionScreens(qm::WindowContext& context, qm::AppModel& model, qm::
         if (section == qm::MainSection::doctrine) {
             auto services = doctrine;
             services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
+            services.reportStatus = [&model](const QString& text) { model.setStatus(text); };
             return new qm::ScrivelDoctrineMainView(services, parent);
         }
         if (section != qm::MainSection::sermon && section != qm::MainSection::corwell) return nullptr;

@@ -2,7 +2,10 @@
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -132,6 +135,53 @@ void dropMadeBefore(QObject* object, bool (*ours)(QAccessibleInterface*)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+// The widget's label: the name it was given, else what Qt reads from it (a combo box on Linux
+// reads its current entry as its name).
+QString publishedName(QWidget* w) {
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+const char* const kNamedAfterOpener = "qm.namedAfterOpener";
+
+// Names `popup` after `opener` unless it has a name of its own; again on every opening, as
+// the opener's name may have changed since.
+void nameAfter(QWidget* popup, const QString& name) {
+    if (name.isEmpty() || (!popup->accessibleName().isEmpty() && !popup->property(kNamedAfterOpener).toBool())) return;
+    popup->setAccessibleName(name);
+    popup->setProperty(kNamedAfterOpener, true);
+}
+
+// The button a menu opens from: the one it is set on, else its parent button.
+QString menuOpenerName(QMenu* menu) {
+    if (!menu->title().isEmpty()) return menu->title();   // a submenu reads as its entry
+    for (QWidget* w = menu->parentWidget(); w; w = w->parentWidget())
+        if (auto* button = qobject_cast<QToolButton*>(w); button && button->menu() == menu) return publishedName(button);
+    if (auto* button = qobject_cast<QAbstractButton*>(menu->parentWidget())) return publishedName(button);
+    return QString();
+}
+
+// A pop-up is named after what opened it when it shows: a combo box's list after the combo
+// box, a menu after its button.
+class PopupNames : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* popup = static_cast<QWidget*>(watched);
+        if (popup->windowType() != Qt::Popup) return false;
+        if (auto* menu = qobject_cast<QMenu*>(popup)) {
+            nameAfter(menu, menuOpenerName(menu));
+        } else if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget())) {
+            const QString name = publishedName(combo);
+            nameAfter(popup, name);
+            nameAfter(combo->view(), name);
+        }
+        return false;
+    }
+};
+
 class ScrollAreaFocusPolicy : public QObject {
 public:
     using QObject::QObject;
@@ -161,7 +211,10 @@ void menuOpensOnPress(QToolButton* button) {
 
 void publishOpenPopups() {
     installActionsFactory();
-    if (qApp) dropMadeBefore(qApp, [](QAccessibleInterface* i) { return dynamic_cast<ApplicationAccessible*>(i) != nullptr; });
+    if (!qApp) return;
+    dropMadeBefore(qApp, [](QAccessibleInterface* i) { return dynamic_cast<ApplicationAccessible*>(i) != nullptr; });
+    static QPointer<PopupNames> names;
+    if (!names) qApp->installEventFilter(names = new PopupNames(qApp));
 }
 
 void keepUnnamedScrollAreasOutOfTabOrder() {

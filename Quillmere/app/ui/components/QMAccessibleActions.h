@@ -18,7 +18,9 @@ void pressCalls(QWidget* widget, std::function<void()> press);
 void menuOpensOnPress(QToolButton* button);
 
 // Lists open pop-ups (menus, pop-over frames) among the application's windows, where Qt
-// leaves them out. Called once at start-up; later calls do nothing.
+// leaves them out, and names a pop-up without a name after what opened it (a menu after its
+// button, a combo box's list after the combo box). Called once at start-up; later calls do
+// nothing.
 void publishOpenPopups();
 
 // Keeps unnamed scrolling containers out of the Tab order: Tab goes to the controls inside

@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QSet>
+#include <QSplitter>
 #include <QWidget>
 
 namespace qm::QMDesign {
@@ -32,6 +33,13 @@ void collect(QWidget* w, QList<QWidget*>& out) {
     if (isStop(w)) out << w;
     QSet<QWidget*> placed;
     if (QLayout* layout = w->layout()) collectLayout(layout, out, placed);
+    // A splitter places its panes by their index, not by a layout.
+    if (auto* splitter = qobject_cast<QSplitter*>(w))
+        for (int i = 0; i < splitter->count(); ++i)
+            if (QWidget* pane = splitter->widget(i)) {
+                placed.insert(pane);
+                collect(pane, out);
+            }
     for (QObject* o : w->children()) {
         auto* child = qobject_cast<QWidget*>(o);
         if (child && !child->isWindow() && !placed.contains(child)) collect(child, out);

@@ -3,6 +3,7 @@
 #include "platform/ResourceBundle.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qm {
@@ -17,6 +18,7 @@ struct ScrivelDoctrineReaderServices {
     std::shared_ptr<const PackResourceLookup> packs;
     UserDefaults* defaults = nullptr;         // the reading font, size and memo keywords
     UrlOpener* urlOpener = nullptr;           // "공식 원문"
+    std::function<void(const QString&)> reportStatus;   // the window's status line
 };
 
 }  // namespace qm

@@ -89,10 +89,12 @@ QWidget* ScrivelOfficialDoctrineReaderView::makeHeader() {
                             .arg(QMDesign::accent(palette()).name()));
     connect(link, &QPushButton::clicked, this, [this, link] {
         const QUrl address = ScrivelOfficialDoctrineLibrary::officialIndexURL();
-        if (!m_services.urlOpener || !m_services.urlOpener->open(address))
-            QToolTip::showText(link->mapToGlobal(QPoint(0, link->height())),
-                               QStringLiteral(u"공식 원문(%1)을 열지 못했습니다. 웹 브라우저에서 직접 열어 주세요.").arg(address.toString()),
-                               link);
+        if (m_services.urlOpener && m_services.urlOpener->open(address)) return;
+        // Said where it stays (and where a screen reader hears it); a tip where there is no status line.
+        const QString failed =
+            QStringLiteral(u"공식 원문(%1)을 열지 못했습니다. 웹 브라우저에서 직접 열어 주세요.").arg(address.toString());
+        if (m_services.reportStatus) m_services.reportStatus(failed);
+        else QToolTip::showText(link->mapToGlobal(QPoint(0, link->height())), failed, link);
     });
     row->addWidget(link, 0, Qt::AlignTop);
     return header;

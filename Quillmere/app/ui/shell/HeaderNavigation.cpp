@@ -2,7 +2,6 @@
 #include "app/ui/components/QMPressableToggle.h"
 
 #include "app/ui/components/QMDesign.h"
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -13,8 +12,6 @@ HeaderNavigation::HeaderNavigation(QWidget* parent) : QWidget(parent) {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
-    m_group = new QButtonGroup(this);
-    m_group->setExclusive(true);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     rebuild();
 }
@@ -25,9 +22,11 @@ void HeaderNavigation::setShowsCorwell(bool shows) {
     rebuild();
 }
 
+// The segments keep one checked themselves: Qt leaves every button of a group but the last
+// focused one out of the Tab order, and each section is a stop of its own.
 void HeaderNavigation::setSection(MainSection section) {
     m_section = section;
-    if (auto* b = segment(section)) b->setChecked(true);
+    for (auto& [s, b] : m_segments) b->setChecked(s == section);
 }
 
 QAbstractButton* HeaderNavigation::segment(MainSection section) const {
@@ -36,10 +35,7 @@ QAbstractButton* HeaderNavigation::segment(MainSection section) const {
 }
 
 void HeaderNavigation::rebuild() {
-    for (auto& [s, b] : m_segments) {
-        m_group->removeButton(b);
-        delete b;
-    }
+    for (auto& [s, b] : m_segments) delete b;
     m_segments.clear();
     const auto sections = visibleMainSections(m_showsCorwell);
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -53,11 +49,11 @@ void HeaderNavigation::rebuild() {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setMinimumHeight(28);
         QMDesign::identify(b, QStringLiteral("scrivel.header.section.%1").arg(i + 1), rawValue(s));
-        m_group->addButton(b);
         m_row->addWidget(b);
         m_segments[s] = b;
         connect(b, &QToolButton::clicked, this, [this, s] {
             if (s != m_section) emit sectionPicked(s);
+            setSection(m_section);   // a click on the shown section leaves it checked
         });
     }
     setMinimumWidth(m_showsCorwell ? 460 : 340);

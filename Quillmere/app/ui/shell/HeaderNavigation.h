@@ -6,7 +6,6 @@
 #include <map>
 
 class QAbstractButton;
-class QButtonGroup;
 class QHBoxLayout;
 
 namespace qm {
@@ -26,7 +25,6 @@ signals:
 private:
     void rebuild();
     QHBoxLayout* m_row;
-    QButtonGroup* m_group;
     std::map<MainSection, QAbstractButton*> m_segments;
     bool m_showsCorwell = false;
     MainSection m_section = MainSection::templates;

@@ -1,13 +1,19 @@
 // The shared design components.
+#include "app/ui/components/QMAccessibleActions.h"
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMEmptyState.h"
 #include "app/ui/components/QMReadingOrder.h"
 #include "app/ui/components/QMSearchField.h"
 #include "app/ui/components/QMSettingsCard.h"
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -190,6 +196,60 @@ TEST(ReadingOrder, TabFollowsTheLayoutsNotTheOrderOfMaking) {
     EXPECT_EQ(visited, (QStringList{QStringLiteral("둘째 폴더"), QStringLiteral("머리"), QStringLiteral("첫 폴더")}));
     ASSERT_TRUE(QMDesign::moveFocusInReadingOrder(&window, false));
     EXPECT_EQ(window.focusWidget(), header);
+}
+
+QString readName(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("(none)");
+}
+
+// An open pop-up reads as what opened it: a combo box's list as the combo box, a menu as its
+// button, a submenu as its entry; a pop-up with a name of its own keeps it.
+TEST(PopupNames, APopupIsNamedAfterWhatOpensIt) {
+    QMDesign::publishOpenPopups();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* combo = new QComboBox(&window);
+    combo->setAccessibleName(QStringLiteral("적용 템플릿"));
+    combo->addItems({QStringLiteral("기본 서식"), QStringLiteral("주일 예배")});
+    column->addWidget(combo);
+    auto* button = new QToolButton(&window);
+    button->setAccessibleName(QStringLiteral("기도 폴더 관리"));
+    button->setMenu(new QMenu(button));
+    button->menu()->addAction(QStringLiteral("이름 변경"));
+    QMenu* submenu = button->menu()->addMenu(QStringLiteral("다른 폴더로 이동"));
+    submenu->addAction(QStringLiteral("찬양"));
+    column->addWidget(button);
+    auto* named = new QMenu(button);
+    named->setAccessibleName(QStringLiteral("보기"));
+    named->addAction(QStringLiteral("크게"));
+    window.show();
+
+    combo->showPopup();
+    EXPECT_EQ(readName(combo->view()), QStringLiteral("적용 템플릿"));
+    combo->hidePopup();
+    for (QMenu* menu : {button->menu(), submenu, named}) {
+        menu->popup(window.mapToGlobal(QPoint(10, 10)));
+        menu->hide();
+    }
+    EXPECT_EQ(readName(button->menu()), QStringLiteral("기도 폴더 관리"));
+    EXPECT_EQ(readName(submenu), QStringLiteral("다른 폴더로 이동"));
+    EXPECT_EQ(readName(named), QStringLiteral("보기"));
+}
+
+// Side by side in a splitter, the panes are read left to right whatever order they were made in.
+TEST(ReadingOrder, SplitterPanesAreReadInTheirPlaces) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* splitter = new QSplitter(Qt::Horizontal, &window);
+    column->addWidget(splitter);
+    auto* right = new QPushButton(QStringLiteral("본문"));
+    auto* left = new QPushButton(QStringLiteral("목록"));
+    splitter->addWidget(right);
+    splitter->insertWidget(0, left);
+    window.show();
+    const QList<QWidget*> expected{left, right};
+    EXPECT_EQ(QMDesign::readingOrder(&window), expected);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Section switching by menu and notification, the Corwell-tab rules and the menu digits.
+#include "../EventWaits.h"
 #include "../WindowWorld.h"
+#include "app/ui/components/QMReadingOrder.h"
 #include "app/ui/shell/HeaderNavigation.h"
 #include "app/ui/shell/MainWindow.h"
 #include "app/ui/shell/RootContentView.h"
@@ -73,6 +75,34 @@ TEST(MainWindowNavigation, SectionButtonsSwitchTheSectionThroughTheirAccessibleA
         EXPECT_TRUE(button->isChecked());
         EXPECT_TRUE(iface->state().checked);
     }
+}
+
+// By keyboard: Tab goes from section button to section button, also once one of them has had
+// the focus; a click on the shown section keeps it shown and checked.
+TEST(MainWindowNavigation, EverySectionButtonIsATabStopAndTheShownOneStaysChecked) {
+    WindowWorld world;
+    MainWindow window(world.context(), QStringLiteral("템플릿"));
+    window.show();
+    ASSERT_TRUE(test::activate(window));
+    WindowWorld::settle();
+    HeaderNavigation* navigation = window.root()->navigation();
+    navigation->segment(MainSection::templates)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::waitUntil([&] { return navigation->segment(MainSection::templates)->hasFocus(); }));
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(QMDesign::moveFocusInReadingOrder(&window, true));
+        auto* button = qobject_cast<QAbstractButton*>(window.focusWidget());
+        visited << (button ? button->text() : QStringLiteral("(not a button)"));
+    }
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("수정 도구"), QStringLiteral("예배 준비 도우미"), QStringLiteral("교리와 장정")}));
+
+    navigation->segment(MainSection::templates)->click();
+    EXPECT_EQ(window.root()->section(), MainSection::templates);
+    EXPECT_TRUE(navigation->segment(MainSection::templates)->isChecked());
+    navigation->segment(MainSection::doctrine)->click();
+    EXPECT_EQ(window.root()->section(), MainSection::doctrine);
+    EXPECT_TRUE(navigation->segment(MainSection::doctrine)->isChecked());
+    EXPECT_FALSE(navigation->segment(MainSection::templates)->isChecked());
 }
 
 TEST(MainWindowNavigation, InitialSectionTakesOnlyASectionTitle) {

@@ -66,8 +66,9 @@ TEST(TemplateLibraryView, FolderMenusOfferOnlyPossibleMoves) {
     EXPECT_EQ(entries(only), (QStringList{"위로 이동 (off)", "아래로 이동 (off)", "이름 변경", "이 폴더 내보내기", "삭제"}));
 }
 
-// A folder's ⋮ button as a screen reader presses it: the menu opens with its entries named, is
-// listed among the application's windows while open, and Escape closes it.
+// A folder's ⋮ button as a screen reader presses it: the menu opens, named after the button and
+// with its entries named, is listed among the application's windows while open, and Escape
+// closes it.
 TEST(TemplateLibraryView, AFolderMenuOpensThroughTheButtonsAccessibleActions) {
     TemplateScreenWorld w;
     w.show();
@@ -81,6 +82,7 @@ TEST(TemplateLibraryView, AFolderMenuOpensThroughTheButtonsAccessibleActions) {
         SCOPED_TRACE(action.toStdString());
         // The menu runs its own loop: it is looked at, and closed, from inside that loop.
         QStringList seen;
+        QString menuName;
         bool listed = false;
         QTimer probe;
         probe.setInterval(10);
@@ -89,6 +91,7 @@ TEST(TemplateLibraryView, AFolderMenuOpensThroughTheButtonsAccessibleActions) {
             if (!menu || !menu->isVisible()) return;
             probe.stop();
             seen = entries(*menu);
+            menuName = QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name);
             QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
             for (int i = 0; i < app->childCount(); ++i)
                 if (QAccessibleInterface* c = app->child(i); c && c->object() == menu && c->role() == QAccessible::PopupMenu) listed = true;
@@ -100,6 +103,7 @@ TEST(TemplateLibraryView, AFolderMenuOpensThroughTheButtonsAccessibleActions) {
         ASSERT_TRUE(templateWaitUntil([&] { return !probe.isActive(); }));
         EXPECT_EQ(seen, (QStringList{"위로 이동 (off)", "아래로 이동", "이름 변경", "이 폴더 내보내기", "삭제"}));
         EXPECT_TRUE(listed);
+        EXPECT_EQ(menuName, QStringLiteral("기도 폴더 관리"));
         EXPECT_TRUE(templateWaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
     }
 }

@@ -1,0 +1,704 @@
+// The running application as a screen reader or switch access meets it, screen by screen:
+// every interactive element of each section (and of each sheet, menu and pop-up its buttons
+// open) has a name and a role, and its accessible action changes what the screen shows. The
+// searches are given their text over AT-SPI's EditableText, as such a user types. A second
+// walk goes by keyboard alone: Tab visits each section's controls in reading order.
+#include "AppUnderTest.h"
+#include "sermon-data/VantorPackStore.h"
+#include "app/CorwellPackCollectionCheck.h"
+#include "platform/linux/AtspiWorker.h"
+#include "platform/linux/XTestKeyboard.h"
+#include <gtest/gtest.h>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QUrl>
+#include <atspi/atspi.h>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string_view>
+#include "TestSupport.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+// X keysyms (the Xlib headers stay out of this file's batch).
+constexpr unsigned long kTab = 0xff09;
+constexpr unsigned long kEscape = 0xff1b;
+
+// One element as the walk met it.
+struct Node {
+    AtspiElement element;
+    int window = 0;   // which of the application's windows it is in
+    QString role;     // AT-SPI's role name ("push button", "entry", ...)
+    QString name;
+    QString text;     // an entry's text
+    bool enabled = false, checked = false, focusable = false, focused = false, editable = false, expanded = false;
+    QStringList actions;
+};
+
+QString takeString(gchar* s) {
+    const QString out = s ? QString::fromUtf8(s) : QString();
+    g_free(s);
+    return out;
+}
+
+void visit(AtspiAccessible* e, int window, int depth, bool withActions, std::vector<Node>& out, const Deadline& deadline) {
+    if (!e || deadline.expired() || out.size() > 6000 || depth > 60) return;
+    Node n;
+    n.window = window;
+    n.role = takeString(atspi_accessible_get_role_name(e, nullptr));
+    n.name = takeString(atspi_accessible_get_name(e, nullptr));
+    AtspiStateSet* states = atspi_accessible_get_state_set(e);
+    const bool showing = states && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+    if (states) {
+        n.enabled = atspi_state_set_contains(states, ATSPI_STATE_ENABLED);
+        n.checked = atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+        n.focusable = atspi_state_set_contains(states, ATSPI_STATE_FOCUSABLE);
+        n.focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+        n.editable = atspi_state_set_contains(states, ATSPI_STATE_EDITABLE);
+        n.expanded = atspi_state_set_contains(states, ATSPI_STATE_EXPANDED);
+        g_object_unref(states);
+    }
+    // What is not on the screen is not walked (hidden pages, closed boxes).
+    if (!showing && depth > 1) return;
+    if (AtspiAction* action = withActions ? atspi_accessible_get_action_iface(e) : nullptr) {
+        const int count = atspi_action_get_n_actions(action, nullptr);
+        for (int i = 0; i < count; ++i) n.actions << takeString(atspi_action_get_action_name(action, i, nullptr));
+        g_object_unref(action);
+    }
+    if (n.editable) {
+        if (AtspiText* text = atspi_accessible_get_text_iface(e)) {
+            n.text = takeString(atspi_text_get_text(text, 0, -1, nullptr));
+            g_object_unref(text);
+        }
+    }
+    g_object_ref(e);
+    n.element = AtspiElement::adopt(e);
+    out.push_back(std::move(n));
+    // Item views hold their rows as cells: the view is walked, its rows are read by name only.
+    const QString role = out.back().role;
+    const int children = atspi_accessible_get_child_count(e, nullptr);
+    const bool itemView = role == QLatin1String("tree") || role == QLatin1String("tree table") ||
+                          role == QLatin1String("table") || role == QLatin1String("list");
+    for (int i = 0; i < std::max(0, children) && (!itemView || i < 40); ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(e, i, nullptr);
+        visit(child, window, depth + 1, withActions, out, deadline);
+        if (child) g_object_unref(child);
+    }
+}
+
+// Actions are read only when asked for: a signature needs none, and each is a call. Windows
+// before `firstWindow` are left out.
+std::vector<Node> readTree(const AtspiElement& app, bool withActions = true, int firstWindow = 0) {
+    return atspiCall(
+               [app, withActions, firstWindow](const Deadline& deadline) {
+                   std::vector<Node> out;
+                   const int windows = atspi_accessible_get_child_count(app.get(), nullptr);
+                   for (int w = firstWindow; w < windows; ++w) {
+                       AtspiAccessible* window = atspi_accessible_get_child_at_index(app.get(), w, nullptr);
+                       visit(window, w, 0, withActions, out, deadline);
+                       if (window) g_object_unref(window);
+                   }
+                   return out;
+               },
+               30s)
+        .value_or(std::vector<Node>{});
+}
+
+bool isPressableRole(const QString& role) {
+    static const std::set<QString> roles{QStringLiteral("push button"),   QStringLiteral("toggle button"),
+                                         QStringLiteral("check box"),     QStringLiteral("radio button"),
+                                         QStringLiteral("combo box"),     QStringLiteral("page tab"),
+                                         QStringLiteral("push button menu"), QStringLiteral("link")};
+    return roles.count(role) > 0;
+}
+
+bool isInteractive(const Node& n) {
+    return isPressableRole(n.role) || n.editable || n.role == QLatin1String("slider") ||
+           n.role == QLatin1String("spin button") || n.role == QLatin1String("menu item");
+}
+
+// What the screen shows: every element's role, name, states and text, window by window.
+QString signature(const std::vector<Node>& nodes) {
+    QStringList lines;
+    for (const Node& n : nodes)
+        lines << QStringLiteral("%1|%2|%3|%4%5%6|%7")
+                     .arg(n.window)
+                     .arg(n.role, n.name)
+                     .arg(int(n.enabled))
+                     .arg(int(n.checked))
+                     .arg(int(n.expanded))
+                     .arg(n.text);
+    return lines.join(u'\n');
+}
+
+// Where the node sits among the nodes of its role and name (the same button on several rows).
+int occurrence(const std::vector<Node>& nodes, size_t index) {
+    int k = 0;
+    for (size_t i = 0; i < index; ++i)
+        if (nodes[i].role == nodes[index].role && nodes[i].name == nodes[index].name && nodes[i].window == nodes[index].window) ++k;
+    return k;
+}
+
+const Node* findNode(const std::vector<Node>& nodes, const QString& role, const QString& name, int nth = 0, int window = -1) {
+    for (const Node& n : nodes)
+        if (n.role == role && n.name == name && (window < 0 || n.window == window) && nth-- == 0) return &n;
+    return nullptr;
+}
+
+bool doAction(const AtspiElement& e, const QStringList& wanted) {
+    return atspiCall([e, wanted](const Deadline&) {
+               AtspiAction* action = atspi_accessible_get_action_iface(e.get());
+               if (!action) return false;
+               const int count = atspi_action_get_n_actions(action, nullptr);
+               bool done = false;
+               for (const QString& w : wanted) {
+                   for (int i = 0; i < count && !done; ++i)
+                       if (takeString(atspi_action_get_action_name(action, i, nullptr)).compare(w, Qt::CaseInsensitive) == 0)
+                           done = atspi_action_do_action(action, i, nullptr);
+                   if (done) break;
+               }
+               g_object_unref(action);
+               return done;
+           })
+        .value_or(false);
+}
+
+int windowsOf(const AtspiElement& app) {
+    return atspiCall([app](const Deadline&) { return atspi_accessible_get_child_count(app.get(), nullptr); }).value_or(0);
+}
+
+bool isChecked(const AtspiElement& e) {
+    return atspiCall([e](const Deadline&) {
+               AtspiStateSet* states = atspi_accessible_get_state_set(e.get());
+               const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+               if (states) g_object_unref(states);
+               return checked;
+           })
+        .value_or(false);
+}
+
+bool setText(const AtspiElement& e, const QString& text) {
+    return atspiCall([e, text](const Deadline&) { return atspi::setTextContents(e, text); }).value_or(false);
+}
+
+// The action a user of assistive technology would take on the element.
+QStringList actionFor(const Node& n) {
+    if (n.actions.contains(QStringLiteral("ShowMenu")) || n.role == QLatin1String("combo box"))
+        return {QStringLiteral("ShowMenu"), QStringLiteral("Press")};
+    return {QStringLiteral("Press"), QStringLiteral("Toggle"), QStringLiteral("Click"), QStringLiteral("Activate")};
+}
+
+// What the application told over the bus since the walk began to listen: where the keyboard
+// focus went, and how many other changes of what it shows it reported. A read of the whole
+// tree is needed only after such a change. Worker only.
+struct AppEvents {
+    std::string bus;   // the application's connection
+    AtspiElement focused;
+    uint64_t focusMoves = 0;
+    uint64_t changes = 0;
+};
+
+AppEvents& appEvents() {
+    static auto* events = new AppEvents;   // lives as long as libatspi
+    return *events;
+}
+
+void onAppEvent(AtspiEvent* event, void*) {
+    const std::unique_ptr<AtspiEvent, void (*)(AtspiEvent*)> owned(event, [](AtspiEvent* e) {
+        if (e) g_boxed_free(ATSPI_TYPE_EVENT, e);
+    });
+    if (!event || !event->source || !event->type) return;
+    const AtspiObject* object = ATSPI_OBJECT(event->source);
+    AppEvents& events = appEvents();
+    if (!object->app || !object->app->bus_name || events.bus != object->app->bus_name) return;
+    const std::string_view type = event->type;
+    if (type.starts_with("object:state-changed:focused")) {
+        if (!event->detail1) return;
+        events.focused = AtspiElement::adopt(ATSPI_ACCESSIBLE(g_object_ref(event->source)));
+        ++events.focusMoves;
+    } else if (!type.starts_with("focus:") && !type.starts_with("object:text-caret-moved") &&
+               !type.starts_with("object:text-selection-changed")) {
+        ++events.changes;
+    }
+}
+
+// Follows the application's events from now on.
+bool listenTo(const AtspiElement& app) {
+    return atspiCall([app](const Deadline&) {
+               static const bool registered = [] {
+                   AtspiEventListener* listener = atspi_event_listener_new(onAppEvent, nullptr, nullptr);
+                   bool ok = true;
+                   for (const char* type : {"object:", "window:"}) ok = atspi_event_listener_register(listener, type, nullptr) && ok;
+                   return ok;
+               }();
+               const AtspiObject* object = ATSPI_OBJECT(app.get());
+               appEvents().bus = object->app && object->app->bus_name ? object->app->bus_name : "";
+               return registered && !appEvents().bus.empty();
+           })
+        .value_or(false);
+}
+
+// The count of changes reported so far.
+uint64_t changesSoFar() {
+    return atspiCall([](const Deadline&) {
+               AtspiWorker::shared()->pumpEvents();
+               return appEvents().changes;
+           })
+        .value_or(0);
+}
+
+// True once more than `seen` changes have been reported (within `limit`).
+bool changesAfter(uint64_t seen, std::chrono::milliseconds limit) {
+    return atspiCall([seen, limit](const Deadline&) {
+               return AtspiWorker::shared()->pumpEventsUntil([seen] { return appEvents().changes > seen; },
+                                                             Deadline::Clock::now() + limit);
+           },
+           limit + 2s)
+        .value_or(false);
+}
+
+struct Focus {
+    Node node;
+    uint64_t moves = 0;
+};
+
+// The focus moves reported so far.
+uint64_t focusMovesSoFar() {
+    return atspiCall([](const Deadline&) {
+               AtspiWorker::shared()->pumpEvents();
+               return appEvents().focusMoves;
+           })
+        .value_or(0);
+}
+
+// The element that took the focus once more than `seen` focus moves have come (within `limit`).
+std::optional<Focus> focusAfter(uint64_t seen, std::chrono::milliseconds limit) {
+    return atspiCall([seen, limit](const Deadline&) -> std::optional<Focus> {
+               AppEvents& events = appEvents();
+               AtspiWorker::shared()->pumpEventsUntil([&] { return events.focusMoves > seen; }, Deadline::Clock::now() + limit);
+               if (events.focusMoves <= seen || !events.focused) return std::nullopt;
+               Focus f;
+               f.moves = events.focusMoves;
+               f.node.element = events.focused;
+               f.node.role = takeString(atspi_accessible_get_role_name(events.focused.get(), nullptr));
+               f.node.name = takeString(atspi_accessible_get_name(events.focused.get(), nullptr));
+               return f;
+           },
+           limit + 2s)
+        .value_or(std::nullopt);
+}
+
+class Walk {
+public:
+    explicit Walk(AppUnderTest& app) : m_app(app), m_keyboard(XTestKeyboard::open()), m_listening(listenTo(app.application())) {}
+
+    bool listening() const { return m_listening; }
+
+    bool key(unsigned long keysym, bool shift = false, bool control = false) {
+        return m_keyboard && m_keyboard->postKey(keysym, XTestKeyboard::Modifiers{control, shift, false});
+    }
+
+    std::vector<Node> tree() const { return readTree(m_app.application()); }
+
+    std::vector<Node> screen() const { return readTree(m_app.application(), false); }
+
+    // The tree once two reads in a row show the same screen (rows are built after the section).
+    std::vector<Node> settledTree() const {
+        std::vector<Node> last = tree();
+        pumpUntil([&] {
+            std::vector<Node> now = tree();
+            const bool same = signature(now) == signature(last);
+            last = std::move(now);
+            return same;
+        }, 10s);
+        return last;
+    }
+
+    // Opens a section through its header button; true once the button shows it checked.
+    bool openSection(const QString& section) {
+        AtspiElement& button = m_sections[section];
+        if (!button) {
+            const auto nodes = tree();
+            const Node* found = findNode(nodes, QStringLiteral("push button"), section, 0, 0);
+            if (!found) return false;
+            button = found->element;
+        }
+        if (isChecked(button)) return true;
+        if (!doAction(button, {QStringLiteral("Press")})) return false;
+        return pumpUntil([&] { return isChecked(button); }, 10s);
+    }
+
+    // Closes every window beyond the main one (menus, pop-ups, sheets): Escape first, then the
+    // window's own closing button.
+    bool closeExtraWindows() {
+        const AtspiElement app = m_app.application();
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const int open = windowsOf(app);
+            if (open <= 1) return true;
+            key(kEscape);
+            if (pumpUntil([&] { return windowsOf(app) < open; }, 3s)) continue;
+            const auto nodes = screen();
+            for (const QString& close : {QStringLiteral("취소"), QStringLiteral("닫기"), QStringLiteral("나중에"),
+                                         QStringLiteral("확인"), QStringLiteral("완료")}) {
+                const Node* b = nullptr;
+                for (const Node& n : nodes)
+                    if (n.window > 0 && n.role == QLatin1String("push button") && n.name == close) b = &n;
+                if (b && doAction(b->element, {QStringLiteral("Press")})) break;
+            }
+            pumpUntil([&] { return windowsOf(app) < open; }, 3s);
+        }
+        return windowsOf(app) <= 1;
+    }
+
+    struct Result {
+        int named = 0;   // interactive elements whose name and role were read
+        int acted = 0;   // elements whose action was run and watched
+        QStringList unnamed;
+        QStringList inert;
+    };
+
+    // Names every interactive element shown, then runs each one's action (but those of
+    // `leave`) and waits for the screen to change; what opened is closed again.
+    Result walkSection(const QString& section, const std::set<QString>& leave) {
+        Result r;
+        if (!openSection(section)) {
+            r.inert << section + QStringLiteral(" (the section did not open)");
+            return r;
+        }
+        const std::vector<Node> first = settledTree();
+        nameCheck(first, section, r);
+        // The screen as last read, and the changes reported before that read.
+        std::vector<Node> now;
+        uint64_t readAt = 0;
+        bool fresh = false;
+        const auto reread = [&] {
+            const uint64_t seen = changesSoFar();
+            now = screen();
+            readAt = seen;
+            fresh = true;
+        };
+        std::set<QString> done;
+        for (size_t i = 0; i < first.size(); ++i) {
+            const Node& n = first[i];
+            if (n.window != 0 || !n.enabled || leave.count(n.name)) continue;
+            if (!isPressableRole(n.role) && !n.editable) continue;
+            if (n.role == QLatin1String("push button") && n.name == section) continue;
+            const QString key = n.role + u'|' + n.name + u'|' + QString::number(occurrence(first, i));
+            if (!done.insert(key).second) continue;
+            // The element in today's tree (an earlier action may have rebuilt rows), read again
+            // only when something changed since.
+            if (!fresh || changesSoFar() != readAt) reread();
+            const Node* target = findNode(now, n.role, n.name, occurrence(first, i), 0);
+            if (!target || !target->enabled) continue;
+            // A selected tab-like button stays selected when pressed again: nothing to watch.
+            if (target->checked && target->role == QLatin1String("push button")) continue;
+            ++r.acted;
+            const QString before = signature(now);
+            const Node acting = *target;
+            uint64_t seen = changesSoFar();
+            bool acted = false;
+            if (acting.editable) acted = setText(acting.element, acting.text + QStringLiteral("가"));
+            else acted = doAction(acting.element, actionFor(n));
+            // Each reported change is looked at until one shows; without a report, one last look.
+            bool changed = false;
+            const QDeadlineTimer limit(5s);
+            while (acted && !changed && changesAfter(seen, std::chrono::milliseconds(std::max<qint64>(0, limit.remainingTime())))) {
+                reread();
+                seen = readAt;
+                changed = signature(now) != before;
+            }
+            if (acted && !changed) {
+                reread();
+                changed = signature(now) != before;
+            }
+            if (!changed) r.inert << section + QStringLiteral(": ") + n.role + QStringLiteral(" \"") + n.name + u'"';
+            // Whatever opened is named too, and then closed.
+            if (windowsOf(m_app.application()) > 1)
+                nameCheck(readTree(m_app.application(), false, 1), section + QStringLiteral(" › ") + n.name, r);
+            closeExtraWindows();
+            if (acting.editable) setText(acting.element, acting.text);
+            openSection(section);
+        }
+        return r;
+    }
+
+private:
+    static void nameCheck(const std::vector<Node>& nodes, const QString& where, Result& r) {
+        for (const Node& n : nodes) {
+            if (!isInteractive(n) && !n.focusable) continue;
+            // The empty columns of an item view's rows (Qt's file dialog) are cells, not controls.
+            if (n.role == QLatin1String("table cell") && n.name.isEmpty()) continue;
+            if (n.role == QLatin1String("frame") || n.role == QLatin1String("window") || n.role == QLatin1String("dialog"))
+                continue;
+            ++r.named;
+            if (n.name.trimmed().isEmpty()) r.unnamed << where + QStringLiteral(": ") + n.role;
+        }
+    }
+
+    AppUnderTest& m_app;
+    std::unique_ptr<XTestKeyboard> m_keyboard;
+    bool m_listening = false;
+    std::map<QString, AtspiElement> m_sections;
+};
+
+// The application with empty settings and the generated data pack installed, so that the
+// Corwell card is there; the first-run guide closed.
+std::optional<QString> startWithPack(AppUnderTest& app) {
+#ifdef QM_GENERATED_PACK
+    const QString packs = app.homePath(QStringLiteral("data/Quillmere/VantorPacks"));
+    QDir().mkpath(packs);
+    try {
+        VantorPackStore(packs, checkPackSermonCollection).importPack(QUrl::fromLocalFile(QStringLiteral(QM_GENERATED_PACK)));
+    } catch (...) {
+        return QStringLiteral("the generated pack did not install");
+    }
+#endif
+    if (auto error = app.start()) return error;
+    app.dismissFirstRunGuide();
+    return std::nullopt;
+}
+
+QString listed(const QStringList& items) { return items.join(QStringLiteral("\n  ")); }
+
+}  // namespace
+
+// One section per test, each in a fresh run: the header's and the section's elements.
+struct SectionRow {
+    const char* test;      // the test's name
+    const char8_t* title;  // the section's button
+};
+const SectionRow kSections[] = {
+    {"templates", u8"템플릿"}, {"editingTools", u8"수정 도구"}, {"sermon", u8"예배 준비 도우미"}, {"doctrine", u8"교리와 장정"}};
+
+class SectionWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(SectionWalk, EveryControlIsNamedAndActs) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    const QString section = u(kSections[GetParam()].title);
+    DesktopLock lock;
+    AppUnderTest app;
+    const auto error = startWithPack(app);
+    ASSERT_FALSE(error) << error->toStdString();
+    Walk walk(app);
+    // Left alone: quitting ends the walk (it is named and counted all the same).
+    const Walk::Result r = walk.walkSection(section, {u(u8"퀼미어 종료")});
+    std::cout << "[ walk ] " << section.toStdString() << ": " << r.named << " elements named, " << r.acted
+              << " actions run" << std::endl;
+    EXPECT_GT(r.named, 10);
+    EXPECT_GT(r.acted, 5);
+    EXPECT_TRUE(r.unnamed.isEmpty()) << "without a name:\n  " << listed(r.unnamed).toStdString();
+    EXPECT_TRUE(r.inert.isEmpty()) << "an action that changed nothing:\n  " << listed(r.inert).toStdString();
+}
+
+std::string sectionTestName(const ::testing::TestParamInfo<int>& info) { return kSections[info.param].test; }
+
+INSTANTIATE_TEST_SUITE_P(AccessibilityWalk, SectionWalk, ::testing::Range(0, 4), sectionTestName);
+
+// Text given over EditableText is the query: the doctrine search counts its hits, and the
+// Corwell card's searches open up.
+TEST(AccessibilityWalk, SearchesRunWithTextSetOverEditableText) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    AppUnderTest app;
+    const auto error = startWithPack(app);
+    ASSERT_FALSE(error) << error->toStdString();
+    Walk walk(app);
+
+    // The field by its name, whatever role the toolkit gives a one-line field.
+    const auto field = [&](const QString& name) -> std::optional<AtspiElement> {
+        std::optional<AtspiElement> found;
+        pumpUntil([&] {
+            for (const Node& n : walk.screen())
+                if (n.editable && n.name == name) found = n.element;
+            return found.has_value();
+        }, 30s);
+        return found;
+    };
+    const auto labelWith = [&](const QString& part) {
+        for (const Node& n : walk.screen())
+            if (n.role == QLatin1String("label") && n.name.contains(part)) return n.name;
+        return QString();
+    };
+
+    ASSERT_TRUE(walk.openSection(u(u8"교리와 장정")));
+    ASSERT_TRUE(app.press(u(u8"조문 검색")));
+    const auto search = field(u(u8"검색어를 입력하세요"));
+    ASSERT_TRUE(search) << app.dump();
+    EXPECT_EQ(labelWith(u(u8"개")), u(u8"0개"));
+    // The built-in text's first part: "집사의 문서" twice in the whole text.
+    ASSERT_TRUE(setText(*search, u(u8"집사의 문서")));
+    QString counter;
+    EXPECT_TRUE(pumpUntil([&] { return (counter = labelWith(QStringLiteral(" / "))) == QStringLiteral("1 / 2"); }, 15s))
+        << counter.toStdString();
+
+    ASSERT_TRUE(walk.openSection(u(u8"예배 준비 도우미")));
+    ASSERT_TRUE(app.press(u(u8"코웰 설교"), 30s)) << app.dump();
+    const auto query = field(u(u8"코웰 설교 검색어"));
+    ASSERT_TRUE(query) << app.dump();
+    const auto enabled = [&](const QString& name) {
+        const auto nodes = walk.screen();
+        const Node* b = findNode(nodes, QStringLiteral("push button"), name);
+        return b && b->enabled;
+    };
+    EXPECT_FALSE(enabled(u(u8"내용 검색")));
+    ASSERT_TRUE(setText(*query, u(u8"절약")));
+    EXPECT_TRUE(pumpUntil([&] { return enabled(u(u8"내용 검색")) && enabled(u(u8"의미 검색")); }, 10s));
+}
+
+namespace {
+
+// A stop as the reading order lists it: the coming Sunday without its date, the header verse
+// without its text (both follow the day).
+QString stopName(const QString& name) {
+    for (const QString& dated : {u(u8"다가오는 주일 "), u(u8"말씀 본문: ")})
+        if (name.startsWith(dated)) return dated.chopped(dated.endsWith(u": ") ? 2 : 1);
+    return name;
+}
+
+bool hasFocus(const AtspiElement& e) {
+    return atspiCall([e](const Deadline&) {
+               AtspiStateSet* states = atspi_accessible_get_state_set(e.get());
+               const bool focused = states && atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+               if (states) g_object_unref(states);
+               return focused;
+           })
+        .value_or(false);
+}
+
+// Gives the element the focus; the focus moves counted once it has it.
+std::optional<uint64_t> focusOn(const AtspiElement& e) {
+    const uint64_t before = focusMovesSoFar();
+    atspiCall([e](const Deadline&) { return atspi::grabFocus(e); });
+    if (const auto moved = focusAfter(before, 5s); moved && moved->node.element.identity() == e.identity()) return moved->moves;
+    // It had the focus already: no move to report.
+    if (hasFocus(e)) return focusMovesSoFar();
+    return std::nullopt;
+}
+
+// Puts the focus on the coming Sunday (the header's first stop) and goes Tab by Tab round the
+// window until it comes back there (or `limit` stops); the names of the stops.
+QStringList tabThrough(Walk& walk, const QString& section, int limit, QStringList& unnamed) {
+    QStringList stops;
+    std::optional<AtspiElement> start;
+    for (const Node& n : walk.screen())
+        if (n.window == 0 && n.name.startsWith(u(u8"다가오는 주일 "))) start = n.element;
+    if (!start || !walk.listening()) return stops;
+    const AtspiElement e = *start;
+    std::optional<uint64_t> moves = focusOn(e);
+    for (int i = 0; moves && i < limit; ++i) {
+        walk.key(kTab);
+        const std::optional<Focus> now = focusAfter(*moves, 15s);
+        if (!now || now->node.element.identity() == e.identity()) break;
+        moves = now->moves;
+        if (now->node.name.trimmed().isEmpty()) unnamed << section + QStringLiteral(": ") + now->node.role;
+        stops << stopName(now->node.name);
+    }
+    return stops;
+}
+
+// The section buttons, in the order of the "이동" menu.
+QStringList sectionTitles() {
+    return {u(u8"템플릿"), u(u8"수정 도구"), u(u8"예배 준비 도우미"), u(u8"교리와 장정")};
+}
+
+struct TabRow {
+    const char* test;
+    const char8_t* section;
+    std::vector<const char8_t*> stops;   // the screen's stops after the header, in reading order
+};
+
+// Sidebars top to bottom, then the content column, then the status bar; a combo box reads as
+// its current entry. Empty settings: the built-in folders, the first collection shown.
+const TabRow kTabRows[] = {
+    {"templates", u8"템플릿",
+     {u8"새 템플릿 폴더", u8"전체 템플릿", u8"즐겨찾기", u8"최근 사용", u8"내 템플릿", u8"내 템플릿 폴더 관리", u8"새 폴더",
+      u8"불러오기", u8"내보내기", u8"선택 영역 저장", u8"모든 폴더의 템플릿 검색", u8"설정"}},
+    {"editingTools", u8"수정 도구",
+     {u8"새 도구 폴더", u8"전체 도구", u8"즐겨찾기", u8"최근 사용", u8"글자", u8"글자 도구 폴더 관리", u8"문단",
+      u8"문단 도구 폴더 관리", u8"숫자", u8"숫자 도구 폴더 관리", u8"기호", u8"기호 도구 폴더 관리", u8"변환",
+      u8"변환 도구 폴더 관리", u8"설교 보조", u8"설교 보조 도구 폴더 관리", u8"AI 도움", u8"AI 도움 도구 폴더 관리",
+      u8"새 폴더", u8"도구 목록", u8"모든 폴더의 도구 검색", u8"설정"}},
+    {"sermon", u8"예배 준비 도우미",
+     {u8"성경구절", u8"교독문", u8"찬송가", u8"개역한글", u8"기본 서식", u8"개역한글 이용 안내", u8"성경구절", u8"미리보기",
+      u8"스크리벨에 입력", u8"구약", u8"신약"}},
+    {"doctrine", u8"교리와 장정",
+     {u8"조문 검색", u8"메모", u8"교리와 장정 편 목록", u8"기본 글꼴", u8"교리와 장정 글자 크기", u8"장",
+      u8"제1장 합성 역사와 교리 1(으)로 이동", u8"제2장 합성 역사와 교리 2(으)로 이동", u8"절"}},
+};
+
+}  // namespace
+
+// By keyboard alone: Tab goes round each section in reading order with a name at every stop.
+class TabWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(TabWalk, FollowsTheReadingOrder) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    const TabRow& row = kTabRows[GetParam()];
+    const QString section = u(row.section);
+    DesktopLock lock;
+    AppUnderTest app;
+    ASSERT_FALSE(app.start()) << "the application did not start";
+    app.dismissFirstRunGuide();
+    Walk walk(app);
+    ASSERT_TRUE(walk.openSection(section));
+    QStringList unnamed;
+    const QStringList stops = tabThrough(walk, section, 120, unnamed);
+    std::cout << "[ tab ] " << section.toStdString() << ": " << stops.join(QStringLiteral(" → ")).toStdString() << std::endl;
+    // The header's stops after the coming Sunday, on every screen: the sections and the verse.
+    QStringList expected = sectionTitles() << u(u8"말씀 본문");
+    for (const char8_t* stop : row.stops) expected << u(stop);
+    ASSERT_GE(stops.size(), expected.size());
+    EXPECT_EQ(stops.mid(0, expected.size()), expected);
+    EXPECT_TRUE(unnamed.isEmpty()) << "unnamed stops:\n  " << listed(unnamed).toStdString();
+    screenshot(QStringLiteral("tab-order-") + QLatin1String(row.test));
+}
+
+std::string tabTestName(const ::testing::TestParamInfo<int>& info) { return kTabRows[info.param].test; }
+
+INSTANTIATE_TEST_SUITE_P(KeyboardWalk, TabWalk, ::testing::Range(0, 4), tabTestName);
+
+// By keyboard alone: the shortcuts the menus show switch sections; Space opens the Sunday list
+// and a ⋮ menu, Escape closes them.
+TEST(KeyboardWalk, ShortcutsSwitchSectionsAndEscapeClosesPopups) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    AppUnderTest app;
+    ASSERT_FALSE(app.start()) << "the application did not start";
+    app.dismissFirstRunGuide();
+    Walk walk(app);
+
+    // The "이동" menu's shortcuts: Ctrl+1 … Ctrl+4.
+    const QStringList sections = sectionTitles();
+    for (int i = int(sections.size()) - 1; i >= 0; --i) {
+        SCOPED_TRACE(sections[i].toStdString());
+        ASSERT_TRUE(walk.key(0x31 + unsigned(i), false, true));
+        EXPECT_TRUE(pumpUntil([&] {
+            const auto nodes = walk.screen();
+            const Node* b = findNode(nodes, QStringLiteral("push button"), sections[i], 0, 0);
+            return b && b->checked;
+        }, 10s));
+    }
+
+    // Pop-ups by keyboard: Space on the focused element opens its window, Escape closes it.
+    const auto opensAndCloses = [&](const std::function<bool(const Node&)>& which, const char* shot) {
+        const auto nodes = walk.screen();
+        const Node* target = nullptr;
+        for (const Node& n : nodes)
+            if (n.window == 0 && which(n)) target = target ? target : &n;
+        if (!target) return ::testing::AssertionFailure() << "not found";
+        if (!focusOn(target->element)) return ::testing::AssertionFailure() << "no focus";
+        walk.key(0x20);
+        if (!pumpUntil([&] { return windowsOf(app.application()) > 1; }, 10s)) return ::testing::AssertionFailure() << "nothing opened";
+        screenshot(QString::fromLatin1(shot));
+        walk.key(kEscape);
+        if (!pumpUntil([&] { return windowsOf(app.application()) == 1; }, 10s)) return ::testing::AssertionFailure() << "not closed";
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(walk.openSection(u(u8"수정 도구")));
+    EXPECT_TRUE(opensAndCloses([](const Node& n) { return n.name.startsWith(u(u8"다가오는 주일 ")); }, "sunday-list-by-keyboard"));
+    EXPECT_TRUE(opensAndCloses([](const Node& n) { return n.name.endsWith(u(u8" 폴더 관리")); }, "folder-menu-by-keyboard"));
+}
