@@ -10,7 +10,9 @@
 #include "app/AppModelTypes.h"
 #include "app/AppServices.h"
 #include "app/CorwellActions.h"
+#include "app/SermonSettingsActions.h"
 #include "app/TemplateLibraryActions.h"
+#include "app/VantorPackActions.h"
 #include "foundation/Published.h"
 #include "corwell/CorwellCitationPreferences.h"
 #include "corwell/CorwellSermonService.h"
@@ -227,7 +229,6 @@ public:
     std::shared_ptr<CancellationToken> chatGPTLoginTask;
     SermonMaterialKind lastPreparationMaterialKind = SermonMaterialKind::bible;
     std::shared_ptr<CancellationToken> sermonLoadingTask;
-    bool isRefreshingVantorPack = false;
     std::shared_ptr<CorwellSermonService> corwellService;
     std::shared_ptr<CancellationToken> corwellLoadTask;
     std::shared_ptr<CancellationToken> corwellSearchTask;
@@ -262,32 +263,22 @@ public:
     Task<void> insertHymnImage();
     void copyHymnImagePreview();
 
-    // --- data packs (the file work runs off the main thread, in the store) ---
-    // Installs a pack file; the outcome is in vantorPackMessage and the status line.
-    Task<void> importVantorPack(QUrl url);
-    Task<void> removeVantorPack();
-    // Notices a pack that changed on disk (at every activation); no message of its own.
-    Task<void> refreshVantorPackFromDisk();
-    // Loads the installed pack's sermon collection once per pack (or joins the running load).
-    Task<void> prepareCorwellSermons();
+    // --- data packs: import, removal, the re-read from disk and the sermon collection's load ---
+    VantorPackActions& vantorPacks() { return *m_vantorPacks; }
 
     // --- Corwell sermons: search, selection, quotation and output ---
     CorwellActions& corwell() { return *m_corwell; }
     const CorwellActions& corwell() const { return *m_corwell; }
 
     // --- sermon style, fonts and material settings ---
-    void saveCurrentSermonDefaultStyle();
-    void restoreSavedSermonDefaultStyle();
-    void resetSermonDefaultSpacing();
+    SermonSettingsActions& sermonSettings() { return *m_sermonSettings; }
     // The preview font of a translation: the chosen Hebrew or Greek family when the system
     // has it, else the body text font; never none.
     QFont biblePreviewFont(BibleTranslation translation) const;
     OptionalUuid sermonTemplateID(SermonMaterialKind kind) const;
-    void selectSermonTemplate(OptionalUuid id, SermonMaterialKind kind);
     // The chosen template, when it still exists in the library.
     std::optional<SavedTemplate> sermonTemplate(SermonMaterialKind kind) const;
     std::vector<SermonMaterialKind> visibleSermonMaterialKinds() const;
-    void setEditingFolderShownInPreparation(const QUuid& id, bool shown);
 
     // --- template library: editing, the host's road, import, export, reload and restore ---
     TemplateLibraryActions& templates() { return *m_templates; }
@@ -350,7 +341,6 @@ public:
 private:
     // Each problem of the settings store not yet shown: on the status line and in the diagnostics.
     void showSettingsProblems();
-    void clearVantorPackResourceState();
     // The start-up, one step after the other in this order (start() calls them).
     void start();
     void startCoreState();
@@ -378,8 +368,8 @@ private:
     std::unique_ptr<AIConnectionActions> m_aiConnection;
     std::unique_ptr<CorwellActions> m_corwell;
     std::optional<Task<void>> m_headerVerseLoad;   // the load a header refresh started
-    struct CorwellLoad;
-    std::shared_ptr<CorwellLoad> m_corwellLoad;      // the running collection load, joined by later calls
+    std::unique_ptr<VantorPackActions> m_vantorPacks;
+    std::unique_ptr<SermonSettingsActions> m_sermonSettings;
 
     std::unique_ptr<Clock> m_toolClock;
     std::unique_ptr<LocalEditingToolActions> m_localEditingActions;

@@ -1,58 +1,12 @@
-// The sermon style of the model: the saved personal style, the values derived from the
-// settings (the layout the formatter takes, the sermon and preview fonts), the template per
-// material kind, the material kinds on offer and the preparation folders.
+// The sermon style values the model derives from the settings: the layout the formatter takes,
+// the sermon and preview fonts, the template per material kind and the material kinds on offer.
 #include "app/AppModel.h"
-
-#include "host-automation/HostName.h"
-
-#include "sermon-data/SermonDefaultStyleSnapshot.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <algorithm>
 
 namespace qm {
-
-void AppModel::saveCurrentSermonDefaultStyle() {
-    // Saved as they are; the clamps apply on restoring. Indent and spacing are always 0.
-    SermonDefaultStyleSnapshot snapshot{sermonDefaultFontName(), sermonDefaultFontSize(), 0, sermonDefaultNumberTextGap(),
-                                        0, sermonDefaultLineSpacingMode(), sermonDefaultLineSpacingPercent()};
-    SermonDefaultStyleSnapshotStore::save(snapshot, defaults());
-    setSermonDefaultStyleMessage(QStringLiteral("내 설정으로 저장했습니다."));
-}
-
-void AppModel::restoreSavedSermonDefaultStyle() {
-    const auto snapshot = SermonDefaultStyleSnapshotStore::load(defaults());
-    if (!snapshot) {
-        setSermonDefaultStyleMessage(QStringLiteral("저장된 설정이 없습니다."));
-        return;
-    }
-    const auto& catalog = m_services.fontCatalog;
-    const bool known = catalog && catalog->contains(snapshot->fontName);
-    QString family = sermonDefaultFontName();
-    if (known) family = snapshot->fontName;
-    else if (auto preferred = catalog ? catalog->preferredDefaultFamilyName() : std::nullopt) family = *preferred;
-
-    setSermonDefaultFontName(family);
-    setSermonDefaultFontSize(std::clamp(snapshot->fontSize, 8.0, 72.0));
-    setSermonDefaultListLeadingIndent(0);
-    setSermonDefaultNumberTextGap(std::clamp(snapshot->numberTextGap, 2.0, 36.0));
-    setSermonDefaultReferenceBodySpacing(0);
-    setSermonDefaultLineSpacingMode(snapshot->lineSpacingMode.value_or(SermonLineSpacingMode::document));
-    setSermonDefaultLineSpacingPercent(std::clamp(snapshot->lineSpacingPercent.value_or(160.0), 50.0, 500.0));
-    setSermonDefaultStyleMessage(
-        known ? QStringLiteral("저장한 설정을 복원했습니다.")
-              : QStringLiteral("저장된 글꼴은 %1 전용 글꼴이 아니어서 %1 기본 글꼴로 바꾸고 나머지 설정을 복원했습니다.").arg(hostName()));
-}
-
-void AppModel::resetSermonDefaultSpacing() {
-    setSermonDefaultListLeadingIndent(0);
-    setSermonDefaultNumberTextGap(8);
-    setSermonDefaultReferenceBodySpacing(0);
-    setSermonDefaultLineSpacingMode(SermonLineSpacingMode::document);
-    setSermonDefaultLineSpacingPercent(160);
-    setSermonDefaultStyleMessage(QStringLiteral("번호–본문 간격과 줄간격을 처음 값으로 초기화했습니다."));
-}
 
 SermonDefaultStyleLayout AppModel::sermonDefaultStyleLayout() const {
     return {0, std::clamp(sermonDefaultNumberTextGap(), 2.0, 36.0), 0, sermonDefaultLineSpacingMode(),
@@ -105,15 +59,6 @@ OptionalUuid AppModel::sermonTemplateID(SermonMaterialKind kind) const {
     return std::nullopt;
 }
 
-void AppModel::selectSermonTemplate(OptionalUuid id, SermonMaterialKind kind) {
-    switch (kind) {
-    case SermonMaterialKind::bible: setBibleSermonTemplateID(id); break;
-    case SermonMaterialKind::responsiveReading: setResponsiveReadingSermonTemplateID(id); break;
-    case SermonMaterialKind::hymn: setHymnSermonTemplateID(id); break;
-    case SermonMaterialKind::corwell: setCorwellSermonTemplateID(id); break;
-    }
-}
-
 std::optional<SavedTemplate> AppModel::sermonTemplate(SermonMaterialKind kind) const {
     const OptionalUuid id = sermonTemplateID(kind);
     if (!id) return std::nullopt;
@@ -129,15 +74,6 @@ std::vector<SermonMaterialKind> AppModel::visibleSermonMaterialKinds() const {
     // With the separate tab the sermons have their own main-window section instead.
     if (vantorPackSummary() && !corwellSeparateTab()) kinds.push_back(SermonMaterialKind::corwell);
     return kinds;
-}
-
-void AppModel::setEditingFolderShownInPreparation(const QUuid& id, bool shown) {
-    const auto& folders = editingToolLayout().folders;
-    if (std::none_of(folders.begin(), folders.end(), [&](const EditingToolFolder& f) { return f.id == id; })) return;
-    UuidSet ids = preparationEditingFolderIDs();
-    if (shown) ids.insert(id);
-    else ids.erase(id);
-    setPreparationEditingFolderIDs(ids);   // assigned also when unchanged, so it is written through
 }
 
 }  // namespace qm

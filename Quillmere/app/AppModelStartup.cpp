@@ -25,6 +25,8 @@ AppModel::AppModel(AppServices services, QObject* parent)
     m_templates = std::make_unique<TemplateLibraryActions>(*this);
     m_aiConnection = std::make_unique<AIConnectionActions>(*this);
     m_corwell = std::make_unique<CorwellActions>(*this);
+    m_vantorPacks = std::make_unique<VantorPackActions>(*this);
+    m_sermonSettings = std::make_unique<SermonSettingsActions>(*this);
     start();
     // A later failure of the settings store is said once the action that wrote has set its
     // own status (hence queued).
@@ -204,7 +206,6 @@ void AppModel::loadAISettingsAndDataPack() {
     pendingImportedFolders.reset();
     pendingImportBaseFolders.reset();
     pendingImportPolicy.reset();
-    isRefreshingVantorPack = false;
 
     // 19.-20. Installed data pack (vantorPackStore is fixed in m_services)
     m_vantorPackSummary = m_services.vantorPackStore->installedSummary();

@@ -119,7 +119,7 @@ Task<void> CorwellActions::searchCorwellSermons() {
     const QString query = text::trimmedWhitespaceAndNewlines(m_model.corwellSearchQuery());
     m_model.setCorwellSearchMode(CorwellSearchMode::content);
     const QPointer<AppModel> self(&m_model);   // the model may be gone when a wait ends
-    if (!m_model.corwellService) co_await m_model.prepareCorwellSermons();
+    if (!m_model.corwellService) co_await m_model.vantorPacks().prepareCorwellSermons();
     if (!self || m_model.corwellSearchGeneration != generation || !m_model.corwellService) co_return;
     if (query.isEmpty()) {
         m_model.setCorwellSearchResults({});
@@ -174,7 +174,7 @@ Task<void> CorwellActions::findCorwellSermonNumber() {
     const QUuid generation = m_model.corwellSearchGeneration;
     const QString asked = m_model.corwellSearchQuery();
     const QPointer<AppModel> self(&m_model);
-    if (!m_model.corwellService) co_await m_model.prepareCorwellSermons();
+    if (!m_model.corwellService) co_await m_model.vantorPacks().prepareCorwellSermons();
     if (!self || m_model.corwellSearchGeneration != generation || m_model.corwellSearchQuery() != asked) co_return;
     if (m_model.corwellService) searchCorwellSermonNumber();
 }
@@ -203,7 +203,7 @@ Task<void> CorwellActions::searchCorwellByMeaning(std::vector<CorwellSearchResul
     m_model.setCorwellSearchMode(CorwellSearchMode::meaning);
     m_model.setCorwellSearchResults({});
     const QPointer<AppModel> self(&m_model);
-    if (!m_model.corwellService) co_await m_model.prepareCorwellSermons();
+    if (!m_model.corwellService) co_await m_model.vantorPacks().prepareCorwellSermons();
     if (!self || m_model.corwellSearchGeneration != generation || !m_model.corwellService) co_return;
     if (query.isEmpty()) co_return;
     co_await runCorwellMeaningSearch(std::move(fallbackResults), automatic, query, generation);

@@ -284,7 +284,7 @@ qm::SermonScreenActions sermonScreenActions(qm::AppModel& model, const std::shar
         sermonActions->selectBibleTranslation(t);
     };
     actions.selectSermonTemplate = [&model](std::optional<QUuid> id, qm::SermonMaterialKind kind) {
-        model.selectSermonTemplate(id, kind);
+        model.sermonSettings().selectSermonTemplate(id, kind);
     };
     actions.beginInitialSermonDataLoad = startSermonLoad;
     actions.cancelInitialSermonDataLoad = [sermonActions] { sermonActions->cancelInitialSermonDataLoad(); };

@@ -5,10 +5,13 @@
 #include "foundation/Files.h"
 #include "platform/testing/ScriptedChildProcesses.h"
 
+#include "FileErrors.h"
+
 #include <gtest/gtest.h>
 #include <cerrno>
 
 using namespace qm;
+using qm::test::errnoOf;
 
 namespace {
 
@@ -20,15 +23,6 @@ CodexLaunchConfiguration configuration() {
     c.arguments = {QStringLiteral("app-server"), QStringLiteral("-c"), QStringLiteral("a=\"b c\"")};
     c.environment = {{QStringLiteral("CODEX_HOME"), c.profile}, {QStringLiteral("LANG"), QStringLiteral("ko_KR.UTF-8")}};
     return c;
-}
-
-int errnoOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const files::FileError& e) {
-        return e.errnoValue();
-    }
-    return 0;
 }
 
 }  // namespace

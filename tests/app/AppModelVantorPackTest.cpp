@@ -76,7 +76,7 @@ TEST(VantorPackActions, ImportSucceeded) {
     w.model->setSermonPreviewKind(SermonMaterialKind::bible);
     const BibleTranslation before = w.model->bibleTranslation(), headerBefore = w.model->headerBibleTranslation();
     w.store->next = kNew;
-    waitFor(w.model->importVantorPack(kPackFile));
+    waitFor(w.model->vantorPacks().importVantorPack(kPackFile));
     EXPECT_EQ(w.log, QStringList({
                          "busy:1",
                          "importing:1",
@@ -105,7 +105,7 @@ TEST(VantorPackActions, ImportWhileTheCorwellKindIsSelectedPreparesTheSermonsBef
     w.model->setSermonMaterialKind(SermonMaterialKind::corwell);
     w.store->next = kNew;
     w.log.clear();
-    waitFor(w.model->importVantorPack(kPackFile));
+    waitFor(w.model->vantorPacks().importVantorPack(kPackFile));
     const auto prepared = w.log.indexOf("corwell loading:1");
     const auto done = w.log.indexOf("message:반토르 팩을 가져왔습니다. 교회력과 교리 자료는 앱을 다시 열면 사용할 수 있습니다.");
     ASSERT_GE(prepared, 0) << w.log.join('\n').toStdString();
@@ -118,7 +118,7 @@ TEST(VantorPackActions, ImportWhileTheCorwellKindIsSelectedPreparesTheSermonsBef
 TEST(VantorPackActions, ImportFailed) {
     PackWorld w(kOld);
     w.store->importError = VantorPackImportError::invalid("파일 크기나 파일 형식을 확인해 주세요.");
-    waitFor(w.model->importVantorPack(kPackFile));
+    waitFor(w.model->vantorPacks().importVantorPack(kPackFile));
     EXPECT_EQ(w.log, QStringList({
                          "busy:1",
                          "importing:1",
@@ -138,7 +138,7 @@ TEST(VantorPackActions, RemovalSucceededWithTheCorwellKindSelected) {
     w.model->selectHeaderBibleTranslation(BibleTranslation::kjv);
     waitFor(w.model->beginInitialSermonDataLoad());
     w.log.clear();
-    waitFor(w.model->removeVantorPack());
+    waitFor(w.model->vantorPacks().removeVantorPack());
     EXPECT_EQ(w.log, QStringList({
                          "busy:1",
                          "removing:1",
@@ -182,7 +182,7 @@ TEST(VantorPackActions, RemovalOutcomes) {
     for (const Row& row : rows) {
         PackWorld w(kOld);
         row.script(*w.store);
-        waitFor(w.model->removeVantorPack());
+        waitFor(w.model->vantorPacks().removeVantorPack());
         EXPECT_EQ(w.model->status(), row.text) << row.what;
         EXPECT_EQ(w.model->vantorPackMessage(), row.text) << row.what;
         EXPECT_EQ(w.model->hasVantorPack(), row.packStays) << row.what;
@@ -196,7 +196,7 @@ TEST(VantorPackActions, ReReadThatFindsThePackGone) {
     waitFor(w.model->beginInitialSermonDataLoad());
     w.log.clear();
     w.store->onDisk = std::nullopt;   // removed outside the application
-    waitFor(w.model->refreshVantorPackFromDisk());
+    waitFor(w.model->vantorPacks().refreshVantorPackFromDisk());
     EXPECT_EQ(w.log, QStringList({
                          "busy:1",
                          "summary:none pack:0",
@@ -215,14 +215,14 @@ TEST(VantorPackActions, ReReadThatFindsThePackGone) {
                      }))
         << w.log.join('\n').toStdString();
     EXPECT_EQ(w.model->vantorPackMessage(), std::nullopt);
-    EXPECT_FALSE(w.model->isRefreshingVantorPack);
+    EXPECT_FALSE(w.model->vantorPacks().isRefreshing());
 }
 
 TEST(VantorPackActions, ReReadThatFindsTheSamePackChangesNothing) {
     PackWorld w(kOld);
     w.model->setSermonPreviewKind(SermonMaterialKind::hymn);
     w.store->onDisk = kOld;
-    waitFor(w.model->refreshVantorPackFromDisk());
+    waitFor(w.model->vantorPacks().refreshVantorPackFromDisk());
     EXPECT_EQ(w.log, QStringList());
     EXPECT_EQ(w.store->reloads, 1);
     EXPECT_EQ(w.model->sermonPreviewKind(), SermonMaterialKind::hymn);
@@ -233,12 +233,12 @@ TEST(VantorPackActions, ReReadThatLosesToAnImportFinishedMeanwhile) {
     PackWorld w(kOld);
     w.store->onDisk = std::nullopt;
     w.store->reloadGate.close();
-    auto reread = w.model->refreshVantorPackFromDisk();
+    auto reread = w.model->vantorPacks().refreshVantorPackFromDisk();
     ASSERT_TRUE(pumpUntil([&] { return w.store->reloadGate.arrived() == 1; }));
     // A second re-read while the first reads is dropped.
-    waitFor(w.model->refreshVantorPackFromDisk());
+    waitFor(w.model->vantorPacks().refreshVantorPackFromDisk());
     w.store->next = kNew;
-    waitFor(w.model->importVantorPack(kPackFile));
+    waitFor(w.model->vantorPacks().importVantorPack(kPackFile));
     ASSERT_EQ(w.model->vantorPackSummary(), kNew);
     w.log.clear();
     w.store->reloadGate.open();
@@ -246,19 +246,19 @@ TEST(VantorPackActions, ReReadThatLosesToAnImportFinishedMeanwhile) {
     EXPECT_EQ(w.log, QStringList());
     EXPECT_EQ(w.model->vantorPackSummary(), kNew);
     EXPECT_EQ(w.store->reloads, 1);
-    EXPECT_FALSE(w.model->isRefreshingVantorPack);
+    EXPECT_FALSE(w.model->vantorPacks().isRefreshing());
 }
 
 TEST(VantorPackActions, BusyModelAndAnImportDuringAnImport) {
     PackWorld w(kOld);
     w.model->setIsBusy(true);
-    waitFor(w.model->importVantorPack(kPackFile));
+    waitFor(w.model->vantorPacks().importVantorPack(kPackFile));
     EXPECT_EQ(w.model->status(), "현재 작업이 끝난 뒤 반토르 팩을 가져와 주세요.");
     EXPECT_EQ(w.model->vantorPackMessage(), "현재 작업이 끝난 뒤 반토르 팩을 가져와 주세요.");
     // A busy model: removal and re-read do nothing, without a message.
     w.log.clear();
-    waitFor(w.model->removeVantorPack());
-    waitFor(w.model->refreshVantorPackFromDisk());
+    waitFor(w.model->vantorPacks().removeVantorPack());
+    waitFor(w.model->vantorPacks().refreshVantorPackFromDisk());
     EXPECT_EQ(w.log, QStringList());
     EXPECT_EQ(w.store->imports + w.store->removals + w.store->reloads, 0);
     w.model->setIsBusy(false);
@@ -266,11 +266,11 @@ TEST(VantorPackActions, BusyModelAndAnImportDuringAnImport) {
     // While an import runs only its message changes; a second import is ignored silently.
     w.store->next = kNew;
     w.store->importGate.close();
-    auto first = w.model->importVantorPack(kPackFile);
+    auto first = w.model->vantorPacks().importVantorPack(kPackFile);
     ASSERT_TRUE(pumpUntil([&] { return w.store->importGate.arrived() == 1; }));
     w.log.clear();
-    waitFor(w.model->importVantorPack(kPackFile));
-    waitFor(w.model->removeVantorPack());
+    waitFor(w.model->vantorPacks().importVantorPack(kPackFile));
+    waitFor(w.model->vantorPacks().removeVantorPack());
     EXPECT_EQ(w.log, QStringList());
     EXPECT_EQ(w.model->vantorPackMessage(), "반토르 팩 자료를 확인하고 가져오는 중입니다…");
     w.store->importGate.open();
@@ -292,7 +292,7 @@ TEST(VantorPackActions, OnlyAPackFileIsTaken) {
     for (const auto& [url, taken] : rows) {
         PackWorld w;
         w.store->next = kNew;
-        waitFor(w.model->importVantorPack(url));
+        waitFor(w.model->vantorPacks().importVantorPack(url));
         EXPECT_EQ(w.store->imports, taken ? 1 : 0) << url.toString().toStdString();
         if (!taken) {
             EXPECT_EQ(w.model->status(), wrong);

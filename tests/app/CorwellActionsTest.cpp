@@ -35,7 +35,7 @@ TEST(CorwellActions, SearchTypedDuringTheLoadWaitsForItThenRuns) {
     EXPECT_EQ(w.model->corwellLoadingMessage(), QStringLiteral("코웰 설교 150편을 준비하고 있습니다…"));
     EXPECT_EQ(w.model->corwellSearchMode(), CorwellSearchMode::content);
     // A second caller joins the running load instead of starting another.
-    Task<void> joining = w.model->prepareCorwellSermons();
+    Task<void> joining = w.model->vantorPacks().prepareCorwellSermons();
     w.loadGate.open();
     waitFor(std::move(searching));
     waitFor(std::move(joining));
@@ -175,9 +175,9 @@ TEST(CorwellActions, LoadAwaitedByACancelledSearchStillFinishes) {
 TEST(CorwellActions, PackRemovedMidLoadDropsTheLoad) {
     CorwellWorld w;
     w.loadGate.close();
-    Task<void> loading = w.model->prepareCorwellSermons();
+    Task<void> loading = w.model->vantorPacks().prepareCorwellSermons();
     ASSERT_TRUE(pumpUntil([&] { return w.loadGate.arrived() == 1; }));
-    waitFor(w.model->removeVantorPack());
+    waitFor(w.model->vantorPacks().removeVantorPack());
     ASSERT_FALSE(w.model->hasVantorPack());
     w.loadGate.open();
     waitFor(std::move(loading));

@@ -67,7 +67,7 @@ struct CorwellWorld {
         model->setCorwellCitationIncludesScripture(false);
         model->setCorwellCitationIncludesPage(false);
     }
-    void load() { waitFor(model->prepareCorwellSermons()); }
+    void load() { waitFor(model->vantorPacks().prepareCorwellSermons()); }
     void search(const QString& query) {
         model->setCorwellSearchQuery(query);
         waitFor(model->corwell().searchCorwellSermons());

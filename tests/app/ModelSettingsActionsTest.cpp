@@ -43,14 +43,14 @@ TEST(SermonStyle, SaveStoresTheSettingsUnclampedAsCompactJson) {
     w.model->setSermonDefaultReferenceBodySpacing(7);
     w.model->setSermonDefaultLineSpacingMode(SermonLineSpacingMode::custom);
     w.model->setSermonDefaultLineSpacingPercent(600);
-    w.model->saveCurrentSermonDefaultStyle();
+    w.model->sermonSettings().saveCurrentSermonDefaultStyle();
     EXPECT_EQ(w.model->sermonDefaultStyleMessage(), "내 설정으로 저장했습니다.");
     EXPECT_EQ(w.stored(), R"({"fontName":"HCR Dotum","fontSize":100,"lineSpacingMode":"직접 설정","lineSpacingPercent":600,)"
                           R"("listLeadingIndent":0,"numberTextGap":1,"referenceBodySpacing":0})");
 
     // Restored with the clamps; twice in a row the same.
     for (int i = 0; i < 2; ++i) {
-        w.model->restoreSavedSermonDefaultStyle();
+        w.model->sermonSettings().restoreSavedSermonDefaultStyle();
         EXPECT_EQ(w.model->sermonDefaultFontName(), "HCR Dotum");
         EXPECT_EQ(w.model->sermonDefaultFontSize(), 72);
         EXPECT_EQ(w.model->sermonDefaultNumberTextGap(), 2);
@@ -101,7 +101,7 @@ TEST(SermonStyle, RestoreReadsWhatIsStored) {
         w.model->setSermonDefaultLineSpacingPercent(130);
         w.model->setSermonDefaultLineSpacingMode(SermonLineSpacingMode::custom);
         if (row.stored) w.app.store(SermonDefaultStyleSnapshotStore::key, *row.stored);
-        w.model->restoreSavedSermonDefaultStyle();
+        w.model->sermonSettings().restoreSavedSermonDefaultStyle();
         EXPECT_EQ(w.model->sermonDefaultStyleMessage(), row.message) << row.what;
         EXPECT_EQ(w.model->sermonDefaultFontName(), row.family) << row.what;
         EXPECT_EQ(w.model->sermonDefaultFontSize(), row.size) << row.what;
@@ -114,7 +114,7 @@ TEST(SermonStyle, RestoreReadsWhatIsStored) {
     bare.model->setSermonDefaultFontName("Noto Serif");
     bare.app.store(SermonDefaultStyleSnapshotStore::key,
                    *data(R"({"fontName":"HCR Batang","fontSize":12,"listLeadingIndent":0,"numberTextGap":3,"referenceBodySpacing":0})"));
-    bare.model->restoreSavedSermonDefaultStyle();
+    bare.model->sermonSettings().restoreSavedSermonDefaultStyle();
     EXPECT_EQ(bare.model->sermonDefaultFontName(), "Noto Serif");
     EXPECT_EQ(bare.model->sermonDefaultStyleMessage(), replaced);
 }
@@ -126,7 +126,7 @@ TEST(SermonStyle, ResetKeepsTheFontAndUsesTheEnDash) {
     w.model->setSermonDefaultNumberTextGap(30);
     w.model->setSermonDefaultLineSpacingMode(SermonLineSpacingMode::custom);
     w.model->setSermonDefaultLineSpacingPercent(300);
-    w.model->resetSermonDefaultSpacing();
+    w.model->sermonSettings().resetSermonDefaultSpacing();
     EXPECT_EQ(w.model->sermonDefaultStyleMessage(), QString::fromUtf8("번호\u2013본문 간격과 줄간격을 처음 값으로 초기화했습니다."));
     EXPECT_EQ(w.model->sermonDefaultFontName(), "HCR Batang");
     EXPECT_EQ(w.model->sermonDefaultFontSize(), 15);
@@ -180,7 +180,7 @@ TEST(SermonStyle, TemplatesPerKindKindsOnOfferAndPreparationFolders) {
     t.id = chosen;
     t.name = "찬송 서식";
     w.model->setFolders({TemplateFolder{QUuid::createUuid(), "내 템플릿", {t}}});
-    w.model->selectSermonTemplate(chosen, SermonMaterialKind::hymn);
+    w.model->sermonSettings().selectSermonTemplate(chosen, SermonMaterialKind::hymn);
     EXPECT_EQ(w.app.stored("sermonTemplate.hymn"), PlistValue(chosen.toString(QUuid::WithoutBraces).toUpper()));
     EXPECT_EQ(w.model->sermonTemplate(SermonMaterialKind::hymn)->name, "찬송 서식");
     EXPECT_EQ(w.model->sermonTemplate(SermonMaterialKind::bible), std::nullopt);
@@ -206,11 +206,11 @@ TEST(SermonStyle, TemplatesPerKindKindsOnOfferAndPreparationFolders) {
     w.model->setPreparationEditingFolderIDs({gone});
     int writes = 0;
     QObject::connect(&w.app.defaults(), &UserDefaults::valueChanged, [&](const QString& key) { writes += key == "preparationEditingFolderIDs.v1"; });
-    w.model->setEditingFolderShownInPreparation(gone, false);   // not in the layout: nothing happens
+    w.model->sermonSettings().setEditingFolderShownInPreparation(gone, false);   // not in the layout: nothing happens
     EXPECT_EQ(w.model->preparationEditingFolderIDs(), UuidSet{gone});
-    w.model->setEditingFolderShownInPreparation(known, true);
+    w.model->sermonSettings().setEditingFolderShownInPreparation(known, true);
     EXPECT_EQ(w.model->preparationEditingFolderIDs(), (UuidSet{gone, known}));
-    w.model->setEditingFolderShownInPreparation(known, true);   // unchanged, still written
+    w.model->sermonSettings().setEditingFolderShownInPreparation(known, true);   // unchanged, still written
     EXPECT_EQ(writes, 2);
 }
 

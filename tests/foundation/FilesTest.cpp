@@ -1,6 +1,8 @@
 #include "foundation/Files.h"
 #include "ThreadState.h"
 
+#include "FileErrors.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 using namespace qm::files;
+using qm::test::errnoOf;
 
 namespace {
 
@@ -29,15 +32,6 @@ int modeOf(const QString& path) {
 QByteArray contents(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-int errnoOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const FileError& e) {
-        return e.errnoValue();
-    }
-    return 0;
 }
 
 class FilesTest : public ::testing::Test {

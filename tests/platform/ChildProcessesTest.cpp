@@ -5,6 +5,8 @@
 #include "platform/testing/ScriptedChildProcesses.h"
 
 #include <QTemporaryDir>
+#include "FileErrors.h"
+
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <thread>
 
 using namespace qm;
+using qm::test::errnoOf;
 using namespace std::chrono_literals;
 
 namespace {
@@ -63,15 +66,6 @@ bool waitUntilGone(qint64 pid) {
         std::this_thread::sleep_for(10ms);
     }
     return false;
-}
-
-int errnoOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const files::FileError& e) {
-        return e.errnoValue();
-    }
-    return 0;
 }
 
 ChildProgram program(const QString& executable, QStringList arguments, const QString& folder) {

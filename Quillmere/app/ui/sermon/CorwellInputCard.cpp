@@ -50,7 +50,7 @@ CorwellInputCard::CorwellInputCard(AppModel& model, const SermonScreenActions& a
     // Any change of the query, whoever makes it, cancels the search and clears its results.
     connect(&m_model, &AppModel::corwellSearchQueryChanged, this, &CorwellInputCard::queryChanged);
     // Shown: the collection is loaded (once per pack; a running load is joined).
-    QTimer::singleShot(0, this, [this] { startCorwellCardTask(m_model, &AppModel::prepareCorwellSermons); });
+    QTimer::singleShot(0, this, [this] { startCorwellCardTask(m_model.vantorPacks(), &VantorPackActions::prepareCorwellSermons); });
 }
 
 void CorwellInputCard::buildHeader() {
@@ -203,7 +203,7 @@ void CorwellInputCard::retry() {
     switch (m_model.corwellSearchMode()) {
     case CorwellSearchMode::meaning: startCorwellMeaningSearch(m_model); break;
     case CorwellSearchMode::content: startCorwellCardTask(m_model.corwell(), &CorwellActions::searchCorwellSermons); break;
-    case CorwellSearchMode::number: startCorwellCardTask(m_model, &AppModel::prepareCorwellSermons); break;
+    case CorwellSearchMode::number: startCorwellCardTask(m_model.vantorPacks(), &VantorPackActions::prepareCorwellSermons); break;
     }
 }
 

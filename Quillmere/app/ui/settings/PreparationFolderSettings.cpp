@@ -47,7 +47,7 @@ void PreparationFolderSettings::reload() {
         box->setAccessibleName(folder.name);
         box->setChecked(shown.count(folder.id) > 0);
         const QUuid id = folder.id;
-        connect(box, &QCheckBox::toggled, this, [this, id](bool on) { m_model.setEditingFolderShownInPreparation(id, on); });
+        connect(box, &QCheckBox::toggled, this, [this, id](bool on) { m_model.sermonSettings().setEditingFolderShownInPreparation(id, on); });
         m_rows->addWidget(box);
     }
     m_list->setVisible(m_rows->count() > 0);

@@ -139,9 +139,9 @@ SermonStyleSettings::SermonStyleSettings(AppModel& model, QWidget* parent) : QWi
     m_restore = button("arrow.uturn.backward", QStringLiteral("저장값 복원"));
     m_reset = button("arrow.counterclockwise", QStringLiteral("간격 초기화"));
     column->addLayout(actions);
-    connect(m_save, &QPushButton::clicked, this, [this] { m_model.saveCurrentSermonDefaultStyle(); });
-    connect(m_restore, &QPushButton::clicked, this, [this] { m_model.restoreSavedSermonDefaultStyle(); });
-    connect(m_reset, &QPushButton::clicked, this, [this] { m_model.resetSermonDefaultSpacing(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { m_model.sermonSettings().saveCurrentSermonDefaultStyle(); });
+    connect(m_restore, &QPushButton::clicked, this, [this] { m_model.sermonSettings().restoreSavedSermonDefaultStyle(); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_model.sermonSettings().resetSermonDefaultSpacing(); });
 
     for (auto signal : {&AppModel::sermonDefaultFontNameChanged, &AppModel::sermonDefaultFontSizeChanged,
                         &AppModel::sermonDefaultNumberTextGapChanged, &AppModel::sermonDefaultLineSpacingModeChanged,

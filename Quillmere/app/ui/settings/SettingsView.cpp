@@ -97,7 +97,7 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, SettingsView
     setFixedSize(width, height);
     m_keyState = new SettingsKeyState(this);
     if (!m_context.refreshVantorPackFromDisk)
-        m_context.refreshVantorPackFromDisk = [&model] { return model.refreshVantorPackFromDisk(); };
+        m_context.refreshVantorPackFromDisk = [&model] { return model.vantorPacks().refreshVantorPackFromDisk(); };
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

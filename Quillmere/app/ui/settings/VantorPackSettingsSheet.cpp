@@ -134,7 +134,7 @@ void VantorPackSettingsSheet::chooseAndImport() {
     const std::optional<QString> path = m_dialogs.chooseFileToOpen(options);
     if (!path || path->isEmpty()) return;
     // Not awaited: the model publishes its progress and outcome.
-    [](AppModel& model, QUrl url) -> Task<void> { co_await model.importVantorPack(std::move(url)); }(m_model, QUrl::fromLocalFile(*path));
+    [](AppModel& model, QUrl url) -> Task<void> { co_await model.vantorPacks().importVantorPack(std::move(url)); }(m_model, QUrl::fromLocalFile(*path));
 }
 
 void VantorPackSettingsSheet::confirmAndRemove() {
@@ -146,7 +146,7 @@ void VantorPackSettingsSheet::confirmAndRemove() {
     options.cancelButton = QStringLiteral("취소");
     options.destructive = true;
     if (!m_dialogs.runAlert(options)) return;
-    [](AppModel& model) -> Task<void> { co_await model.removeVantorPack(); }(m_model);
+    [](AppModel& model) -> Task<void> { co_await model.vantorPacks().removeVantorPack(); }(m_model);
 }
 
 }  // namespace qm

@@ -7,10 +7,10 @@ namespace qm {
 
 void connectModelWindowActions(WindowActions& actions, AppModel& model) {
     actions.importVantorPack = [&model](const QUrl& url) {
-        [](AppModel& m, QUrl file) -> QCoro::Task<> { co_await m.importVantorPack(std::move(file)); }(model, url);
+        [](AppModel& m, QUrl file) -> QCoro::Task<> { co_await m.vantorPacks().importVantorPack(std::move(file)); }(model, url);
     };
     actions.refreshVantorPackFromDisk = [&model] {
-        [](AppModel& m) -> QCoro::Task<> { co_await m.refreshVantorPackFromDisk(); }(model);
+        [](AppModel& m) -> QCoro::Task<> { co_await m.vantorPacks().refreshVantorPackFromDisk(); }(model);
     };
     actions.refreshHeaderBibleVerseTranslation = [&model] { model.refreshHeaderBibleVerseTranslation(); };
     actions.copyPendingAIResult = [&model] { model.copyPendingAIResult(); };

@@ -251,7 +251,7 @@ TEST(CorwellPreviewWindow, ShowsTheSelectedSermonOrAsksForOne) {
     EXPECT_EQ(corwellChild<QLabel>(window, QStringLiteral("corwell.preview.citation"))->text(), QStringLiteral("[코웰설교 11번]"));
     EXPECT_EQ(corwellChild<QLabel>(window, QStringLiteral("corwell.preview.status"))->text(), w.model->status());
 
-    waitFor(w.model->removeVantorPack());
+    waitFor(w.model->vantorPacks().removeVantorPack());
     window.refresh();
     EXPECT_FALSE(window.showsSermon());
 }
@@ -261,7 +261,7 @@ TEST(CorwellInputCard, LowerAreaFollowsTheModel) {
     w.loadGate.close();
     SermonScreenActions actions;
     CorwellInputCard card(*w.model, actions);
-    Task<void> loading = w.model->prepareCorwellSermons();
+    Task<void> loading = w.model->vantorPacks().prepareCorwellSermons();
     card.refresh();
     EXPECT_EQ(card.lowerArea(), QStringLiteral("progress"));
     EXPECT_FALSE(corwellChild<QPushButton>(card, QStringLiteral("corwell.progress.cancel"))->isVisibleTo(&card));
@@ -313,7 +313,7 @@ TEST(CorwellInputCard, AQuerySetWithoutTypingIsTheQuery) {
     CorwellWorld w;
     SermonScreenActions actions;
     CorwellInputCard card(*w.model, actions);
-    waitFor(w.model->prepareCorwellSermons());
+    waitFor(w.model->vantorPacks().prepareCorwellSermons());
     card.refresh();
     auto* field = corwellChild<QLineEdit>(card, QStringLiteral("corwell.search.query"));
     auto* content = corwellChild<QPushButton>(card, QStringLiteral("corwell.search.content"));

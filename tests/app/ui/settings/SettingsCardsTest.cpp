@@ -207,7 +207,7 @@ TEST(BibleCards, ReferenceExampleAndLayoutRows) {
 TEST(NumberEditor, ClampsEveryWriteAndClearsOnlyWhenAsked) {
     CardsWorld w;
     SermonStyleSettings style(*w.model);
-    w.model->saveCurrentSermonDefaultStyle();
+    w.model->sermonSettings().saveCurrentSermonDefaultStyle();
     EXPECT_EQ(style.message()->text(), u("내 설정으로 저장했습니다."));
     EXPECT_EQ(style.message()->palette().color(QPalette::WindowText), QColor(52, 199, 89));
     struct Row {
@@ -224,7 +224,7 @@ TEST(NumberEditor, ClampsEveryWriteAndClearsOnlyWhenAsked) {
     EXPECT_EQ(style.message()->text(), u("숫자 칸을 눌러 직접 입력할 수도 있습니다."));
 
     // The verse-number size editor leaves the message alone.
-    w.model->saveCurrentSermonDefaultStyle();
+    w.model->sermonSettings().saveCurrentSermonDefaultStyle();
     w.model->setBibleBodyLayout(BibleBodyLayout::continuous);
     BibleBodyLayoutSettings body(*w.model);
     type(body.numberSize()->field(), u("100"));
@@ -267,7 +267,7 @@ TEST(SermonStyleCard, CatalogueFontsByDisplayNameAndTheDimmedPercent) {
     EXPECT_FALSE(style.lineSpacingPercent()->isEnabled());
     EXPECT_EQ(style.lineSpacingPercent()->field()->text(), u("160"));
     EXPECT_EQ(style.lineSpacingNote()->text(), u("LibreOffice Writer 문서에 설정된 줄간격을 그대로 따릅니다."));
-    w.model->saveCurrentSermonDefaultStyle();
+    w.model->sermonSettings().saveCurrentSermonDefaultStyle();
     style.lineSpacingMode()->segment(int(SermonLineSpacingMode::custom))->click();
     EXPECT_EQ(w.models.stored("sermonDefaultLineSpacingMode"), PlistValue(u("직접 설정")));
     EXPECT_TRUE(style.lineSpacingPercent()->isEnabled());
