@@ -167,7 +167,7 @@ endfunction()
 # qm_area_tests(<area> [XCB] [DEPS <targets>...] [LABELS <labels>...] [NO_UNITY <files>...])
 # One test program per area from tests/<area>/*.cpp; each test case is its own CTest entry.
 # Sources added later with target_sources join the batches too; NO_UNITY keeps files out.
-# XCB: the whole program runs once more on the desktop's X server (with-desktop.sh), where
+# XCB: the whole program runs once more on an X server of its own (with-desktop.sh), where
 # real fonts and a window manager's asynchronous activation show what offscreen hides.
 function(qm_area_tests area)
   cmake_parse_arguments(A "XCB" "" "DEPS;LABELS;NO_UNITY" ${ARGN})
@@ -191,10 +191,13 @@ function(qm_area_tests area)
   gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${area}")
   if(A_XCB)
-    # Skipped (77) without an X server; one desktop at a time, like the desktop tests.
-    add_test(NAME ${_t}.xcb COMMAND sh -c "[ -n \"\$DISPLAY\" ] || exit 77; exec \"\$0\"" $<TARGET_FILE:${_t}>)
+    # A private desktop, so it runs beside the desktop tests without taking their windows'
+    # focus; skipped (77) where no X server can be started.
+    add_test(NAME ${_t}.xcb
+             COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec env -u QM_IN_DESKTOP \"\$1\" \"\$0\""
+                     $<TARGET_FILE:${_t}> ${PROJECT_SOURCE_DIR}/scripts/with-desktop.sh)
     set_tests_properties(${_t}.xcb PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77
-                         RESOURCE_LOCK quillmere-desktop LABELS "${area};desktop;xcb" TIMEOUT 600)
+                         LABELS "${area};xcb" TIMEOUT 600)
   endif()
   if(A_LABELS)
     # A list passed through gtest_discover_tests' PROPERTIES loses its separators:

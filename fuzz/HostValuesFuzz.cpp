@@ -27,14 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The read-back: the bytes split at NUL into the written text, the host's text and the
     // paragraphs before it; a read-back that shows the write paragraph by paragraph needs a
-    // write that broke a paragraph.
+    // write that broke a paragraph (a line feed, a carriage return, a line or paragraph
+    // separator: the host may publish any of them as a paragraph).
     const QList<QByteArray> parts = bytes.split('\0');
     const QString expected = QString::fromUtf8(parts.value(0));
     qm::HostTextReadBack readBack{QString::fromUtf8(parts.value(1)), qm::DocumentTextRange{qsizetype(size) % 7, 0}, {}};
     for (qsizetype i = 2; i < parts.size(); ++i) readBack.preceding << QString::fromUtf8(parts[i]);
     const int64_t caret = expected.size() - int64_t(size % 3);
-    if (qm::writeShownInReadBack(expected, caret, readBack) == qm::WriteReadBack::byParagraph &&
-        !expected.left(qsizetype(std::max<int64_t>(caret, 0))).contains(u'\n'))
-        std::abort();
+    const QString beforeCaret = expected.left(qsizetype(std::max<int64_t>(caret, 0)));
+    const bool broke = std::any_of(beforeCaret.begin(), beforeCaret.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+    });
+    if (qm::writeShownInReadBack(expected, caret, readBack) == qm::WriteReadBack::byParagraph && !broke) std::abort();
     return 0;
 }

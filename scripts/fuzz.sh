@@ -3,6 +3,8 @@
 # each for a number of seconds over a scratch copy of its seed corpus, with its dictionary.
 #   scripts/fuzz.sh [seconds per target, default 60] [target...]
 #   QM_FUZZ_BUILD_ONLY=1 scripts/fuzz.sh      compiles them and runs nothing (what CI does)
+# QM_JOBS limits parallel compiles; QM_OPTIMIZATION and QM_LINKER are taken as scripts/build.sh
+# takes them (CI compiles at -O1 with lld).
 # Each target's corpus and dictionary are the ones its comment in fuzz/CMakeLists.txt names.
 # A finding leaves its input in build-fuzz/findings/<target>/ and makes the script fail.
 set -euo pipefail
@@ -14,6 +16,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 if [ ! -f build-fuzz/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF \
     -DQM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_DEBUG_INFO=OFF \
+    -DQM_OPTIMIZATION="${QM_OPTIMIZATION:-}" -DQM_LINKER="${QM_LINKER:-}" \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link" \
     >/dev/null
 fi

@@ -23,6 +23,9 @@ struct Visit {
 
 // One text the search visits, with its searchable form.
 struct Entry {
+    // Built in place (the finder cannot move); a constructor, not aggregate parentheses,
+    // which clang 14 cannot compile.
+    Entry(const QString* stored, const Visit& visit) : stored(stored), visit(visit) {}
     const QString* stored;
     Visit visit;
     QString text;                                   // normalised, without the map

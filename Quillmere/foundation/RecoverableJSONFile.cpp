@@ -1,4 +1,5 @@
 #include "foundation/RecoverableJSONFile.h"
+#include "foundation/StaleTemporaries.h"
 
 #include "foundation/Ids.h"
 
@@ -11,6 +12,12 @@ namespace {
 constexpr qint64 kMaximumReadBytes = qint64(1) << 30;
 constexpr int kFileMode = 0600;
 constexpr int kFolderMode = 0700;
+
+// Copies of the user's data left by saves cut short before this process started.
+void removeStaleTemporaries(const RecoverableJSONFileCore& core) {
+    files::removeStaleTemporaries(core.path());
+    files::removeStaleTemporaries(core.backupPath());
+}
 }  // namespace
 
 RecoverableJSONFileError::RecoverableJSONFileError(Kind kind, bool backupAvailable, qint64 limit)
@@ -61,6 +68,7 @@ void RecoverableJSONFileCore::withLock(const std::function<void()>& body) const 
     body();   // the lock is released by the destructor on both paths
 }
 
+
 std::optional<QByteArray> RecoverableJSONFileCore::readCurrent() const {
     if (!files::exists(m_path)) return std::nullopt;
     return files::readCapped(m_path, kMaximumReadBytes);
@@ -76,6 +84,7 @@ void RecoverableJSONFileCore::requireUnchanged(const std::optional<QByteArray>& 
 bool RecoverableJSONFileCore::load(const Accept& accept) const {
     bool found = false;
     withLock([&] {
+        removeStaleTemporaries(*this);
         if (!files::exists(m_path)) {
             m_state->observedSnapshot = RecoverableJSONSnapshot::missing();
             if (files::exists(backupPath())) throw RecoverableJSONFileError::recoveryRequired(true);
@@ -108,6 +117,7 @@ void RecoverableJSONFileCore::save(const QByteArray& bytes, const Accept& accept
         }
         files::writeAtomically(m_path, bytes, {.mode = kFileMode});
         m_state->observedSnapshot = RecoverableJSONSnapshot::present(bytes);
+        removeStaleTemporaries(*this);
     });
 }
 

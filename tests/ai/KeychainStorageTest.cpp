@@ -3,6 +3,7 @@
 #include "ai/KeychainStorage.h"
 #include "platform/SecretStore.h"
 #include "platform/testing/MemorySecretStore.h"
+#include "ThreadState.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -253,18 +254,33 @@ TEST(KeychainStorage, FailedSaveLeavesTheRememberedPresenceAlone) {
 
 TEST(KeychainStorage, PresenceCheckOnAnotherThreadWaitsForAWholeSave) {
     CountingClient c;
-    std::atomic<bool> saveEntered = false;
+    std::atomic<bool> saveEntered = false, checkerDone = false, checkerWaited = false;
+    std::atomic<pid_t> checkerTid = 0;
     c.duringUpdate = [&] {
         saveEntered = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // The save holds on until the check is surely under way: blocked, or (the fault) done.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (checkerTid == 0 && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+        while (!checkerDone && std::chrono::steady_clock::now() < end) {
+            if (test::threadIsBlocked(checkerTid)) {
+                checkerWaited = true;
+                return;
+            }
+            std::this_thread::yield();
+        }
     };
     KeychainStorage storage(c.client(), {});
     std::thread saver([&] { storage.setAPIKey(QStringLiteral("sk-1")); });
     while (!saveEntered) std::this_thread::yield();
     bool present = false;
-    std::thread checker([&] { present = storage.containsAPIKey(); });
+    std::thread checker([&] {
+        checkerTid = test::currentThreadId();
+        present = storage.containsAPIKey();
+        checkerDone = true;
+    });
     checker.join();
     saver.join();
+    EXPECT_TRUE(checkerWaited);               // the check met the save under way
     EXPECT_TRUE(present);                     // after the whole save, from the saved key
     EXPECT_FALSE(c.containsSawHalfASave);
     EXPECT_EQ(c.containsCalls, 0);

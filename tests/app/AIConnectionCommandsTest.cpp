@@ -63,7 +63,7 @@ TEST(AIConnectionCommands, NothingStartsWhileTheModelIsBusyOrAConnectionOperatio
             if (flag == testing) m->setIsTestingAIConnection(true);
 
             command.command(*m);
-            test::pump(20);
+            ASSERT_TRUE(test::settleBackgroundWork());
 
             EXPECT_EQ(w.world.stored(keys::aiProviderRawValue), PlistValue("unknown-provider"));
             EXPECT_EQ(m->aiConnectionMessage(), QStringLiteral("이전 메시지"));
@@ -121,7 +121,7 @@ TEST(AIConnectionCommands, SwitchingToTheKeyKeepsTheAccountChoicesAndSwitchingBa
     EXPECT_EQ(m->chatGPTReasoningEffort(), QStringLiteral("low"));
     EXPECT_EQ(m->chatGPTAccount(), kPastorAccount);
     EXPECT_EQ(m->chatGPTModels(), AIModelCapabilityList{kModelA});
-    test::pump(20);
+    ASSERT_TRUE(test::settleBackgroundWork());
     EXPECT_TRUE(w.connection->calls.isEmpty());   // the key starts nothing
     EXPECT_FALSE(m->isTestingAIConnection());
 
@@ -253,7 +253,9 @@ TEST(AIConnectionCommands, AModelThatGoesAwayDuringTheLoginIsNotTouched) {
     ASSERT_TRUE(waitUntil([&] { return w.connection->calls.size() == 2; }));
     m.reset();
     w.connection->held.clear();
-    test::pump(50);   // the task resumes, finds no model and ends
+    // The task resumes, asks for the account once more, finds no model and ends.
+    ASSERT_TRUE(waitUntil([&] { return w.connection->calls.size() >= 3; }));
+    ASSERT_TRUE(test::settleBackgroundWork());
     EXPECT_EQ(w.connection->calls.size(), 3);
 }
 
@@ -384,7 +386,7 @@ TEST(AIConnectionCommands, AChoiceThatIsNoProgramOrNoChoiceKeepsTheEarlierProgra
         m->setChatGPTModels({kModelA});
         m->setAiConnectionMessage(QStringLiteral("이전 메시지"));
         m->aiConnection().chooseChatGPTExecutable();
-        test::pump(20);
+        ASSERT_TRUE(test::settleBackgroundWork());
         EXPECT_EQ(m->aiConnectionMessage(), row.message);
         EXPECT_EQ(w.world.stored(keys::chatGPTExecutablePath), PlistValue("/opt/codex/bin/codex"));
         EXPECT_EQ(m->chatGPTAccount(), kPastorAccount);

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include "AssistiveText.h"
+#include "ui/EventWaits.h"
 #include "TestSupport.h"
 #include "suite-ui/VantorActivityIndicator.h"
 
@@ -90,6 +91,14 @@ struct Screen {
             target->isOwnDrag = [this](const QDropEvent*) { return ownDrag; };
     }
     EditingToolsWorkspace& workspace() { return *ws; }
+    // On a real X server the window manager places a new window a moment after show(), with
+    // the size it had then: a resize before that placement would be undone by it. The new
+    // size itself also arrives a moment later; then the cards are laid out anew.
+    bool resizeList(const QSize& size) {
+        if (!test::waitUntil([&] { return list->windowHandle() && list->windowHandle()->isExposed(); })) return false;
+        list->resize(size);
+        return test::waitUntil([&] { return list->size() == size; }) && test::deliverQueued();
+    }
     void showFolder(const QUuid& id) {
         workspace().setSelectedSection(EditingLibrarySection::folder(id));
         for (auto* target : list->findChildren<EditingNativeDropTarget*>())
@@ -231,7 +240,7 @@ TEST(EditingToolCards, MenusMoveWithinTheSavedLayoutAndListTheOtherFolders) {
     s.workspace().moveAITool(A::polish, kA, ReorderDirection::down);
     EXPECT_EQ(s.model->editingToolLayout().folders[0].aiTools, (std::vector<A>{A::titles, A::polish}));
     EXPECT_FALSE(s.workspace().keyboardAITool);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::deliverQueued());
     EXPECT_EQ(s.workspace().keyboardAITool, A::polish);
     EXPECT_EQ(s.workspace().accessibilityAITool, A::polish);
 
@@ -323,13 +332,13 @@ TEST(EditingToolCards, TheTranslationLanguageFieldShowsOnlyForItsChoiceAndKeepsT
         options->picker()->setCurrentIndex(i);
         emit options->picker()->activated(i);
     };
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::deliverQueued());
     const int closedFieldHeight = card->height();
     choose(u("직접 입력"));
     EXPECT_TRUE(options->languageField()->isVisibleTo(card));
     EXPECT_EQ(options->languageField()->placeholderText(), u("번역할 언어"));
     // The card grows to hold the field.
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::deliverQueued());
     EXPECT_GE(card->height(), closedFieldHeight + options->languageField()->sizeHint().height());
     typeInto(options->languageField(), u("스와힐리어"));
     EXPECT_EQ(s.model->aiCustomTranslationLanguage(), u("스와힐리어"));
@@ -506,8 +515,7 @@ TEST(EditingToolCards, DropTargetsTakeOnlyOwnDragsOfThePrivateTypeAndPassTheRest
 
 TEST(EditingToolCards, AutoScrollAndBoundaryRunOnlyDuringADragAndScrollAtTheEdge) {
     Screen s;
-    s.list->resize(720, 300);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(s.resizeList(QSize(720, 300)));
     EditingDragAutoScroll* scroll = s.list->autoScroll();
     EXPECT_FALSE(scroll->isActive());
     EXPECT_FALSE(s.boundary->isActive());
@@ -551,8 +559,7 @@ TEST(EditingToolCards, AutoScrollAndBoundaryRunOnlyDuringADragAndScrollAtTheEdge
 TEST(EditingToolCards, AShortListNeverScrolls) {
     Screen s;
     s.showFolder(kB);   // three cards side by side, in a window that fits on any screen
-    s.list->resize(1200, 800);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(s.resizeList(QSize(1200, 800)));
     QScrollBar* bar = s.list->scrollArea()->verticalScrollBar();
     EXPECT_EQ(bar->maximum(), 0);
     EditingDragProvider provider = s.workspace().beginToolDrag(s.local(L::joinLines)->item());

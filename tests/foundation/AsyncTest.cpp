@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -21,16 +23,19 @@ QThread* mainThread() { return QCoreApplication::instance()->thread(); }
 
 // The test thread runs QCoro::waitFor's event loop, like the application's main loop.
 TEST(Async, RunDetachedWorksOffTheMainThreadAndResumesOnIt) {
-    for (auto delay : {0ms, 30ms}) {   // finished before and after the await suspends
+    // Finished at once, and finished only once the main thread's loop has run meanwhile.
+    for (bool waitForTheLoop : {false, true}) {
         QThread* worker = nullptr;
         QThread* resumedOn = nullptr;
-        bool loopRanMeanwhile = false;
+        std::atomic<bool> loopRanMeanwhile = false;
         QObject scope;   // drops the timer if the loop never ran in this round
         QTimer::singleShot(0, &scope, [&] { loopRanMeanwhile = true; });
         auto task = [&]() -> Task<int> {
             const int v = co_await runDetached([&] {
                 worker = QThread::currentThread();
-                std::this_thread::sleep_for(delay);
+                const auto end = std::chrono::steady_clock::now() + 10s;
+                while (waitForTheLoop && !loopRanMeanwhile && std::chrono::steady_clock::now() < end)
+                    std::this_thread::yield();
                 return 41;
             });
             resumedOn = QThread::currentThread();
@@ -40,7 +45,7 @@ TEST(Async, RunDetachedWorksOffTheMainThreadAndResumesOnIt) {
         EXPECT_NE(worker, nullptr);
         EXPECT_NE(worker, mainThread());
         EXPECT_EQ(resumedOn, mainThread());
-        if (delay > 0ms) {
+        if (waitForTheLoop) {
             EXPECT_TRUE(loopRanMeanwhile);   // the main thread was not blocked
         }
     }

@@ -1,4 +1,5 @@
 #include "foundation/Files.h"
+#include "ThreadState.h"
 
 #include "FileErrors.h"
 
@@ -226,11 +227,13 @@ TEST_F(FilesTest, LockFileIsCreatedPrivateAndRefusesLinks) {
     EXPECT_EQ(errnoOf([&] { ExclusiveLockFile lock(at("missing/z.lock")); }), ENOENT);
 }
 
-// A second process holds the lock; this process must wait until it lets go.
+// A second process holds the lock; this process must wait until it lets go. The other
+// process lets go only once this thread is blocked in the lock.
 TEST_F(FilesTest, LockWaitsForAnotherProcess) {
     const QByteArray path = QFile::encodeName(at("shared.lock"));
-    int ready[2];
+    int ready[2], go[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -238,21 +241,33 @@ TEST_F(FilesTest, LockWaitsForAnotherProcess) {
         int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(2);
         ::write(ready[1], "L", 1);
-        ::usleep(400 * 1000);
+        char g = 0;
+        if (::read(go[0], &g, 1) != 1) ::_exit(3);
         int marker = ::open((path + ".released").constData(), O_WRONLY | O_CREAT, 0600);
         ::close(marker);
         ::_exit(0);   // exit closes fd, releasing the lock
     }
     ::close(ready[1]);
+    ::close(go[0]);
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ::close(ready[0]);
-    const auto start = std::chrono::steady_clock::now();
+    const pid_t waiter = test::currentThreadId();
+    std::atomic<bool> locked{false};
+    std::thread release([&] {
+        // Once this test's thread waits for the lock, or (the fault) has it without waiting.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!locked && !test::threadIsBlocked(waiter) && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        ::write(go[1], "G", 1);
+    });
     {
         ExclusiveLockFile lock(at("shared.lock"));
+        locked = true;
         EXPECT_TRUE(exists(at("shared.lock.released")));
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     }
+    release.join();
+    ::close(go[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

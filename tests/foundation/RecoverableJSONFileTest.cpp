@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -337,6 +338,50 @@ TEST_F(RecoverableJSONFileTest, LockReturnsBodyResultAndReleasesOnError) {
     EXPECT_THROW(s.withExclusiveFileLock([]() -> int { throw InvalidLibrary("inside"); }), InvalidLibrary);
     s.load();   // would wait forever if the lock had not been released
     expectLockFileIntact();
+}
+
+// Saves cut short before this process started leave temporaries full of the user's data
+// beside the document and its backup: the load at start and every save remove them. A
+// writer's fresh one, a link and another document's are left alone.
+TEST_F(RecoverableJSONFileTest, TemporariesOfSavesCutShortAreRemovedAtLoadAndAfterEachSave) {
+    put(doc, encode(a));
+    const QString folder = QFileInfo(doc).path();
+    const QString oldDocument = folder + "/.TemplateLibrary.json.tmp-a1b2c3";
+    const QString oldBackup = folder + "/.TemplateLibrary.json.backup.tmp-Zz9Yy8";
+    const QString fresh = folder + "/.TemplateLibrary.json.tmp-q0w9e8";
+    const QString otherDocument = folder + "/.Other.json.tmp-a1b2c3";
+    const QString link = folder + "/.TemplateLibrary.json.tmp-l1n2k3";
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const auto leaveOld = [&](const QString& path) {
+        put(path, "{\"names\":[\"cut");
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0), 0);
+    };
+    leaveOld(oldDocument);
+    leaveOld(oldBackup);
+    leaveOld(otherDocument);
+    put(fresh, "{\"names\":[\"writing");
+    const QString elsewhere = dir.filePath("elsewhere");
+    put(elsewhere, "kept");
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(elsewhere).constData(), lastYear, 0), 0);
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+
+    Store s = store();
+    ASSERT_EQ(s.load().value, a);
+    EXPECT_FALSE(QFileInfo::exists(oldDocument));
+    EXPECT_FALSE(QFileInfo::exists(oldBackup));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(otherDocument));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(read(elsewhere), "kept");
+
+    leaveOld(oldDocument);
+    leaveOld(oldBackup);
+    s.save(b);
+    EXPECT_FALSE(QFileInfo::exists(oldDocument));
+    EXPECT_FALSE(QFileInfo::exists(oldBackup));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_EQ(decode(read(doc)), b);
+    EXPECT_EQ(decode(read(s.backupPath())), a);
 }
 
 // Two stores on one file in two threads: their locked sections never interleave.

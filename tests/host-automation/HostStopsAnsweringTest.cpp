@@ -4,8 +4,10 @@
 #include "FakeHost.h"
 #include "host-automation/TimeBoundedAccessibility.h"
 #include "platform/testing/MemoryAccessibility.h"
+#include "ThreadState.h"
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 
 namespace qm {
@@ -54,11 +56,17 @@ TEST(TimeBoundedAccessibility, DestructionWaitsForTheCallStillInsideTheHost)
     host.stopAnswering();
     EXPECT_TRUE(bounded->stringAttribute(tree.element(node), ax::attr::Title).isMissing());
 
+    // The host answers only once the destruction is surely waiting (or, the fault, is over).
+    const pid_t destroyer = test::currentThreadId();
+    std::atomic<bool> destroyed = false;
     std::thread later([&] {
-        std::this_thread::sleep_for(100ms);
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!destroyed && !test::threadIsBlocked(destroyer) && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
         host.answerAgain();
     });
     bounded.reset();
+    destroyed = true;
     // The stuck read went through to the tree before the destruction returned.
     EXPECT_EQ(tree.readCount(node, ax::attr::Title), 1);
     later.join();
@@ -75,7 +83,8 @@ TEST(HostStopsAnswering, TheOperationEndsAndTheStatusBarCancelStaysUsable)
 
     // The status bar's cancel, handled by the main thread's event loop while the host hangs.
     bool cancelSeenDuringOperation = false;
-    QTimer::singleShot(0, [&] {
+    QObject scope;   // gone before what the timer touches, should the loop never run it
+    QTimer::singleShot(0, &scope, [&] {
         cancelSeenDuringOperation = automation.isOperationRunning();
         automation.cancelCurrentOperation();
     });

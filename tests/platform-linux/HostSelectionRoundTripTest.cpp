@@ -164,6 +164,12 @@ TEST(HostSelectionRoundTrip, AnotherClientTypingDuringTheCopyStopsTheWrite) {
     EXPECT_EQ(r.state, ScrivelWriteState::failed);
     EXPECT_EQ(r.message, localizedDescription(AutomationError::insertionPositionChanged));
     EXPECT_TRUE(desktop.automation.hasCurrentSelectionReview(token)) << "the receipt stays for another try";
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(host.waitForEditorText([](const QString&) { return true; }, 1s), kDocument) << "nothing was pasted";
+    // Keys pressed now reach the host after anything the write sent it: once the full stop
+    // typed at the end shows, a paste would have shown too.
+    desktop.keys.typesDuringCopy = false;
+    ASSERT_TRUE(desktop.keys.press(target.pid, 119, 0));   // End
+    ASSERT_TRUE(desktop.keys.press(target.pid, 47, 0));    // .
+    const QString typed = kDocument + QLatin1Char('.');
+    EXPECT_EQ(host.waitForEditorText([&](const QString& t) { return t.endsWith(QLatin1Char('.')); }), typed)
+        << "nothing was pasted";
 }

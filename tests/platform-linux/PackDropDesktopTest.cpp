@@ -55,21 +55,21 @@ public:
         return found;
     }
 
+    // Whether the window, mapped and laid out, takes a file dragged over its middle; the
+    // drag then leaves again.
+    bool accepts(Window target) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, target, &attributes) || attributes.map_state != IsViewable) return false;
+        const bool accepted = enterAtTheMiddle(target);
+        send(target, "XdndLeave", {long(m_window), 0, 0, 0, 0});
+        return accepted;
+    }
+
     // Enter, move to the window's middle, drop; serve the file list; true once the target
     // reports the drop finished and accepted.
     bool drop(Window target, const QUrl& file, QString& why) {
         const Atom uriList = atom("text/uri-list");
-        XSetSelectionOwner(m_display, atom("XdndSelection"), m_window, CurrentTime);
-        XWindowAttributes attributes;
-        XGetWindowAttributes(m_display, target, &attributes);
-        int x = 0, y = 0;
-        Window child;
-        XTranslateCoordinates(m_display, target, m_root, attributes.width / 2, attributes.height / 2, &x, &y, &child);
-
-        send(target, "XdndEnter", {long(m_window), long(5) << 24, long(uriList), 0, 0});
-        send(target, "XdndPosition", {long(m_window), 0, (long(x) << 16) | long(y), CurrentTime, long(atom("XdndActionCopy"))});
-        const auto status = waitFor("XdndStatus");
-        if (!status || !(status->xclient.data.l[1] & 1)) {
+        if (!enterAtTheMiddle(target)) {
             why = "the window did not accept the drag";
             return false;
         }
@@ -103,6 +103,21 @@ public:
 
 private:
     Atom atom(const char* name) { return XInternAtom(m_display, name, False); }
+
+    // Enter with a file list and move to the window's middle: true when the window accepts.
+    bool enterAtTheMiddle(Window target) {
+        const Atom uriList = atom("text/uri-list");
+        XSetSelectionOwner(m_display, atom("XdndSelection"), m_window, CurrentTime);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(m_display, target, &attributes);
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(m_display, target, m_root, attributes.width / 2, attributes.height / 2, &x, &y, &child);
+        send(target, "XdndEnter", {long(m_window), long(5) << 24, long(uriList), 0, 0});
+        send(target, "XdndPosition", {long(m_window), 0, (long(x) << 16) | long(y), CurrentTime, long(atom("XdndActionCopy"))});
+        const auto status = waitFor("XdndStatus");
+        return status && (status->xclient.data.l[1] & 1);
+    }
 
     std::optional<long> cardinal(Window w, const char* name) {
         Atom type;
@@ -201,7 +216,7 @@ TEST(PackDropDesktop, APackDroppedOnTheWindowIsInstalled) {
     ASSERT_TRUE(source.ok());
     Window target = None;
     ASSERT_TRUE(pumpUntil([&] { return (target = source.findTarget(app.processId())) != None; }, 15s));
-    std::this_thread::sleep_for(500ms);   // mapped and laid out
+    ASSERT_TRUE(pumpUntil([&] { return source.accepts(target); }, 30s)) << "the window never took the drag";
     QString why;
     ASSERT_TRUE(source.drop(target, QUrl::fromLocalFile(QStringLiteral(QM_GENERATED_PACK)), why)) << why.toStdString();
 

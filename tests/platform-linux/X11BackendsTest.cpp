@@ -90,20 +90,18 @@ TEST_F(X11BackendsTest, KeyEventsPasteCopyAndEditInTheActiveHostOnly) {
     EXPECT_EQ(host.waitForEditorText([](const QString&) { return true; }, 1s), QString::fromUtf8("은혜로"));
 
     // Our own keys are left out of the session's counts (a copy key must not look like the
-    // user typing); a key of another X client counts like the user's.
-    std::this_thread::sleep_for(300ms);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(keys.inputCounters(), before) << "the program's own keys are not counted";
+    // user typing); a key of another X client counts like the user's. The server delivers
+    // that key after all of ours, so once it is counted ours would have been too.
     auto other = XTestKeyboard::open();
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->sendKey(XK_Shift_L, true));
     ASSERT_TRUE(other->sendKey(XK_Shift_L, false));
-    auto grew = [&](InputEventType type, uint32_t by) {
-        return keys.inputCounters()[size_t(type)] >= before[size_t(type)] + by;
-    };
-    EXPECT_TRUE(pumpUntil([&] { return grew(InputEventType::FlagsChanged, 2); }, 5s)) << "another client's Shift";
-    EXPECT_FALSE(grew(InputEventType::KeyDown, 1));
-    EXPECT_FALSE(grew(InputEventType::LeftMouseDown, 1));
+    InputCounters expected = before;
+    expected[size_t(InputEventType::FlagsChanged)] += 2;
+    EXPECT_TRUE(pumpUntil([&] {
+        return keys.inputCounters()[size_t(InputEventType::FlagsChanged)] >= expected[size_t(InputEventType::FlagsChanged)];
+    }, 5s)) << "another client's Shift";
+    EXPECT_EQ(keys.inputCounters(), expected) << "the program's own keys are not counted";
 }
 
 TEST(XTestKeyEventsMap, HostKeyCodesMapToKeysyms) {

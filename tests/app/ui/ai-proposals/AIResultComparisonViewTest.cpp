@@ -274,7 +274,7 @@ TEST(AIResultComparisonView, TheApplyButtonChoosesTheWriteAtTheClickAndClosesOnl
         s.host->reviewed = answer;
         s.view->applyButton()->click();
         ASSERT_TRUE(test::waitUntil([&] { return !s.host->calls.isEmpty() && !s.model->isBusy(); }));
-        test::pump(20);
+        ASSERT_TRUE(test::settleBackgroundWork());   // what the result set going has happened
         EXPECT_EQ(s.host->calls.value(0), row.call);
         EXPECT_EQ(s.dismissals, row.closes ? 1 : 0);
         EXPECT_EQ(s.model->pendingAITitle().isEmpty(), row.closes);

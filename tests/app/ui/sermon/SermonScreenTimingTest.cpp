@@ -11,10 +11,11 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace qm;
 using test::activate;
-using test::pump;
+using test::passTimersDueWithin;
 using test::waitUntil;
 
 namespace {
@@ -69,12 +70,18 @@ struct TimedScreen {
     }
     bool show() {
         window.show();
-        const bool active = activate(window);
-        pump(20);
+        const bool active = activate(window) && test::deliverQueued();
         aborted.clear();   // activation itself moved the keyboard from an earlier window
         return active;
     }
     QWidget* find(const QString& name) { return view->findChild<QWidget*>(name); }
+    // The longest delay any of the screen's probes waits before its check.
+    int probeDelay() const {
+        int longest = 0;
+        for (auto* probe : view->findChildren<GUIPerformanceRenderProbe*>())
+            longest = std::max(longest, probe->minimumDelayMilliseconds());
+        return longest;
+    }
 };
 
 }  // namespace
@@ -113,9 +120,9 @@ TEST(SermonScreenTiming, APreviewIsTimedFromTheUserEventAndReportedOnceWhenOnScr
         EXPECT_EQ(s.finished, (std::vector<Finished>{{id, GUIPerformanceOutcome::rendered}}));
         // A card rebuilt for the same preview reports nothing more.
         s.model->setIsBusy(true);
-        pump(50);
+        ASSERT_TRUE(test::deliverQueued());
         s.model->setIsBusy(false);
-        pump(400);
+        ASSERT_TRUE(passTimersDueWithin(s.probeDelay()));
         EXPECT_EQ(s.finished.size(), 1u);
         EXPECT_TRUE(s.aborted.empty());
     }
@@ -135,7 +142,7 @@ TEST(SermonScreenTiming, ACountedPassEndsTheMeasurementOrTheSessionByTheRecorder
         if (row.initialLoad) {
             s.model->setSermonInitialLoadRenderRequest(id);
             s.model->setSermonLoadingState(SermonLoadingState::loading(id, 0.5));
-            pump(100);
+            ASSERT_TRUE(passTimersDueWithin(s.probeDelay()));
             EXPECT_TRUE(s.finished.empty() && s.aborted.empty()) << "reported before the data was ready";
             s.model->setSermonLoadingState(SermonLoadingState::ready());
         } else {
@@ -144,7 +151,7 @@ TEST(SermonScreenTiming, ACountedPassEndsTheMeasurementOrTheSessionByTheRecorder
             s.model->setSermonPreviewScrollRequest(id);
         }
         ASSERT_TRUE(waitUntil([&] { return !s.finished.empty() || !s.aborted.empty(); }));
-        pump(50);
+        ASSERT_TRUE(passTimersDueWithin(s.probeDelay()));
         if (row.foreground) {
             EXPECT_EQ(s.finished, (std::vector<Finished>{{id, GUIPerformanceOutcome::rendered}}));
             EXPECT_TRUE(s.aborted.empty());
@@ -197,7 +204,7 @@ TEST(SermonScreenTiming, LeavingTheScreenBeforeTheDrawingCancelsWhatItWaitedFor)
         s.view->hide();
         other->show();
         EXPECT_EQ(s.finished, (std::vector<Finished>{{id, GUIPerformanceOutcome::cancelled}}));
-        pump(600);   // past the probe's delay: nothing else is reported
+        ASSERT_TRUE(passTimersDueWithin(s.probeDelay()));   // past the probe's delay: nothing else is reported
         EXPECT_EQ(s.finished.size(), 1u);
         EXPECT_TRUE(s.aborted.empty());
         if (initialLoad) { EXPECT_FALSE(s.model->sermonInitialLoadRenderRequest()); }
@@ -249,7 +256,7 @@ TEST(SermonScreenTiming, TheTimingViewsChangeNothingThePointerReaches) {
     s.model->setSermonPreviewKind(SermonMaterialKind::bible);
     s.model->setSermonPreviewText(QStringLiteral("태초에 하나님이 천지를 창조하시니라"));
     s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
-    pump(50);
+    ASSERT_TRUE(waitUntil([&] { return !s.finished.empty(); }));   // the card is drawn and reported
     for (const char* name : {"sermon.bible.preview", "sermon.preview.close", "sermon.material.hymn"}) {
         QWidget* target = s.find(QString::fromLatin1(name));
         ASSERT_NE(target, nullptr) << name;

@@ -18,7 +18,9 @@ using namespace qm;
 namespace {
 
 using test::activate;
-using test::pump;
+using test::atTimer;
+using test::deliverQueued;
+using test::passTimersDueWithin;
 using test::waitUntil;
 
 const QString kText = QStringLiteral("찬송가 1장\n만복의 근원 하나님");
@@ -82,7 +84,7 @@ TEST(GUIPerformanceRenderProbe, ReportsOnceWhenTheExactTextIsDrawnInTheKeyWindow
     EXPECT_FALSE(w.probe->delayElapsedID());
     // Later drawing passes and the same id again report nothing more.
     w.window.repaint();
-    pump(60);
+    ASSERT_TRUE(passTimersDueWithin(30));
     EXPECT_EQ(w.reports.size(), 1u);
 }
 
@@ -134,7 +136,7 @@ TEST(GUIPerformanceRenderProbe, TextThatIsNotReallyOnScreenOrNotExactlyEqualIsNo
         ASSERT_TRUE(w.showAndActivate());
         const QUuid id = QUuid::createUuid();
         w.request(id);
-        pump(120);
+        ASSERT_TRUE(passTimersDueWithin(0));
         EXPECT_TRUE(w.reports.empty());
         EXPECT_EQ(w.probe->pendingID(), id);   // still waiting
         // The same probe reports once the exact text shows.
@@ -163,8 +165,9 @@ TEST(GUIPerformanceRenderProbe, TextAndImageMustBothBeFoundBelowTheContentWidget
         marker->update(id, kImage);
         ASSERT_TRUE(w.showAndActivate());
         w.request(id, 0, kText, kImage);
-        pump(150);
-        EXPECT_TRUE(marker->hasDrawn());
+        ASSERT_TRUE(waitUntil([&] { return marker->hasDrawn(); }));
+        if (row.reported) ASSERT_TRUE(w.reported());
+        else ASSERT_TRUE(passTimersDueWithin(0));
         EXPECT_EQ(!w.reports.empty(), row.reported);
     }
 }
@@ -179,10 +182,10 @@ TEST(GUIPerformanceRenderProbe, WaitsForAMarkerDrawnForThisRequestAndImage) {
     ASSERT_TRUE(w.showAndActivate());
     ASSERT_TRUE(waitUntil([&] { return marker->hasDrawn(); }));
     w.request(id, 0, kText, kImage);
-    pump(100);
+    ASSERT_TRUE(passTimersDueWithin(0));
     EXPECT_TRUE(w.reports.empty()) << "marker drawn for an older request";
     marker->update(id, QStringLiteral("/data/hymns/002.png"));
-    pump(100);
+    ASSERT_TRUE(passTimersDueWithin(0));
     EXPECT_TRUE(w.reports.empty()) << "marker over another image";
     // Set for this request but under an opaque cover: never drawn, so not on screen.
     auto* cover = new QWidget(w.area);
@@ -191,7 +194,7 @@ TEST(GUIPerformanceRenderProbe, WaitsForAMarkerDrawnForThisRequestAndImage) {
     cover->show();
     marker->update(id, kImage);
     w.window.repaint();
-    pump(100);
+    ASSERT_TRUE(passTimersDueWithin(0));
     EXPECT_FALSE(marker->hasDrawn());
     EXPECT_TRUE(w.reports.empty()) << "marker set but not drawn";
     cover->hide();
@@ -222,7 +225,7 @@ TEST(GUIPerformanceHymnImageMarker, ANewRequestForgetsTheDrawingUntilDrawnAgainI
     other.show();
     ASSERT_TRUE(activate(other));
     window.repaint();
-    pump(50);
+    ASSERT_TRUE(deliverQueued());
     EXPECT_FALSE(marker->hasDrawn());
     ASSERT_TRUE(activate(window));
     window.repaint();
@@ -237,8 +240,8 @@ TEST(GUIPerformanceRenderProbe, TheSameIDAgainKeepsItsFirstExpectationsAndItsOne
     w.request(id, 250, kText);
     w.request(id, 0, QStringLiteral("다른 본문"));
     EXPECT_EQ(w.probe->minimumDelayMilliseconds(), 0);
-    pump(120);
-    EXPECT_TRUE(w.reports.empty()) << "a second, earlier check was scheduled";
+    // Checked before the first check is due, however late the loop comes round.
+    ASSERT_TRUE(atTimer(0, [&] { EXPECT_TRUE(w.reports.empty()) << "a second, earlier check was scheduled"; }));
     ASSERT_TRUE(w.reported());   // the first check, with the first expected text
     EXPECT_EQ(w.reports, (std::vector<Report>{{id, true}}));
 }
@@ -249,11 +252,13 @@ TEST(GUIPerformanceRenderProbe, ANewerRequestMakesTheOlderDelayedCheckStale) {
     const QUuid first = QUuid::createUuid(), second = QUuid::createUuid();
     w.request(first, 60);
     w.request(second, 120);
-    pump(90);
-    EXPECT_TRUE(w.reports.empty());
-    EXPECT_FALSE(w.probe->delayElapsedID());
+    // Right after the older check was due, before the newer one is.
+    ASSERT_TRUE(atTimer(60, [&] {
+        EXPECT_TRUE(w.reports.empty());
+        EXPECT_FALSE(w.probe->delayElapsedID());
+    }));
     ASSERT_TRUE(w.reported());
-    pump(100);
+    ASSERT_TRUE(passTimersDueWithin(120));
     EXPECT_EQ(w.reports, (std::vector<Report>{{second, true}}));
 }
 
@@ -264,7 +269,7 @@ TEST(GUIPerformanceRenderProbe, NoRenderIDDropsTheRequest) {
     w.probe->update(std::nullopt, 0, kText, std::nullopt, w.record());
     EXPECT_FALSE(w.probe->pendingID());
     EXPECT_FALSE(w.probe->scheduledID());
-    pump(120);
+    ASSERT_TRUE(passTimersDueWithin(40));
     EXPECT_TRUE(w.reports.empty());
 }
 
@@ -316,7 +321,8 @@ TEST(GUIPerformanceRenderProbe, AProbeWhoseParentIsTheContentWidgetNeverReports)
         window.show();
         ASSERT_TRUE(activate(window));
         probe->update(QUuid::createUuid(), 0, kText, std::nullopt, [&](const QUuid& id, bool c) { reports.push_back({id, c}); });
-        pump(150);
+        if (inContent) ASSERT_TRUE(passTimersDueWithin(0));
+        else ASSERT_TRUE(waitUntil([&] { return !reports.empty(); }));
         EXPECT_EQ(reports.empty(), inContent);
     }
 }

@@ -2,6 +2,7 @@
 // calendar header, activation, the preserved-result notice and the section screens.
 #include "../EventWaits.h"
 #include "../WindowWorld.h"
+#include "app/ui/shell/AfterWindowPaint.h"
 #include "app/ui/shell/PreservedResultNotice.h"
 #include "app/ui/components/QMEmptyState.h"
 #include "app/ui/shell/QuillmereApp.h"
@@ -114,7 +115,12 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     EXPECT_TRUE(test::waitUntil([&] { return loading.hasCalendarHeader(); }));
     loading.hide();
     loading.show();
-    test::pump(100);
+    // Past the re-show's first paint and the work the view hangs on that paint: its two
+    // zero timers are queued by the time this wait's work has run, ahead of the marker.
+    bool repainted = false;
+    runAfterNextWindowPaint(&loading, [&] { repainted = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return repainted; }));
+    ASSERT_TRUE(test::deliverQueued());
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(loading.hasCalendarHeader());
     EXPECT_FALSE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header")));   // the plain band is gone
