@@ -37,19 +37,7 @@ TEST(AppStartupDesktop, ASecondStartHandsItsPackToTheRunningInstance) {
     ASSERT_FALSE(appError) << appError->toStdString();
     app.dismissFirstRunGuide();
 
-    QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", app.homePath("config"));
-    env.insert("XDG_DATA_HOME", app.homePath("data"));
-    env.insert("XDG_CACHE_HOME", app.homePath("cache"));
-    env.remove("QUILLMERE_HOST_PROFILE");
-    second.setProcessEnvironment(env);
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(QStringLiteral(QM_APP_BINARY), {QStringLiteral(QM_GENERATED_PACK)});
-    ASSERT_TRUE(second.waitForFinished(60000)) << "the second start did not end";
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(app.openWithRunningApp(QStringLiteral(QM_GENERATED_PACK))) << "the second start did not end well";
 
     const QString done = QString::fromUtf8("반토르 팩을 가져왔습니다. 교회력과 교리 자료는 앱을 다시 열면 사용할 수 있습니다.");
     const auto status = app.waitForStatus([&](const QString& s) { return s == done; });

@@ -50,6 +50,9 @@ public:
     // The status line once `accept` takes it; the last one read otherwise.
     std::optional<QString> waitForStatus(const std::function<bool(const QString&)>& accept,
                                          std::chrono::milliseconds timeout = 60s);
+    // Opens the file as a double-click on it does while we run: a second start of the binary
+    // with the file hands it over to this one and ends; false when that start did not end well.
+    bool openWithRunningApp(const QString& file);
     // Closes the first-run guide when it is showing ("나중에").
     void dismissFirstRunGuide();
     // Every element's role and name, one a line (for failure messages).

@@ -2,7 +2,8 @@
 // sermon file starts it on a desktop where no assistive technology listened yet: the real
 // quillmere binary with empty settings, one Writer and one run of ours for all the roads (a
 // selection saved as a template and pasted back, a one-line and a many-line local tool, the
-// passage, the reading and the hymn at the cursor). Each road is checked in Writer's own
+// passage, the reading and the hymn at the cursor, and, once the user opened a data pack, a
+// quotation from its sermon collection). Each road is checked in Writer's own
 // report of its paragraphs (texts, and weights where a run is bold) and in our status line.
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
@@ -193,4 +194,49 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
             roads.pictures(QStringLiteral("roads-") + m.tab);
         }
     }
+
+#ifdef QM_GENERATED_PACK
+    // The user opens the data pack (tools/vantor_pack_gen.py small), finds a sentence of sermon 1
+    // in its collection by its words, and quotes it on the empty line above the last: the
+    // sentence in the sermon font, then the citation under it.
+    {
+        SCOPED_TRACE("corwell");
+        ASSERT_TRUE(app.openWithRunningApp(QStringLiteral(QM_GENERATED_PACK)));
+        const QString installed = QString::fromUtf8("반토르 팩을 가져왔습니다. 교회력과 교리 자료는 앱을 다시 열면 사용할 수 있습니다.");
+        ASSERT_EQ(app.waitForStatus([&](const QString& s) { return s == installed; }, 90s).value_or(QString()).toStdString(),
+                  installed.toStdString());
+        roads.bringUsForward();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app.press(QString::fromUtf8("코웰 설교"))) << app.dump();
+        ASSERT_TRUE(app.setText(QString::fromUtf8("코웰 설교 검색어"), QString::fromUtf8("코웰 설교 1편 3쪽")));
+        // The search finds the words in many sermons; the page's own sentence comes first.
+        const QString found = roads.statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("내용 검색"))) << app.dump(); },
+                                                QString());
+        EXPECT_TRUE(found.startsWith(QString::fromUtf8("코웰 설교 본문에서 ")) &&
+                    found.endsWith(QString::fromUtf8("개의 결과를 찾았습니다.")))
+            << found.toStdString();
+        // The caret on the empty line above the last one.
+        const QString lastLine = QStringLiteral("After the hymn.");
+        const QStringList before = textsOf(writer.paragraphs());
+        ASSERT_GE(before.size(), 2);
+        ASSERT_EQ(before.mid(before.size() - 2), (QStringList{QString(), lastLine}));
+        roads.putCaret(int(before.size()) - 2, false);
+        roads.bringUsForward();
+        if (HasFatalFailure()) return;
+        const QString sent =
+            QString::fromUtf8("선택한 코웰 설교 인용을 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
+        EXPECT_EQ(roads.statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("스크리벨에 인용"), 60s)) << app.dump(); }, sent)
+                      .toStdString(),
+                  sent.toStdString());
+        // Like every material, it ends with its own paragraph mark: the empty line stays under it.
+        const QStringList quoted{QString::fromUtf8("코웰 설교 1편 3쪽 본문 자리입니다."),
+                                 QString::fromUtf8("[코웰설교 1번 <코웰 설교 1편 제목 자리(요 3:16)>]"), QString(), lastLine};
+        const auto last = [&](const std::vector<WriterParagraph>& ps) { return textsOf(ps).mid(qsizetype(ps.size()) - 4); };
+        const auto shown = writer.waitForParagraphs([&](const auto& ps) { return last(ps) == quoted; });
+        ASSERT_EQ(last(shown), quoted) << describe(shown);
+        EXPECT_EQ(shown[shown.size() - 4].attributes.value(QStringLiteral("family-name")).toStdString(), kFont.toStdString());
+        EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+        roads.pictures(QStringLiteral("roads-corwell"));
+    }
+#endif
 }
