@@ -445,8 +445,14 @@ private:
     std::map<QString, AtspiElement> m_sections;
 };
 
-// The application with empty settings and the generated data pack installed, so that the
-// Corwell card is there; the first-run guide closed.
+// The application with empty settings, the first-run guide closed.
+std::optional<QString> startFresh(AppUnderTest& app) {
+    if (auto error = app.start()) return error;
+    app.dismissFirstRunGuide();
+    return std::nullopt;
+}
+
+// The same with the generated data pack installed, so that the Corwell card is there.
 std::optional<QString> startWithPack(AppUnderTest& app) {
 #ifdef QM_GENERATED_PACK
     const QString packs = app.homePath(QStringLiteral("data/Quillmere/VantorPacks"));
@@ -457,9 +463,7 @@ std::optional<QString> startWithPack(AppUnderTest& app) {
         return QStringLiteral("the generated pack did not install");
     }
 #endif
-    if (auto error = app.start()) return error;
-    app.dismissFirstRunGuide();
-    return std::nullopt;
+    return startFresh(app);
 }
 
 QString listed(const QStringList& items) { return items.join(QStringLiteral("\n  ")); }
@@ -641,8 +645,8 @@ TEST_P(TabWalk, FollowsTheReadingOrder) {
     const QString section = u(row.section);
     DesktopLock lock;
     AppUnderTest app;
-    ASSERT_FALSE(app.start()) << "the application did not start";
-    app.dismissFirstRunGuide();
+    const auto error = startFresh(app);
+    ASSERT_FALSE(error) << error->toStdString();
     Walk walk(app);
     ASSERT_TRUE(walk.openSection(section));
     QStringList unnamed;
@@ -667,8 +671,8 @@ TEST(KeyboardWalk, ShortcutsSwitchSectionsAndEscapeClosesPopups) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     DesktopLock lock;
     AppUnderTest app;
-    ASSERT_FALSE(app.start()) << "the application did not start";
-    app.dismissFirstRunGuide();
+    const auto error = startFresh(app);
+    ASSERT_FALSE(error) << error->toStdString();
     Walk walk(app);
 
     // The "이동" menu's shortcuts: Ctrl+1 … Ctrl+4.
