@@ -43,6 +43,8 @@
 #include "platform/HandedOverFiles.h"
 #include "platform/SessionInstance.h"
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QLibraryInfo>
@@ -132,10 +134,15 @@ std::optional<int> claimSessionInstance(qm::AppRuntime& runtime, std::unique_ptr
     switch (instance->claim(qm::encodeHandedOverFiles(fileArguments(QApplication::arguments())))) {
     case qm::SessionInstance::Claim::first: break;
     case qm::SessionInstance::Claim::handedOver: return 0;
-    case qm::SessionInstance::Claim::refused:
+    case qm::SessionInstance::Claim::refused: {
         qWarning("%s", qPrintable(instance->refusal()));
-        QMessageBox::warning(nullptr, QStringLiteral("퀼미어"), instance->refusal());
+        // Shown under the application's own loop, so a termination signal (a logout) ends it too.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("퀼미어"), instance->refusal(), QMessageBox::Ok);
+        QObject::connect(&box, &QMessageBox::finished, qApp, &QCoreApplication::quit);
+        box.show();
+        QApplication::exec();
         return 1;
+    }
     }
     return std::nullopt;
 }
@@ -409,6 +416,9 @@ int main(int argc, char** argv) {
     qm::QuillmereApp quillmere(context);
     application = &quillmere;
     showFirstWindow(quillmere);
+    // The windows' own icon (the launcher's comes from the installed one), set once the event
+    // loop runs: drawing it needs the SVG engine, which the first paint can do without.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kr.quillmere.Quillmere.svg"))); });
     sayHostProfileNotice(model, run.model.hostProfileNotice);
     quillmere.openFiles(fileArguments(QApplication::arguments()));
     // Files a later start handed over open as if dropped on the window, which comes to the front.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <csignal>
 #include <fcntl.h>
@@ -30,6 +31,35 @@ QString desktopUnavailableReason() {
     if (QGuiApplication::platformName() != "xcb") return "no X display ($DISPLAY does not answer)";
     if (!AtspiWorker::shared()->isConnected()) return "no accessibility bus (org.a11y.Bus)";
     return {};
+}
+
+std::vector<unsigned long> topLevelWindowProperty(int64_t pid, const char* property) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return {};
+    // Format 32 values arrive as longs, whatever the property's type.
+    auto read = [d](Window w, Atom name, Atom type, long length) {
+        std::vector<unsigned long> values;
+        Atom actual;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, name, 0, length, False, type, &actual, &format, &count, &after, &data) == Success &&
+            data && format == 32)
+            values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+        if (data) XFree(data);
+        return values;
+    };
+    std::vector<unsigned long> found;
+    const Atom wanted = XInternAtom(d, property, False);
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    for (const unsigned long w : read(DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), XA_WINDOW, 4096)) {
+        const auto owner = read(w, pidAtom, XA_CARDINAL, 1);
+        if (owner.empty() || static_cast<int64_t>(owner.front()) != pid) continue;
+        found = read(w, wanted, AnyPropertyType, 1L << 20);
+        if (!found.empty()) break;
+    }
+    XCloseDisplay(d);
+    return found;
 }
 
 DesktopLock::DesktopLock() {

@@ -13,6 +13,7 @@
 #include <future>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace qm::test {
 
@@ -35,6 +36,10 @@ public:
 private:
     int m_fd = -1;
 };
+
+// The 32-bit values of a property of the process's top-level window that has it (the window
+// manager's client list, read through the X server); empty when no such window has it.
+std::vector<unsigned long> topLevelWindowProperty(int64_t pid, const char* property);
 
 // With QM_SCREENSHOT_DIR set, saves the whole screen there as <name>.png (for looking at).
 void screenshot(const QString& name);
