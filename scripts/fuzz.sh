@@ -2,10 +2,11 @@
 # Builds the libFuzzer targets into ./build-fuzz (clang, AddressSanitizer and UBSan) and runs
 # each for a number of seconds over a scratch copy of its seed corpus, with its dictionary.
 #   scripts/fuzz.sh [seconds per target, default 60] [target...]
-#   QM_FUZZ_BUILD_ONLY=1 scripts/fuzz.sh      compiles them and runs nothing (what CI does)
+#   QM_FUZZ_BUILD_ONLY=1 scripts/fuzz.sh      compiles them and runs nothing
 # QM_JOBS limits parallel compiles; QM_OPTIMIZATION and QM_LINKER are taken as scripts/build.sh
-# takes them (CI compiles at -O1 with lld).
+# takes them.
 # Each target's corpus and dictionary are the ones its comment in fuzz/CMakeLists.txt names.
+# Needs clang and its fuzzer runtime (Debian: clang libclang-rt-dev).
 # A finding leaves its input in build-fuzz/findings/<target>/ and makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillmere needs. "run" (the default): what building and
 # running the application needs: LibreOffice Writer (the host) and the private headless desktop
-# of scripts/with-desktop.sh included. "test": that, plus GoogleTest, Google Benchmark, the lld linker
-# and clang for the fuzz targets.
+# of scripts/with-desktop.sh included. "test": that, plus GoogleTest, Google Benchmark and the lld linker.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -26,8 +25,6 @@ TEST=(
   lld
   # The drag desktop tests move and press the pointer with it.
   xdotool
-  # CI compiles the libFuzzer targets (scripts/fuzz.sh): clang and its fuzzer runtime.
-  clang libclang-rt-dev
 )
 case "${1:-run}" in
   run) PACKAGES=("${RUN[@]}") ;;

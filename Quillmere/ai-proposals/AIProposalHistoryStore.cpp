@@ -2,6 +2,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/Json.h"
+#include "foundation/StaleTemporaries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,7 @@ std::optional<AIProposalRecord> AIProposalHistoryStore::load() {
 
 std::optional<AIProposalRecord> AIProposalHistoryStore::loadChecked(const std::optional<QString>& location) {
     const QString path = resolved(location);
+    files::removeStaleTemporaries(path);   // copies of a proposal whose save was cut short
     if (!isRegularFileIfPresent(path)) return std::nullopt;
     QByteArray bytes;
     try {
@@ -125,6 +127,7 @@ void AIProposalHistoryStore::writeFile(const QString& path, const QByteArray& by
         }
     };
     files::writeAtomically(path, bytes, options);
+    files::removeStaleTemporaries(path);
 }
 
 void AIProposalHistoryStore::save(const AIProposalRecord& record, const std::optional<QString>& location) {

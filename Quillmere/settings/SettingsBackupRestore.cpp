@@ -1,5 +1,6 @@
 // The backup folder, the restore scheduled for the next launch and the update checkpoint.
 #include "settings/SettingsBackupStore.h"
+#include "foundation/StaleTemporaries.h"
 
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
@@ -49,6 +50,8 @@ void SettingsBackupStore::writePrivateFile(const QString& path, const QByteArray
     files::WriteOptions options;
     options.mode = 0600;
     files::writeAtomically(path, bytes, options);
+    // Copies of settings from writes cut short before this process started.
+    files::removeStaleTemporaries(path);
 }
 
 SettingsBackupStore::Values SettingsBackupStore::readChecked(const QString& path) const { return readVerified(path).second; }

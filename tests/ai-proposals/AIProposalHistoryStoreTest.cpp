@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -335,6 +336,34 @@ TEST(AIHistoryError, DescriptionsAreTheFixedSentences) {
               QStringLiteral("최근 AI 기록을 저장하지 못했습니다. 앱을 종료하기 전에 결과를 확인해 주세요."));
     EXPECT_EQ(description(Error::removeFailed),
               QStringLiteral("최근 AI 기록을 삭제하지 못했습니다. 저장 위치의 접근 권한을 확인해 주세요."));
+}
+
+// A save cut short before this process started leaves a temporary holding the proposal's
+// text: the load at start and every save remove it; a fresh one (a save under way) stays.
+TEST_F(AIProposalHistoryStoreTest, TemporariesOfSavesCutShortAreRemovedAtLoadAndAfterASave) {
+    const QString old = dir.filePath(QStringLiteral(".LastAIProposal.json.tmp-a1b2c3"));
+    const QString fresh = dir.filePath(QStringLiteral(".LastAIProposal.json.tmp-q0w9e8"));
+    const auto leaveOld = [&] {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"id":"1B4E28BA)");
+        f.close();
+        const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), lastYear, 0), 0);
+    };
+    leaveOld();
+    {
+        QFile f(fresh);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(store.load().has_value());
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(fresh));
+    leaveOld();
+    store.save(fullRecord());
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(fresh));
+    EXPECT_EQ(read(path()), kFullBytes);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -45,6 +47,33 @@ int modeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
     return int(st.st_mode & 07777);
+}
+
+// A settings file written while an earlier run was cut short leaves a temporary holding the
+// user's settings (prompts included): the next write of that file removes it; a fresh one stays.
+TEST(SettingsBackupFiles, AWriteRemovesTheTemporariesOfWritesCutShortBeforeThisRun) {
+    QTemporaryDir temp;
+    const QString target = temp.filePath(u("BeforeUpdate.quillmeresettings"));
+    const QString old = temp.filePath(u(".BeforeUpdate.quillmeresettings.tmp-a1b2c3"));
+    const QString fresh = temp.filePath(u(".BeforeUpdate.quillmeresettings.tmp-q0w9e8"));
+    const QString otherFile = temp.filePath(u(".Pending.quillmeresettings.tmp-a1b2c3"));
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    for (const QString& path : {old, fresh, otherFile}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<plist>cut short");
+        f.close();
+        if (path != fresh) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0), 0);
+        }
+    }
+    SettingsBackupStore::writePrivateFile(target, "<plist/>");
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(fresh));
+    EXPECT_TRUE(QFile::exists(otherFile));
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("<plist/>"));
 }
 
 }  // namespace
