@@ -12,9 +12,13 @@ class QtPasteboard final : public Pasteboard {
 public:
     explicit QtPasteboard(QClipboard* clipboard) : m_clipboard(clipboard) {
         // Outside changes (another application took the clipboard) move the count too;
-        // our own writes are counted where they are made and ignored here.
+        // our own writes are counted where they are made and ignored here. So is a notice
+        // that comes while the clipboard still holds our last write: the X server's owner
+        // notices arrive late and some stand for no change, and counting one would take the
+        // clipboard from us, so the user's own copy would never be put back.
         m_connection = QObject::connect(m_clipboard, &QClipboard::dataChanged, [this] {
-            if (!m_writing) ++m_changeCount;
+            if (m_writing || holdsOurLastWrite()) return;
+            ++m_changeCount;
         });
     }
     ~QtPasteboard() override { QObject::disconnect(m_connection); }
@@ -77,6 +81,11 @@ public:
     }
 
 private:
+    bool holdsOurLastWrite() const {
+        // Another owner's content comes as another object; ours is deleted when it is taken.
+        return m_clipboard && m_written && m_clipboard->mimeData() == m_written.data();
+    }
+
     struct Writing {
         explicit Writing(bool& flag) : m_flag(flag) { m_flag = true; }
         ~Writing() { m_flag = false; }

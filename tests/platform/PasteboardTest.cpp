@@ -97,6 +97,19 @@ TEST(QtPasteboard, OutsideChangeMovesTheCount) {
     EXPECT_EQ(board->string(), QStringLiteral("theirs"));
 }
 
+// A change notice while the clipboard still holds our write is no change: the write stays ours,
+// so the user's copy can be put back.
+TEST(QtPasteboard, ANoticeWhileOurWriteIsThereKeepsItOurs) {
+    auto board = makeQtPasteboard();
+    const auto revision = board->replaceItems({{{pt::plainText, QByteArray("ours")}}});
+    ASSERT_TRUE(revision);
+    Q_EMIT QGuiApplication::clipboard()->dataChanged();   // as the X server's late owner notice
+    EXPECT_EQ(board->changeCount(), *revision);
+    QGuiApplication::clipboard()->setText(QStringLiteral("theirs"));   // then a real change
+    Q_EMIT QGuiApplication::clipboard()->dataChanged();
+    EXPECT_GT(board->changeCount(), *revision);
+}
+
 TEST(QtPasteboard, EmptyTypeIsRefusedWithoutTouchingTheClipboard) {
     auto board = makeQtPasteboard();
     board->replaceItems({{{pt::plainText, QByteArray("kept")}}});
