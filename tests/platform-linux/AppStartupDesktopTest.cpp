@@ -55,13 +55,8 @@ TEST(AppStartupDesktop, AStartWithoutTheSessionBusIsRefusedByTheRunningInstances
     ASSERT_FALSE(appError) << appError->toStdString();
 
     QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", app.homePath("config"));
-    env.insert("XDG_DATA_HOME", app.homePath("data"));
-    env.insert("XDG_CACHE_HOME", app.homePath("cache"));
+    QProcessEnvironment env = app.secondStartEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + app.homePath("no-bus"));
-    env.remove("QUILLMERE_HOST_PROFILE");
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(QM_APP_BINARY), {});
     ASSERT_TRUE(second.waitForStarted(10000));

@@ -132,15 +132,19 @@ std::optional<QString> AppUnderTest::statusLine() const {
         .value_or(std::nullopt);
 }
 
-bool AppUnderTest::openWithRunningApp(const QString& file) {
-    QProcess second;
+QProcessEnvironment AppUnderTest::secondStartEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     env.insert("XDG_DATA_HOME", m_home.filePath("data"));
     env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
     env.remove("QUILLMERE_HOST_PROFILE");
-    second.setProcessEnvironment(env);
+    return env;
+}
+
+bool AppUnderTest::openWithRunningApp(const QString& file) {
+    QProcess second;
+    second.setProcessEnvironment(secondStartEnvironment());
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QStringLiteral(QM_APP_BINARY), {file});
     return second.waitForFinished(60000) && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;

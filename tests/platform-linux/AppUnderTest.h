@@ -53,6 +53,8 @@ public:
     // Opens the file as a double-click on it does while we run: a second start of the binary
     // with the file hands it over to this one and ends; false when that start did not end well.
     bool openWithRunningApp(const QString& file);
+    // The environment of a later start of the application on this run's folders.
+    QProcessEnvironment secondStartEnvironment() const;
     // Closes the first-run guide when it is showing ("나중에").
     void dismissFirstRunGuide();
     // Every element's role and name, one a line (for failure messages).
