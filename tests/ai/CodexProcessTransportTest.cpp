@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include "ChildCallbacks.h"
+
 #include <gtest/gtest.h>
 #include <chrono>
 #include <atomic>
@@ -17,6 +19,7 @@
 #include <thread>
 
 using namespace qm;
+using qm::test::waitUntilGone;
 using namespace std::chrono_literals;
 
 namespace {
@@ -29,12 +32,10 @@ struct Recorder {
     int exits = 0;
     int chunksAfterExit = 0;
 
-    // Held by both callbacks: once the transport has let go of them, none can come any more.
-    std::shared_ptr<int> token = std::make_shared<int>(0);
-    std::weak_ptr<int> watch = token;
+    test::CallbackHold hold;
 
     std::function<void(QByteArray)> onData() {
-        return [this, t = token](QByteArray b) {
+        return [this, t = hold.token()](QByteArray b) {
             std::lock_guard lock(mutex);
             if (exits) ++chunksAfterExit;
             chunks.push_back(std::move(b));
@@ -42,7 +43,7 @@ struct Recorder {
         };
     }
     std::function<void()> onExit() {
-        return [this, t = token] {
+        return [this, t = hold.token()] {
             std::lock_guard lock(mutex);
             ++exits;
             changed.notify_all();
@@ -55,12 +56,7 @@ struct Recorder {
         return all;
     }
     // True once the transport holds neither callback (and no call of one is under way).
-    bool callbacksReleased(std::chrono::milliseconds limit = 10s) {
-        token.reset();
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!watch.expired() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-        return watch.expired();
-    }
+    bool callbacksReleased() { return hold.released(); }
     bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, limit, done);
@@ -69,14 +65,6 @@ struct Recorder {
     // Declare the recorder before the transport, so the transport is stopped first.
     ~Recorder() { callbacksReleased(); }
 };
-
-bool waitUntilGone(qint64 pid) {
-    for (int i = 0; i < 500; ++i) {
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;   // reaped, not a zombie
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
 
 class CodexProcessTransportTest : public ::testing::Test {
 protected:
@@ -231,15 +219,15 @@ TEST_F(CodexProcessTransportTest, ACallbackThatTakesALockDoesNotDeadlockWithTheT
         std::atomic_bool entered = false;
     };
     auto shared = std::make_shared<Shared>();
-    std::weak_ptr<Shared> watch = shared;
+    test::CallbackHold hold;
     std::unique_lock held(shared->appLock);
     CodexProcessTransport transport(configuration({"two-lines"}));
     transport.start(
-        [shared](QByteArray) {
+        [shared, t = hold.token()](QByteArray) {
             shared->entered = true;
             std::lock_guard lock(shared->appLock);
         },
-        [shared] {});
+        [shared, t = hold.token()] {});
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (!shared->entered && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(shared->entered);
@@ -250,8 +238,5 @@ TEST_F(CodexProcessTransportTest, ACallbackThatTakesALockDoesNotDeadlockWithTheT
     EXPECT_TRUE(answered) << "the transport held its lock while the callback waited for another";
     EXPECT_GT(asked.get(), 0);
     transport.stop();
-    shared.reset();
-    const auto released = std::chrono::steady_clock::now() + 10s;
-    while (!watch.expired() && std::chrono::steady_clock::now() < released) std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(watch.expired()) << "a callback was still held ten seconds after stop()";
+    EXPECT_TRUE(hold.released()) << "a callback was still held ten seconds after stop()";
 }

@@ -5,6 +5,7 @@
 #include "platform/testing/ScriptedChildProcesses.h"
 
 #include <QTemporaryDir>
+#include "ChildCallbacks.h"
 #include "FileErrors.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 using namespace qm;
 using qm::test::errnoOf;
+using qm::test::waitUntilGone;
 using namespace std::chrono_literals;
 
 namespace {
@@ -28,12 +30,10 @@ struct Seen {
     QByteArray output;
     std::vector<qsizetype> chunkSizes;
     int exits = 0;
-    // Held by both callbacks; a call under way when the child stopped may still end later.
-    std::shared_ptr<int> token = std::make_shared<int>(0);
-    std::weak_ptr<int> watch = token;
+    test::CallbackHold hold;
 
     std::function<void(QByteArray)> onOutput() {
-        return [this, t = token](QByteArray b) {
+        return [this, t = hold.token()](QByteArray b) {
             std::lock_guard lock(mutex);
             output += b;
             chunkSizes.push_back(b.size());
@@ -41,7 +41,7 @@ struct Seen {
         };
     }
     std::function<void()> onExit() {
-        return [this, t = token] {
+        return [this, t = hold.token()] {
             std::lock_guard lock(mutex);
             ++exits;
             changed.notify_all();
@@ -52,21 +52,8 @@ struct Seen {
         return changed.wait_for(lock, 10s, done);
     }
     // Declared before the child, so the child has let go of the callbacks or is letting go.
-    ~Seen() {
-        token.reset();
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!watch.expired() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-        EXPECT_TRUE(watch.expired()) << "a callback outlived its child by ten seconds";
-    }
+    ~Seen() { EXPECT_TRUE(hold.released()) << "a callback outlived its child by ten seconds"; }
 };
-
-bool waitUntilGone(qint64 pid) {
-    for (int i = 0; i < 500; ++i) {
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;   // reaped, not a zombie
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
 
 ChildProgram program(const QString& executable, QStringList arguments, const QString& folder) {
     return ChildProgram{executable, std::move(arguments), {{"PATH", "/usr/bin:/bin"}}, folder};
