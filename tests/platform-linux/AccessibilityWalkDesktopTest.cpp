@@ -167,6 +167,10 @@ bool doAction(const AtspiElement& e, const QStringList& wanted) {
         .value_or(false);
 }
 
+QString nameOf(const AtspiElement& e) {
+    return atspiCall([e](const Deadline&) { return takeString(atspi_accessible_get_name(e.get(), nullptr)); }).value_or(QString());
+}
+
 int windowsOf(const AtspiElement& app) {
     return atspiCall([app](const Deadline&) { return atspi_accessible_get_child_count(app.get(), nullptr); }).value_or(0);
 }
@@ -306,11 +310,12 @@ public:
 
     std::vector<Node> screen() const { return readTree(m_app.application(), false); }
 
-    // The tree once two reads in a row show the same screen (rows are built after the section).
-    std::vector<Node> settledTree() const {
-        std::vector<Node> last = tree();
+    // The tree (from window `firstWindow` on) once two reads in a row show the same screen
+    // (rows are built after the section).
+    std::vector<Node> settledTree(int firstWindow = 0) const {
+        std::vector<Node> last = readTree(m_app.application(), true, firstWindow);
         pumpUntil([&] {
-            std::vector<Node> now = tree();
+            std::vector<Node> now = readTree(m_app.application(), true, firstWindow);
             const bool same = signature(now) == signature(last);
             last = std::move(now);
             return same;
@@ -332,13 +337,13 @@ public:
         return pumpUntil([&] { return isChecked(button); }, 10s);
     }
 
-    // Closes every window beyond the main one (menus, pop-ups, sheets): Escape first, then the
-    // window's own closing button.
-    bool closeExtraWindows() {
+    // Closes every window beyond the first `keep` (menus, pop-ups, sheets): Escape first, then
+    // the window's own closing button.
+    bool closeExtraWindows(int keep = 1) {
         const AtspiElement app = m_app.application();
         for (int attempt = 0; attempt < 4; ++attempt) {
             const int open = windowsOf(app);
-            if (open <= 1) return true;
+            if (open <= keep) return true;
             key(kEscape);
             if (pumpUntil([&] { return windowsOf(app) < open; }, 3s)) continue;
             const auto nodes = screen();
@@ -346,12 +351,12 @@ public:
                                          QStringLiteral("확인"), QStringLiteral("완료")}) {
                 const Node* b = nullptr;
                 for (const Node& n : nodes)
-                    if (n.window > 0 && n.role == QLatin1String("push button") && n.name == close) b = &n;
+                    if (n.window >= keep && n.role == QLatin1String("push button") && n.name == close) b = &n;
                 if (b && doAction(b->element, {QStringLiteral("Press")})) break;
             }
             pumpUntil([&] { return windowsOf(app) < open; }, 3s);
         }
-        return windowsOf(app) <= 1;
+        return windowsOf(app) <= keep;
     }
 
     struct Result {
@@ -363,7 +368,7 @@ public:
 
     // Names every interactive element shown, then runs each one's action (but those of
     // `leave`) and waits for the screen to change; what opened is closed again.
-    Result walkSection(const QString& section, const std::set<QString>& leave) {
+    Result walkSection(const QString& section, std::set<QString> leave) {
         Result r;
         if (!openSection(section)) {
             r.inert << section + QStringLiteral(" (the section did not open)");
@@ -371,33 +376,99 @@ public:
         }
         const std::vector<Node> first = settledTree();
         nameCheck(first, section, r);
+        leave.insert(section);
+        walkElements(section, 0, first, leave, [&] { return openSection(section); }, r);
+        return r;
+    }
+
+    // The settings window as the header's button opens it, every card made (they are made as
+    // they come into view): scrolled through once, top to bottom.
+    bool openSettings() {
+        const AtspiElement app = m_app.application();
+        if (windowsOf(app) < 2) {
+            const auto nodes = screen();
+            const Node* button = findNode(nodes, QStringLiteral("push button"), QStringLiteral("설정"), 0, 0);
+            if (!button || !doAction(button->element, {QStringLiteral("Press")})) return false;
+            if (!pumpUntil([&] { return windowsOf(app) == 2; }, 10s)) return false;
+        }
+        for (int step = 0; step < 60; ++step) {
+            const auto nodes = readTree(app, false, 1);
+            const Node* bar = nullptr;
+            for (const Node& n : nodes)
+                if (n.window == 1 && n.role == QLatin1String("scroll bar")) bar = bar ? bar : &n;
+            if (!bar) return false;
+            const auto moved = atspiCall([e = bar->element](const Deadline&) {
+                AtspiValue* value = atspi_accessible_get_value_iface(e.get());
+                if (!value) return -1;
+                const double now = atspi_value_get_current_value(value, nullptr);
+                const double last = atspi_value_get_maximum_value(value, nullptr);
+                const double page = std::max(100.0, atspi_value_get_minimum_increment(value, nullptr) * 20);
+                int result = 0;
+                if (now < last) result = atspi_value_set_current_value(value, std::min(last, now + page), nullptr) ? 1 : -1;
+                g_object_unref(value);
+                return result;
+            });
+            if (!moved || *moved < 0) return false;
+            if (*moved == 0) break;
+        }
+        return windowsOf(app) == 2;
+    }
+
+    Result walkSettings(const std::set<QString>& leave) {
+        Result r;
+        if (!openSettings()) {
+            r.inert << QStringLiteral("설정 (the window did not open)");
+            return r;
+        }
+        for (const Node& n : screen())
+            if (n.window == 0 && n.role == QLatin1String("label") && n.name == QStringLiteral("준비됨")) m_statusLine = n.element;
+        const std::vector<Node> first = settledTree(1);
+        nameCheck(first, QStringLiteral("설정"), r);
+        // Cheap while the window stays open; one that an action closed is opened again.
+        const auto restore = [&] { return windowsOf(m_app.application()) == 2 || openSettings(); };
+        walkElements(QStringLiteral("설정"), 1, first, leave, restore, r);
+        return r;
+    }
+
+private:
+    // Runs the action of each element of `window` in `first` and watches the screen change;
+    // `restore` brings back the screen the walk began on after each.
+    void walkElements(const QString& where, int window, const std::vector<Node>& first, const std::set<QString>& leave,
+                      const std::function<bool()>& restore, Result& r) {
+        const QString section = where;
         // The screen as last read, and the changes reported before that read.
         std::vector<Node> now;
         uint64_t readAt = 0;
         bool fresh = false;
         const auto reread = [&] {
             const uint64_t seen = changesSoFar();
-            now = screen();
+            now = readTree(m_app.application(), false, window);
             readAt = seen;
             fresh = true;
+        };
+        // What the screen shows: the walked windows, and the main window's status line when
+        // the walk is in another window (a result may be told only there).
+        const auto look = [&] {
+            QString shown = signature(now);
+            if (m_statusLine) shown += u'\n' + nameOf(*m_statusLine);
+            return shown;
         };
         std::set<QString> done;
         for (size_t i = 0; i < first.size(); ++i) {
             const Node& n = first[i];
-            if (n.window != 0 || !n.enabled || leave.count(n.name)) continue;
+            if (n.window != window || !n.enabled || leave.count(n.name)) continue;
             if (!isPressableRole(n.role) && !n.editable) continue;
-            if (n.role == QLatin1String("push button") && n.name == section) continue;
             const QString key = n.role + u'|' + n.name + u'|' + QString::number(occurrence(first, i));
             if (!done.insert(key).second) continue;
             // The element in today's tree (an earlier action may have rebuilt rows), read again
             // only when something changed since.
             if (!fresh || changesSoFar() != readAt) reread();
-            const Node* target = findNode(now, n.role, n.name, occurrence(first, i), 0);
+            const Node* target = findNode(now, n.role, n.name, occurrence(first, i), window);
             if (!target || !target->enabled) continue;
             // A selected tab-like button stays selected when pressed again: nothing to watch.
             if (target->checked && target->role == QLatin1String("push button")) continue;
             ++r.acted;
-            const QString before = signature(now);
+            const QString before = look();
             const Node acting = *target;
             uint64_t seen = changesSoFar();
             bool acted = false;
@@ -409,24 +480,27 @@ public:
             while (acted && !changed && changesAfter(seen, std::chrono::milliseconds(std::max<qint64>(0, limit.remainingTime())))) {
                 reread();
                 seen = readAt;
-                changed = signature(now) != before;
+                changed = look() != before;
             }
             if (acted && !changed) {
                 reread();
-                changed = signature(now) != before;
+                changed = look() != before;
             }
             if (!changed) r.inert << section + QStringLiteral(": ") + n.role + QStringLiteral(" \"") + n.name + u'"';
             // Whatever opened is named too, and then closed.
-            if (windowsOf(m_app.application()) > 1)
-                nameCheck(readTree(m_app.application(), false, 1), section + QStringLiteral(" › ") + n.name, r);
-            closeExtraWindows();
+            if (windowsOf(m_app.application()) > window + 1)
+                nameCheck(readTree(m_app.application(), false, window + 1), section + QStringLiteral(" › ") + n.name, r);
+            // A combo box's list closes by the action that opened it (Escape may reach the
+            // window under it first).
+            if (acting.role == QLatin1String("combo box") && windowsOf(m_app.application()) > window + 1 &&
+                doAction(acting.element, actionFor(n)))
+                pumpUntil([&] { return windowsOf(m_app.application()) <= window + 1; }, 3s);
+            closeExtraWindows(window + 1);
             if (acting.editable) setText(acting.element, acting.text);
-            openSection(section);
+            restore();
         }
-        return r;
     }
 
-private:
     static void nameCheck(const std::vector<Node>& nodes, const QString& where, Result& r) {
         for (const Node& n : nodes) {
             if (!isInteractive(n) && !n.focusable) continue;
@@ -443,6 +517,7 @@ private:
     std::unique_ptr<XTestKeyboard> m_keyboard;
     bool m_listening = false;
     std::map<QString, AtspiElement> m_sections;
+    std::optional<AtspiElement> m_statusLine;
 };
 
 // The application with empty settings, the first-run guide closed.
@@ -501,6 +576,27 @@ TEST_P(SectionWalk, EveryControlIsNamedAndActs) {
 std::string sectionTestName(const ::testing::TestParamInfo<int>& info) { return kSections[info.param].test; }
 
 INSTANTIATE_TEST_SUITE_P(AccessibilityWalk, SectionWalk, ::testing::Range(0, 4), sectionTestName);
+
+// The settings window the header's "설정" opens: every card's controls named, and each acts.
+TEST(AccessibilityWalk, SettingsWindowControlsAreNamedAndAct) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    AppUnderTest app;
+    const auto error = startWithPack(app);
+    ASSERT_FALSE(error) << error->toStdString();
+    Walk walk(app);
+    // Left alone: closing ends the walk (checked last). Two buttons that show nothing new from
+    // empty settings, as designed: "다시 확인" asks the same trust question again (same answer,
+    // same label) and "폰트 통일" copies the verse font into the two fonts that already equal it.
+    const Walk::Result r = walk.walkSettings({u(u8"닫기"), u(u8"다시 확인"), u(u8"폰트 통일")});
+    std::cout << "[ walk ] settings: " << r.named << " elements named, " << r.acted << " actions run" << std::endl;
+    EXPECT_GT(r.named, 30);
+    EXPECT_GT(r.acted, 20);
+    EXPECT_TRUE(r.unnamed.isEmpty()) << "without a name:\n  " << listed(r.unnamed).toStdString();
+    EXPECT_TRUE(r.inert.isEmpty()) << "an action that changed nothing:\n  " << listed(r.inert).toStdString();
+    ASSERT_TRUE(app.press(u(u8"닫기")));
+    EXPECT_TRUE(pumpUntil([&] { return windowsOf(app.application()) == 1; }, 10s));
+}
 
 // Text given over EditableText is the query: the doctrine search counts its hits, and the
 // Corwell card's searches open up.
