@@ -265,6 +265,23 @@ bool changesAfter(uint64_t seen, std::chrono::milliseconds limit) {
         .value_or(false);
 }
 
+// The name of the element's label (AT-SPI's labelled-by relation), if it has one. Worker only.
+QString labelOf(AtspiAccessible* e) {
+    QString label;
+    GArray* relations = atspi_accessible_get_relation_set(e, nullptr);
+    for (guint i = 0; relations && i < relations->len && label.isEmpty(); ++i) {
+        AtspiRelation* relation = g_array_index(relations, AtspiRelation*, i);
+        if (atspi_relation_get_relation_type(relation) == ATSPI_RELATION_LABELLED_BY && atspi_relation_get_n_targets(relation) > 0) {
+            AtspiAccessible* target = atspi_relation_get_target(relation, 0);
+            label = takeString(atspi_accessible_get_name(target, nullptr));
+            g_object_unref(target);
+        }
+    }
+    for (guint i = 0; relations && i < relations->len; ++i) g_object_unref(g_array_index(relations, AtspiRelation*, i));
+    if (relations) g_array_free(relations, TRUE);
+    return label;
+}
+
 struct Focus {
     Node node;
     uint64_t moves = 0;
@@ -290,6 +307,8 @@ std::optional<Focus> focusAfter(uint64_t seen, std::chrono::milliseconds limit) 
                f.node.element = events.focused;
                f.node.role = takeString(atspi_accessible_get_role_name(events.focused.get(), nullptr));
                f.node.name = takeString(atspi_accessible_get_name(events.focused.get(), nullptr));
+               // A combo box's name is its entry; what it chooses is its label's name.
+               if (f.node.role == QLatin1String("combo box")) f.node.text = labelOf(events.focused.get());
                return f;
            },
            limit + 2s)
@@ -695,7 +714,7 @@ QStringList tabThrough(Walk& walk, const QString& section, int limit, QStringLis
         if (!now || now->node.element.identity() == e.identity()) break;
         moves = now->moves;
         if (now->node.name.trimmed().isEmpty()) unnamed << section + QStringLiteral(": ") + now->node.role;
-        stops << stopName(now->node.name);
+        stops << (now->node.text.isEmpty() ? stopName(now->node.name) : now->node.text + QStringLiteral(": ") + now->node.name);
     }
     return stops;
 }
@@ -712,7 +731,7 @@ struct TabRow {
 };
 
 // Sidebars top to bottom, then the content column, then the status bar; a combo box reads as
-// its current entry. Empty settings: the built-in folders, the first collection shown.
+// its label and its current entry. Empty settings: the built-in folders, the first collection shown.
 const TabRow kTabRows[] = {
     {"templates", u8"템플릿",
      {u8"새 템플릿 폴더", u8"전체 템플릿", u8"즐겨찾기", u8"최근 사용", u8"내 템플릿", u8"내 템플릿 폴더 관리", u8"새 폴더",
@@ -723,10 +742,10 @@ const TabRow kTabRows[] = {
       u8"변환 도구 폴더 관리", u8"설교 보조", u8"설교 보조 도구 폴더 관리", u8"AI 도움", u8"AI 도움 도구 폴더 관리",
       u8"새 폴더", u8"도구 목록", u8"모든 폴더의 도구 검색", u8"설정"}},
     {"sermon", u8"예배 준비 도우미",
-     {u8"성경구절", u8"교독문", u8"찬송가", u8"개역한글", u8"기본 서식", u8"개역한글 이용 안내", u8"성경구절", u8"미리보기",
+     {u8"성경구절", u8"교독문", u8"찬송가", u8"성경 번역본: 개역한글", u8"적용 템플릿: 기본 서식", u8"개역한글 이용 안내", u8"성경구절", u8"미리보기",
       u8"스크리벨에 입력", u8"구약", u8"신약"}},
     {"doctrine", u8"교리와 장정",
-     {u8"조문 검색", u8"메모", u8"교리와 장정 편 목록", u8"기본 글꼴", u8"교리와 장정 글자 크기", u8"장",
+     {u8"조문 검색", u8"메모", u8"교리와 장정 편 목록", u8"교리와 장정 글꼴: 기본 글꼴", u8"교리와 장정 글자 크기", u8"장",
       u8"제1장 합성 역사와 교리 1(으)로 이동", u8"제2장 합성 역사와 교리 2(으)로 이동", u8"절"}},
 };
 

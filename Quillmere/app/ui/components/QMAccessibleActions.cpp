@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
@@ -193,6 +194,32 @@ public:
     }
 };
 
+const char* const kComboLabel = "qm.comboLabel";
+
+// Qt on Linux reads a combo box's current entry as its name and its label from the label whose
+// buddy it is: a combo box given a name gets such a label, hidden, so a screen reader says what
+// the box chooses before the entry chosen.
+class ComboBoxLabels : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish) return false;
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (!combo || combo->accessibleName().isEmpty() || !combo->parentWidget()) return false;
+        QWidget* parent = combo->parentWidget();
+        for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == combo) {
+                if (label->objectName() == QLatin1String(kComboLabel)) label->setText(combo->accessibleName());
+                return false;
+            }
+        auto* label = new QLabel(combo->accessibleName(), parent);
+        label->setObjectName(QLatin1String(kComboLabel));
+        label->setBuddy(combo);
+        label->hide();
+        return false;
+    }
+};
+
 }  // namespace
 
 void pressCalls(QWidget* widget, std::function<void()> press) {
@@ -222,6 +249,13 @@ void keepUnnamedScrollAreasOutOfTabOrder() {
     if (policy || !qApp) return;
     policy = new ScrollAreaFocusPolicy(qApp);
     qApp->installEventFilter(policy);
+}
+
+void labelNamedComboBoxes() {
+    static QPointer<ComboBoxLabels> labels;
+    if (labels || !qApp) return;
+    labels = new ComboBoxLabels(qApp);
+    qApp->installEventFilter(labels);
 }
 
 }  // namespace qm::QMDesign

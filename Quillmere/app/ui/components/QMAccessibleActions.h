@@ -28,4 +28,8 @@ void publishOpenPopups();
 // accessible name keeps its focus (a list read with the arrow keys).
 void keepUnnamedScrollAreasOutOfTabOrder();
 
+// Gives every combo box that has an accessible name a hidden label of that name (its buddy):
+// Qt on Linux names a combo box by its current entry and tells its label through that relation.
+void labelNamedComboBoxes();
+
 }  // namespace qm::QMDesign

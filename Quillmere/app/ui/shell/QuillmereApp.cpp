@@ -16,6 +16,7 @@ namespace qm {
 QuillmereApp::QuillmereApp(const WindowContext& context, QObject* parent) : QObject(parent), m_context(context) {
     QMDesign::publishOpenPopups();   // menus and pop-overs are windows a screen reader can walk to
     QMDesign::keepUnnamedScrollAreasOutOfTabOrder();
+    QMDesign::labelNamedComboBoxes();
     QMDesign::checkBoxesActAsClicks();
     m_window = new MainWindow(m_context, QStringLiteral("템플릿"));
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);

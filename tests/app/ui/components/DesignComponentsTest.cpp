@@ -237,6 +237,34 @@ TEST(PopupNames, APopupIsNamedAfterWhatOpensIt) {
     EXPECT_EQ(readName(named), QStringLiteral("보기"));
 }
 
+// A named combo box reads on Linux as its entry, and its label through the label relation;
+// one without a name gets no label, and a second polish adds no second one.
+TEST(ComboBoxLabels, ANamedComboBoxIsLabelledByItsName) {
+    QMDesign::labelNamedComboBoxes();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* named = new QComboBox;
+    named->setAccessibleName(QStringLiteral("성경 번역본"));
+    named->addItems({QStringLiteral("개역한글"), QStringLiteral("개역개정")});
+    column->addWidget(named);
+    auto* plain = new QComboBox;
+    plain->addItem(QStringLiteral("기본 서식"));
+    column->addWidget(plain);
+    window.show();
+    QEvent polish(QEvent::Polish);
+    QApplication::sendEvent(named, &polish);
+
+    const auto labels = [](QWidget* w) {
+        QStringList out;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        for (const auto& [other, relation] : iface->relations(QAccessible::Label)) out << other->text(QAccessible::Name);
+        return out;
+    };
+    EXPECT_EQ(labels(named), QStringList{QStringLiteral("성경 번역본")});
+    EXPECT_EQ(labels(plain), QStringList{});
+    for (QLabel* label : window.findChildren<QLabel*>()) EXPECT_TRUE(label->isHidden());
+}
+
 // Side by side in a splitter, the panes are read left to right whatever order they were made in.
 TEST(ReadingOrder, SplitterPanesAreReadInTheirPlaces) {
     QWidget window;
