@@ -572,6 +572,16 @@ struct SectionRow {
 const SectionRow kSections[] = {
     {"templates", u8"템플릿"}, {"editingTools", u8"수정 도구"}, {"sermon", u8"예배 준비 도우미"}, {"doctrine", u8"교리와 장정"}};
 
+// The walk's counts, and every element without a name or whose action changed nothing.
+void expectWalked(const QString& where, const Walk::Result& r, int leastNamed, int leastActed) {
+    std::cout << "[ walk ] " << where.toStdString() << ": " << r.named << " elements named, " << r.acted
+              << " actions run" << std::endl;
+    EXPECT_GT(r.named, leastNamed);
+    EXPECT_GT(r.acted, leastActed);
+    EXPECT_TRUE(r.unnamed.isEmpty()) << "without a name:\n  " << listed(r.unnamed).toStdString();
+    EXPECT_TRUE(r.inert.isEmpty()) << "an action that changed nothing:\n  " << listed(r.inert).toStdString();
+}
+
 class SectionWalk : public ::testing::TestWithParam<int> {};
 
 TEST_P(SectionWalk, EveryControlIsNamedAndActs) {
@@ -583,13 +593,7 @@ TEST_P(SectionWalk, EveryControlIsNamedAndActs) {
     ASSERT_FALSE(error) << error->toStdString();
     Walk walk(app);
     // Left alone: quitting ends the walk (it is named and counted all the same).
-    const Walk::Result r = walk.walkSection(section, {u(u8"퀼미어 종료")});
-    std::cout << "[ walk ] " << section.toStdString() << ": " << r.named << " elements named, " << r.acted
-              << " actions run" << std::endl;
-    EXPECT_GT(r.named, 10);
-    EXPECT_GT(r.acted, 5);
-    EXPECT_TRUE(r.unnamed.isEmpty()) << "without a name:\n  " << listed(r.unnamed).toStdString();
-    EXPECT_TRUE(r.inert.isEmpty()) << "an action that changed nothing:\n  " << listed(r.inert).toStdString();
+    expectWalked(section, walk.walkSection(section, {u(u8"퀼미어 종료")}), 10, 5);
 }
 
 std::string sectionTestName(const ::testing::TestParamInfo<int>& info) { return kSections[info.param].test; }
@@ -607,12 +611,7 @@ TEST(AccessibilityWalk, SettingsWindowControlsAreNamedAndAct) {
     // Left alone: closing ends the walk (checked last). Two buttons that show nothing new from
     // empty settings, as designed: "다시 확인" asks the same trust question again (same answer,
     // same label) and "폰트 통일" copies the verse font into the two fonts that already equal it.
-    const Walk::Result r = walk.walkSettings({u(u8"닫기"), u(u8"다시 확인"), u(u8"폰트 통일")});
-    std::cout << "[ walk ] settings: " << r.named << " elements named, " << r.acted << " actions run" << std::endl;
-    EXPECT_GT(r.named, 30);
-    EXPECT_GT(r.acted, 20);
-    EXPECT_TRUE(r.unnamed.isEmpty()) << "without a name:\n  " << listed(r.unnamed).toStdString();
-    EXPECT_TRUE(r.inert.isEmpty()) << "an action that changed nothing:\n  " << listed(r.inert).toStdString();
+    expectWalked(u(u8"설정"), walk.walkSettings({u(u8"닫기"), u(u8"다시 확인"), u(u8"폰트 통일")}), 30, 20);
     ASSERT_TRUE(app.press(u(u8"닫기")));
     EXPECT_TRUE(pumpUntil([&] { return windowsOf(app.application()) == 1; }, 10s));
 }
