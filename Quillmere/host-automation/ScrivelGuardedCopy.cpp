@@ -48,7 +48,10 @@ Task<NativeSelectedText> copyNativeSelectedText(ScrivelAutomation& automation, S
         automation.restoreIfOwned(user, sentinelRevision);
         std::rethrow_exception(failure);
     }
-    if (board.changeCount() != sentinelRevision) throw AutomationFailure(AutomationError::copyFailed);
+    if (board.changeCount() != sentinelRevision) {
+        automation.restoreIfOwned(user, sentinelRevision);   // only onto an emptied pasteboard
+        throw AutomationFailure(AutomationError::copyFailed);
+    }
 
     const InputCounters stamp = nativeSelectionInputStamp(automation);
     try {
@@ -93,8 +96,11 @@ Task<NativeSelectedText> copyNativeSelectedText(ScrivelAutomation& automation, S
         throw AutomationFailure(AutomationError::noSelection);
     }
     const std::optional<QString> copied = board.string();
-    if (!copied || *copied == sentinel || copied->isEmpty() || copied->size() > scrivel_copy::kCopiedTextLimit)
+    if (!copied || *copied == sentinel || copied->isEmpty() || copied->size() > scrivel_copy::kCopiedTextLimit) {
+        // A host that emptied the pasteboard instead of copying has left nothing of anyone's.
+        automation.restoreIfOwned(user, sentinelRevision);
         throw AutomationFailure(AutomationError::noSelection);
+    }
     const PasteboardSnapshot copy = PasteboardSnapshot::capture(board);
     if (board.changeCount() != copyRevision) throw AutomationFailure(AutomationError::copyFailed);
     if (!carriesNativeContent(copy.items, automation.profile())) throw AutomationFailure(AutomationError::copyFailed);

@@ -29,7 +29,10 @@ AutomationFailure capturing(AutomationError error) {
     }
 }
 
-// The capture's own copy: the user's items in custody, up to three attempts.
+// The capture's own copy: the user's items in custody, up to three attempts. Each attempt
+// waits for the host's copy to arrive (the change count moving off our sentinel), within a
+// limit; a copy that comes late is still taken at the next attempt, and a host that only
+// emptied the pasteboard is asked again.
 Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, Target target, bool allowNonText) {
     Pasteboard& board = automation.pasteboard();
     const PasteboardSnapshot user = PasteboardSnapshot::capture(board);
@@ -56,23 +59,33 @@ Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, 
             putBackIf(lastCount);
             throw capturing(AutomationError::documentChanged);
         }
-        if (lastCount && board.changeCount() != *lastCount) throw AutomationFailure(AutomationError::copyFailed);
 
-        const int64_t cleared = board.clearContents();
-        if (!board.writeItems({PasteboardItem{{pasteboard_types::plainText, sentinel.toUtf8()}}})) {
-            if (board.changeCount() == cleared) user.restore(board);
-            throw AutomationFailure(AutomationError::copyFailed);
-        }
-        const int64_t sentinelCount = board.changeCount();
-        try {
-            automation.postKey(key_codes::c, modifier_flags::command, target);
-            co_await automation.pause(scrivel_capture::copyWait(attempt));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            automation.restoreIfOwned(user, sentinelCount);
-            std::rethrow_exception(failure);
+        // The last attempt's copy arrived after its wait: it is read as this attempt's.
+        const bool lateCopy = lastCount && board.changeCount() != *lastCount && !board.isEmpty();
+        int64_t sentinelCount = lastCount.value_or(0);
+        if (!lateCopy) {
+            const int64_t cleared = board.clearContents();
+            if (!board.writeItems({PasteboardItem{{pasteboard_types::plainText, sentinel.toUtf8()}}})) {
+                if (board.changeCount() == cleared) user.restore(board);
+                throw AutomationFailure(AutomationError::copyFailed);
+            }
+            sentinelCount = board.changeCount();
+            try {
+                automation.postKey(key_codes::c, modifier_flags::command, target);
+                const auto limit = scrivel_capture::copyWait(attempt);
+                for (auto waited = std::chrono::milliseconds(0);
+                     waited < limit && board.changeCount() == sentinelCount; waited += scrivel_capture::kCopyPoll) {
+                    automation.checkCancellation();
+                    co_await automation.pause(scrivel_capture::kCopyPoll);
+                }
+                automation.checkCancellation();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure) {
+                automation.restoreIfOwned(user, sentinelCount);
+                std::rethrow_exception(failure);
+            }
         }
 
         const bool stillThere = co_await automation.contextMatches(context, target.pid);
@@ -120,6 +133,8 @@ Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, 
                 co_return result;
             }
         }
+        // Content that is not the selection's copy is someone else's: left alone.
+        if (lateCopy) throw AutomationFailure(AutomationError::copyFailed);
         if (attempt == scrivel_capture::kCopyAttempts) {
             automation.restoreIfOwned(user, sentinelCount);
             throw AutomationFailure(AutomationError::copyFailed);

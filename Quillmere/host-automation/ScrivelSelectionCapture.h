@@ -19,8 +19,10 @@ QString copyMethod();
 QString nonTextMethod();
 QString reviewMethod();
 inline constexpr int kCopyAttempts = 3;
-// The wait after the copy key grows with the attempt: 450, 650, 850 ms.
-inline std::chrono::milliseconds copyWait(int attempt) { return std::chrono::milliseconds(250 + 200 * attempt); }
+// How long the host's copy is awaited after the copy key, growing with the attempt: 1, 1.5,
+// 2 s. The wait ends as soon as the copy arrives, looked at every kCopyPoll.
+inline std::chrono::milliseconds copyWait(int attempt) { return std::chrono::milliseconds(500 + 500 * attempt); }
+inline constexpr std::chrono::milliseconds kCopyPoll{25};
 }  // namespace scrivel_capture
 
 // Throws AutomationFailure, the review copy's failures, or OperationCancelled. The callers:

@@ -67,6 +67,9 @@ public:
     // Every item with every type it offers; nullopt when an offered type gives no data,
     // so the content could not be put back in full. By default items() is taken as complete.
     virtual std::optional<std::vector<PasteboardItem>> completeItems() const { return items(); }
+    // Whether nothing at all is on the pasteboard (no owner on X11), as opposed to content
+    // that cannot be read right now. By default, whether items() gives nothing.
+    virtual bool isEmpty() const { return items().empty(); }
     // Removes all content; returns the change count after clearing.
     virtual int64_t clearContents() = 0;
     // Writes the items as one write (after clearContents()); nullopt when refused as a

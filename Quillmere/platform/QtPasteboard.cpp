@@ -2,11 +2,45 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPointer>
+#include <xcb/xcb.h>
 
 namespace qm {
 namespace {
+
+// Every clear, write and change notice with the count, whether we own the clipboard and what
+// it holds (QT_LOGGING_RULES="quillmere.pasteboard.debug=true").
+Q_LOGGING_CATEGORY(lcPasteboard, "quillmere.pasteboard", QtWarningMsg)
+
+// The X server's clipboard owner: none, or some window (ours or another client's); nullopt
+// off X11. Qt keeps its own view, which lags behind when another client lets go of the
+// clipboard without taking it (LibreOffice does so during a copy when it is busy).
+std::optional<uint32_t> x11ClipboardOwner() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    static xcb_atom_t clipboard = XCB_ATOM_NONE;
+    if (clipboard == XCB_ATOM_NONE) {
+        auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, "CLIPBOARD"), nullptr);
+        if (!atom) return std::nullopt;
+        clipboard = atom->atom;
+        free(atom);
+    }
+    auto* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
+    if (!reply) return std::nullopt;
+    const uint32_t owner = reply->owner;
+    free(reply);
+    return owner;
+}
+
+QString described(const std::vector<PasteboardItem>& items) {
+    QStringList parts;
+    for (const auto& item : items)
+        for (const auto& [type, bytes] : item) parts << QStringLiteral("%1:%2").arg(type).arg(bytes.size());
+    return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(u' ');
+}
 
 class QtPasteboard final : public Pasteboard {
 public:
@@ -17,13 +51,22 @@ public:
         // notices arrive late and some stand for no change, and counting one would take the
         // clipboard from us, so the user's own copy would never be put back.
         m_connection = QObject::connect(m_clipboard, &QClipboard::dataChanged, [this] {
-            if (m_writing || holdsOurLastWrite()) return;
-            ++m_changeCount;
+            const bool ours = m_writing || holdsOurLastWrite();
+            if (!ours) ++m_changeCount;
+            qCDebug(lcPasteboard) << "notice" << (ours ? "ours" : "outside") << "count" << m_changeCount << "owned"
+                                  << m_clipboard->ownsClipboard() << "x owner" << x11ClipboardOwner().value_or(0);
         });
     }
     ~QtPasteboard() override { QObject::disconnect(m_connection); }
 
     int64_t changeCount() const override { return m_changeCount; }
+
+    bool isEmpty() const override {
+        if (!m_clipboard) return true;
+        if (const auto owner = x11ClipboardOwner()) return *owner == XCB_NONE;
+        const QMimeData* data = m_clipboard->mimeData();
+        return !data || data->formats().isEmpty();
+    }
 
     std::vector<PasteboardItem> items() const override {
         const QMimeData* data = m_clipboard ? m_clipboard->mimeData() : nullptr;
@@ -33,6 +76,8 @@ public:
             if (!data->hasFormat(mime)) continue;
             item[type] = data->data(mime);
         }
+        qCDebug(lcPasteboard) << "read count" << m_changeCount << "owned" << m_clipboard->ownsClipboard()
+                              << described({item});
         if (item.empty()) return {};
         return {item};
     }
@@ -59,7 +104,9 @@ public:
             Writing w(m_writing);
             m_clipboard->clear();
         }
-        return ++m_changeCount;
+        ++m_changeCount;
+        qCDebug(lcPasteboard) << "clear count" << m_changeCount;
+        return m_changeCount;
     }
 
     std::optional<int64_t> writeItems(const std::vector<PasteboardItem>& items) override {
@@ -77,7 +124,10 @@ public:
             m_clipboard->setMimeData(data);   // the clipboard takes ownership
             m_written = data;
         }
-        return ++m_changeCount;
+        ++m_changeCount;
+        qCDebug(lcPasteboard) << "write count" << m_changeCount << "owned" << m_clipboard->ownsClipboard()
+                              << described({items.front()});
+        return m_changeCount;
     }
 
 private:

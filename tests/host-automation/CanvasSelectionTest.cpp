@@ -12,6 +12,7 @@
 #include "host-automation/richtext/RichPasteboardPayload.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace qm {
 namespace {
@@ -262,7 +263,8 @@ TEST(SelectionCapture, ByCopyWhenAccessibilityHasNoText) {
     EXPECT_FALSE(c.documentToken);
     // Accessibility did not show the text: the host's copy stays for the user to see.
     EXPECT_EQ(e.w.host.pasteboardText(), QStringLiteral("하나님이"));
-    EXPECT_EQ(e.w.host.sleeper.waits().back(), std::chrono::milliseconds(450));
+    // The copy was there at once: no wait for it.
+    EXPECT_EQ(std::count(e.w.host.sleeper.waits().begin(), e.w.host.sleeper.waits().end(), scrivel_capture::kCopyPoll), 0);
 }
 
 TEST(SelectionCapture, FormattingKeptTakesTheCopyAndChecksItAgainstAccessibility) {
@@ -288,11 +290,9 @@ TEST(SelectionCapture, ThreeAttemptsThenCopyFailed) {
     {
         CopyingEditor e(doc, 4, 4);   // the host never copies: the sentinel stays
         EXPECT_EQ(outcomeOf(captureSelectionImplementation(e.w.automation(), true, false, true)), QStringLiteral("copyFailed"));
-        using std::chrono::milliseconds;
-        std::vector<milliseconds> copyWaits;
-        for (auto wait : e.w.host.sleeper.waits())
-            if (wait >= milliseconds(450)) copyWaits.push_back(wait);
-        EXPECT_EQ(copyWaits, (std::vector<milliseconds>{milliseconds(450), milliseconds(650), milliseconds(850)}));
+        // Each attempt awaits the copy for 1, 1.5 and 2 s, looked at every 25 ms.
+        const auto& waits = e.w.host.sleeper.waits();
+        EXPECT_EQ(std::count(waits.begin(), waits.end(), std::chrono::milliseconds(25)), 40 + 60 + 80);
         EXPECT_EQ(e.w.host.pasteboardText(), kUserText);
         EXPECT_EQ(e.w.host.keys.events.size(), 6u);
     }

@@ -158,6 +158,60 @@ TEST(TrackedReplacement, RefusedBeforeAnythingIsSelected) {
     }
 }
 
+// A busy host can let go of the pasteboard instead of copying, right after its copy, or after
+// our paste (LibreOffice does all three under load). The user's clipboard is back after a
+// local tool's reading (the host's copy first, accessibility alone when the copy fails) and
+// its write, whichever way.
+TEST(TrackedReplacement, AHostThatLetsGoOfThePasteboardLeavesTheUsersClipboardInPlace) {
+    struct Row {
+        const char* name;
+        std::function<void(LiveEditorWorld&, int copies)> onCopy;   // the n-th copy key, from 1
+        bool letsGoAfterPaste;
+        const char* method;
+        int copyKeys;
+    };
+    const auto copies = [](LiveEditorWorld& w) {
+        w.host.pasteboard.externalWrite({{{pasteboard_types::plainText, QByteArray("하나님이")}}});
+    };
+    const QString byCopy = QStringLiteral("클립보드 복사 방식으로 선택 영역을 가져왔습니다.");
+    const QString byAccessibility = QStringLiteral("접근성 API로 선택 영역을 가져왔습니다.");
+    const Row rows[] = {
+        {"the host empties the pasteboard at every copy key", [](LiveEditorWorld& w, int) { w.host.pasteboard.externalClear(); },
+         false, "accessibility", 3},
+        {"the host copies and lets go at once, then copies again",
+         [&](LiveEditorWorld& w, int n) {
+             copies(w);
+             if (n == 1) w.host.pasteboard.externalClear();
+         },
+         false, "copy", 2},
+        {"the host lets go after our paste", [&](LiveEditorWorld& w, int) { copies(w); }, true, "copy", 1},
+        {"the host's copy comes 600 ms after the key",
+         [&](LiveEditorWorld& w, int) { w.host.duringWait(25ms, 24, [&w, copies] { copies(w); }); }, false, "copy", 1},
+    };
+    for (const auto& row : rows) {
+        LiveEditorWorld w(kWriteBackDocument, 4, 4);
+        int copyKeys = 0;
+        w.host.keys.onPost = [&](const KeyEvent& e) {
+            if (!e.keyDown || e.flags != modifier_flags::command) return;
+            if (e.keyCode == key_codes::c) row.onCopy(w, ++copyKeys);
+            if (e.keyCode == key_codes::v) {
+                w.editor.replaceSelection(w.host.pasteboard.string().value_or(QString()));
+                if (row.letsGoAfterPaste) w.host.pasteboard.externalClear();
+            }
+        };
+        CaptureResult c;
+        auto read = [&]() -> Task<void> { c = co_await captureSelectionImplementation(w.automation(), true, false, true); };
+        const QString copyOutcome = outcomeOf(read());
+        if (copyOutcome == QStringLiteral("copyFailed")) c = writeBackCapture(w);
+        EXPECT_EQ(c.method, QString::fromUtf8(row.method) == QStringLiteral("copy") ? byCopy : byAccessibility) << row.name;
+        EXPECT_EQ(copyKeys, row.copyKeys) << row.name;
+        EXPECT_EQ(w.host.pasteboardText(), w.userClipboard()) << row.name << ": after the reading";
+        EXPECT_EQ(replace(w, c, QStringLiteral("여호와께서")).state, ScrivelWriteState::confirmed) << row.name;
+        EXPECT_EQ(w.editor.text(), QStringLiteral("태초에 여호와께서 천지를 창조하시니라")) << row.name;
+        EXPECT_EQ(w.host.pasteboardText(), w.userClipboard()) << row.name << ": after the write";
+    }
+}
+
 TEST(TrackedReplacement, AHostThatDoesNotPasteIsUnconfirmedAndTheTokenSpent) {
     LiveEditorWorld w(kWriteBackDocument, 4, 4);
     w.hostPastes = false;

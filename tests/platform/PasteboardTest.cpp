@@ -110,6 +110,19 @@ TEST(QtPasteboard, ANoticeWhileOurWriteIsThereKeepsItOurs) {
     EXPECT_GT(board->changeCount(), *revision);
 }
 
+// Emptiness is nothing on the clipboard at all, whoever emptied it.
+TEST(QtPasteboard, EmptyOnlyWhenNothingIsOnTheClipboard) {
+    auto board = makeQtPasteboard();
+    board->replaceItems({{{pt::plainText, QByteArray("ours")}}});
+    EXPECT_FALSE(board->isEmpty());
+    board->clearContents();
+    EXPECT_TRUE(board->isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("theirs"));
+    EXPECT_FALSE(board->isEmpty());
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(board->isEmpty());
+}
+
 TEST(QtPasteboard, EmptyTypeIsRefusedWithoutTouchingTheClipboard) {
     auto board = makeQtPasteboard();
     board->replaceItems({{{pt::plainText, QByteArray("kept")}}});

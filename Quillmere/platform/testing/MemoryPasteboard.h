@@ -16,9 +16,12 @@ public:
     std::optional<std::vector<PasteboardItem>> completeItems() const override;
     int64_t clearContents() override;
     std::optional<int64_t> writeItems(const std::vector<PasteboardItem>& items) override;
+    bool isEmpty() const override { return m_items.empty(); }
 
     // Another application writes: replaces the content and moves the change count, without the hook.
     void externalWrite(std::vector<PasteboardItem> items);
+    // Another application lets go of the pasteboard: empty, the change count moved.
+    void externalClear() { externalWrite({}); }
     // Types the pasteboard refuses to take (a write containing one fails as a whole).
     QStringList refusedTypes;
     // Types that are offered but give no data when read (items() leaves them out).
