@@ -38,10 +38,43 @@ std::shared_ptr<CodexAppServerClient> startCodexClient(std::function<bool()> isI
 
 }  // namespace
 
+CodexAppServerClient& LateCodexClient::client() {
+    std::lock_guard lock(m_mutex);
+    if (!m_client) m_client = m_make();
+    return *m_client;
+}
+
+Task<QString> LateCodexClient::rewrite(QString text, QString instruction, AIRequestConfiguration configuration,
+                                       CancellationToken cancellation) {
+    return client().rewrite(std::move(text), std::move(instruction), std::move(configuration), std::move(cancellation));
+}
+Task<CodexLogin> LateCodexClient::beginLogin(QString executablePath) { return client().beginLogin(std::move(executablePath)); }
+Task<void> LateCodexClient::waitForLogin(QString id, double timeoutSeconds, CancellationToken cancellation) {
+    return client().waitForLogin(std::move(id), timeoutSeconds, std::move(cancellation));
+}
+Task<void> LateCodexClient::cancelLogin(QString id, std::exception_ptr failure) {
+    return client().cancelLogin(std::move(id), std::move(failure));
+}
+Task<ChatGPTConnectionSnapshot> LateCodexClient::snapshot(QString executablePath) {
+    return client().snapshot(std::move(executablePath));
+}
+Task<void> LateCodexClient::logout(QString executablePath) { return client().logout(std::move(executablePath)); }
+Task<void> LateCodexClient::disconnect() {
+    std::shared_ptr<CodexAppServerClient> made;
+    {
+        std::lock_guard lock(m_mutex);
+        made = m_client;
+    }
+    if (made) co_await made->disconnect();   // never made: nothing is connected
+}
+
 AISystemServices AISystemServices::make(std::function<bool()> isIsolated, std::shared_ptr<const Clock> clock,
                                         const QString& supportDirectory, std::shared_ptr<ChildProcesses> processes) {
     AISystemServices out;
-    out.chatGPT = startCodexClient(isIsolated, supportDirectory, std::move(processes));
+    out.chatGPT = std::make_shared<LateCodexClient>(
+        [isIsolated, supportDirectory, processes = std::move(processes)]() mutable {
+            return startCodexClient(isIsolated, supportDirectory, std::move(processes));
+        });
     out.network = std::make_shared<QNetworkAccessManager>();
     AITextService::Services services;
     services.activity = &AIRequestActivity::shared();

@@ -3,9 +3,12 @@
 // OpenAI session over the build's endpoint with the desktop's connectivity, the front end
 // over the shared running-request indicator, and the API key in the desktop's secret store.
 // Made once by the program's entry, on the main thread, after the application object.
+#include "ai/ChatGPTConnection.h"
+#include "ai/ChatGPTRewriter.h"
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QNetworkAccessManager;
 
@@ -17,13 +20,36 @@ class CodexAppServerClient;
 class Clock;
 class KeychainStorage;
 
+// The process's one Codex client, made with its thread on the first request: most runs
+// never use it, and none needs it before the window shows.
+class LateCodexClient final : public ChatGPTRewriter, public ChatGPTConnection {
+public:
+    explicit LateCodexClient(std::function<std::shared_ptr<CodexAppServerClient>()> make) : m_make(std::move(make)) {}
+    // Makes the client on the first call; callable from any thread.
+    CodexAppServerClient& client();
+
+    Task<QString> rewrite(QString text, QString instruction, AIRequestConfiguration configuration,
+                          CancellationToken cancellation) override;
+    Task<CodexLogin> beginLogin(QString executablePath) override;
+    Task<void> waitForLogin(QString id, double timeoutSeconds, CancellationToken cancellation = {}) override;
+    Task<void> cancelLogin(QString id, std::exception_ptr failure) override;
+    Task<ChatGPTConnectionSnapshot> snapshot(QString executablePath) override;
+    Task<void> logout(QString executablePath) override;
+    Task<void> disconnect() override;
+
+private:
+    std::function<std::shared_ptr<CodexAppServerClient>()> m_make;
+    std::mutex m_mutex;
+    std::shared_ptr<CodexAppServerClient> m_client;
+};
+
 struct AISystemServices {
     std::shared_ptr<QNetworkAccessManager> network;   // outlives every request the front end sends
     std::shared_ptr<AITextService> textService;
     std::shared_ptr<KeychainStorage> keychain;
     // The one Codex client of the process, on a thread of its own; also the front end's
     // ChatGPT back-end.
-    std::shared_ptr<CodexAppServerClient> chatGPT;
+    std::shared_ptr<LateCodexClient> chatGPT;
 
     // isIsolated: the preview run, in which nothing is sent, read or stored (and the Codex
     // program never starts). supportDirectory: the run's data folder, which holds the

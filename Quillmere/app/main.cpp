@@ -24,6 +24,7 @@
 #include "host-automation/HostName.h"
 #include "app/SettingsBackupLaunch.h"
 #include "app/ui/components/FileDialogs.h"
+#include "app/ui/shell/AfterWindowPaint.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
 #include "app/ui/shell/ModelWindowActions.h"
@@ -167,7 +168,9 @@ RunServices makeRunServices(qm::AppRuntime& runtime) {
         qWarning("Host profile: %s; using %s", qPrintable(hostChoice.problem), qPrintable(hostChoice.profile.name));
     qm::setHostName(hostChoice.profile.displayName);
     services.hostProfileNotice = hostChoice.notice();
-    run.host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); });
+    // The backends connect once the window is on screen (see main), before the user can act.
+    run.host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); },
+                                                     qm::HostAutomationSetup::Connect::onPrepare);
     const qm::HostAutomationSetup& host = run.host;
     services.accessibilityTrust = host.trust;
     services.hostAutomation = host.automation;
@@ -417,9 +420,15 @@ int main(int argc, char** argv) {
     qm::QuillmereApp quillmere(context);
     application = &quillmere;
     showFirstWindow(quillmere);
-    // The windows' own icon (the launcher's comes from the installed one), set once the event
-    // loop runs: drawing it needs the SVG engine, which the first paint can do without.
-    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kr.quillmere.Quillmere.svg"))); });
+    // Once the first frame is on screen: the host backends connect (the accessibility bus and
+    // its worker, the X server), so the first road into the host finds them ready, and the
+    // trust is read again over them; then the windows' own icon (the launcher's comes from the
+    // installed one), which needs the SVG engine.
+    qm::runAfterNextWindowPaint(quillmere.mainWindow(), [&model, &run] {
+        run.host.prepare();
+        QTimer::singleShot(0, &model, [&model, trust = run.host.trust] { model.setIsAccessibilityTrusted(trust->isTrusted(false)); });
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kr.quillmere.Quillmere.svg")));
+    });
     sayHostProfileNotice(model, run.model.hostProfileNotice);
     quillmere.openFiles(fileArguments(QApplication::arguments()));
     // Files a later start handed over open as if dropped on the window, which comes to the front.

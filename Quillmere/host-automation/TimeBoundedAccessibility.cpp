@@ -42,7 +42,6 @@ struct TimeBoundedAccessibility::Worker {
 TimeBoundedAccessibility::TimeBoundedAccessibility(Accessibility& inner, std::chrono::milliseconds timeout)
     : m_inner(inner), m_timeout(timeout), m_worker(std::make_shared<Worker>())
 {
-    if (m_timeout.count() > 0) m_thread = std::thread([worker = m_worker] { worker->loop(); });
 }
 
 // A call still inside the host holds a reference to the wrapped client: the thread is
@@ -71,6 +70,8 @@ bool TimeBoundedAccessibility::run(const std::function<void()>& job)
         ++m_worker->expired;
         return false;
     }
+    // The thread starts with the first call: most runs never reach the host.
+    if (!m_thread.joinable()) m_thread = std::thread([worker = m_worker] { worker->loop(); });
     const uint64_t ticket = ++m_worker->started;
     m_worker->job = job;
     m_worker->wake.notify_all();

@@ -26,8 +26,8 @@ TEST(CodexFrontEnd, AChatGPTRewriteOfTheFrontEndRunsOnTheSharedClient) {
         {"method":"turn/completed","params":{"threadId":"thr","turn":{"id":"turn","status":"completed"}}}]}}})");
     const AISystemServices ai = AISystemServices::make([] { return false; }, makeSystemClock(), world.dir.path());
     ASSERT_TRUE(ai.chatGPT);
-    EXPECT_NE(ai.chatGPT->thread(), QThread::currentThread());
-    EXPECT_EQ(ai.chatGPT->root(), world.root());
+    EXPECT_NE(ai.chatGPT->client().thread(), QThread::currentThread());
+    EXPECT_EQ(ai.chatGPT->client().root(), world.root());
     const AIRequestConfiguration configuration{AIProvider::chatGPT, "m1", std::nullopt, QStringLiteral(QM_FAKE_CODEX)};
     EXPECT_EQ(qm::waitFor(ai.textService->rewrite("원문", "다듬어 주세요.", configuration, std::nullopt, {})), "다듬은 글");
     EXPECT_FALSE(AIRequestActivity::shared().isRunning());

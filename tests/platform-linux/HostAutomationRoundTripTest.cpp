@@ -1,5 +1,5 @@
 // The host operations themselves, over the real desktop services the application builds at
-// start-up, against the project's test host: a styled Korean passage goes in through the
+// start-up (connected on their first call), against the project's test host: a styled Korean passage goes in through the
 // styled insertion path, arrives with its text and paragraph formatting, and the user's
 // clipboard is theirs again afterwards.
 #include "DesktopSession.h"
@@ -47,7 +47,10 @@ TEST(HostAutomationRoundTrip, StyledPassageArrivesInTheTestHostAndTheClipboardCo
     const auto error = host.start();
     ASSERT_FALSE(error) << error->toStdString();
 
-    auto setup = HostAutomationSetup::linuxDesktop(ScrivelHostProfile::testHost());
+    // As the application makes them: connected late. Nothing here prepares them, so the
+    // trust is the bus's own answer and the operation's first calls connect each backend.
+    auto setup = HostAutomationSetup::linuxDesktop(ScrivelHostProfile::testHost(), {},
+                                                   HostAutomationSetup::Connect::onPrepare);
     ASSERT_TRUE(setup.trust->isTrusted(false)) << "the accessibility bus is not enabled";
 
     // What the user had copied before.

@@ -10,6 +10,8 @@ class AtspiAccessibilityTrust final : public AccessibilityTrust {
 public:
     // `prompt` has nothing to ask on Linux; the answer is the same either way.
     bool isTrusted(bool prompt) override;
+    // org.a11y.Status.IsEnabled alone: one call on the session bus, no accessibility bus.
+    static bool isToolkitAccessibilityEnabled();
 };
 
 }
