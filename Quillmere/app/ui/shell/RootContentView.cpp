@@ -176,6 +176,9 @@ void RootContentView::refreshTrust() {
 
 void RootContentView::handleActivation() {
     refreshTrust();
+    // The activation that comes with the window's first showing finds the pack as this start
+    // has just read it: the re-read is for a pack changed while the window was in the back.
+    if (!m_hasPainted) return;
     if (m_context.actions.refreshVantorPackFromDisk) m_context.actions.refreshVantorPackFromDisk();
 }
 
@@ -189,6 +192,7 @@ void RootContentView::showEvent(QShowEvent* event) {
     if (m_afterPaint) return;
     m_afterPaint = runAfterNextWindowPaint(this, [this] {
         m_afterPaint = nullptr;
+        m_hasPainted = true;
         loadHeaderChurchCalendarIfNeeded();
         beginInitialLoadOnceInFront();
     });

@@ -173,16 +173,31 @@ TEST(RootContentView, CalendarAndFirstLoadWaitForTheWindowsFirstPaint) {
 
 TEST(RootContentView, AppearanceAndActivationRefreshTrustAndData) {
     WindowWorld world;
-    RootContentView root(world.context(), QStringLiteral("템플릿"));
+    auto context = world.context();
+    bool drawn = false;   // asked for with the work that waits for the window's first frame
+    context.actions.makeChurchCalendarModel = [&] {
+        drawn = true;
+        return std::unique_ptr<ScrivelChurchCalendarViewModel>();
+    };
+    RootContentView root(context, QStringLiteral("템플릿"));
     world.models.trust->trusted = true;
     root.show();
     EXPECT_TRUE(world.model->isAccessibilityTrusted());
     EXPECT_EQ(world.packRefreshes, 0);
 
+    // The activation that comes with the first showing: this start has just read the pack.
     world.models.trust->trusted = false;
     root.handleActivation();
     EXPECT_FALSE(world.model->isAccessibilityTrusted());
-    EXPECT_EQ(world.packRefreshes, 1);
+    EXPECT_EQ(world.packRefreshes, 0);
+
+    // Once the window has drawn, every activation reads the pack again.
+    ASSERT_TRUE(test::waitUntil([&] { return drawn; }));
+    const int before = world.packRefreshes;
+    world.models.trust->trusted = true;
+    root.handleActivation();
+    EXPECT_TRUE(world.model->isAccessibilityTrusted());
+    EXPECT_EQ(world.packRefreshes, before + 1);
 }
 
 // The first data load waits until the window is in front, so its render timing can count.
