@@ -1,7 +1,8 @@
 // Every road into the document LibreOffice Writer was started with, as a double-click on a
 // sermon file starts it on a desktop where no assistive technology listened yet: the real
 // quillmere binary with empty settings, one Writer and one run of ours for all the roads (a
-// selection saved as a template and pasted back, a one-line and a many-line local tool, the
+// selection saved as a template and pasted back, at the start of a line, inside a bold run and
+// at the end of a heading, a one-line and a many-line local tool, the
 // passage, the reading and the hymn at the cursor, and, once the user opened a data pack, a
 // quotation from its sermon collection). Each road is checked in Writer's own
 // report of its paragraphs (texts, and weights where a run is bold) and in our status line.
@@ -68,6 +69,18 @@ struct Roads {
     std::vector<WriterParagraph> waitForTexts(const QStringList& expected) const {
         return writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == expected; });
     }
+    // The template's card pressed with Writer's caret where it is; the first paragraph then
+    // reads `first`.
+    void pasteTemplate(QStringList& expected, const QString& first) {
+        bringUsForward();
+        if (::testing::Test::HasFatalFailure()) return;
+        const QString pasted = QString::fromUtf8("축도 · 문서에서 삽입 결과를 확인해 주세요.");
+        EXPECT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("축도, 스크리벨에 템플릿 붙이기"))); }, pasted)
+                      .toStdString(),
+                  pasted.toStdString());
+        expected[0] = first;
+        ASSERT_EQ(textsOf(waitForTexts(expected)), expected);
+    }
 };
 
 }  // namespace
@@ -118,21 +131,48 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
 
         roads.putCaret(0, false);
-        roads.bringUsForward();
+        roads.pasteTemplate(expected, QStringLiteral("peaceGrace and peace"));
         if (HasFatalFailure()) return;
-        const QString pasted = QString::fromUtf8("축도 · 문서에서 삽입 결과를 확인해 주세요.");
-        EXPECT_EQ(roads.statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("축도, 스크리벨에 템플릿 붙이기"))); },
-                                    pasted)
-                      .toStdString(),
-                  pasted.toStdString());
-        expected[0] = QStringLiteral("peaceGrace and peace");
-        ASSERT_EQ(textsOf(roads.waitForTexts(expected)), expected);
         // The pasted word arrives bold; the user's own words keep their weights.
         EXPECT_EQ(roads.weightAt(0, 0).toStdString(), bold.toStdString());
         EXPECT_EQ(roads.weightAt(0, 5).toStdString(), normal.toStdString());
         EXPECT_EQ(roads.weightAt(0, 15).toStdString(), bold.toStdString());
         EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
         roads.pictures(QStringLiteral("roads-template"));
+    }
+
+    // The same template with the caret inside the bold run, then at the end of the paragraph
+    // once it is a heading (Control+1): it arrives bold there too, the words around keep theirs.
+    {
+        SCOPED_TRACE("template inside a run, at a heading's end");
+        const QString bold = roads.weightAt(0, 0);
+        const QString normal = roads.weightAt(0, 5);
+        roads.putCaret(0, false);
+        ASSERT_TRUE(writer.key(XK_Right));
+        ASSERT_TRUE(writer.key(XK_Right));
+        roads.pasteTemplate(expected, QStringLiteral("pepeaceaceGrace and peace"));
+        if (HasFatalFailure()) return;
+        for (int offset : {0, 2, 6, 9}) EXPECT_EQ(roads.weightAt(0, offset).toStdString(), bold.toStdString()) << offset;
+        EXPECT_EQ(roads.weightAt(0, 10).toStdString(), normal.toStdString());
+        EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+
+        roads.putCaret(0, false);
+        const QString bodySize = writer.attributesAt(0, 10).value_or(QMap<QString, QString>{}).value(QStringLiteral("size"));
+        ASSERT_TRUE(writer.key(XK_1, true));
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                const QString size = writer.attributesAt(0, 10).value_or(QMap<QString, QString>{}).value(QStringLiteral("size"));
+                return !size.isEmpty() && size != bodySize;
+            },
+            30s))
+            << "the paragraph did not become a heading";
+        ASSERT_TRUE(writer.key(XK_End));
+        roads.pasteTemplate(expected, QStringLiteral("pepeaceaceGrace and peacepeace"));
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(roads.weightAt(0, 25).toStdString(), bold.toStdString());
+        EXPECT_EQ(roads.weightAt(0, 29).toStdString(), bold.toStdString());
+        EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+        roads.pictures(QStringLiteral("roads-template-heading"));
     }
 
     // A one-line local tool, from the menu item's shortcut.
