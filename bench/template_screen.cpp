@@ -88,9 +88,12 @@ struct Screen {
     }
 };
 
+// Made on first use and closed before the application object goes.
+std::unique_ptr<Screen> g_screen;
+
 Screen& screen() {
-    static Screen s;
-    return s;
+    if (!g_screen) g_screen = std::make_unique<Screen>();
+    return *g_screen;
 }
 
 // The floor of a screen: bare widgets, one QLabel card per card the view keeps alive, with
@@ -244,5 +247,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_screen.reset();
     return 0;
 }
