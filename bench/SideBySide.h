@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace qm::bench {
 
 struct Samples {
@@ -57,6 +61,27 @@ void sideBySide(benchmark::State& state, int rounds, const std::string& peerName
         }
     }
     report(state, a, b, peerName);
+}
+
+// Peak resident memory (MB) of `work` run alone in a forked child: the child's own
+// high-water mark, not this process's. A child starts with its parent's resident pages, so
+// call it while this process is still small and print `peakRssInChild([] {})` beside it.
+template <class F> double peakRssInChild(F&& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// "peak_RSS_MB" of `work` in a child, with "child_base_RSS_MB" (an empty child) beside it.
+template <class F> void reportPeakRss(benchmark::State& state, F&& work, const std::string& prefix = {}) {
+    state.counters[prefix + "peak_RSS_MB"] = peakRssInChild(std::forward<F>(work));
+    state.counters["child_base_RSS_MB"] = peakRssInChild([] {});
 }
 
 }  // namespace qm::bench

@@ -1,14 +1,14 @@
 // Reading the model's inline edits over 100 KB of Korean text (100 and 500 edits), and
-// loading a 20 MB last-proposal file, each beside a strict JSON parse of the same bytes
-// alone (the floor: what any reader of the file or answer must spend).
+// loading a 20 MB last-proposal file, each beside Qt's own JSON parse of the same bytes
+// alone (QJsonDocument::fromJson: what any reader of the file or answer must spend).
 #include "SideBySide.h"
 #include "ai-proposals/AIProposalHistoryStore.h"
 #include "ai-proposals/AISuggestionSupport.h"
-#include "foundation/Json.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 using namespace qm;
@@ -50,12 +50,12 @@ void BM_DecodeSuggestions(benchmark::State& state) {
         return;
     }
     qm::bench::sideBySide(
-        state, 15, "strict_parse",
+        state, 15, "QJsonDocument",
         [&] {
             const auto edits = AISuggestionSupport::decode(reply, text);
             benchmark::DoNotOptimize(AISuggestionSupport::validatedRanges(text, edits));
         },
-        [&] { benchmark::DoNotOptimize(json::parse(reply.mid(8, reply.size() - 12).toUtf8())); });
+        [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(reply.mid(8, reply.size() - 12).toUtf8())); });
     state.counters["text_kb"] = double(text.toUtf8().size()) / 1024;
 }
 BENCHMARK(BM_DecodeSuggestions)->Arg(100)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -79,13 +79,15 @@ void BM_LoadRecord(benchmark::State& state) {
     QByteArray rtf = text.toUtf8();
     record.originalPasteboardItems = {StoredPasteboardItem({{QStringLiteral("public.rtf"), rtf}})};
     store.save(record);
-    QFile f(store.path());
-    f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
-    state.counters["file_mb"] = double(bytes.size()) / (1024 * 1024);
+    state.counters["file_mb"] = double(QFile(store.path()).size()) / (1024 * 1024);
+    // The peer reads the file too, as the load does.
     qm::bench::sideBySide(
-        state, 9, "strict_parse", [&] { benchmark::DoNotOptimize(store.loadChecked()); },
-        [&] { benchmark::DoNotOptimize(json::parse(bytes)); });
+        state, 9, "QJsonDocument", [&] { benchmark::DoNotOptimize(store.loadChecked()); },
+        [&] {
+            QFile f(store.path());
+            if (!f.open(QIODevice::ReadOnly)) std::abort();
+            benchmark::DoNotOptimize(QJsonDocument::fromJson(f.readAll()));
+        });
 }
 BENCHMARK(BM_LoadRecord)->Iterations(1)->Unit(benchmark::kMillisecond);
 

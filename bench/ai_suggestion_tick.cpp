@@ -1,6 +1,8 @@
 // One tick of an inline suggestion (the user unticks one of 200 suggestions, and the proposal
 // form, the resolved text, their items and the round trip are made again) over 10 and 50
-// pages of styled Korean text, beside the 100 ms within which a tick still feels immediate.
+// pages of styled Korean text, alternately beside a plain QString copy of the text with the
+// edits spliced in, and beside the 100 ms within which a tick still feels immediate.
+#include "SideBySide.h"
 #include "ai-proposals/AIProposalActions.h"
 #include "host-automation/richtext/HtmlTextReader.h"
 #include "host-automation/richtext/RtfWriter.h"
@@ -9,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
 using namespace qm;
 
@@ -97,22 +98,40 @@ void BM_SuggestionTick(benchmark::State& state) {
         state.SkipWithError("staging failed");
         return;
     }
-    std::vector<double> ms;
-    int index = 0;
-    for (auto _ : state) {
-        for (int r = 0; r < 9; ++r) {
-            const bool select = (r % 2) != 0;   // untick, then tick again
-            const auto t0 = std::chrono::steady_clock::now();
-            actions.setPendingAISuggestionSelected(select, index);
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            if (select) index = (index + 37) % 200;
-        }
+    // The floor: the resolved text made again by a plain QString copy with the 200 edits
+    // spliced in at places found before timing (one of them left out, as a tick does).
+    std::vector<std::pair<qsizetype, int>> places;   // where "제N문장에서" starts, and N
+    const int step = sentences / 200;
+    for (int i = 0; i < 200; ++i) {
+        const int n = 1 + i * step;
+        places.push_back({text.indexOf(QStringLiteral("제%1문장에서").arg(n)), n});
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["ms_min"] = ms.front();
-    state.counters["ms_med"] = ms[ms.size() / 2];
+    std::sort(places.begin(), places.end());
+    int index = 0, left = 0;
+    bool select = false;
+    qm::bench::sideBySide(
+        state, 9, "plain_copy",
+        [&] {
+            actions.setPendingAISuggestionSelected(select, index);
+            if (select) index = (index + 37) % 200;
+            select = !select;   // untick, then tick again
+        },
+        [&] {
+            QString out;
+            out.reserve(text.size() + 200 * 8);
+            qsizetype at = 0;
+            for (int i = 0; i < 200; ++i) {
+                if (i == left) continue;
+                const auto [place, n] = places[size_t(i)];
+                out.append(QStringView(text).mid(at, place - at));
+                out.append(QStringLiteral("제%1문장을 통해").arg(n));
+                at = place + QStringLiteral("제%1문장에서").arg(n).size();
+            }
+            out.append(QStringView(text).mid(at));
+            benchmark::DoNotOptimize(out);
+            left = (left + 37) % 200;
+        });
     state.counters["immediate_ms"] = 100;
-    state.counters["x_immediate_med"] = ms[ms.size() / 2] / 100;
     state.counters["pages"] = pages;
     state.counters["characters"] = double(text.size());
     if (model.pending->applicationBlocked) state.SkipWithError("a tick blocked the proposal");

@@ -1,15 +1,15 @@
 // The church calendar engine over its built-in year: building the engine (integrity check,
-// strict decode, every rule, every notation parsed again), a snapshot, and reference parsing.
-// Beside them: the floor of a build (hashing and parsing the same bytes, which any build must
-// do) and, as the peer of the parser, the sermon data's reference parsing (bench_bible_render
-// BM_ParseReferences, about 315,000 references/s on this machine).
+// strict decode, every rule, every notation parsed again), a snapshot, and reference parsing,
+// each measured alternately in one run beside a floor that is not this program's code.
+#include "SideBySide.h"
 #include "church-calendar-engine/CCCalendarEngine.h"
 #include "church-calendar-engine/CCReferenceParser.h"
-#include "foundation/Ids.h"
-#include "foundation/Json.h"
 
 #include <benchmark/benchmark.h>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 
@@ -32,55 +32,66 @@ QStringList notations() {
     return out;
 }
 
+// Building beside what any build must do with the same bytes, alternately: their SHA-256
+// (QCryptographicHash) and Qt's JSON parse (QJsonDocument::fromJson).
 void BM_BuildEngineFromBuiltInYear(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(CCCalendarEngine::bundled(CCCalendarEngine::seoulTimeZone()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * builtIn("calendar-2026.json").size());
-}
-BENCHMARK(BM_BuildEngineFromBuiltInYear)->Unit(benchmark::kMillisecond);
-
-void BM_Floor_HashAndParseTheSameBytes(benchmark::State& state) {
     const QByteArray bytes = builtIn("calendar-2026.json");
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(qm::sha256Hex(bytes));
-        benchmark::DoNotOptimize(qm::json::parse(bytes));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    qm::bench::sideBySide(
+        state, 15, "hash_and_QJsonDocument",
+        [] { benchmark::DoNotOptimize(CCCalendarEngine::bundled(CCCalendarEngine::seoulTimeZone())); },
+        [&] {
+            benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+            benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+        });
+    state.counters["file_KB"] = double(bytes.size()) / 1024;
 }
-BENCHMARK(BM_Floor_HashAndParseTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildEngineFromBuiltInYear)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A snapshot for each day of the year, beside the one step any snapshot takes: the moment
+// turned into the calendar day of the engine's time zone (QDateTime).
 void BM_SnapshotThroughTheYear(benchmark::State& state) {
     const auto& e = engine();
     const CCSettings settings(true, CCDisplayMode::all, {}, CCVerseMode::lectionary, CCReadingKind::gospel);
-    const QDateTime start(QDate(2026, 1, 1), QTime(9, 0), CCCalendarEngine::seoulTimeZone());
-    int day = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(e.snapshot(start.addDays(day), settings));
-        day = (day + 1) % 365;
-    }
-    state.SetItemsProcessed(state.iterations());
+    const QTimeZone zone = CCCalendarEngine::seoulTimeZone();
+    const QDateTime start(QDate(2026, 1, 1), QTime(9, 0), zone);
+    qm::bench::sideBySide(
+        state, 15, "local_day",
+        [&] {
+            for (int day = 0; day < 365; ++day) benchmark::DoNotOptimize(e.snapshot(start.addDays(day), settings));
+        },
+        [&] {
+            for (int day = 0; day < 365; ++day) benchmark::DoNotOptimize(start.addDays(day).toTimeZone(zone).date());
+        });
+    state.counters["days"] = 365;
 }
-BENCHMARK(BM_SnapshotThroughTheYear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotThroughTheYear)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The year's notations parsed, beside a plain regular-expression split of the same texts
+// (the alternatives at " 혹은 ", then book, chapter, verses and ranges as numbers), which
+// checks nothing and finds no book: a floor, not a parser.
 void BM_ParseNotationsOfTheYear(benchmark::State& state) {
     const QStringList all = notations();
-    int64_t parsed = 0;
-    for (auto _ : state) {
-        for (const QString& n : all) benchmark::DoNotOptimize(CCReferenceParser::parse(n));
-        parsed += all.size();
-    }
-    state.SetItemsProcessed(parsed);
-    state.counters["references_per_second"] = benchmark::Counter(double(parsed), benchmark::Counter::kIsRate);
+    const QString orWord = QStringLiteral(" 혹은 ");
+    static const QRegularExpression range(QStringLiteral(R"((\D*?)\s*(\d+)(?::(\d+)[a-z]?)?(?:-(\d+)(?::(\d+))?[a-z]?)?)"));
+    int64_t numbers = 0;
+    qm::bench::sideBySide(
+        state, 15, "regex_split",
+        [&] {
+            for (const QString& n : all) benchmark::DoNotOptimize(CCReferenceParser::parse(n));
+        },
+        [&] {
+            for (const QString& n : all)
+                for (const QString& part : n.split(orWord))
+                    for (auto it = range.globalMatch(part); it.hasNext();) {
+                        const auto m = it.next();
+                        for (int g = 2; g <= 5; ++g) numbers += m.capturedView(g).toInt();
+                    }
+            benchmark::DoNotOptimize(numbers);
+        });
+    state.counters["notations"] = double(all.size());
 }
-BENCHMARK(BM_ParseNotationsOfTheYear);
+BENCHMARK(BM_ParseNotationsOfTheYear)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::AddCustomContext("floor of a build", "BM_Floor_HashAndParseTheSameBytes (hash + JSON parse of the year)");
-    benchmark::AddCustomContext("peer of the parser",
-                                "bench_bible_render BM_ParseReferences: about 315,000 references/s");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -1,10 +1,11 @@
-// The Codex client's reading of its child's output, each beside its floor: a strict JSON
-// parse of the same bytes alone. One 16 MiB response line arriving in 4 KiB chunks, and
-// 100,000 small notifications arriving in one chunk.
+// The Codex client's reading of its child's output, each beside its floor, alternately:
+// Qt's JSON parse (QJsonDocument::fromJson) of the same bytes alone. One 16 MiB response
+// line arriving in 4 KiB chunks, and 100,000 small notifications arriving in one chunk.
+#include "SideBySide.h"
 #include "ai/codex/CodexAppServerClient.h"
-#include "foundation/Json.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <benchmark/benchmark.h>
 
 using namespace qm;
@@ -55,41 +56,36 @@ const QByteArray& manyMessages() {
 void BM_Client_OneLineIn4KiBChunks(benchmark::State& state) {
     auto client = connectedClient();
     const QByteArray& line = bigLine();
+    const QByteArray alone = line.chopped(1);
     std::vector<QByteArray> chunks;
     for (qsizetype at = 0; at < line.size(); at += 4096) chunks.push_back(line.mid(at, 4096));
-    for (auto _ : state) {
-        for (const QByteArray& c : chunks) client->receive(c, client->sessionID());
-        if (!client->isConnected()) state.SkipWithError("connection ended");
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * line.size());
-}
-
-void BM_Floor_ParseTheLineAlone(benchmark::State& state) {
-    const QByteArray line = bigLine().chopped(1);
-    for (auto _ : state) benchmark::DoNotOptimize(json::parse(line));
-    state.SetBytesProcessed(int64_t(state.iterations()) * line.size());
+    qm::bench::sideBySide(
+        state, 15, "QJsonDocument",
+        [&] {
+            for (const QByteArray& c : chunks) client->receive(c, client->sessionID());
+        },
+        [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(alone)); });
+    if (!client->isConnected()) state.SkipWithError("connection ended");
+    state.counters["line_MiB"] = double(line.size()) / (1024 * 1024);
 }
 
 void BM_Client_100000MessagesInOneChunk(benchmark::State& state) {
     auto client = connectedClient();
-    for (auto _ : state) client->receive(manyMessages(), client->sessionID());
-    state.SetBytesProcessed(int64_t(state.iterations()) * manyMessages().size());
-}
-
-void BM_Floor_ParseEachMessageAlone(benchmark::State& state) {
     const QList<QByteArray> lines = manyMessages().split('\n');
-    for (auto _ : state)
-        for (const QByteArray& l : lines)
-            if (!l.isEmpty()) benchmark::DoNotOptimize(json::parse(l));
-    state.SetBytesProcessed(int64_t(state.iterations()) * manyMessages().size());
+    qm::bench::sideBySide(
+        state, 9, "QJsonDocument", [&] { client->receive(manyMessages(), client->sessionID()); },
+        [&] {
+            for (const QByteArray& l : lines)
+                if (!l.isEmpty()) benchmark::DoNotOptimize(QJsonDocument::fromJson(l));
+        });
+    if (!client->isConnected()) state.SkipWithError("connection ended");
+    state.counters["messages"] = 100000;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Client_OneLineIn4KiBChunks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor_ParseTheLineAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Client_100000MessagesInOneChunk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor_ParseEachMessageAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Client_OneLineIn4KiBChunks)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Client_100000MessagesInOneChunk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

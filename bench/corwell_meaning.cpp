@@ -1,7 +1,8 @@
 // The meaning search's local work over the full-size synthetic collection: building the
 // sentence index (sentences, time, memory) beside the bare sentence split of every full
 // text (floor), and scoring candidates for a typical term list beside one bare substring
-// pass per term over the folded sentences (floor).
+// pass per term over the folded sentences (floor); each pair alternately in one run.
+#include "SideBySide.h"
 #include "corwell/CorwellMeaningSearch.h"
 #include "corwell/CorwellSermonService.h"
 #include "foundation/Text.h"
@@ -33,61 +34,55 @@ QStringList typicalTerms() {
         {"절약", "아끼", "낭비", "절제", "재물 사용", "청지기의 책임", "검소한 생활", "은혜"});
 }
 
+// The index built, beside its floor alternately: the platform's sentence breaks over every
+// full text, nothing kept.
 void BM_IndexBuild(benchmark::State& state) {
     service();   // loaded before the timing
-    size_t sentences = 0;
-    for (auto _ : state) {
-        const auto index = CorwellMeaningSearch::index(service().library().sermons);
-        sentences = 0;
-        for (const auto& s : index) sentences += s.sentenceCount();
-        benchmark::DoNotOptimize(sentences);
-    }
+    size_t sentences = 0, ranges = 0;
+    qm::bench::sideBySide(
+        state, 5, "sentence_split",
+        [&] {
+            const auto index = CorwellMeaningSearch::index(service().library().sermons);
+            sentences = 0;
+            for (const auto& s : index) sentences += s.sentenceCount();
+            benchmark::DoNotOptimize(sentences);
+        },
+        [&] {
+            ranges = 0;
+            for (const auto& s : service().library().sermons) ranges += text::sentenceRanges(s.fullText, "").size();
+            benchmark::DoNotOptimize(ranges);
+        });
     malloc_trim(0);
     const size_t before = mallinfo2().uordblks;
     const auto held = CorwellMeaningSearch::index(service().library().sermons);
     state.counters["held_MB"] = double(mallinfo2().uordblks - before) / 1e6;
     state.counters["sentences"] = double(sentences);
-}
-BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
-
-// Floor: the platform's sentence breaks over every full text, nothing kept.
-void BM_SentenceSplitFloor(benchmark::State& state) {
-    service();
-    size_t ranges = 0;
-    for (auto _ : state) {
-        ranges = 0;
-        for (const auto& s : service().library().sermons) ranges += text::sentenceRanges(s.fullText, "").size();
-        benchmark::DoNotOptimize(ranges);
-    }
     state.counters["ranges"] = double(ranges);
 }
-BENCHMARK(BM_SentenceSplitFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Scoring beside its floor alternately: every occurrence of each term in every sermon's
+// folded sentences, counted by QString::count.
 void BM_CandidateScoring(benchmark::State& state) {
     const QStringList terms = typicalTerms();
     builtIndex();
     size_t found = 0;
-    for (auto _ : state) {
-        found = CorwellMeaningSearch::candidates(builtIndex(), terms, 24).size();
-        benchmark::DoNotOptimize(found);
-    }
+    qm::bench::sideBySide(
+        state, 15, "term_count",
+        [&] {
+            found = CorwellMeaningSearch::candidates(builtIndex(), terms, 24).size();
+            benchmark::DoNotOptimize(found);
+        },
+        [&] {
+            size_t hits = 0;
+            for (const auto& s : builtIndex())
+                for (const auto& t : terms) hits += size_t(s.foldedText.count(t));
+            benchmark::DoNotOptimize(hits);
+        });
     state.counters["terms"] = double(terms.size());
     state.counters["candidates"] = double(found);
 }
-BENCHMARK(BM_CandidateScoring)->Unit(benchmark::kMillisecond);
-
-// Floor: every occurrence of each term in every sermon's folded sentences.
-void BM_TermPassFloor(benchmark::State& state) {
-    const QStringList terms = typicalTerms();
-    builtIndex();
-    for (auto _ : state) {
-        size_t hits = 0;
-        for (const auto& s : builtIndex())
-            for (const auto& t : terms) hits += size_t(s.foldedText.count(t));
-        benchmark::DoNotOptimize(hits);
-    }
-}
-BENCHMARK(BM_TermPassFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CandidateScoring)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

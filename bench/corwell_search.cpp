@@ -1,8 +1,10 @@
 // The content search over the full-size synthetic collection: a rare token (3 pages), a
 // token on nearly every page (80 results with their contexts), a five-token query, and
 // resolving 80 results into quotations (what redrawing a result list costs). Each call is
-// timed alone (p50 / p95 over the repetitions); beside each, the floor: one bare substring
-// pass per token over the same normalised pages.
+// timed alone, 41 times (median = p50), alternately with its floor: a plain QString scan of
+// the same normalised pages that collects the same hits and cuts as many plain snippets as
+// the search returns.
+#include "SideBySide.h"
 #include "corwell/CorwellQuotationSelection.h"
 #include "corwell/CorwellSearchResult.h"
 #include "corwell/CorwellSermonService.h"
@@ -25,61 +27,67 @@ const CorwellSermonService& service() {
 const QString kQueries[] = {QStringLiteral("절약"), QStringLiteral("문장"), QStringLiteral("합성 설교 쪽 번째 문장")};
 const char* const kNames[] = {"rare", "common", "five_tokens"};
 
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[size_t(p * double(v.size() - 1) + 0.5)];
-}
-
-template <class B> B* percentiles(B* b) {
-    return b->Iterations(1)
-        ->Repetitions(60)
-        ->ComputeStatistics("p50", [](const std::vector<double>& v) { return percentile(v, 0.50); })
-        ->ComputeStatistics("p95", [](const std::vector<double>& v) { return percentile(v, 0.95); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
+// The floor: a plain QString scan of the same normalised pages for every token, keeping each
+// page that holds them all with where the first token is, then a plain 240-unit cut around
+// that place for as many pages as the search returns.
+size_t plainScan(const QStringList& tokens, size_t returned) {
+    std::vector<std::pair<const QString*, qsizetype>> hits;
+    for (const auto& [number, list] : service().searchablePagesBySermon())
+        for (const auto& p : list) {
+            const qsizetype at = p.normalizedBody.indexOf(tokens.front());
+            if (at < 0) continue;
+            bool all = true;
+            for (qsizetype t = 1; t < tokens.size() && all; ++t) all = p.normalizedBody.contains(tokens[t]);
+            if (all) hits.push_back({&p.normalizedBody, at});
+        }
+    size_t units = 0;
+    for (size_t i = 0; i < std::min(returned, hits.size()); ++i)
+        units += size_t(hits[i].first->mid(std::max<qsizetype>(0, hits[i].second - 70), 240).size());
+    benchmark::DoNotOptimize(units);
+    return hits.size();
 }
 
 void BM_Search(benchmark::State& state) {
     const QString& query = kQueries[state.range(0)];
-    size_t found = 0;
-    for (auto _ : state) found = service().search(query, 80).size();
+    const QStringList tokens = CorwellSermonService::normalized(query).split(u' ');
+    size_t found = service().search(query, 80).size(), scanned = 0;
+    qm::bench::sideBySide(
+        state, 41, "plain_scan", [&] { found = service().search(query, 80).size(); },
+        [&] { scanned = plainScan(tokens, found); });
     state.SetLabel(kNames[state.range(0)]);
     state.counters["results"] = double(found);
+    state.counters["pages_with_every_token"] = double(scanned);
 }
 
-// Floor: every token of the query looked for once in every normalised page.
-void BM_SubstringPassFloor(benchmark::State& state) {
-    const QStringList tokens = CorwellSermonService::normalized(kQueries[state.range(0)]).split(u' ');
-    size_t pages = 0;
-    for (auto _ : state) {
-        pages = 0;
-        for (const auto& [number, list] : service().searchablePagesBySermon())
-            for (const auto& p : list)
-                for (const auto& t : tokens) pages += p.normalizedBody.contains(t) ? 1 : 0;
-        benchmark::DoNotOptimize(pages);
-    }
-    state.SetLabel(kNames[state.range(0)]);
-}
-
+// Resolving 80 results into quotations, beside a plain copy of each result's page text.
 void BM_ResolveEightyResults(benchmark::State& state) {
     const auto results = service().search(kQueries[1], 80);
     size_t resolved = 0;
-    for (auto _ : state) {
-        resolved = 0;
-        for (const auto& r : results)
-            if (CorwellQuotationSelection::resolve(r, *service().sermon(r.sermonNumber), true, true)) ++resolved;
-        benchmark::DoNotOptimize(resolved);
-    }
+    qm::bench::sideBySide(
+        state, 41, "page_copy",
+        [&] {
+            resolved = 0;
+            for (const auto& r : results)
+                if (CorwellQuotationSelection::resolve(r, *service().sermon(r.sermonNumber), true, true)) ++resolved;
+            benchmark::DoNotOptimize(resolved);
+        },
+        [&] {
+            for (const auto& r : results) {
+                QString copy = service().sermon(r.sermonNumber)->page(r.page)->text;
+                copy.detach();
+                benchmark::DoNotOptimize(copy);
+            }
+        });
     state.counters["resolved"] = double(resolved);
 }
 
 void registerAll() {
     service();   // loaded before any timing
-    for (int q = 0; q < 3; ++q) {
-        percentiles(benchmark::RegisterBenchmark("BM_Search", BM_Search)->Arg(q));
-        percentiles(benchmark::RegisterBenchmark("BM_SubstringPassFloor", BM_SubstringPassFloor)->Arg(q));
-    }
-    percentiles(benchmark::RegisterBenchmark("BM_ResolveEightyResults", BM_ResolveEightyResults));
+    for (int q = 0; q < 3; ++q)
+        benchmark::RegisterBenchmark("BM_Search", BM_Search)->Arg(q)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ResolveEightyResults", BM_ResolveEightyResults)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

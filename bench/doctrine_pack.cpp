@@ -1,6 +1,7 @@
-// A 50 MB doctrine data pack: validate, install and load, in MB/s of pack bytes with each
-// operation's peak resident memory, beside the peers that move the same bytes:
-// sha256sum over the pack's files and cp -r of the pack folder.
+// A 50 MB doctrine data pack: validate, install and load, each with its peak resident
+// memory (its own process), alternately beside the peers that move the same bytes:
+// sha256sum over the pack's files and cp -r of the pack folder (with their peak memory).
+#include "SideBySide.h"
 #include "doctrine-core/DataPackStore.h"
 #include "foundation/Files.h"
 
@@ -60,63 +61,57 @@ void run(const QStringList& args) {
         qFatal("%s failed", qPrintable(args.front()));
 }
 
-void report(benchmark::State& state, double peakMB) {
-    state.SetBytesProcessed(int64_t(state.iterations()) * packBytes());
+void report(benchmark::State& state, double peakMB, double peerPeakMB, const std::string& peer) {
     state.counters["pack_MB"] = double(packBytes()) / 1e6;
     state.counters["peak_RSS_MB"] = peakMB;
+    state.counters[peer + "_peak_RSS_MB"] = peerPeakMB;
 }
 
+// Each operation alternately beside its peer moving the same bytes: sha256sum over the
+// pack's files (validate, load) and cp -r of the pack folder (install).
 void BM_ValidatePack(benchmark::State& state) {
     const DataPackValidator validator;
-    for (auto _ : state) benchmark::DoNotOptimize(validator.validate(kPack));
-    report(state, peakRssOf({self(), QStringLiteral("--probe=validate")}));
+    const QStringList sha = QStringList{QStringLiteral("sha256sum")} + packFiles();
+    qm::bench::sideBySide(
+        state, 5, "sha256sum", [&] { benchmark::DoNotOptimize(validator.validate(kPack)); }, [&] { run(sha); });
+    report(state, peakRssOf({self(), QStringLiteral("--probe=validate")}), peakRssOf(sha), "sha256sum");
 }
-BENCHMARK(BM_ValidatePack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ValidatePack)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_InstallPack(benchmark::State& state) {
     QTemporaryDir tmp;
-    int n = 0;
+    qm::bench::Samples ours, peer;
     for (auto _ : state) {
-        const QString root = tmp.path() + "/root" + QString::number(n++);
-        DataPackStore(root, DataPackValidator()).installValidatedPack(kPack);
-        state.PauseTiming();
-        qm::files::removeRecursively(root);
-        state.ResumeTiming();
+        for (int r = 0; r < 5; ++r) {
+            const QString root = tmp.path() + "/root" + QString::number(r);
+            const QString copy = tmp.path() + "/copy" + QString::number(r);
+            const auto runOurs = [&] {
+                ours.add(qm::bench::timeMs([&] { DataPackStore(root, DataPackValidator()).installValidatedPack(kPack); }));
+            };
+            const auto runPeer = [&] {
+                peer.add(qm::bench::timeMs([&] { run({QStringLiteral("cp"), QStringLiteral("-r"), kPack, copy}); }));
+            };
+            if (r % 2) { runPeer(); runOurs(); } else { runOurs(); runPeer(); }
+            qm::files::removeRecursively(root);   // untimed
+            qm::files::removeRecursively(copy);
+        }
     }
-    report(state, peakRssOf({self(), QStringLiteral("--probe=install"), tmp.path() + "/measured"}));
+    qm::bench::report(state, ours, peer, "cp_r");
+    report(state, peakRssOf({self(), QStringLiteral("--probe=install"), tmp.path() + "/measured"}),
+           peakRssOf({QStringLiteral("cp"), QStringLiteral("-r"), kPack, tmp.path() + "/measured-copy"}), "cp_r");
 }
-BENCHMARK(BM_InstallPack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InstallPack)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_LoadActivePack(benchmark::State& state) {
     QTemporaryDir tmp;
     DataPackStore store(tmp.path(), DataPackValidator());
     store.installValidatedPack(kPack);
-    for (auto _ : state) benchmark::DoNotOptimize(store.loadActiveValidatedPack());
-    report(state, peakRssOf({self(), QStringLiteral("--probe=load"), tmp.path()}));
+    const QStringList sha = QStringList{QStringLiteral("sha256sum")} + packFiles();
+    qm::bench::sideBySide(
+        state, 5, "sha256sum", [&] { benchmark::DoNotOptimize(store.loadActiveValidatedPack()); }, [&] { run(sha); });
+    report(state, peakRssOf({self(), QStringLiteral("--probe=load"), tmp.path()}), peakRssOf(sha), "sha256sum");
 }
-BENCHMARK(BM_LoadActivePack)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Peers: the same bytes digested by sha256sum, and copied by cp.
-void BM_Peer_Sha256sum(benchmark::State& state) {
-    const QStringList args = QStringList{QStringLiteral("sha256sum")} + packFiles();
-    for (auto _ : state) run(args);
-    report(state, peakRssOf(args));
-}
-BENCHMARK(BM_Peer_Sha256sum)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Peer_CpRecursive(benchmark::State& state) {
-    QTemporaryDir tmp;
-    int n = 0;
-    for (auto _ : state) {
-        const QString target = tmp.path() + "/copy" + QString::number(n++);
-        run({QStringLiteral("cp"), QStringLiteral("-r"), kPack, target});
-        state.PauseTiming();
-        qm::files::removeRecursively(target);
-        state.ResumeTiming();
-    }
-    report(state, peakRssOf({QStringLiteral("cp"), QStringLiteral("-r"), kPack, tmp.path() + "/measured"}));
-}
-BENCHMARK(BM_Peer_CpRecursive)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadActivePack)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

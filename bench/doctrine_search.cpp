@@ -1,10 +1,12 @@
-// Doctrine search over 5 editions x 5,000 synthetic units, beside its floor: one plain
-// QString::indexOf pass over the same texts of one edition, lower-cased beforehand. Also the corpus
-// validator with one crosswalk per unit pair, beside decoding the same corpus file.
+// Doctrine search over 3 editions x 5,000 synthetic units (the most whose corpus file stays
+// within the reader's 2,000,000 values), beside its floor: one plain QString::indexOf pass
+// over the same texts of one edition, lower-cased beforehand. Also the corpus validator with
+// one crosswalk per unit pair and the corpus decode, beside QJsonDocument on the same file.
 #include "doctrine-core/CorpusValidator.h"
 #include "doctrine-core/DoctrineSearchEngine.h"
 #include "SideBySide.h"
 
+#include <QJsonDocument>
 #include <benchmark/benchmark.h>
 #include <QFile>
 
@@ -32,36 +34,56 @@ const EditionID& edition() {
     return id;
 }
 
-void search(benchmark::State& state, const QString& query) {
-    const DoctrineSearchEngine engine(corpus());
-    size_t hits = 0;
-    for (auto _ : state) {
-        const auto results = engine.search(query, edition(), state.range(0));
-        hits = results.size();
-        benchmark::DoNotOptimize(results.data());
-    }
-    state.counters["hits"] = double(hits);
+// The same texts of the edition, lower-cased once (as the search keeps its normalised texts).
+const std::vector<QString>& loweredTexts() {
+    static const std::vector<QString> lowered = [] {
+        std::vector<QString> out;
+        for (const auto& u : corpus().units()) {
+            if (!(u.editionID == edition())) continue;
+            if (const Regulation* r = corpus().firstRegulation(u.regulationID)) out.push_back(r->displayName.toLower());
+            for (const auto& h : u.hierarchy) out.push_back(h.displayTitle.toLower());
+            for (const auto& b : u.blocks) {
+                if (b.rawText) out.push_back(b.rawText->toLower());
+                if (b.table)
+                    for (const auto& row : b.table->rows)
+                        for (const auto& c : row) out.push_back(c.rawText.toLower());
+            }
+        }
+        return out;
+    }();
+    return lowered;
 }
 
-void BM_DoctrineSearch_Common(benchmark::State& state) { search(state, QStringLiteral("교회")); }
-BENCHMARK(BM_DoctrineSearch_Common)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+// A common word with a limit, beside the floor: a plain QString::indexOf scan of the lowered
+// texts that stops when it has as many hits as the search returns.
+void BM_DoctrineSearch_Common(benchmark::State& state) {
+    const QString query = QStringLiteral("교회");
+    const DoctrineSearchEngine engine(corpus());
+    engine.search(query, edition(), 1);   // the edition's texts are prepared on the first search
+    size_t hits = engine.search(query, edition(), state.range(0)).size();
+    qm::bench::sideBySide(
+        state, 41, "scan",
+        [&] {
+            const auto results = engine.search(query, edition(), state.range(0));
+            hits = results.size();
+            benchmark::DoNotOptimize(results.data());
+        },
+        [&] {
+            size_t found = 0;
+            for (const QString& t : loweredTexts()) {
+                if (found == hits) break;
+                found += t.indexOf(query) >= 0;
+            }
+            benchmark::DoNotOptimize(found);
+        });
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_DoctrineSearch_Common)->Arg(50)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Beside the floor: the same texts of the edition, lower-cased once before timing (as the
-// search keeps its normalised texts), each scanned with one QString::indexOf.
+// Beside the floor: the same lowered texts, each scanned with one QString::indexOf.
 void BM_DoctrineSearch_NoHit_BesideScan(benchmark::State& state) {
     const QString needle = QStringLiteral("없는 말씀");
-    std::vector<QString> lowered;
-    for (const auto& u : corpus().units()) {
-        if (!(u.editionID == edition())) continue;
-        if (const Regulation* r = corpus().firstRegulation(u.regulationID)) lowered.push_back(r->displayName.toLower());
-        for (const auto& h : u.hierarchy) lowered.push_back(h.displayTitle.toLower());
-        for (const auto& b : u.blocks) {
-            if (b.rawText) lowered.push_back(b.rawText->toLower());
-            if (b.table)
-                for (const auto& row : b.table->rows)
-                    for (const auto& c : row) lowered.push_back(c.rawText.toLower());
-        }
-    }
+    const std::vector<QString>& lowered = loweredTexts();
     qsizetype chars = 0;
     for (const QString& t : lowered) chars += t.size();
     const DoctrineSearchEngine engine(corpus());
@@ -103,20 +125,25 @@ void BM_DoctrineSearch_FirstSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_DoctrineSearch_FirstSearch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The validator beside Qt's QJsonDocument::fromJson of the same corpus file, alternately; and
+// the corpus's own decode beside the same.
 void BM_CorpusValidator(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(CorpusValidator::issues(corpus()));
+    qm::bench::sideBySide(
+        state, 5, "QJsonDocument", [] { benchmark::DoNotOptimize(CorpusValidator::issues(corpus())); },
+        [] { benchmark::DoNotOptimize(QJsonDocument::fromJson(corpusBytes())); });
     state.counters["crosswalks"] = double(corpus().crosswalks().size());
     state.counters["units"] = double(corpus().units().size());
     if (!CorpusValidator::issues(corpus()).empty()) state.SkipWithError("the benchmark corpus is not sound");
 }
-BENCHMARK(BM_CorpusValidator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusValidator)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Its peer: decoding the same corpus file (parse plus strict typed decode).
-void BM_Peer_DecodeCorpus(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(DoctrineCorpus::decode(corpusBytes()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * corpusBytes().size());
+void BM_DecodeCorpus(benchmark::State& state) {
+    qm::bench::sideBySide(
+        state, 5, "QJsonDocument", [] { benchmark::DoNotOptimize(DoctrineCorpus::decode(corpusBytes())); },
+        [] { benchmark::DoNotOptimize(QJsonDocument::fromJson(corpusBytes())); });
+    state.counters["file_MB"] = double(corpusBytes().size()) / 1e6;
 }
-BENCHMARK(BM_Peer_DecodeCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeCorpus)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// Every local text tool over generated Korean sermon text of 10 KB, 100 KB and 1 MB (UTF-8).
-// The floor: growth linear in the text (the fitted complexity line, O(N), with a small
-// RMS), and well under 100 ms per tool for 100 KB.
+// Every local text tool over generated Korean sermon text of 10 KB, 100 KB and 1 MB (UTF-8),
+// each alternately beside a plain QString copy of the same text. The ratios across the three
+// sizes show whether a tool grows linearly with the text.
+#include "SideBySide.h"
 #include "editing-engine/LocalEditingEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -53,27 +54,37 @@ const QString& textOf(int64_t kilobytes) {
     return text;
 }
 
+// Each tool beside a plain QString pass over the same text: every character read and written
+// into a fresh string (white space made a plain space), which any tool that rewrites the
+// text must at least do.
 void BM_Tool(benchmark::State& state, LocalEditingTool tool) {
     const QString& text = textOf(state.range(0));
     const bool reports = tool == LocalEditingTool::estimateSermonTime || tool == LocalEditingTool::auditBibleReferences;
-    for (auto _ : state) {
-        if (reports) benchmark::DoNotOptimize(qm::LocalEditingEngine::report(tool, text));
-        else benchmark::DoNotOptimize(qm::LocalEditingEngine::transform(text, tool));
-    }
-    state.SetComplexityN(state.range(0));
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * 1024);
+    qm::bench::sideBySide(
+        state, state.range(0) >= 1024 ? 5 : 15, "plain_copy",
+        [&] {
+            if (reports) benchmark::DoNotOptimize(qm::LocalEditingEngine::report(tool, text));
+            else benchmark::DoNotOptimize(qm::LocalEditingEngine::transform(text, tool));
+        },
+        [&] {
+            QString out;
+            out.reserve(text.size());
+            for (const QChar c : text) out.append(c.isSpace() ? QChar(u' ') : c);
+            benchmark::DoNotOptimize(out);
+        });
+    state.counters["text_KB"] = double(state.range(0));
 }
 
 const bool kRegistered = [] {
     for (LocalEditingTool tool : qm::allLocalEditingTools()) {
         const int index = int(tool);
         if (index >= int(LocalEditingTool::todayDate) && index <= int(LocalEditingTool::nextMonthRange)) continue;
-        benchmark::RegisterBenchmark(("floor 100KB < 100 ms · " + qm::rawValue(tool).toStdString()).c_str(), BM_Tool, tool)
+        benchmark::RegisterBenchmark(qm::rawValue(tool).toStdString().c_str(), BM_Tool, tool)
             ->Arg(10)
             ->Arg(100)
             ->Arg(1024)
-            ->Unit(benchmark::kMillisecond)
-            ->Complexity(benchmark::oN);
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -1,10 +1,12 @@
 // One search keystroke on the editing tools' contents over the whole catalogue (57 local and
 // 17 AI tools in the standard layout, section "전체 도구"), offscreen: the query typed one
 // character at a time and cleared again, each keystroke timed until its relayout and repaint
-// are done (p50 and p95 beside one 60 Hz frame, 16.7 ms). Nothing is written to disk.
+// are done (p50 and p95 beside one 60 Hz frame, 16.7 ms), alternately beside bare widgets
+// (a QLabel per tool, shown or hidden by a plain QString scan). Nothing is written to disk.
 // Two ways of painting: as the program does (the event loop paints what changed, after the
 // posted layout requests), and a forced repaint of the whole view before the queue drains,
 // which paints the cards that moved a second time when the queue is then drained.
+#include "SideBySide.h"
 #include "app/AppModel.h"
 #include "app/ui/editing-tools/EditingToolContents.h"
 #include "editing-tools/EditingToolsWorkspace.h"
@@ -12,11 +14,12 @@
 #include "templates/LibraryUsageStore.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -54,25 +57,74 @@ struct ToolScreen {
     }
 };
 
+// The floor: bare widgets, one QLabel per tool in a grid, shown or hidden after a plain
+// case-insensitive QString scan of each tool's name, detail and folder, then painted.
+struct BareToolScreen {
+    QWidget window;
+    std::vector<QLabel*> cards;
+    std::vector<QStringList> texts;
+    explicit BareToolScreen(const EditingToolsWorkspace& workspace) {
+        auto* layout = new QGridLayout(&window);
+        const EditingToolsModel& model = workspace.model();
+        for (const auto& r : workspace.allToolResults()) {
+            const auto* local = std::get_if<LocalEditingTool>(&r.kind);
+            const QString name = local ? model.editingName(*local) : model.editingName(std::get<AIToolKind>(r.kind));
+            const QString detail = local ? model.editingDetail(*local) : model.editingDetail(std::get<AIToolKind>(r.kind));
+            texts.push_back({name, detail, r.folderName});
+            auto* card = new QLabel(name + u'\n' + detail, &window);
+            layout->addWidget(card, int(cards.size()) / 4, int(cards.size()) % 4);
+            cards.push_back(card);
+        }
+        window.resize(1100, 760);
+        window.show();
+        QApplication::processEvents();
+    }
+    void search(const QString& query) {
+        const QString q = query.trimmed();
+        for (size_t i = 0; i < cards.size(); ++i) {
+            bool hit = q.isEmpty();
+            for (const QString& t : texts[i]) hit = hit || t.contains(q, Qt::CaseInsensitive);
+            cards[i]->setVisible(hit);
+        }
+        for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+};
+
 void BM_search_keystroke_74_tools(benchmark::State& state) {
     const bool forcedRepaint = state.range(0) != 0;
     ToolScreen s;
     size_t tools = s.workspace->allToolResults().size();
+    BareToolScreen bare(*s.workspace);
     // Typed and taken back: hits shrink from many to few, then every card comes back.
     const QString typed = QStringLiteral("공백 정리");
-    std::vector<double> samples;
+    std::vector<double> samples, floor;
+    bool oursFirst = true;
     for (auto _ : state) {
         for (qsizetype i = 0; i <= typed.size() * 2; ++i) {
             const qsizetype length = i <= typed.size() ? i : typed.size() * 2 - i;
-            const auto t0 = std::chrono::steady_clock::now();
-            s.workspace->setSearchText(typed.left(length));
-            s.settle(forcedRepaint);
-            samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            const auto ours = [&] {
+                samples.push_back(qm::bench::timeMs([&] {
+                    s.workspace->setSearchText(typed.left(length));
+                    s.settle(forcedRepaint);
+                }));
+            };
+            const auto bareOne = [&] {
+                floor.push_back(qm::bench::timeMs([&] {
+                    bare.search(typed.left(length));
+                    if (forcedRepaint) bare.window.repaint();
+                }));
+            };
+            if (oursFirst) { ours(); bareOne(); } else { bareOne(); ours(); }
+            oursFirst = !oursFirst;
         }
     }
     state.counters["tools"] = double(tools);
     state.counters["p50_ms"] = toolSearchPercentile(samples, 0.5);
     state.counters["p95_ms"] = toolSearchPercentile(samples, 0.95);
+    state.counters["bare_widgets_p50_ms"] = toolSearchPercentile(floor, 0.5);
+    state.counters["bare_widgets_p95_ms"] = toolSearchPercentile(floor, 0.95);
+    state.counters["x_bare_widgets_p50"] = state.counters["p50_ms"] / toolSearchPercentile(floor, 0.5);
     state.counters["frame_60Hz_ms"] = 16.7;
 }
 

@@ -5,13 +5,15 @@
 // Writer's document, read over AT-SPI every few milliseconds, holds it. Each insertion is undone
 // before the next, so the document keeps its size.
 //
+// Ours and the peer alternate, seven of each per document size (minimum and median of each).
 // Also reported: press to the end of the operation (the insert button usable again), which
 // includes the design's fixed holds (100 ms before the paste key, 450 ms after it, and the
-// activation's checks 50 ms apart). The peer, BM_CtrlVInWriter, is Writer's own paste time.
+// activation's checks 50 ms apart).
 //
 // Runs inside a desktop session (Xvfb, D-Bus, the accessibility bus):
-//   scripts/with-desktop.sh build/bench/bench_host_insert_writer --benchmark_repetitions=9
+//   scripts/with-desktop.sh build/bench/bench_host_insert_writer
 #include "AppUnderTest.h"
+#include "SideBySide.h"
 #include "WriterUnderTest.h"
 #include "platform/linux/X11RunningApps.h"
 #include "platform/linux/XTestKeyboard.h"
@@ -179,52 +181,71 @@ World& world(int paragraphs) {
     return *g_world;
 }
 
-void BM_PressToTextInWriter(benchmark::State& state) {
+// One press of our button: milliseconds to the text in the document and to the end of the
+// operation, or an error; the insertion is undone afterwards.
+QString pressOnce(World& w, double& toText, double& toDone) {
+    if (!w.frontmost(w.app.pid())) return QStringLiteral("our window did not come to the front");
+    const auto pressed = Clock::now();
+    if (!click(w.insertButton)) return QStringLiteral("the button could not be clicked");
+    const double seconds = secondsUntilInserted(w.document, pressed, 30s);
+    if (seconds < 0) return QStringLiteral("the passage never arrived");
+    toText = seconds * 1000;
+    // The operation ends after the hold: the button is usable again.
+    pumpUntil([&] { return !enabled(w.insertButton); }, 5s);
+    pumpUntil([&] { return enabled(w.insertButton); }, 30s);
+    toDone = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+    if (!w.undo()) return QStringLiteral("the insertion could not be undone");
+    return {};
+}
+
+// One Ctrl+V of the same text in Writer: milliseconds to the text in the document.
+QString pasteOnce(World& w, double& toText) {
+    QGuiApplication::clipboard()->setText(kPlain);
+    if (!w.writer.activate()) return QStringLiteral("Writer did not come to the front");
+    const auto pressed = Clock::now();
+    if (!w.writer.key(XK_v, true)) return QStringLiteral("no Ctrl+V");
+    const double seconds = secondsUntilInserted(w.document, pressed, 30s);
+    if (seconds < 0) return QStringLiteral("the text never arrived");
+    toText = seconds * 1000;
+    if (!w.undo()) return QStringLiteral("the paste could not be undone");
+    return {};
+}
+
+// Ours and a plain Ctrl+V alternately, `rounds` of each, the order swapped every round.
+void BM_PressToText_BesideCtrlV(benchmark::State& state) {
     World& w = world(int(state.range(0)));
     if (!w.error.isEmpty()) return state.SkipWithError(w.error.toStdString().c_str());
-    double done = 0;
+    const int rounds = 7;
+    qm::bench::Samples ours, paste, done;
     for (auto _ : state) {
-        if (!w.frontmost(w.app.pid())) return state.SkipWithError("our window did not come to the front");
-        const auto pressed = Clock::now();
-        if (!click(w.insertButton)) return state.SkipWithError("the button could not be clicked");
-        const double seconds = secondsUntilInserted(w.document, pressed, 30s);
-        if (seconds < 0) return state.SkipWithError("the passage never arrived");
-        state.SetIterationTime(seconds);
-        // The operation ends after the hold: the button is usable again.
-        pumpUntil([&] { return !enabled(w.insertButton); }, 5s);
-        pumpUntil([&] { return enabled(w.insertButton); }, 30s);
-        done = std::chrono::duration<double>(Clock::now() - pressed).count();
-        if (!w.undo()) return state.SkipWithError("the insertion could not be undone");
+        for (int r = 0; r < rounds; ++r) {
+            double text = 0, end = 0, peer = 0;
+            QString error;
+            if (r % 2) {
+                error = pasteOnce(w, peer);
+                if (error.isEmpty()) error = pressOnce(w, text, end);
+            } else {
+                error = pressOnce(w, text, end);
+                if (error.isEmpty()) error = pasteOnce(w, peer);
+            }
+            if (!error.isEmpty()) return state.SkipWithError(error.toStdString().c_str());
+            ours.add(text);
+            done.add(end);
+            paste.add(peer);
+        }
     }
-    state.counters["press_to_done_ms"] = done * 1000;
+    qm::bench::report(state, ours, paste, "ctrl_v");
+    state.counters["press_to_done_ms_min"] = done.min();
+    state.counters["press_to_done_ms_med"] = done.median();
     // The floor the design sets: the hold before the paste key on the way to the text, and
     // both holds on the way to the end (activation adds its 50 ms checks to each).
     state.counters["holds_to_text_ms"] = 100;
     state.counters["holds_to_done_ms"] = 550;
 }
 
-void BM_CtrlVInWriter(benchmark::State& state) {
-    World& w = world(int(state.range(0)));
-    if (!w.error.isEmpty()) return state.SkipWithError(w.error.toStdString().c_str());
-    for (auto _ : state) {
-        QGuiApplication::clipboard()->setText(kPlain);
-        if (!w.writer.activate()) return state.SkipWithError("Writer did not come to the front");
-        const auto pressed = Clock::now();
-        if (!w.writer.key(XK_v, true)) return state.SkipWithError("no Ctrl+V");
-        const double seconds = secondsUntilInserted(w.document, pressed, 30s);
-        if (seconds < 0) return state.SkipWithError("the text never arrived");
-        state.SetIterationTime(seconds);
-        if (!w.undo()) return state.SkipWithError("the paste could not be undone");
-    }
-}
-
 }  // namespace
 
-// Each size with its peer, so that one Writer serves both.
-BENCHMARK(BM_PressToTextInWriter)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CtrlVInWriter)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PressToTextInWriter)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CtrlVInWriter)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressToText_BesideCtrlV)->Arg(1)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);

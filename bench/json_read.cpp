@@ -1,6 +1,7 @@
-// Strict JSON reading throughput on a generated ~10 MB Bible-like document
-// (books -> chapters -> verses with Korean text), and on a translation file of the real
-// shape (compact, one long string per verse) beside QJsonDocument on the same bytes.
+// Strict JSON reading and writing on a generated ~10 MB Bible-like document (books ->
+// chapters -> verses with Korean text), and on a translation file of the real shape
+// (compact, one long string per verse), each alternately beside QJsonDocument doing the
+// same with the same bytes.
 #include "SideBySide.h"
 #include "foundation/Json.h"
 #include "sermon-data/BibleLibrary.h"
@@ -8,7 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdint>
 
@@ -99,41 +102,85 @@ int64_t walk(const JsonNode& n) {
     return 0;
 }
 
+// The same decode over Qt's tree (the same keys and values read).
+int64_t decodeBibleQt(const QJsonObject& root) {
+    int64_t sum = root[u"translation"].toString().size();
+    for (const auto book : root[u"books"].toArray()) {
+        const QJsonObject b = book.toObject();
+        sum += b[u"id"].toInt() + b[u"name"].toString().size() + b[u"testament"].toString().size();
+        sum += int64_t(b[u"weight"].toDouble());
+        for (const auto chapter : b[u"chapters"].toArray()) {
+            const QJsonObject c = chapter.toObject();
+            sum += c[u"number"].toInt();
+            for (const auto verse : c[u"verses"].toArray()) {
+                const QJsonObject v = verse.toObject();
+                sum += v[u"number"].toInt() + v[u"text"].toString().size();
+                if (const auto note = v[u"footnote"]; note.isString()) sum += note.toString().size();
+            }
+        }
+    }
+    return sum;
+}
+
+int64_t walkQt(const QJsonValue& n) {
+    switch (n.type()) {
+    case QJsonValue::Array: {
+        int64_t s = 0;
+        for (const auto e : n.toArray()) s += walkQt(e);
+        return s;
+    }
+    case QJsonValue::Object: {
+        int64_t s = 0;
+        const QJsonObject o = n.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) s += it.key().size() + walkQt(it.value());
+        return s;
+    }
+    case QJsonValue::String: return n.toString().size();
+    case QJsonValue::Double: return int64_t(n.toDouble());
+    case QJsonValue::Bool: return n.toBool();
+    default: return 0;
+    }
+}
+
+// Each beside Qt's QJsonDocument doing the same with the same bytes, alternately.
 void BM_ParseAndDecode(benchmark::State& state) {
     const QByteArray& doc = document();
-    for (auto _ : state) {
-        const JsonValue v = parse(doc);
-        benchmark::DoNotOptimize(decodeBible(JsonNode(v)));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * doc.size());
+    qm::bench::sideBySide(
+        state, 9, "QJsonDocument",
+        [&] {
+            const JsonValue v = parse(doc);
+            benchmark::DoNotOptimize(decodeBible(JsonNode(v)));
+        },
+        [&] { benchmark::DoNotOptimize(decodeBibleQt(QJsonDocument::fromJson(doc).object())); });
     state.counters["doc_MB"] = double(doc.size()) / 1e6;
 }
 
 void BM_ParseAndWalkEveryNode(benchmark::State& state) {
     const QByteArray& doc = document();
-    for (auto _ : state) {
-        const JsonValue v = parse(doc);
-        benchmark::DoNotOptimize(walk(JsonNode(v)));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * doc.size());
+    qm::bench::sideBySide(
+        state, 9, "QJsonDocument",
+        [&] {
+            const JsonValue v = parse(doc);
+            benchmark::DoNotOptimize(walk(JsonNode(v)));
+        },
+        [&] { benchmark::DoNotOptimize(walkQt(QJsonDocument::fromJson(doc).object())); });
 }
 
 void BM_ParseOnly(benchmark::State& state) {
     const QByteArray& doc = document();
-    for (auto _ : state) benchmark::DoNotOptimize(parse(doc));
-    state.SetBytesProcessed(int64_t(state.iterations()) * doc.size());
+    qm::bench::sideBySide(
+        state, 9, "QJsonDocument", [&] { benchmark::DoNotOptimize(parse(doc)); },
+        [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(doc)); });
 }
 
+// Both write compact with sorted keys.
 void BM_WriteSortedCompact(benchmark::State& state) {
     const QByteArray& doc = document();
     const JsonValue v = parse(doc);
-    int64_t bytes = 0;
-    for (auto _ : state) {
-        const QByteArray out = write(v);
-        bytes += out.size();
-        benchmark::DoNotOptimize(out.constData());
-    }
-    state.SetBytesProcessed(bytes);
+    const QJsonDocument qt = QJsonDocument::fromJson(doc);
+    qm::bench::sideBySide(
+        state, 9, "QJsonDocument", [&] { benchmark::DoNotOptimize(write(v)); },
+        [&] { benchmark::DoNotOptimize(qt.toJson(QJsonDocument::Compact)); });
 }
 
 // The generated full-size translation (31,102 verses of about 60 characters, compact).
@@ -169,8 +216,8 @@ void BM_Translation_Decode_BesideQJsonDocument(benchmark::State& state) {
 
 BENCHMARK(BM_Translation_Parse_BesideQJsonDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Translation_Decode_BesideQJsonDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ParseAndDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseAndWalkEveryNode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteSortedCompact)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndDecode)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParseAndWalkEveryNode)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteSortedCompact)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

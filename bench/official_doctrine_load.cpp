@@ -1,11 +1,13 @@
 // Loading the official doctrine text: a cold load of a 3 MB generated file (read, strict
-// decode, acceptance, twelve parts, headings and excerpts), beside its floor, the JSON
-// parse alone of the same bytes; and a reload served from the run-wide cache.
+// decode, acceptance, twelve parts, headings and excerpts), beside its floor, alternately:
+// reading the same file and parsing it with Qt's QJsonDocument::fromJson, nothing else; and a
+// reload served from the run-wide cache.
+#include "SideBySide.h"
 #include "doctrine/ScrivelOfficialDoctrineLibrary.h"
-#include "foundation/Json.h"
 #include "sermon-data/PackResourceLookup.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <benchmark/benchmark.h>
 
 using namespace qm;
@@ -16,30 +18,29 @@ const QString folder = QStringLiteral(QM_BENCH_OFFICIAL_DOCTRINE);
 
 ScrivelOfficialDoctrineLibrary::Environment environment() { return {std::make_shared<NoPackResources>(), {}}; }
 
+QJsonDocument parsedByQt() {
+    QFile f(folder + QStringLiteral("/Doctrine/official-doctrine-2025.json"));
+    if (!f.open(QIODevice::ReadOnly)) qFatal("missing benchmark text");
+    return QJsonDocument::fromJson(f.readAll());
+}
+
 void BM_OfficialDoctrine_ColdLoad(benchmark::State& state) {
     int run = 0;
     size_t headings = 0;
-    for (auto _ : state) {
-        // A bundle identity of its own per load, so the cache is cold every time.
-        ScrivelOfficialDoctrineLibrary library(ResourceBundle(QStringLiteral("cold-%1").arg(run++), {folder}), std::nullopt,
-                                               environment());
-        if (library.sections().size() != 12) state.SkipWithError("the generated text was not accepted");
-        headings = 0;
-        for (const auto& s : library.sections()) headings += s.headings.size();
-    }
+    qm::bench::sideBySide(
+        state, 8, "QJsonDocument",
+        [&] {
+            // A bundle identity of its own per load, so the cache is cold every time.
+            ScrivelOfficialDoctrineLibrary library(ResourceBundle(QStringLiteral("cold-%1").arg(run++), {folder}),
+                                                   std::nullopt, environment());
+            if (library.sections().size() != 12) state.SkipWithError("the generated text was not accepted");
+            headings = 0;
+            for (const auto& s : library.sections()) headings += s.headings.size();
+        },
+        [] { benchmark::DoNotOptimize(parsedByQt()); });
     state.counters["headings"] = double(headings);
 }
-BENCHMARK(BM_OfficialDoctrine_ColdLoad)->Unit(benchmark::kMillisecond)->Iterations(8);
-
-// The floor: parsing the same bytes into a JSON tree, nothing else.
-void BM_Floor_JsonParse(benchmark::State& state) {
-    QFile f(folder + QStringLiteral("/Doctrine/official-doctrine-2025.json"));
-    if (!f.open(QIODevice::ReadOnly)) qFatal("missing benchmark text");
-    const QByteArray bytes = f.readAll();
-    for (auto _ : state) benchmark::DoNotOptimize(json::parse(bytes));
-    state.counters["bytes"] = double(bytes.size());
-}
-BENCHMARK(BM_Floor_JsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficialDoctrine_ColdLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OfficialDoctrine_CachedReload(benchmark::State& state) {
     ScrivelOfficialDoctrineLibrary library(ResourceBundle(QStringLiteral("warm"), {folder}), std::nullopt, environment());

@@ -2,7 +2,8 @@
 // (case-insensitive, canonically equivalent, whole characters) over the twelve parts,
 // beside its floor, a plain case-insensitive QString::indexOf scan of the same texts; and
 // the text view's layout of the largest part and its restyle for a new size, beside the
-// plain text set into a document without the numbering layout.
+// plain text set into a document without the numbering layout; each pair alternately.
+#include "SideBySide.h"
 #include "app/ui/doctrine/ScrivelDoctrineTextView.h"
 #include "doctrine/ScrivelDoctrineSearchIndex.h"
 #include "doctrine/ScrivelOfficialDoctrineLibrary.h"
@@ -40,37 +41,33 @@ const std::vector<QString>& terms() {
     return t;
 }
 
+// Beside the floor, alternately: every case-insensitive occurrence found by QString::indexOf.
 void BM_DoctrineSearch_Keystroke(benchmark::State& state) {
     const QString& term = terms()[size_t(state.range(0))];
     state.SetLabel(term.toStdString());
-    size_t hits = 0;
-    for (auto _ : state) {
-        const auto matches = searchIndex().search(term);
-        hits = matches.size();
-        benchmark::DoNotOptimize(matches.data());
-    }
+    size_t hits = 0, plainHits = 0;
+    qm::bench::sideBySide(
+        state, 21, "indexOf_scan",
+        [&] {
+            const auto matches = searchIndex().search(term);
+            hits = matches.size();
+            benchmark::DoNotOptimize(matches.data());
+        },
+        [&] {
+            plainHits = 0;
+            for (const auto& part : library().sections())
+                for (qsizetype i = part.body.indexOf(term, 0, Qt::CaseInsensitive); i >= 0;
+                     i = part.body.indexOf(term, i + term.size(), Qt::CaseInsensitive))
+                    ++plainHits;
+            benchmark::DoNotOptimize(plainHits);
+        });
     state.counters["hits"] = double(hits);
+    state.counters["indexOf_hits"] = double(plainHits);
 }
-BENCHMARK(BM_DoctrineSearch_Keystroke)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoctrineSearch_Keystroke)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The floor: every case-insensitive occurrence found by QString::indexOf, nothing else.
-void BM_Floor_IndexOfScan(benchmark::State& state) {
-    const QString& term = terms()[size_t(state.range(0))];
-    state.SetLabel(term.toStdString());
-    size_t hits = 0;
-    for (auto _ : state) {
-        hits = 0;
-        for (const auto& part : library().sections())
-            for (qsizetype i = part.body.indexOf(term, 0, Qt::CaseInsensitive); i >= 0;
-                 i = part.body.indexOf(term, i + term.size(), Qt::CaseInsensitive))
-                ++hits;
-        benchmark::DoNotOptimize(hits);
-    }
-    state.counters["hits"] = double(hits);
-}
-BENCHMARK(BM_Floor_IndexOfScan)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
-
-// Showing the largest part: the text set, the numbering layout and the first layout pass.
+// Showing the largest part: the text set, the numbering layout and the first layout pass,
+// beside the same plain document.
 void BM_DoctrineTextView_ShowLargestPart(benchmark::State& state) {
     const auto& part = largestPart();
     int id = 0;
@@ -78,18 +75,28 @@ void BM_DoctrineTextView_ShowLargestPart(benchmark::State& state) {
     view.resize(800, 900);
     view.show();   // laid out at its real width
     QApplication::processEvents();
-    for (auto _ : state) {
-        auto shown = part;
-        shown.id = ++id;   // another part every time
-        view.update(shown, QString(), 17);
-        benchmark::DoNotOptimize(view.document()->size());
-    }
+    qm::bench::sideBySide(
+        state, 5, "plain_document",
+        [&] {
+            auto shown = part;
+            shown.id = ++id;   // another part every time
+            view.update(shown, QString(), 17);
+            benchmark::DoNotOptimize(view.document()->size());
+        },
+        [&] {
+            QTextDocument doc;
+            doc.setTextWidth(800 - 2 * ScrivelDoctrineTextView::horizontalInset);
+            doc.setDefaultFont(ScrivelDoctrineTextView::readingFont(QString(), 17));
+            doc.setPlainText(part.body);
+            benchmark::DoNotOptimize(doc.size());
+        });
     state.counters["chars"] = double(part.body.size());
     state.counters["paragraphs"] = double(view.document()->blockCount());
 }
-BENCHMARK(BM_DoctrineTextView_ShowLargestPart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DoctrineTextView_ShowLargestPart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A new size for the same part: restyled in place.
+// A new size for the same part: restyled in place, beside its peer, alternately: the same
+// text set into a document of the same width and laid out, no numbering layout.
 void BM_DoctrineTextView_RestyleLargestPart(benchmark::State& state) {
     ScrivelDoctrineTextView view;
     view.resize(800, 900);
@@ -97,26 +104,22 @@ void BM_DoctrineTextView_RestyleLargestPart(benchmark::State& state) {
     QApplication::processEvents();
     view.update(largestPart(), QString(), 17);
     double size = 17;
-    for (auto _ : state) {
-        size = size == 17 ? 18 : 17;
-        view.update(largestPart(), QString(), size);
-        benchmark::DoNotOptimize(view.document()->size());
-    }
+    qm::bench::sideBySide(
+        state, 5, "plain_document",
+        [&] {
+            size = size == 17 ? 18 : 17;
+            view.update(largestPart(), QString(), size);
+            benchmark::DoNotOptimize(view.document()->size());
+        },
+        [] {
+            QTextDocument doc;
+            doc.setTextWidth(800 - 2 * ScrivelDoctrineTextView::horizontalInset);
+            doc.setDefaultFont(ScrivelDoctrineTextView::readingFont(QString(), 17));
+            doc.setPlainText(largestPart().body);
+            benchmark::DoNotOptimize(doc.size());
+        });
 }
-BENCHMARK(BM_DoctrineTextView_RestyleLargestPart)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Its peer: the same text set into a document of the same width and laid out, no numbering layout.
-void BM_Peer_PlainDocumentLargestPart(benchmark::State& state) {
-    const auto& part = largestPart();
-    for (auto _ : state) {
-        QTextDocument doc;
-        doc.setTextWidth(800 - 2 * ScrivelDoctrineTextView::horizontalInset);
-        doc.setDefaultFont(ScrivelDoctrineTextView::readingFont(QString(), 17));
-        doc.setPlainText(part.body);
-        benchmark::DoNotOptimize(doc.size());
-    }
-}
-BENCHMARK(BM_Peer_PlainDocumentLargestPart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DoctrineTextView_RestyleLargestPart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

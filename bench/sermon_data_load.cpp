@@ -1,8 +1,10 @@
 // Loading one full-size translation (66 books, 31,102 verses) through the sermon data
-// service: read, strict decode, validate and cache. Reports the heap held per cached
-// translation and the compact payload (verse text plus key tables); the load of the
-// 개역개정 file with both check files beside the same bytes loaded without them; and the
-// resident growth of a fresh process that loads the built-in 개역한글, beside its file size.
+// service: read, strict decode, validate and cache, beside reading and parsing the same file
+// with QJsonDocument. Reports the heap held per cached translation and the compact payload
+// (verse text plus key tables); cached lookups and the quick picker's books beside plain
+// Qt containers doing the same; the load of the 개역개정 file with both check files beside
+// the same bytes loaded without them; and the resident growth of a fresh process that
+// loads the built-in 개역한글, beside its file size.
 #include "SideBySide.h"
 #include "foundation/Ids.h"
 #include "sermon-data/SermonDataService.h"
@@ -12,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -36,22 +41,33 @@ size_t payloadBytes(const BibleLibrary& library) {
     return bytes;
 }
 
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) std::abort();
+    return f.readAll();
+}
+
+// The load beside reading the same file and parsing it with Qt's QJsonDocument::fromJson.
 void BM_LoadTranslation(benchmark::State& state) {
     auto service = makeService();
-    for (auto _ : state) {
-        service->invalidateVantorPackResources();
-        benchmark::DoNotOptimize(service->bibleIndex(BibleTranslation::revisedKorean));
-    }
+    const QString file = QStringLiteral(QM_BENCH_BUNDLE "/SermonData/Bible.json");
+    qm::bench::sideBySide(
+        state, 15, "QJsonDocument",
+        [&] {
+            service->invalidateVantorPackResources();
+            benchmark::DoNotOptimize(service->bibleIndex(BibleTranslation::revisedKorean));
+        },
+        [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(readFile(file))); });
     service->invalidateVantorPackResources();
     const size_t before = heapInUse();
     const auto index = service->bibleIndex(BibleTranslation::revisedKorean);
     const size_t held = heapInUse() - before;
     state.counters["verses"] = double(index->library.verseCount);
-    state.counters["file_MB"] = double(QFileInfo(QStringLiteral(QM_BENCH_BUNDLE "/SermonData/Bible.json")).size()) / 1e6;
+    state.counters["file_MB"] = double(QFileInfo(file).size()) / 1e6;
     state.counters["held_MB"] = double(held) / 1e6;
     state.counters["payload_MB"] = double(payloadBytes(index->library)) / 1e6;
 }
-BENCHMARK(BM_LoadTranslation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTranslation)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 QString digestOf(const QString& path) {
     QFile f(path);
@@ -142,19 +158,49 @@ void BM_BuiltInLoad_ResidentGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_BuiltInLoad_ResidentGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Every later lookup is a locked map read.
+// Every later lookup is a locked map read; beside it, a plain locked QHash lookup that hands
+// out a shared pointer.
 void BM_CachedLookup(benchmark::State& state) {
     auto service = makeService();
-    service->bibleIndex(BibleTranslation::revisedKorean);
-    for (auto _ : state) benchmark::DoNotOptimize(service->bibleIndex(BibleTranslation::revisedKorean));
+    const auto held = service->bibleIndex(BibleTranslation::revisedKorean);
+    QMutex mutex;
+    QHash<int, std::shared_ptr<const SermonDataService::BibleIndex>> plain{{1, held}};
+    qm::bench::sideBySide(
+        state, 15, "locked_QHash",
+        [&] {
+            for (int i = 0; i < 10000; ++i) benchmark::DoNotOptimize(service->bibleIndex(BibleTranslation::revisedKorean));
+        },
+        [&] {
+            for (int i = 0; i < 10000; ++i) {
+                QMutexLocker lock(&mutex);
+                benchmark::DoNotOptimize(plain.value(1));
+            }
+        });
+    state.counters["lookups_per_sample"] = 10000;
 }
-BENCHMARK(BM_CachedLookup);
+BENCHMARK(BM_CachedLookup)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The quick picker's books beside a plain copy of what they hold: each book's names and every
+// chapter's verse numbers copied into a map of vectors.
 void BM_QuickBooks(benchmark::State& state) {
     auto service = makeService();
-    for (auto _ : state) benchmark::DoNotOptimize(service->bibleQuickBooks(BibleTranslation::revisedKorean));
+    const auto index = service->bibleIndex(BibleTranslation::revisedKorean);
+    qm::bench::sideBySide(
+        state, 15, "plain_copy", [&] { benchmark::DoNotOptimize(service->bibleQuickBooks(BibleTranslation::revisedKorean)); },
+        [&] {
+            std::vector<std::pair<QStringList, std::map<int64_t, std::vector<int64_t>>>> books;
+            for (const BibleBook& book : index->library.books) {
+                auto& [names, chapters] = books.emplace_back();
+                names << book.name << book.shortName;
+                for (const auto& chapter : book.chapters) {
+                    auto& list = chapters[chapter.number];
+                    for (const auto& verse : book.versesOf(chapter)) list.push_back(verse.number);
+                }
+            }
+            benchmark::DoNotOptimize(books);
+        });
 }
-BENCHMARK(BM_QuickBooks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuickBooks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// Reading a settings backup (decode, checks, the application's model check) beside
-// plist::deserialize of the same bytes alone (the floor), for a typical file of about 20 KB
+// Reading a settings backup (decode, checks, the application's model check) beside libplist's
+// own parse of the same bytes alone (the floor), for a typical file of about 20 KB
 // and a maximal one just under 4 MiB; and applying a 2,000-key restore to the real
 // property-list store in a temporary folder.
 #include "SideBySide.h"
@@ -9,10 +9,20 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <plist/plist.h>
 
 namespace {
 
 using qm::SettingsBackupStore;
+
+// libplist's parse into its own nodes, freed again: no conversion into our values.
+void libplistParse(const QByteArray& bytes) {
+    plist_t root = nullptr;
+    if (bytes.startsWith("bplist00")) plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
+    else plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    if (!root) std::abort();
+    plist_free(root);
+}
 using qm::plist::PlistValue;
 
 QString layoutKey(int i) { return QStringLiteral("headerBible.displayLayout.%1").arg(i, 64, 16, QLatin1Char('0')); }
@@ -46,13 +56,13 @@ void readBeside(benchmark::State& state, const SettingsBackupStore::Values& valu
     const QByteArray bytes = SettingsBackupStore::encode(values);
     const SettingsBackupStore store = SettingsBackupStore::appStore(QStringLiteral("/nonexistent"));
     qm::bench::sideBySide(
-        state, 9, "plist_deserialize",
+        state, 9, "libplist",
         [&] {
             const auto decoded = SettingsBackupStore::decode(bytes);
             store.validateModels(decoded);
             benchmark::DoNotOptimize(decoded.size());
         },
-        [&] { benchmark::DoNotOptimize(qm::plist::deserialize(bytes)); });
+        [&] { libplistParse(bytes); });
     state.counters["file_bytes"] = double(bytes.size());
 }
 

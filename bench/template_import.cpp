@@ -1,11 +1,15 @@
 // Planning an import of 1,000 folders into a library of 1,000 folders holding 50,000
-// templates, and the confirmation's whole-library comparison, beside decoding that library
-// from its file bytes (the peer: what a reload of the same library costs).
+// templates, and the confirmation's whole-library comparison, each alternately beside Qt's
+// QJsonDocument::fromJson of that library's file bytes (what any reload of it costs).
+#include "SideBySide.h"
 #include "templates/TemplateImportPlanner.h"
 #include "templates/TemplateLibraryStore.h"
 
+#include <QJsonDocument>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace {
 
@@ -38,31 +42,36 @@ const TemplateFolderList& incoming() {
     return library;
 }
 
+const QByteArray& libraryBytes() {
+    static const QByteArray bytes = TemplateLibraryStore::encodeLibrary(current());
+    return bytes;
+}
+
+void besideReload(benchmark::State& state, const std::function<void()>& ours) {
+    qm::bench::sideBySide(state, 9, "QJsonDocument_reload", ours,
+                          [] { benchmark::DoNotOptimize(QJsonDocument::fromJson(libraryBytes())); });
+}
+
 void BM_plan_rename(benchmark::State& state) {
-    for (auto _ : state)
+    besideReload(state, [] {
         benchmark::DoNotOptimize(TemplateImportPlanner::make(current(), incoming(), ImportConflictPolicy::rename));
+    });
 }
 
 void BM_plan_replace(benchmark::State& state) {
-    for (auto _ : state)
+    besideReload(state, [] {
         benchmark::DoNotOptimize(TemplateImportPlanner::make(current(), incoming(), ImportConflictPolicy::replace));
+    });
 }
 
 void BM_confirm_comparison(benchmark::State& state) {
     const TemplateFolderList base = current();
-    for (auto _ : state) benchmark::DoNotOptimize(base == current());
-}
-
-void BM_decode_peer(benchmark::State& state) {
-    const QByteArray bytes = TemplateLibraryStore::encodeLibrary(current());
-    for (auto _ : state) benchmark::DoNotOptimize(TemplateLibraryStore::decodeLibrary(bytes));
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    besideReload(state, [&] { benchmark::DoNotOptimize(base == current()); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_plan_rename)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_plan_replace)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_confirm_comparison)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_decode_peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_plan_rename)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_plan_replace)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_confirm_comparison)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

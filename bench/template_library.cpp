@@ -1,15 +1,18 @@
 // Template library save and load at 1, 16, 64 and 128 MiB (the last just under the save
-// limit), against parsing the same bytes with the strict JSON reader: the floor a load
-// cannot beat. Peak memory is the process's high-water mark after each run.
-#include "foundation/Json.h"
+// limit), each alternately beside Qt's QJsonDocument doing the same with the same bytes.
+// Peak memory is measured per case, each in a child process of its own.
+#include "SideBySide.h"
 #include "templates/TemplateLibraryStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
 namespace {
 
@@ -43,41 +46,64 @@ int64_t targetBytes(const benchmark::State& state) {
     return mib == 128 ? TemplateLibraryStore::maximumSaveBytes - (2 << 20) : mib << 20;
 }
 
-void peakMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) std::abort();
+    return f.readAll();
 }
 
+// Save beside Qt's own: the same library as a QJsonDocument written compact through a
+// QSaveFile (which syncs before its rename). Peak memory per case, each in a child of its own:
+// the library built, and the library built and saved.
 void BM_save(benchmark::State& state) {
+    malloc_trim(0);
+    state.counters["library_only_peak_RSS_MB"] =
+        qm::bench::peakRssInChild([&] { benchmark::DoNotOptimize(libraryOf(targetBytes(state))); });
+    state.counters["peak_RSS_MB"] = qm::bench::peakRssInChild([&] {
+        QTemporaryDir dir;
+        const TemplateFolderList folders = libraryOf(targetBytes(state));
+        TemplateLibraryStore store(dir.path());
+        store.loadAndMigrate();
+        benchmark::DoNotOptimize(store.save(folders));
+    });
+    state.counters["child_base_RSS_MB"] = qm::bench::peakRssInChild([] {});
     const TemplateFolderList folders = libraryOf(targetBytes(state));
+    const QJsonDocument document = QJsonDocument::fromJson(TemplateLibraryStore::encodeLibrary(folders));
     QTemporaryDir dir;
     TemplateLibraryStore store(dir.path());
     store.loadAndMigrate();
-    for (auto _ : state) benchmark::DoNotOptimize(store.save(folders));
-    state.SetBytesProcessed(int64_t(state.iterations()) * TemplateLibraryStore::encodeLibrary(folders).size());
-    peakMemory(state);
+    const QString peerPath = dir.path() + QStringLiteral("/peer.json");
+    qm::bench::sideBySide(
+        state, 3, "QJsonDocument", [&] { benchmark::DoNotOptimize(store.save(folders)); },
+        [&] {
+            QSaveFile f(peerPath);
+            if (!f.open(QIODevice::WriteOnly) || f.write(document.toJson(QJsonDocument::Compact)) < 0 || !f.commit())
+                std::abort();
+        });
+    state.counters["file_MiB"] = double(TemplateLibraryStore::encodeLibrary(folders).size()) / (1 << 20);
 }
 
+// Load beside reading the same file and parsing it with QJsonDocument::fromJson. The file is
+// written by a child, so this process never holds the library; peak memory per case in a child.
 void BM_load(benchmark::State& state) {
+    malloc_trim(0);
     QTemporaryDir dir;
-    TemplateLibraryStore(dir.path()).save(libraryOf(targetBytes(state)));
-    const qint64 size = QFileInfo(dir.path() + QStringLiteral("/TemplateLibrary.json")).size();
-    for (auto _ : state) benchmark::DoNotOptimize(TemplateLibraryStore(dir.path()).loadAndMigrate());
-    state.SetBytesProcessed(int64_t(state.iterations()) * size);
-    peakMemory(state);
-}
-
-// The floor: the strict reader's parse alone over the same library bytes.
-void BM_json_parse_floor(benchmark::State& state) {
-    const QByteArray bytes = TemplateLibraryStore::encodeLibrary(libraryOf(targetBytes(state)));
-    for (auto _ : state) benchmark::DoNotOptimize(json::parse(bytes));
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    const QString path = dir.path() + QStringLiteral("/TemplateLibrary.json");
+    qm::bench::peakRssInChild([&] { TemplateLibraryStore(dir.path()).save(libraryOf(targetBytes(state))); });
+    if (!QFileInfo::exists(path)) return state.SkipWithError("the library was not written");
+    state.counters["peak_RSS_MB"] =
+        qm::bench::peakRssInChild([&] { benchmark::DoNotOptimize(TemplateLibraryStore(dir.path()).loadAndMigrate()); });
+    state.counters["QJsonDocument_peak_RSS_MB"] =
+        qm::bench::peakRssInChild([&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(fileBytes(path))); });
+    state.counters["child_base_RSS_MB"] = qm::bench::peakRssInChild([] {});
+    qm::bench::sideBySide(
+        state, 3, "QJsonDocument", [&] { benchmark::DoNotOptimize(TemplateLibraryStore(dir.path()).loadAndMigrate()); },
+        [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(fileBytes(path))); });
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1 << 20);
 }
 
 }  // namespace
 
-BENCHMARK(BM_save)->Arg(1)->Arg(16)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_load)->Arg(1)->Arg(16)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_json_parse_floor)->Arg(1)->Arg(16)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_save)->Arg(1)->Arg(16)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_load)->Arg(1)->Arg(16)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

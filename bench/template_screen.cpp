@@ -1,9 +1,11 @@
 // The template screen over 100,000 templates in 100 folders, offscreen: the first paint of
-// "전체 템플릿", a section switch, a search keystroke until its results are drawn (p50 and p95
-// beside a 200 ms ceiling), a scroll frame (p50 and p95 beside one 60 Hz frame, 16.7 ms) and
-// the process's peak memory. Keystrokes and frames carry a floor measured beside them in the
-// same run: a bare code-unit search of every text, and a redraw of the cards without moving.
-// Nothing is written to disk: the library is handed to the model.
+// "전체 템플릿" and a section switch, each alternately beside bare widgets (one QLabel per live
+// card in a scroll area); a search keystroke until its results are drawn (p50 and p95 beside a
+// 200 ms ceiling) and a scroll frame (p50 and p95 beside one 60 Hz frame, 16.7 ms), each with
+// a floor measured beside it in the same run: a bare code-unit search of every text, and a
+// redraw of the cards without moving. Peak memory of the first paint in a child process of
+// its own. Nothing is written to disk: the library is handed to the model.
+#include "SideBySide.h"
 #include "app/AppModel.h"
 #include "app/ui/templates/TemplateCardList.h"
 #include "app/ui/templates/TemplateLibraryView.h"
@@ -11,11 +13,13 @@
 #include "templates/LibraryUsageStore.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,45 +88,88 @@ struct Screen {
     }
 };
 
+// Made on first use and closed before the application object goes.
+std::unique_ptr<Screen> g_screen;
+
 Screen& screen() {
-    static Screen s;
-    return s;
+    if (!g_screen) g_screen = std::make_unique<Screen>();
+    return *g_screen;
 }
 
-void peak(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
-}
+// The floor of a screen: bare widgets, one QLabel card per card the view keeps alive, with
+// the same names, in a grid inside a scroll area; built, shown and painted.
+struct BareScreen {
+    std::unique_ptr<QScrollArea> area;
+    std::vector<QLabel*> cards;
+    void build(const TemplateFolderList& folders, int live, int folder) {
+        area = std::make_unique<QScrollArea>();
+        auto* grid = new QWidget;
+        auto* layout = new QGridLayout(grid);
+        cards.clear();
+        for (int i = 0; i < live; ++i) {
+            auto* card = new QLabel(grid);
+            layout->addWidget(card, i / 3, i % 3);
+            cards.push_back(card);
+        }
+        fill(folders, folder);
+        area->setWidget(grid);
+        area->setWidgetResizable(true);
+        area->resize(1100, 760);
+        area->show();
+        paint();
+    }
+    void fill(const TemplateFolderList& folders, int folder) {
+        const auto& list = folders[size_t(folder)].templates;
+        for (size_t i = 0; i < cards.size(); ++i) cards[i]->setText(list[i % list.size()].name + u'\n' + list[i % list.size()].preview);
+    }
+    void paint() {
+        area->repaint();
+        QApplication::processEvents();
+    }
+};
 
 void BM_first_paint_all(benchmark::State& state) {
+    // Memory first, in a child of its own: the library handed over, the screen built and painted.
+    qm::bench::reportPeakRss(state, [] {
+        Screen s;
+        s.ready();
+    });
     Screen& s = screen();
-    for (auto _ : state) {
-        const double t = timed([&] {
+    s.ready();
+    const int live = std::max(1, s.view->cardList()->liveCardCount());
+    BareScreen bare;
+    qm::bench::sideBySide(
+        state, 3, "bare_widgets",
+        [&] {
             s.build();
             s.view->show();
             s.paint();
-        });
-        state.SetIterationTime(t / 1000.0);
-    }
+        },
+        [&] { bare.build(s.model->folders(), live, 0); });
     state.counters["templates"] = kTemplates;
-    peak(state);
+    state.counters["live_cards"] = live;
 }
 
 void BM_section_switch(benchmark::State& state) {
     Screen& s = screen();
     s.ready();
+    const int live = std::max(1, s.view->cardList()->liveCardCount());
     const QUuid folder = s.model->folders()[kFolders / 2].id;
-    bool toFolder = true;
-    for (auto _ : state) {
-        const double t = timed([&] {
+    BareScreen bare;
+    bare.build(s.model->folders(), live, 0);
+    bool toFolder = true, bareToFolder = true;
+    qm::bench::sideBySide(
+        state, 10, "bare_widgets",
+        [&] {
             s.view->selectSection(toFolder ? TemplateLibrarySection::folder(folder) : TemplateLibrarySection::all());
             s.paint();
+            toFolder = !toFolder;
+        },
+        [&] {
+            bare.fill(s.model->folders(), bareToFolder ? kFolders / 2 : 0);
+            bare.paint();
+            bareToFolder = !bareToFolder;
         });
-        toFolder = !toFolder;
-        state.SetIterationTime(t / 1000.0);
-    }
-    peak(state);
 }
 
 void BM_search_keystroke(benchmark::State& state) {
@@ -158,7 +205,6 @@ void BM_search_keystroke(benchmark::State& state) {
     state.counters["floor_p50_ms"] = percentile(floor, 0.5);
     state.counters["floor_p95_ms"] = percentile(floor, 0.95);
     state.counters["ceiling_ms"] = 200;
-    peak(state);
 }
 
 void BM_scroll_frame(benchmark::State& state) {
@@ -186,13 +232,12 @@ void BM_scroll_frame(benchmark::State& state) {
     state.counters["floor_p95_ms"] = percentile(floor, 0.95);
     state.counters["frame_60Hz_ms"] = 16.7;
     state.counters["live_cards"] = s.view->cardList()->liveCardCount();
-    peak(state);
 }
 
 }  // namespace
 
-BENCHMARK(BM_first_paint_all)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_section_switch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_first_paint_all)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_section_switch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_search_keystroke)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_scroll_frame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -202,5 +247,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_screen.reset();
     return 0;
 }

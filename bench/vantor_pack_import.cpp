@@ -21,8 +21,6 @@
 #include <QUrl>
 
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -54,27 +52,14 @@ void copyInto(const QString& folder) {
     qm::files::writeNew(folder + QStringLiteral("/copy"), readAndDigest(), 0600, true);
 }
 
-// Peak resident memory (MB) of `work` run alone in a child process.
-template <class F> double peakInChild(F&& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        work();
-        ::_exit(0);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_ImportFullPack_BesideCopy(benchmark::State& state) {
     if (!QFileInfo::exists(kPack)) return state.SkipWithError("the full-size pack is missing");
     // Memory first, while this process is still small (a child starts with its parent's pages).
-    const double oursPeak = peakInChild([] {
+    const double oursPeak = qm::bench::peakRssInChild([] {
         QTemporaryDir dir;
         importInto(dir.path());
     });
-    const double floorPeak = peakInChild([] {
+    const double floorPeak = qm::bench::peakRssInChild([] {
         QTemporaryDir dir;
         copyInto(dir.path());
     });

@@ -76,14 +76,22 @@ std::optional<CorwellSearchContext> CorwellSentenceContext::best(const QString& 
     if (list.empty()) return std::nullopt;
     size_t winner = 0;
     qsizetype winnerCount = -1;
+    // Every sentence is a range of s: a text that folds as ASCII is folded once for all.
+    const QString foldedWhole = corwell::foldsAsAscii(s) ? corwell::searchFolded(s) : QString();
     for (size_t i = 0; i < list.size(); ++i) {
-        const QString folded = text::toLowerFull(text::nfc(list[i].text), "");
+        const QString folded =
+            foldedWhole.isNull() ? corwell::searchFolded(list[i].text) : QString();
+        const QStringView view = foldedWhole.isNull()
+                                     ? QStringView(folded)
+                                     : QStringView(foldedWhole).mid(list[i].range.location, list[i].range.length);
         qsizetype count = 0;
         for (const auto& token : tokens)
-            if (folded.contains(token)) ++count;
+            if (view.contains(token)) ++count;
         if (count > winnerCount) {
             winner = i;
             winnerCount = count;
+            // Every token: no later sentence can do better, and the first best one wins.
+            if (count == tokens.size()) break;
         }
     }
     return context(s, list, winner);

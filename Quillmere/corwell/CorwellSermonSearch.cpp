@@ -65,12 +65,14 @@ std::vector<CorwellSearchResult> CorwellSermonService::search(const QString& que
             hits.push_back({&s, p.page, 20 * tokenCount + (wholeFound ? 400 : 0)});
         }
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    // Only the results kept are put in order (the order is total: a page is hit once).
+    const size_t kept = std::min(hits.size(), size_t(std::clamp<int64_t>(limit, 1, kMaxResults)));
+    std::partial_sort(hits.begin(), hits.begin() + std::ptrdiff_t(kept), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.score != b.score) return a.score > b.score;
         if (a.sermon->number != b.sermon->number) return a.sermon->number < b.sermon->number;
         return a.page->page < b.page->page;
     });
-    hits.resize(std::min(hits.size(), size_t(std::clamp<int64_t>(limit, 1, kMaxResults))));
+    hits.resize(kept);
 
     // Snippets and contexts only for the results kept.
     std::vector<CorwellSearchResult> results;
@@ -98,7 +100,7 @@ QString CorwellSermonService::snippet(const QString& input, const QStringList& t
     corwell::GraphemeWalker characters(s);
     if (!characters.hasMoreThan(kSnippetLength)) return s;
 
-    const QString lowered = text::toLowerFull(text::nfc(s), "");
+    const QString lowered = corwell::searchFolded(s);
     qsizetype first = -1;
     for (const auto& token : tokens) {
         const qsizetype at = lowered.indexOf(token);

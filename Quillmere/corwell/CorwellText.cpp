@@ -56,6 +56,25 @@ qsizetype SubstringFinder::indexIn(QStringView haystack, qsizetype from) const {
     return -1;
 }
 
+bool foldsAsAscii(QStringView s) {
+    for (const QChar ch : s) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80 || (c >= 0xAC00 && c <= 0xD7A3)) continue;
+        if (c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D || c == 0x2026 || c == 0x00B7) continue;
+        return false;
+    }
+    return true;
+}
+
+QString searchFolded(const QString& s) {
+    if (!foldsAsAscii(s)) return text::toLowerFull(text::nfc(s), "");
+    QString out = s;
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0, n = out.size(); i < n; ++i)
+        if (p[i] >= u'A' && p[i] <= u'Z') p[i] = char16_t(p[i] + 32);
+    return out;
+}
+
 QString collapsedWhiteSpace(const QString& in) {
     QString out(in.size(), Qt::Uninitialized);
     QChar* w = out.data();

@@ -38,6 +38,15 @@ private:
     QString m_needle;
 };
 
+// True when every unit of s is ASCII, a Hangul syllable or one of a few punctuation marks
+// (‘ ’ “ ” … ·): characters NFC leaves alone wherever they stand and whose only case change
+// is ASCII's. For such a text and every part of it, searchFolded is ASCII lower-casing.
+bool foldsAsAscii(QStringView s);
+
+// The form search compares, text::toLowerFull(text::nfc(s), "") (the root locale), without
+// a trip through ICU for text that folds as ASCII.
+QString searchFolded(const QString& s);
+
 // Runs of White_Space (what ICU's "\s" matches) become one space; none is left at either end.
 QString collapsedWhiteSpace(const QString& s);
 

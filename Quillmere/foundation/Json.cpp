@@ -30,6 +30,111 @@ QString typeName(JsonType t) {
     return {};
 }
 
+void JsonValue::destroy() noexcept {
+    switch (m_type) {
+    case JsonType::Number: m_text.~QByteArray(); break;
+    case JsonType::String: m_string.~QString(); break;
+    case JsonType::Array: m_items.~Items(); break;
+    case JsonType::Object: m_members.~Members(); break;
+    case JsonType::Null:
+    case JsonType::Bool: break;
+    }
+}
+
+void JsonValue::become(JsonType t) noexcept {
+    switch (t) {
+    case JsonType::Number: new (&m_text) QByteArray(); break;
+    case JsonType::String: new (&m_string) QString(); break;
+    case JsonType::Array: new (&m_items) Items(); break;
+    case JsonType::Object: new (&m_members) Members(); break;
+    case JsonType::Null:
+    case JsonType::Bool: break;
+    }
+    m_type = t;
+}
+
+void JsonValue::take(JsonValue&& o) noexcept {
+    m_bool = o.m_bool;
+    switch (o.m_type) {
+    case JsonType::Number: new (&m_text) QByteArray(std::move(o.m_text)); break;
+    case JsonType::String: new (&m_string) QString(std::move(o.m_string)); break;
+    case JsonType::Array: new (&m_items) Items(std::move(o.m_items)); break;
+    case JsonType::Object: new (&m_members) Members(std::move(o.m_members)); break;
+    case JsonType::Null:
+    case JsonType::Bool: break;
+    }
+    m_type = o.m_type;
+}
+
+void JsonValue::copy(const JsonValue& o) {
+    m_bool = o.m_bool;
+    switch (o.m_type) {
+    case JsonType::Number: new (&m_text) QByteArray(o.m_text); break;
+    case JsonType::String: new (&m_string) QString(o.m_string); break;
+    case JsonType::Array: new (&m_items) Items(o.m_items); break;
+    case JsonType::Object: new (&m_members) Members(o.m_members); break;
+    case JsonType::Null:
+    case JsonType::Bool: break;
+    }
+    m_type = o.m_type;
+}
+
+JsonValue::JsonValue(const JsonValue& o) { copy(o); }
+
+JsonValue::JsonValue(JsonValue&& o) noexcept { take(std::move(o)); }
+
+JsonValue& JsonValue::operator=(const JsonValue& o) {
+    if (this != &o) {
+        JsonValue c(o);   // o may live inside this value
+        destroy();
+        m_type = JsonType::Null;
+        take(std::move(c));
+    }
+    return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& o) noexcept {
+    if (this != &o) {
+        JsonValue t(std::move(o));   // o may live inside this value
+        destroy();
+        m_type = JsonType::Null;
+        take(std::move(t));
+    }
+    return *this;
+}
+
+const QByteArray& JsonValue::noText() {
+    static const QByteArray none;
+    return none;
+}
+
+const QString& JsonValue::noString() {
+    static const QString none;
+    return none;
+}
+
+const JsonValue::Items& JsonValue::noItems() {
+    static const Items none;
+    return none;
+}
+
+const JsonValue::Members& JsonValue::noMembers() {
+    static const Members none;
+    return none;
+}
+
+JsonValue::Items& JsonValue::scratchItems() {
+    thread_local Items scratch;
+    scratch.clear();
+    return scratch;
+}
+
+JsonValue::Members& JsonValue::scratchMembers() {
+    thread_local Members scratch;
+    scratch.clear();
+    return scratch;
+}
+
 JsonValue JsonValue::boolean(bool b) {
     JsonValue v;
     v.m_type = JsonType::Bool;
@@ -40,14 +145,14 @@ JsonValue JsonValue::boolean(bool b) {
 JsonValue JsonValue::number(double d) {
     if (!std::isfinite(d)) throw std::invalid_argument("JSON cannot represent NaN or infinity");
     JsonValue v;
-    v.m_type = JsonType::Number;
+    v.become(JsonType::Number);
     v.m_text = detail::formatDouble(d);
     return v;
 }
 
 JsonValue JsonValue::integer(int64_t i) {
     JsonValue v;
-    v.m_type = JsonType::Number;
+    v.become(JsonType::Number);
     v.m_text = QByteArray::number(qlonglong(i));
     return v;
 }
@@ -56,28 +161,28 @@ JsonValue JsonValue::numberText(QByteArray literal) {
     if (!detail::isNumberLiteral(literal))
         throw std::invalid_argument("not a JSON number: " + literal.toStdString());
     JsonValue v;
-    v.m_type = JsonType::Number;
+    v.become(JsonType::Number);
     v.m_text = std::move(literal);
     return v;
 }
 
 JsonValue JsonValue::string(QString s) {
     JsonValue v;
-    v.m_type = JsonType::String;
+    v.become(JsonType::String);
     v.m_string = std::move(s);
     return v;
 }
 
-JsonValue JsonValue::array(std::vector<JsonValue> items) {
+JsonValue JsonValue::array(Items items) {
     JsonValue v;
-    v.m_type = JsonType::Array;
+    v.become(JsonType::Array);
     v.m_items = std::move(items);
     return v;
 }
 
 JsonValue JsonValue::object(std::map<QString, JsonValue> members) {
     JsonValue v;
-    v.m_type = JsonType::Object;
+    v.become(JsonType::Object);
     v.m_members.reserve(members.size());
     for (auto& [k, m] : members) v.m_members.emplace_back(k, std::move(m));
     return v;
@@ -88,6 +193,7 @@ double JsonValue::toDouble() const {
 }
 
 const JsonValue* JsonValue::find(const QString& key) const {
+    if (m_type != JsonType::Object) return nullptr;
     for (auto it = m_members.rbegin(); it != m_members.rend(); ++it)
         if (it->first == key) return &it->second;
     return nullptr;

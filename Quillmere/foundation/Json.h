@@ -42,11 +42,20 @@ private:
     int64_t m_limit;
 };
 
-enum class JsonType { Null, Bool, Number, String, Array, Object };
+enum class JsonType : uint8_t { Null, Bool, Number, String, Array, Object };
 
 class JsonValue {
 public:
-    JsonValue() = default;                       // null
+    using Items = std::vector<JsonValue>;
+    using Members = std::vector<std::pair<QString, JsonValue>>;
+
+    JsonValue() noexcept {}                      // null
+    JsonValue(const JsonValue& o);
+    JsonValue(JsonValue&& o) noexcept;
+    JsonValue& operator=(const JsonValue& o);
+    JsonValue& operator=(JsonValue&& o) noexcept;
+    ~JsonValue() { destroy(); }
+
     static JsonValue boolean(bool b);
     // Written as an integer when whole and within int64, else in the shortest form that
     // reads back to the same double. Throws std::invalid_argument for NaN or infinity.
@@ -56,31 +65,47 @@ public:
     // it is a valid RFC 8259 number.
     static JsonValue numberText(QByteArray literal);
     static JsonValue string(QString s);
-    static JsonValue array(std::vector<JsonValue> items = {});
+    static JsonValue array(Items items = {});
     static JsonValue object(std::map<QString, JsonValue> members = {});
 
     JsonType type() const { return m_type; }
     bool isNull() const { return m_type == JsonType::Null; }
     bool toBool() const { return m_bool; }
-    const QByteArray& numberLiteral() const { return m_text; }
+    // Each accessor answers an empty value for a value of another type.
+    const QByteArray& numberLiteral() const { return m_type == JsonType::Number ? m_text : noText(); }
     double toDouble() const;   // nearest double; +-inf when the literal overflows
-    const QString& toString() const { return m_string; }
-    const std::vector<JsonValue>& items() const { return m_items; }
-    std::vector<JsonValue>& items() { return m_items; }
+    const QString& toString() const { return m_type == JsonType::String ? m_string : noString(); }
+    const Items& items() const { return m_type == JsonType::Array ? m_items : noItems(); }
+    Items& items() { return m_type == JsonType::Array ? m_items : scratchItems(); }
     // Members keep source order for reading; the writer sorts keys itself.
-    const std::vector<std::pair<QString, JsonValue>>& members() const { return m_members; }
-    std::vector<std::pair<QString, JsonValue>>& members() { return m_members; }
+    const Members& members() const { return m_type == JsonType::Object ? m_members : noMembers(); }
+    Members& members() { return m_type == JsonType::Object ? m_members : scratchMembers(); }
     const JsonValue* find(const QString& key) const;  // last duplicate wins
     void insert(const QString& key, JsonValue v);     // replaces an existing key; null becomes an object
 
     bool operator==(const JsonValue& o) const;
 private:
+    // One payload per value, chosen by the type: a parsed document holds millions of these.
+    void destroy() noexcept;
+    void take(JsonValue&& o) noexcept;   // into a destroyed (or never made) payload
+    void copy(const JsonValue& o);
+    void become(JsonType t) noexcept;    // an empty payload of that type
+    static const QByteArray& noText();
+    static const QString& noString();
+    static const Items& noItems();
+    static const Members& noMembers();
+    // A container of the asked-for type that belongs to no value (an empty view for reading).
+    static Items& scratchItems();
+    static Members& scratchMembers();
+
     JsonType m_type = JsonType::Null;
     bool m_bool = false;
-    QByteArray m_text;   // number literal
-    QString m_string;
-    std::vector<JsonValue> m_items;
-    std::vector<std::pair<QString, JsonValue>> m_members;
+    union {
+        QByteArray m_text;   // Number: the literal
+        QString m_string;    // String
+        Items m_items;       // Array
+        Members m_members;   // Object
+    };
 };
 
 // Parses UTF-8 JSON (RFC 8259). Throws JsonDecodeError with the byte offset in the

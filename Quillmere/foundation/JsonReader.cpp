@@ -438,9 +438,11 @@ JsonValue JsonReader::parseArray(int depth) {
     checkDepth(depth);
     ++m_p;
     JsonValue arr = JsonValue::array();
-    auto& items = arr.items();
     skipSpace();
     if (m_p < m_end && *m_p == ']') { ++m_p; return arr; }
+    while (m_itemScratch.size() <= size_t(depth)) m_itemScratch.emplace_back();
+    auto& items = m_itemScratch[size_t(depth)];
+    items.clear();
     for (;;) {
         skipSpace();
         items.push_back(parseValue(depth));
@@ -451,9 +453,12 @@ JsonValue JsonReader::parseArray(int depth) {
             if (m_p < m_end && *m_p == ']') fail(QStringLiteral("trailing comma in array"));
             continue;
         }
-        if (m_p < m_end && *m_p == ']') { ++m_p; return arr; }
+        if (m_p < m_end && *m_p == ']') { ++m_p; break; }
         unexpected("',' or ']'");
     }
+    arr.items().assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    items.clear();
+    return arr;
 }
 
 namespace {
@@ -522,9 +527,11 @@ JsonValue JsonReader::parseObject(int depth) {
     checkDepth(depth);
     ++m_p;
     JsonValue obj = JsonValue::object();
-    auto& members = obj.members();
     skipSpace();
     if (m_p < m_end && *m_p == '}') { ++m_p; return obj; }
+    while (m_memberScratch.size() <= size_t(depth)) m_memberScratch.emplace_back();
+    auto& members = m_memberScratch[size_t(depth)];
+    members.clear();
     for (;;) {
         skipSpace();
         if (m_p >= m_end || *m_p != '"') unexpected("a string key");
@@ -545,6 +552,8 @@ JsonValue JsonReader::parseObject(int depth) {
         unexpected("',' or '}'");
     }
     removeDuplicateKeys(members);
+    obj.members().assign(std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
+    members.clear();
     return obj;
 }
 

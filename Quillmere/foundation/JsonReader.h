@@ -8,6 +8,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,10 @@ private:
     QString m_scratch;                 // decoded text of tree strings and keys
     std::vector<uint32_t> m_keySlots;  // open addressing over an object's keys (index + 1)
     std::unique_ptr<KeyCache> m_keys;   // made at the first key
+    // Members and elements gathered per nesting level, then moved into a container of the
+    // exact size: one allocation per object or array instead of one per doubling.
+    std::deque<JsonValue::Members> m_memberScratch;
+    std::deque<JsonValue::Items> m_itemScratch;
 };
 
 }  // namespace qm::json

@@ -109,6 +109,9 @@ TEST(Sentences, BestHoldsMostTokensEarliestAmongEquals) {
         ASSERT_TRUE(best);
         EXPECT_EQ(best->match, QString::fromUtf8(row.match)) << row.tokens.join(',').toStdString();
     }
+    // A text that is not all ASCII and Hangul syllables is folded sentence by sentence.
+    EXPECT_EQ(CorwellSentenceContext::best(QStringLiteral("첫째. ΣΟΦΙΑ 말씀. 셋째."), {QStringLiteral("σοφια")})->match,
+              QStringLiteral("ΣΟΦΙΑ 말씀."));
     // Decomposed Hangul in the text is composed before counting.
     const QString decomposed = QStringLiteral("첫째. ") + QString::fromUtf16(u"\u1100\u1175\u1103\u1169.");
     EXPECT_EQ(CorwellSentenceContext::best(decomposed, {QStringLiteral("기도")})->match,

@@ -7,6 +7,26 @@ using namespace qm;
 
 namespace {
 
+TEST(SearchFolded, LowersTheComposedFormWithOrWithoutICU) {
+    struct Row { const char16_t* in; const char16_t* out; bool asAscii; };
+    const Row rows[] = {
+        {u"Grace 은혜 ‘A’ “B” …·", u"grace 은혜 ‘a’ “b” …·", true},
+        {u"ABC\tXYZ@[`{", u"abc\txyz@[`{", true},
+        {u"", u"", true},
+        {u"\u1100\u1175\u1103\u1169", u"기도", false},        // conjoining jamo compose
+        {u"가\u11A8", u"각", false},                             // a syllable takes a final jamo
+        {u"Cafe\u0301", u"caf\u00E9", false},                   // a combining mark composes
+        {u"ΣΟΦΙΑΣ 말씀", u"σοφιας 말씀", false},                   // final sigma by context
+        {u"İ", u"i\u0307", false},                               // one capital, two lower units
+        {u"\u2000", u"\u2002", false},                          // a canonical singleton
+    };
+    for (const auto& row : rows) {
+        const QString in = QString::fromUtf16(row.in);
+        EXPECT_EQ(corwell::foldsAsAscii(in), row.asAscii) << in.toStdString();
+        EXPECT_EQ(corwell::searchFolded(in), QString::fromUtf16(row.out)) << in.toStdString();
+    }
+}
+
 TEST(SubstringFinder, FindsExactUtf16Occurrences) {
     struct Row { const char16_t* haystack; const char16_t* needle; qsizetype from; qsizetype at; };
     const Row rows[] = {

@@ -466,3 +466,61 @@ TEST(JsonValue, EqualityAndInsert) {
     JsonValue arr = JsonValue::array();
     EXPECT_THROW(arr.insert("k", JsonValue()), std::logic_error);
 }
+
+TEST(JsonValue, CopiesMovesAndAssignmentsKeepEveryType) {
+    const char* const documents[] = {"null", "true", "-12.5e3", R"("말씀 \"ok\"")", R"([1,"a",[],{}])",
+                                     R"({"a":[1,{"b":null}],"c":"d"})"};
+    for (const char* doc : documents) {
+        SCOPED_TRACE(doc);
+        const JsonValue original = parse(doc);
+        JsonValue copy(original);
+        EXPECT_EQ(write(copy), QByteArray(doc));
+        JsonValue moved(std::move(copy));
+        EXPECT_EQ(write(moved), QByteArray(doc));
+        JsonValue assigned = JsonValue::string(QStringLiteral("before"));
+        assigned = moved;
+        EXPECT_EQ(write(assigned), QByteArray(doc));
+        JsonValue moveAssigned = parse(R"({"x":[1,2,3]})");
+        moveAssigned = std::move(moved);
+        EXPECT_EQ(write(moveAssigned), QByteArray(doc));
+        moveAssigned = moveAssigned;   // itself
+        EXPECT_EQ(write(moveAssigned), QByteArray(doc));
+        EXPECT_EQ(write(original), QByteArray(doc));
+    }
+}
+
+TEST(JsonValue, TakesAPartOfItself) {
+    JsonValue v = parse(R"([1,{"k":["x","y"]},3])");
+    v = v.items()[1];
+    EXPECT_EQ(write(v), QByteArray(R"({"k":["x","y"]})"));
+    v = std::move(v.members()[0].second);
+    EXPECT_EQ(write(v), QByteArray(R"(["x","y"])"));
+    v = v.items()[0];
+    EXPECT_EQ(write(v), QByteArray(R"("x")"));
+}
+
+TEST(JsonValue, AccessorsOfAnotherTypeAnswerEmpty) {
+    const JsonValue text = JsonValue::string(QStringLiteral("글"));
+    EXPECT_TRUE(text.items().empty());
+    EXPECT_TRUE(text.members().empty());
+    EXPECT_TRUE(text.numberLiteral().isEmpty());
+    EXPECT_EQ(text.find("k"), nullptr);
+    const JsonValue list = parse("[7]");
+    EXPECT_TRUE(list.toString().isEmpty());
+    EXPECT_EQ(list.find("k"), nullptr);
+    EXPECT_FALSE(list.toBool());
+    EXPECT_EQ(parse(R"({"k":1})").items().size(), 0u);
+    EXPECT_EQ(parse("3").toDouble(), 3.0);
+    EXPECT_EQ(text.toDouble(), 0.0);
+}
+
+TEST(JsonParse, SiblingsAtTheSameDepthKeepTheirOwnMembers) {
+    const QByteArray doc =
+        R"([[1,2],[3,[4,5],[]],{"a":{"b":[6,{"c":7}],"d":{}},"e":[8]},[{"f":9},{"g":[10,11]}],[],{}])";
+    EXPECT_EQ(write(parse(doc)), doc);
+    const JsonValue v = parse(doc);
+    ASSERT_EQ(v.items().size(), 6u);
+    EXPECT_EQ(v.items()[1].items().size(), 3u);
+    EXPECT_EQ(v.items()[2].members().size(), 2u);
+    EXPECT_EQ(v.items()[3].items()[1].members()[0].second.items()[1].numberLiteral(), "11");
+}
