@@ -1,12 +1,12 @@
 // The style-keeping replacement of one range (grapheme split, keys, shortest edit script and
 // the attributed result) at 1,000 and 10,000 graphemes with 10 % and 100 % of them changed,
-// beside a plain grapheme split of the same old and new text (the floor: every replacement
+// beside Qt's own grapheme split of the same old and new text (the floor: every replacement
 // must at least find the characters), and the same characters in reverse order. Peak memory
 // is the rise of the resident set over one call, after returning free heap pages to the system.
 #include "SideBySide.h"
 #include "ai-proposals/AIStyleKeepingReplacement.h"
-#include "foundation/Text.h"
 
+#include <QTextBoundaryFinder>
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -82,9 +82,14 @@ void BM_StyledReplacement(benchmark::State& state) {
         return;
     }
     auto ours = [&] { benchmark::DoNotOptimize(AIProposalFormatter::styledReplacement(newText, range, rich)); };
+    // Qt's own grapheme boundaries of both texts.
     auto split = [&] {
-        benchmark::DoNotOptimize(text::graphemeRanges(rich.string()));
-        benchmark::DoNotOptimize(text::graphemeRanges(newText));
+        for (const QString& t : {rich.string(), newText}) {
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t);
+            qsizetype n = 0;
+            while (finder.toNextBoundary() >= 0) ++n;
+            benchmark::DoNotOptimize(n);
+        }
     };
     state.counters["peak_kb"] = double(peakRiseKb(ours));
     state.counters["split_peak_kb"] = double(peakRiseKb(split));

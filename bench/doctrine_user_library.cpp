@@ -1,9 +1,10 @@
 // One save of the doctrine user library with 10,000 recent items and 1,000 bookmarks (lock,
 // read, merge, sort of the recent list, backup and write) beside its floor: writing the
-// same bytes atomically alone.
+// same bytes alone through Qt's QSaveFile (a synced temporary file renamed into place).
 #include "SideBySide.h"
 #include "doctrine/ScrivelDoctrineLibraryCoordinator.h"
 
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 using namespace qm;
@@ -46,9 +47,10 @@ void BM_SaveUserLibrary(benchmark::State& state) {
     const QByteArray bytes = ScrivelDoctrineLibraryCoordinator::encode(envelope);
     const QString floorPath = dir.path() + QStringLiteral("/floor.json");
     state.counters["bytes"] = double(bytes.size());
-    qm::bench::sideBySide(state, 10, "writeAtomically",
-                          [&] { coordinator.save(baseline, proposed); },
-                          [&] { files::writeAtomically(floorPath, bytes, {.mode = 0600}); });
+    qm::bench::sideBySide(state, 10, "QSaveFile", [&] { coordinator.save(baseline, proposed); }, [&] {
+        QSaveFile f(floorPath);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) std::abort();
+    });
 }
 BENCHMARK(BM_SaveUserLibrary)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

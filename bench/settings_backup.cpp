@@ -1,12 +1,13 @@
 // Reading a settings backup (decode, checks, the application's model check) beside libplist's
 // own parse of the same bytes alone (the floor), for a typical file of about 20 KB
 // and a maximal one just under 4 MiB; and applying a 2,000-key restore to the real
-// property-list store in a temporary folder.
+// property-list store in a temporary folder, beside writing the backup's bytes once.
 #include "SideBySide.h"
 #include "foundation/Plist.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsBackupStore.h"
 
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
@@ -72,26 +73,41 @@ BENCHMARK(BM_ReadTypicalBackup)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ReadMaximalBackup(benchmark::State& state) { readBeside(state, maximal()); }
 BENCHMARK(BM_ReadMaximalBackup)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Schedule and apply a 2,000-key restore over a domain of 2,000 other backed-up values.
+// Schedule and apply a 2,000-key restore over a domain of 2,000 other backed-up values,
+// alternately beside its floor: the backup's bytes written once through a QSaveFile (which
+// syncs before its rename), what any restore that keeps the settings in a file must do.
 void BM_Apply2000KeyRestore(benchmark::State& state) {
     SettingsBackupStore::Values values;
     for (int i = 0; i < 2000; ++i) values.emplace(layoutKey(i), QStringLiteral("1|4|9"));
     const QByteArray file = SettingsBackupStore::encode(values);
+    qm::bench::Samples ours, floor;
     for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir temp;
-        const SettingsBackupStore store(temp.path() + QStringLiteral("/support/SettingsBackups"), {});
-        auto defaults = qm::openFileUserDefaults(QStringLiteral("bench"), temp.path() + QStringLiteral("/config"));
-        qm::UserDefaults::Domain before;
-        for (int i = 0; i < 2000; ++i) before.emplace(layoutKey(5000 + i), QStringLiteral("2"));
-        defaults->replaceDomain(before);
-        store.schedule(file);
-        state.ResumeTiming();
-        if (!store.applyPending(*defaults, QStringLiteral("bench"))) state.SkipWithError("nothing applied");
+        for (int r = 0; r < 9; ++r) {
+            QTemporaryDir temp;
+            const SettingsBackupStore store(temp.path() + QStringLiteral("/support/SettingsBackups"), {});
+            auto defaults = qm::openFileUserDefaults(QStringLiteral("bench"), temp.path() + QStringLiteral("/config"));
+            qm::UserDefaults::Domain before;
+            for (int i = 0; i < 2000; ++i) before.emplace(layoutKey(5000 + i), QStringLiteral("2"));
+            defaults->replaceDomain(before);
+            store.schedule(file);
+            const auto runOurs = [&] {
+                ours.add(qm::bench::timeMs([&] {
+                    if (!store.applyPending(*defaults, QStringLiteral("bench"))) state.SkipWithError("nothing applied");
+                }));
+            };
+            const auto runFloor = [&] {
+                floor.add(qm::bench::timeMs([&] {
+                    QSaveFile f(temp.path() + QStringLiteral("/plain.plist"));
+                    if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size() || !f.commit()) std::abort();
+                }));
+            };
+            if (r % 2) { runFloor(); runOurs(); } else { runOurs(); runFloor(); }
+        }
     }
+    qm::bench::report(state, ours, floor, "save_file");
     state.counters["file_bytes"] = double(file.size());
 }
-BENCHMARK(BM_Apply2000KeyRestore)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Apply2000KeyRestore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

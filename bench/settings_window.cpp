@@ -1,17 +1,14 @@
-// The settings window from construction to its first paint, beside the main window over the
-// same model (peer); and the first opening of a font pop-up over every installed family
-// (fontconfig read, sorted by label, filled, shown) beside reading the families alone
-// (floor). Runs on any Qt platform (offscreen included).
+// The settings window from construction to its first paint, beside bare widgets (as many
+// QLabels in a scroll area); and the first opening of a font pop-up over every installed
+// family (fontconfig read, sorted by label, filled, shown) beside fontconfig's own list of
+// the families alone (floor); each pair alternately. Runs on any Qt platform (offscreen included).
 #include "SideBySide.h"
 
 #include "ai/AIRequestActivity.h"
 #include "app/AppModel.h"
 #include "app/ui/settings/DeferredFontFamilyPicker.h"
 #include "app/ui/settings/SettingsView.h"
-#include "app/ui/shell/MainWindow.h"
-#include "app/ui/shell/WindowContext.h"
 #include "platform/AppRuntime.h"
-#include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/MemoryUserDefaults.h"
@@ -20,9 +17,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -75,31 +76,53 @@ World& world() {
     return w;
 }
 
-void BM_SettingsWindowFirstPaint_vs_MainWindow(benchmark::State& state) {
+// The floor: bare widgets, as many plain QLabels as the settings view has widgets, in a
+// scroll area of the same size, built and shown until painted.
+void BM_SettingsWindowFirstPaint_vs_BareWidgets(benchmark::State& state) {
     World& w = world();
     SettingsViewContext context;
     context.supportDirectory = w.dir.path() + QStringLiteral("/support");
     context.dialogs = w.dialogs;
     context.urlOpener = &w.opener;
     context.refreshVantorPackFromDisk = []() -> Task<void> { co_return; };
-    WindowContext main;
-    main.model = w.model.get();
-    main.runtime = w.runtime.get();
-    main.hub = &w.hub;
-    main.aiActivity = &w.activity;
-    main.clock = &w.clock;
+    qsizetype widgets = 0;
+    QSize size;
+    {
+        SettingsView view(*w.model, *w.defaults, context);
+        showUntilPainted(view);
+        widgets = view.findChildren<QWidget*>().size();
+        size = view.size();
+    }
     bench::sideBySide(
-        state, 6, "main_window",
+        state, 6, "bare_widgets",
         [&] {
             SettingsView view(*w.model, *w.defaults, context);
             showUntilPainted(view);
         },
         [&] {
-            MainWindow window(main, QString());
-            showUntilPainted(window);
+            QScrollArea area;
+            auto* page = new QWidget;
+            auto* layout = new QVBoxLayout(page);
+            for (qsizetype i = 0; i < widgets; ++i) layout->addWidget(new QLabel(QStringLiteral("설정 %1").arg(i), page));
+            area.setWidget(page);
+            area.resize(size);
+            showUntilPainted(area);
         });
+    state.counters["widgets"] = double(widgets);
 }
-BENCHMARK(BM_SettingsWindowFirstPaint_vs_MainWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SettingsWindowFirstPaint_vs_BareWidgets)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every installed family's name as fontconfig lists them, nothing sorted or shown.
+int fontconfigFamilies() {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    const int n = set ? set->nfont : 0;
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return n;
+}
 
 void BM_FontPopUpFirstOpening_vs_Families(benchmark::State& state) {
     size_t count = 0;
@@ -113,7 +136,7 @@ void BM_FontPopUpFirstOpening_vs_Families(benchmark::State& state) {
             picker.hidePopup();
             count = size_t(picker.count());
         },
-        [&] { benchmark::DoNotOptimize(makeSystemFontCatalog()->families()); });
+        [&] { benchmark::DoNotOptimize(fontconfigFamilies()); });
     state.counters["families"] = double(count);
 }
 BENCHMARK(BM_FontPopUpFirstOpening_vs_Families)->Unit(benchmark::kMillisecond)->Iterations(1);
