@@ -38,6 +38,7 @@ for target in "${targets[@]}"; do
       (cd "$tree" && ctest --output-on-failure --no-tests=error -R "^fuzz_$target\$") || failed+=("$target") ;;
     tests_*)
       program="$(find "$tree/tests" -maxdepth 2 -type f -name "$target" | head -n 1)"
+      [ -n "$program" ] || continue   # a step of the build (generated data), no program
       echo "== $target"
       (cd "$(dirname "$program")" && "./$target" --gtest_brief=1) || failed+=("$target") ;;
   esac
