@@ -3,9 +3,11 @@
 #include "doctrine-core/PackFolder.h"
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
+#include "foundation/StaleTemporaries.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace doctrine {
 
@@ -103,6 +105,7 @@ ValidatedDataPack DataPackStore::installLocked(const QString& sourceDirectory) {
             const QByteArray bytes = ActiveDataPackPointer{version, previous}.encode();
             step(Step::writePointer, pointerPath());
             m_writePointer(bytes, pointerPath());
+            removeLeftovers(version, previous);
             return ValidatedDataPack{destination, staged.manifest};
         } catch (...) {
             try {
@@ -152,8 +155,39 @@ void DataPackStore::copyTree(const QString& from, const QString& to) const {
     qm::files::syncWritten({}, folders);
 }
 
+// After an install: copies of the pointer from writes cut short before this run, staging
+// folders of installs cut short before this run, and packs the pointer no longer names (the
+// current and the previous one stay). Only real folders go; a link is never followed.
+// Best effort: what cannot be removed is never loaded and is tried again at the next install.
+void DataPackStore::removeLeftovers(const QString& current, const std::optional<QString>& previous) const noexcept {
+    try {
+        qm::files::removeStaleTemporaries(pointerPath());
+        const qint64 started = qm::files::processStartTime().toSecsSinceEpoch() - 1;
+        const QDir packs(packsDirectory());
+        for (const QString& name : packs.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString folder = packs.filePath(name);
+            struct stat st {};
+            if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+            bool leftover = false;
+            if (name.startsWith(QLatin1String(".staging-")))
+                leftover = qm::parseUuid(name.mid(9)) && st.st_mtim.tv_sec < started;
+            else
+                leftover = DataPackValidator::isSafeVersion(name) && !detail::same(name, current) &&
+                           !(previous && detail::same(name, *previous));
+            if (!leftover) continue;
+            try {
+                step(Step::removeLeftover, folder);
+                qm::files::removeRecursively(folder);
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+}
+
 ValidatedDataPack DataPackStore::loadActiveValidatedPack() {
     std::lock_guard lock(m_serial);
+    qm::files::removeStaleTemporaries(pointerPath());   // copies of the pointer from writes cut short
     ActiveDataPackPointer pointer;
     try {
         if (qm::files::lstatKind(pointerPath()) == qm::files::FileKind::Missing) throw DataPackError::plain(Kind::noActivePack);

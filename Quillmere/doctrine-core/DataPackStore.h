@@ -28,7 +28,7 @@ public:
 
     // The file-system steps of an install, in order; a step observer is told of each before
     // it runs and may throw to make that step fail (tests use this to fail every step).
-    enum class Step { createPacksFolder, createStagingFolder, copyEntry, moveIntoPlace, writePointer, removeStaging, removeInstalled };
+    enum class Step { createPacksFolder, createStagingFolder, copyEntry, moveIntoPlace, writePointer, removeStaging, removeInstalled, removeLeftover };
     using StepObserver = std::function<void(Step step, const QString& path)>;
 
     // The pointer is written atomically (temporary file, fsync, rename).
@@ -45,7 +45,8 @@ public:
     // Throws the source's validation failure unchanged (DataPackError or FileError), and
     // afterwards only DataPackError (a platform failure becomes fileSystem).
     ValidatedDataPack installValidatedPack(const QString& sourceDirectory);
-    // The current pack, or the previous one when the current does not pass. Never writes.
+    // The current pack, or the previous one when the current does not pass. Never writes (it
+    // only removes copies of the pointer left by writes cut short before this run).
     // Throws DataPackError: noActivePack, fileSystem, noValidActiveOrPreviousPack.
     virtual ValidatedDataPack loadActiveValidatedPack();
 
@@ -56,6 +57,7 @@ public:
 
 private:
     void step(Step s, const QString& path) const;
+    void removeLeftovers(const QString& current, const std::optional<QString>& previous) const noexcept;
     ValidatedDataPack installLocked(const QString& sourceDirectory);
     void copyTree(const QString& from, const QString& to) const;
 

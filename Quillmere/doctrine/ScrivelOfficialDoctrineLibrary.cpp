@@ -3,6 +3,7 @@
 #include "doctrine/OfficialDoctrineBuildConfig.h"
 #include "doctrine/ScrivelOfficialDoctrineEdition.h"
 #include "foundation/Files.h"
+#include "foundation/StaleTemporaries.h"
 #include "sermon-data/PackResourceLookup.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ void writeBackup(const QString& path, const QByteArray& accepted) {
         files::writeAtomically(path, accepted, options);
     } catch (const files::FileError&) {
     }
+    files::removeStaleTemporaries(path);
 }
 
 }  // namespace
@@ -67,6 +69,8 @@ ScrivelOfficialDoctrineLibrary::ScrivelOfficialDoctrineLibrary(ResourceBundle bu
         m_backupPath = QDir(*backupDirectory).filePath(fileName);
     else if (m_bundle.isMain() && !m_environment.supportDirectory.isEmpty())
         m_backupPath = QDir(m_environment.supportDirectory).filePath(QStringLiteral("Doctrine/") + fileName);
+    // Copies of the backup from writes cut short before this run.
+    if (m_backupPath) files::removeStaleTemporaries(*m_backupPath);
     reload();
 }
 

@@ -133,6 +133,8 @@ VantorPackStore::VantorPackStore(QString root, vantorpack::SermonCollectionCheck
     : m_root(QDir::cleanPath(root)),
       m_checkSermonCollection(std::move(checkSermonCollection)),
       m_beforeWrite(std::move(beforeWrite)) {
+    // Copies of active.plist from writes cut short before this run.
+    files::removeStaleTemporaries(m_root + u'/' + kActiveFile);
     m_inventory = readInstalledInventory();
 }
 
@@ -332,6 +334,7 @@ VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
     }
     removeQuietly(staging);
     removeReplaced(summary.id);
+    files::removeStaleTemporaries(m_root + u'/' + kActiveFile);
     return summary;
 }
 

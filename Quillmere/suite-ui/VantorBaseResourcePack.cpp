@@ -5,6 +5,11 @@
 #include "foundation/Ids.h"
 #include "foundation/Json.h"
 #include "foundation/PlistReader.h"
+#include "foundation/StaleTemporaries.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 
 #include <map>
 #include <set>
@@ -174,6 +179,25 @@ void VantorBaseResourcePack::install(const QString& archivePath, VantorBaseResou
     if (previous && *previous != folder) {
         try {
             files::removeRecursively(*previous);
+        } catch (const files::FileError&) {
+        }
+    }
+    removeLeftovers(root, name);
+}
+
+// Installs cut short before this run leave a folder the pointer never named and copies of the
+// pointer: both go after the next install. Only real folders named by a UUID; links stay.
+void VantorBaseResourcePack::removeLeftovers(const QString& root, const QString& active) {
+    files::removeStaleTemporaries(root + QStringLiteral("/active"));
+    const qint64 started = files::processStartTime().toSecsSinceEpoch() - 1;
+    for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name == active || !parseUuid(name)) continue;
+        const QString folder = root + u'/' + name;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_mtim.tv_sec >= started)
+            continue;
+        try {
+            files::removeRecursively(folder);
         } catch (const files::FileError&) {
         }
     }

@@ -75,6 +75,8 @@ public:
     static std::optional<QString> resourceURL(const QString& name, VantorBaseResourceApp app, const QString& directory);
 
 private:
+    static void removeLeftovers(const QString& root, const QString& active);
+
     std::shared_ptr<const plist::PlistDocument> m_backing;
 };
 

@@ -70,11 +70,11 @@ TEST(CodexFakeProgram, BrokenOutputEndsTheConnection) {
 TEST(CodexFakeProgram, SilenceEndsTheCallAtItsLimitAndTheConnectionStays) {
     CodexProgramWorld world;
     world.writeScript(R"({"methods":{"m":[{"silent":true},{"result":{"second":true}}]}})");
-    CodexTimeLimits limits;
-    limits.request = 300ms;
-    auto client = world.client(limits);
+    // Only the silent call has the short limit: the handshake of a slowly starting program
+    // (a loaded machine, a sanitizer build) keeps the usual one.
+    auto client = world.client();
     qm::waitFor(client->connect(kFake));
-    EXPECT_EQ(failureOf(call(*client, "m", limits.request)), AIConnectionFailure(AIConnectionFailure::timeout));
+    EXPECT_EQ(failureOf(call(*client, "m", 300ms)), AIConnectionFailure(AIConnectionFailure::timeout));
     EXPECT_TRUE(client->isConnected());
     EXPECT_EQ(qm::waitFor(call(*client, "m")), parseJson(R"({"second":true})"));
 }

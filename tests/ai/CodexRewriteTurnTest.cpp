@@ -3,6 +3,8 @@
 #include "ai/AIRequestCancelled.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,6 +61,16 @@ protected:
     }
     static void pump() {
         for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+    }
+    // Turns the event loop until the server has seen `count` turn starts; false after 30 s.
+    bool awaitTurnStarts(size_t count) {
+        QDeadlineTimer limit(std::chrono::seconds(30));
+        while (server->requests("turn/start").size() < count) {
+            if (limit.hasExpired()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        return true;
     }
     QString resultWith(std::vector<json::JsonValue> notes) {
         server->after["turn/start"] = std::move(notes);
@@ -141,7 +153,7 @@ TEST_F(CodexTurn, TheAnswerIsCollectedFromItsAgentMessages) {
 TEST_F(CodexTurn, OnceBothIdsAreKnownOtherThreadsAndTurnsAreIgnored) {
     silent("turn/start");
     Task<QString> a = rewrite();
-    while (server->requests("turn/start").empty()) pump();
+    ASSERT_TRUE(awaitTurnStarts(1)) << "no turn was started within 30 s";
     server->respond(server->requests("turn/start")[0].id(), parseJson(R"({"turn":{"id":"turn"}})"));
     pump();
     for (const char* params :
@@ -202,7 +214,7 @@ TEST_F(CodexTurn, RefusalsBeforeAnyThread) {
 TEST_F(CodexTurn, ASecondRewriteWhileOneRunsIsBusy) {
     silent("turn/start");
     Task<QString> first = rewrite();
-    while (server->requests("turn/start").empty()) pump();
+    ASSERT_TRUE(awaitTurnStarts(1)) << "no turn was started within 30 s";
     ASSERT_EQ(server->requests("turn/start").size(), 1u);
     EXPECT_EQ(failureOf(rewrite()), AIConnectionFailure(AIConnectionFailure::busy));
     EXPECT_EQ(failureOf(client->beginLogin("/opt/codex")), AIConnectionFailure(AIConnectionFailure::busy));
@@ -218,7 +230,7 @@ TEST_F(CodexTurn, CancellingInterruptsOnlyAKnownTurn) {
     silent("turn/start");
     CancellationToken early;
     Task<QString> a = rewrite(std::nullopt, early);
-    while (server->requests("turn/start").empty()) pump();
+    ASSERT_TRUE(awaitTurnStarts(1)) << "no turn was started within 30 s";
     ASSERT_EQ(server->requests("turn/start").size(), 1u);
     early.cancel();
     EXPECT_THROW(qm::waitFor(std::move(a)), AIRequestCancelled);
@@ -231,7 +243,7 @@ TEST_F(CodexTurn, CancellingInterruptsOnlyAKnownTurn) {
     server->after["turn/start"] = {};
     CancellationToken late;
     Task<QString> b = rewrite(std::nullopt, late);
-    while (server->requests("turn/start").size() < 2) pump();
+    ASSERT_TRUE(awaitTurnStarts(2)) << "no second turn was started within 30 s";
     pump();
     late.cancel();
     EXPECT_THROW(qm::waitFor(std::move(b)), AIRequestCancelled);
@@ -274,7 +286,7 @@ TEST_F(CodexTurn, AFailureAfterTheThreadStartedStopsTheChild) {
 TEST_F(CodexTurn, TheChildsExitDuringTheTurnIsADisconnection) {
     silent("turn/start");
     Task<QString> a = rewrite();
-    while (server->requests("turn/start").empty()) pump();
+    ASSERT_TRUE(awaitTurnStarts(1)) << "no turn was started within 30 s";
     server->exitChild();
     EXPECT_EQ(failureOf(std::move(a)), AIConnectionFailure(AIConnectionFailure::disconnected));
 }

@@ -36,6 +36,13 @@ struct World {
         prefs.store.save(p);
         model = std::make_unique<VM>(engine, provider, prefs.store, [] { return seoul(2026, 3, 4); });
     }
+    // Lookups still held end once the model is gone, so their suspended work is freed.
+    ~World() {
+        model.reset();
+        for (size_t i = 0; i < provider->calls.size(); ++i)
+            if (!provider->calls[i].answer) provider->release(i, CCBibleLookupResult::failed(QStringLiteral("test over")));
+        settle();
+    }
     static void settle() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "TestSupport.h"
@@ -244,6 +245,57 @@ TEST(DataPackStore, TheMoveNeverReplacesAFolderThatAppearedMeanwhile) {
     EXPECT_FALSE(QFileInfo::exists(root.packs() + "/1.0.0/manifest.json"));
     EXPECT_TRUE(stagingFolders(root.packs()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(root.pointer()));
+}
+
+// What installs and pointer writes cut short before this run left, and packs the pointer no
+// longer names, go with the next install; copies of the pointer also go at a load. The
+// current and the previous pack, work of this run, links (never followed), files and foreign
+// names stay.
+TEST(DataPackStore, LeftoversOfEarlierRunsAndPacksNoLongerNamedAreRemoved) {
+    Root root;
+    auto store = std::make_shared<DataPackStore>(root.path(), DataPackValidator());
+    store->installValidatedPack(generatedPack("1.0.0"));
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const auto makeOld = [&](const QString& path) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    const QString staleStaging = ".staging-0F4B6C2E-5D1A-4E8B-9C3F-7A2B1D0E9F84";
+    const QString freshStaging = ".staging-A1B2C3D4-E5F6-4789-8ABC-DEF012345678";
+    writeFile(root.packs() + '/' + staleStaging + "/manifest.json", "cut short");
+    makeOld(root.packs() + '/' + staleStaging);
+    writeFile(root.packs() + '/' + freshStaging + "/manifest.json", "being copied");
+    const QString oldCopy = root.path() + "/.active-pack.json.tmp-a1b2c3", freshCopy = root.path() + "/.active-pack.json.tmp-f4e5d6";
+    writeFile(oldCopy, R"({"current":"9.9.9"})");
+    makeOld(oldCopy);
+    writeFile(freshCopy, R"({"current":"8.8.8"})");
+    writeFile(root.tmp.path() + "/elsewhere/manifest.json", "not ours");
+    ASSERT_EQ(::symlink(QFile::encodeName(root.tmp.path() + "/elsewhere").constData(), QFile::encodeName(root.packs() + "/0.5.0").constData()), 0);
+    makeOld(root.packs() + "/0.5.0");
+    writeFile(root.packs() + "/notes.txt", "mine");
+    writeFile(root.packs() + "/my things!/a.txt", "mine");
+    copyTree(generatedPack("1.0.0"), root.packs() + "/0.9.0");   // a pack replaced long ago
+
+    EXPECT_EQ(store->loadActiveValidatedPack().manifest.packVersion, q("1.0.0"));
+    EXPECT_FALSE(QFileInfo::exists(oldCopy));
+    EXPECT_TRUE(QFileInfo::exists(freshCopy));
+    writeFile(oldCopy, R"({"current":"9.9.9"})");
+    makeOld(oldCopy);
+
+    store->installValidatedPack(generatedPack("2.0.0"));
+    QStringList packs = QDir(root.packs()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    packs.sort();
+    QStringList expected{"0.5.0", "1.0.0", "2.0.0", freshStaging, "my things!", "notes.txt"};
+    expected.sort();
+    EXPECT_EQ(packs, expected);
+    EXPECT_FALSE(QFileInfo::exists(oldCopy));
+    EXPECT_TRUE(QFileInfo::exists(freshCopy));
+    EXPECT_EQ(readFile(root.tmp.path() + "/elsewhere/manifest.json"), "not ours");
+    EXPECT_EQ(readFile(root.pointer()), QByteArray(R"({"current":"2.0.0","previous":"1.0.0"})"));
+    // The previous pack still serves when the current one does not pass.
+    QByteArray asset = readFile(root.packs() + "/2.0.0/" + kAssetPath);
+    asset[10] = char(asset[10] ^ 0x20);
+    writeFile(root.packs() + "/2.0.0/" + kAssetPath, asset);
+    EXPECT_EQ(store->loadActiveValidatedPack().directory, root.packs() + "/1.0.0");
 }
 
 TEST(DataPackStore, LoadFallsBackWithoutWriting) {

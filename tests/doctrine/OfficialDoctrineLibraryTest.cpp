@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace qm;
@@ -233,6 +234,48 @@ TEST(OfficialDoctrineLibrary, BackupEqualsTheAcceptedFileAndIsRewrittenOnlyWhenI
     const FileStamp beforeFromBackup = stampOf(backupFile);
     EXPECT_EQ(acceptedTag(*run(QStringLiteral("run4"))), QStringLiteral("v2"));
     EXPECT_EQ(stampOf(backupFile), beforeFromBackup);
+}
+
+// Writes of the backup cut short before this run leave copies of the text beside it: opening
+// the library removes them, whether or not it then writes the backup. A copy being written
+// now and a link stay.
+TEST(OfficialDoctrineLibrary, CopiesOfBackupWritesCutShortAreRemovedAtOpeningAndAfterAWrite) {
+    QTemporaryDir bundleRoot, backupRoot;
+    const QString bundleFile = bundleRoot.filePath(QStringLiteral("Doctrine/") + fileName);
+    const QString backupFolder = backupRoot.filePath(QStringLiteral("Doctrine"));
+    files::makeDirectories(backupFolder);
+    const QString old = backupFolder + QStringLiteral("/.") + fileName + QStringLiteral(".tmp-a1b2c3");
+    const QString fresh = backupFolder + QStringLiteral("/.") + fileName + QStringLiteral(".tmp-f4e5d6");
+    const QString link = backupFolder + QStringLiteral("/.") + fileName + QStringLiteral(".tmp-l7n8k9");
+    const QString elsewhere = backupRoot.filePath(QStringLiteral("elsewhere"));
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const auto leaveOld = [&](const QString& path, const QByteArray& bytes) {
+        files::writeAtomically(path, bytes);
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0), 0);
+    };
+    leaveOld(old, valid("cut"));
+    files::writeAtomically(fresh, valid("writing"));
+    leaveOld(elsewhere, "kept");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    const auto run = [&](const QString& identity) {
+        return std::make_unique<ScrivelOfficialDoctrineLibrary>(
+            ResourceBundle(identity, {bundleRoot.path()}), backupFolder,
+            ScrivelOfficialDoctrineLibrary::Environment{std::make_shared<FakePackResources>(), {}});
+    };
+
+    EXPECT_EQ(acceptedTag(*run(QStringLiteral("opening"))), QStringLiteral("none"));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    files::makeDirectories(QFileInfo(bundleFile).absolutePath());
+    files::writeAtomically(bundleFile, valid("v1"));
+    leaveOld(old, valid("cut"));
+    EXPECT_EQ(acceptedTag(*run(QStringLiteral("later"))), QStringLiteral("v1"));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_EQ(readAll(backupFolder + u'/' + fileName), valid("v1"));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_EQ(readAll(elsewhere), "kept");
 }
 
 TEST(OfficialDoctrineLibrary, ABackupThatCannotBeWrittenDoesNotFailTheLoad) {

@@ -20,7 +20,7 @@ QByteArray bplist(const std::vector<QByteArray>& objects, uint64_t top, int offs
     }
     const uint64_t table = uint64_t(out.size());
     for (uint64_t off : offsets)
-        for (int i = offsetSize - 1; i >= 0; --i) out += char((off >> (8 * i)) & 0xFF);
+        for (int i = offsetSize - 1; i >= 0; --i) out += char(i < 8 ? (off >> (8 * i)) & 0xFF : 0);   // wider than 64 bits: zeros
     QByteArray trailer(6, '\0');
     trailer += char(offsetSize);
     trailer += char(refSize);

@@ -1,7 +1,9 @@
 #include "SermonAssistantWorld.h"
 #include "platform/UserDefaults.h"
 
+#include <QDeadlineTimer>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -158,14 +160,21 @@ TEST(SermonDataLoading, ChoosingATranslation) {
     EXPECT_EQ(w.model.m_sermonPreviewScrollRequest, scroll);
     EXPECT_TRUE(w.model.m_sermonLoadingState.is<SermonLoadingState::Loading>());
     ASSERT_TRUE(w.actions->pendingReload());
-    QEventLoop loop;
-    while (w.model.m_sermonLoadingState.is<SermonLoadingState::Loading>()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    const auto loaded = [&] {
+        QDeadlineTimer limit(std::chrono::seconds(30));
+        while (w.model.m_sermonLoadingState.is<SermonLoadingState::Loading>() && !limit.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        return !w.model.m_sermonLoadingState.is<SermonLoadingState::Loading>();
+    };
+    ASSERT_TRUE(loaded()) << "the translation was still loading after 30 s";
     EXPECT_EQ(w.model.m_sermonLoadingState, SermonLoadingState::ready());
 
     w.actions->selectBibleTranslation(BibleTranslation::greek);
     EXPECT_EQ(w.model.m_selectedBibleQuickTestament, BibleTestament::newTestament);
     EXPECT_EQ(w.model.m_selectedBibleQuickCategory, BibleQuickBookCategory::gospels);
-    while (w.model.m_sermonLoadingState.is<SermonLoadingState::Loading>()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(loaded()) << "the translation was still loading after 30 s";
 }
 
 TEST(SermonDataLoading, DismissAndRefreshThePreview) {

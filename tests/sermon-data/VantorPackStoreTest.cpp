@@ -367,6 +367,35 @@ TEST_F(PackStoreTest, AnImportRemovesTheInstallationItReplacedAndStaleStagingFol
     EXPECT_EQ(read(store.resourceURL("HymnImages/321.jpg")), test::jpegHeader(800, 1100, 'z'));
 }
 
+// Writes of active.plist cut short before this run leave copies of it: opening the store and
+// every import remove them. A copy being written now and a link are left alone.
+TEST_F(PackStoreTest, TemporariesOfTheActiveFileAreRemovedAtOpeningAndAfterAnImport) {
+    const auto first = test::TestPackStore(root()).importPack(write(TestPack()));
+    const QString old = ".active.plist.tmp-a1b2c3", fresh = ".active.plist.tmp-f4e5d6", link = ".active.plist.tmp-l7n8k9";
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const auto leaveOld = [&](const QString& name) {
+        test::writeFile(root() + '/' + name, "cut short");
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root() + '/' + name).constData(), lastYear, 0), 0);
+    };
+    leaveOld(old);
+    test::writeFile(root() + '/' + fresh, "being written");
+    test::writeFile(m_dir.path() + "/elsewhere", "kept");
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(m_dir.path() + "/elsewhere").constData(), lastYear, 0), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(m_dir.path() + "/elsewhere").constData(), QFile::encodeName(root() + '/' + link).constData()), 0);
+
+    test::TestPackStore store(root());
+    EXPECT_EQ(store.installedSummary(), first);
+    EXPECT_EQ(topLevel(), sorted({"active.plist", first.id, fresh, link}));
+
+    leaveOld(old);
+    TestPack changed;
+    changed.setData("HymnImages/321.jpg", test::jpegHeader(800, 1100, 'z'));
+    changed.rebuildManifest();
+    const auto second = store.importPack(write(changed, "changed.quillmerepack"));
+    EXPECT_EQ(topLevel(), sorted({"active.plist", second.id, fresh, link}));
+    EXPECT_EQ(read(m_dir.path() + "/elsewhere"), "kept");
+}
+
 TEST_F(PackStoreTest, APackFolderThatCannotBeDeleted) {
     bool failDeletion = false;
     test::TestPackStore store(root(), [&](const Step& s) {

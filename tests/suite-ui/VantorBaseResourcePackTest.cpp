@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -218,6 +220,46 @@ TEST(VantorBaseResourcePack, InstallMovesTheActivePointerAndKeepsItOnFailure) {
     QStringList expected{"active", QFileInfo(*second).fileName()};
     expected.sort();
     EXPECT_EQ(left, expected);
+}
+
+// Installs and pointer writes cut short before this run leave a folder nothing names and
+// copies of the pointer: the next install removes them. Work of this run, links and other
+// names stay.
+TEST(VantorBaseResourcePack, AnInstallRemovesWhatInstallsCutShortLeft) {
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/Base";
+    const QString archive = writeArchive(dir.path() + "/archive.plist", validPack());
+    VantorBaseResourcePack::install(archive, VantorBaseResourceApp::scrivel, root);
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const auto makeOld = [&](const QString& path) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    const QString orphan = "0F4B6C2E-5D1A-4E8B-9C3F-7A2B1D0E9F84", fresh = "A1B2C3D4-E5F6-4789-8ABC-DEF012345678";
+    const QString linked = "C0FFEE00-1234-4567-89AB-CDEF01234567";
+    QDir(root).mkpath(orphan);
+    QFile(root + '/' + orphan + "/BibleKRV.json").open(QIODevice::WriteOnly);
+    makeOld(root + '/' + orphan);
+    QDir(root).mkpath(fresh);
+    QDir(root).mkpath("Notes");
+    makeOld(root + "/Notes");
+    QDir(dir.path()).mkpath("elsewhere");
+    QFile(dir.path() + "/elsewhere/BibleKRV.json").open(QIODevice::WriteOnly);
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.path() + "/elsewhere").constData(), QFile::encodeName(root + '/' + linked).constData()), 0);
+    makeOld(root + '/' + linked);
+    const QString oldCopy = root + "/.active.tmp-a1b2c3", freshCopy = root + "/.active.tmp-f4e5d6";
+    QFile(oldCopy).open(QIODevice::WriteOnly);
+    makeOld(oldCopy);
+    QFile(freshCopy).open(QIODevice::WriteOnly);
+
+    VantorBaseResourcePack::install(archive, VantorBaseResourceApp::scrivel, root);
+    const auto active = VantorBaseResourcePack::activeDirectory(root);
+    ASSERT_TRUE(active);
+    QStringList left = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected{"active", QFileInfo(*active).fileName(), fresh, linked, "Notes", ".active.tmp-f4e5d6"};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/elsewhere/BibleKRV.json"));
 }
 
 TEST(VantorBaseResourcePack, TheActivePointer) {

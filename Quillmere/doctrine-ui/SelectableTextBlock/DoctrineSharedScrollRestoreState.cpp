@@ -74,7 +74,9 @@ QPointF DoctrineSharedScrollRestoreState::origin() const {
 
 bool DoctrineSharedScrollRestoreState::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == m_area->viewport()) {
+    // The viewport is the parent: asking the area for it would call into an area whose own
+    // destruction is under way when the viewport's last events arrive.
+    if (watched == parent()) {
         // A wheel turn at the end of the range moves nothing, but the user is still scrolling.
         if (type == QEvent::Wheel) userInput();
         else if (type == QEvent::Resize) Q_EMIT geometryChanged();

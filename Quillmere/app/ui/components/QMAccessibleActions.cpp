@@ -120,7 +120,11 @@ QAccessibleInterface* actionsFactory(const QString& className, QObject* object) 
     if (!object) return nullptr;
     if (object == qApp) return className == QLatin1String(object->metaObject()->className()) ? new ApplicationAccessible : nullptr;
     if (!object->isWidgetType() || className != QLatin1String(object->metaObject()->className())) return nullptr;
-    if (object->property(kMenuMarker).toBool()) return new MenuButtonAccessible(static_cast<QToolButton*>(object));
+    // A button being destroyed is a plain QWidget by then (its focus is cleared in ~QWidget).
+    if (object->property(kMenuMarker).toBool()) {
+        auto* button = qobject_cast<QToolButton*>(object);
+        return button ? new MenuButtonAccessible(button) : nullptr;
+    }
     if (object->property(kPressMarker).toBool()) return new PressableAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "sermon-data/SermonDataService.h"
 
 #include "../../AppModelWorld.h"
+#include "../EventWaits.h"
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -65,9 +66,8 @@ struct HebrewWorld {
         waitFor(model->beginInitialSermonDataLoad());
         auto& actions = model->sermonActions();
         actions.selectBibleTranslation(BibleTranslation::hebrew);
-        QEventLoop loop;
-        while (model->sermonLoadingState().is<SermonLoadingState::Loading>())
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(test::waitUntil([&] { return !model->sermonLoadingState().is<SermonLoadingState::Loading>(); }, 30000))
+            << "the Hebrew translation was still loading after 30 s";
 
         SermonScreenActions screen;
         screen.quickPick = std::shared_ptr<SermonQuickPick>(std::shared_ptr<void>(), &actions.quickPick());

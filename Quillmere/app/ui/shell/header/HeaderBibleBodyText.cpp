@@ -159,11 +159,12 @@ void HeaderBibleBodyText::changeEvent(QEvent* event) {
 
 void HeaderBibleBodyText::mouseDoubleClickEvent(QMouseEvent*) { openEditor(); }
 
+HeaderBibleInlineEditor* HeaderBibleBodyText::editor() const { return m_editor; }
+
 void HeaderBibleBodyText::openEditor() {
     if (m_editor) return;
     m_editor = new HeaderBibleInlineEditor(m_text, shownText(), m_model, this);
     connect(m_editor, &HeaderBibleInlineEditor::applied, this, [this](const QString& draft) { apply(draft); });
-    connect(m_editor, &QObject::destroyed, this, [this] { m_editor = nullptr; });
     m_editor->popUpBelow(this);
 }
 

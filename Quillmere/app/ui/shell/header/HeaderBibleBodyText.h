@@ -3,6 +3,7 @@
 // the verse's own display text (its override) when the user stored one. A double click, or
 // the accessibility action "줄바꿈 편집", opens the line-break editor below it. Drawn as a
 // text document, so the stored line spacing applies.
+#include <QPointer>
 #include <QTextDocument>
 #include <QWidget>
 #include <optional>
@@ -32,7 +33,7 @@ public:
 signals:
     void metricsChanged();   // font, size or spacing
 public:
-    HeaderBibleInlineEditor* editor() const { return m_editor; }
+    HeaderBibleInlineEditor* editor() const;
     // What the editor's apply button does: "" for the original, else the draft as it is.
     void apply(const QString& draft);
 
@@ -62,7 +63,9 @@ private:
     QString m_override;
     double m_lineSpacing = 3;
     mutable QTextDocument m_document;
-    HeaderBibleInlineEditor* m_editor = nullptr;
+    // Cleared by Qt when the editor goes, also while this widget's own destruction deletes it
+    // (a slot on its destroyed signal would then write into a destroyed object).
+    QPointer<HeaderBibleInlineEditor> m_editor;
 };
 
 }  // namespace qm
