@@ -211,7 +211,7 @@ void CompareScreen::refreshResult() {
 void CompareScreen::showPage(ResultPage page, QWidget* area) {
     area->setObjectName(QStringLiteral("doctrine.compare.result"));
     if (m_result) {
-        m_layout->replaceWidget(m_result, area);
+        delete m_layout->replaceWidget(m_result, area);   // the old widget's layout item is ours
         m_result->hide();
         m_result->deleteLater();   // a button of the old result may be mid-click
     } else {
