@@ -26,6 +26,8 @@ enum class AutomationError {
 
 // The Korean message of each case (never empty).
 QString localizedDescription(AutomationError error);
+// rangeUnavailable when the document shows a selection but cannot be written to.
+QString readOnlyDocumentMessage();
 // lineSpacingUnavailable for a host whose line spacing is read from the text at the cursor
 // rather than from a toolbar field.
 QString lineSpacingUnavailableInTextMessage();

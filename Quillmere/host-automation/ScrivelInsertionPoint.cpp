@@ -120,7 +120,17 @@ Task<bool> ScrivelAutomation::contextMatches(InsertionContext context, int64_t p
 Task<ScrivelAutomation::InsertionContext> ScrivelAutomation::requiredInsertionContext(Target target)
 {
     const auto context = co_await insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
-    if (!context || !context->selectionRange) throw AutomationFailure(AutomationError::rangeUnavailable);
+    if (!context || !context->selectionRange) {
+        // A document opened read-only still shows its selection; say so rather than the general text.
+        const auto reading = co_await insertionContext(target.pid, ScrivelAXEditorPurpose::readSelection);
+        auto readOnly = [this, reading] {
+            return reading && reading->selectionRange && !reading->isEditable
+                && !m_access.canSetSelectedText(reading->focusedElement);
+        };
+        const bool isReadOnly = co_await offRead(std::move(readOnly));
+        if (isReadOnly) throw AutomationFailure(AutomationError::rangeUnavailable, readOnlyDocumentMessage());
+        throw AutomationFailure(AutomationError::rangeUnavailable);
+    }
     const DocumentTextRange r = *context->selectionRange;
     bool usable = r.location >= 0 && r.length >= 0 && r.location != int64_t(DocumentSafety::kNotFound);
     if (usable && context->document) {

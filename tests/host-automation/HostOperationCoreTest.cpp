@@ -389,6 +389,51 @@ TEST(HostInsertionPoint, RequiredContextRefusesUnusableRanges)
     }
 }
 
+TEST(HostInsertionPoint, ADocumentOpenedReadOnlyIsRefusedWithItsReason)
+{
+    const QString readOnly = QStringLiteral(
+        "현재 LibreOffice Writer 문서가 읽기 전용으로 열려 있어 입력하지 않았습니다. 편집할 수 있게 연 뒤 다시 실행해 주세요.");
+    const QString general = QStringLiteral(
+        "현재 LibreOffice Writer 문서에서 선택 위치를 확인할 수 없어 자동 적용을 중단했습니다. 템플릿·성경·인용 화면의 "
+        "복사 기능을 사용해 LibreOffice Writer에 직접 붙여넣어 주세요.");
+    struct Row {
+        const char* name;
+        std::function<void(FakeHost&)> script;
+        QString message;
+    };
+    const Row rows[] = {
+        // What a read-only document reports: the selection can be read and moved, its text not written.
+        {"the text cannot be written", [](FakeHost& h) { h.ax.setSettable(h.current.focus, ax::attr::SelectedText, false); },
+         readOnly},
+        {"neither the text nor the selection can be set",
+         [](FakeHost& h) {
+             h.ax.setSettable(h.current.focus, ax::attr::SelectedText, false);
+             h.ax.setSettable(h.current.focus, ax::attr::SelectedTextRange, false);
+         },
+         readOnly},
+        {"a writable editor whose selection is out of reach",
+         [](FakeHost& h) { h.ax.set(h.current.focus, ax::attr::SelectedTextRange, AxValue::range(9, 0)); }, general},
+        {"no editor at all", [](FakeHost& h) { h.closeAllWindows(); }, general},
+    };
+    for (bool pool : {false, true})
+    for (const auto& row : rows) {
+        FakeHost host;
+        host.readsOnThreadPool = pool;
+        host.openDocument("읽기 전용", "file:///home/pastor/sermon.fodt", "가나다라마", 2, 0);
+        row.script(host);
+        auto required = [](FakeHost& h) -> Task<void> { co_await h.automation().requiredInsertionContext(h.target()); };
+        try {
+            qm::waitFor(required(host));
+            ADD_FAILURE() << row.name << ": no refusal";
+        } catch (const AutomationFailure& f) {
+            EXPECT_EQ(f.error(), AutomationError::rangeUnavailable) << row.name;
+            EXPECT_EQ(f.message(), row.message) << row.name;
+        }
+        EXPECT_TRUE(host.keys.events.empty()) << row.name;
+        EXPECT_TRUE(host.ax.writes().empty()) << row.name;
+    }
+}
+
 Task<void> validateAfter(FakeHost& host, std::function<void(FakeHost&)> change)
 {
     auto& automation = host.automation();
