@@ -280,3 +280,41 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
     }
 #endif
 }
+
+// A document opened read-only: the passage is refused with that reason, the document stays as
+// it was and the user's clipboard is theirs again.
+TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
+    DesktopLock lock;
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QString::fromUtf8("주보.fodt"));
+    const QStringList expected{QStringLiteral("Grace and peace"), QStringLiteral("After the hymn.")};
+    ASSERT_TRUE(WriterUnderTest::writeDocument(file, expected));
+    WriterUnderTest writer;
+    const auto writerError = writer.startReadOnly(file);
+    ASSERT_FALSE(writerError) << writerError->toStdString();
+    ASSERT_EQ(textsOf(writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == expected; })), expected);
+
+    QGuiApplication::clipboard()->setText(kUsersClipboard);
+    AppUnderTest app;
+    const auto appError = app.start();
+    ASSERT_FALSE(appError) << appError->toStdString();
+    openSermonScreen(app);
+    if (HasFatalFailure()) return;
+    Roads roads{writer, app, {}};
+    roads.putCaret(1, false);
+    roads.bringUsForward();
+    if (HasFatalFailure()) return;
+    const Material& passage = materials().front();
+    ASSERT_TRUE(app.setText(passage.field, passage.input));
+    const QString refused = QString::fromUtf8(
+        "현재 LibreOffice Writer 문서가 읽기 전용으로 열려 있어 입력하지 않았습니다. 편집할 수 있게 연 뒤 다시 실행해 주세요.");
+    const QString status = roads.statusAfter([&] { ASSERT_TRUE(app.press(passage.buttons.front())); }, refused);
+    EXPECT_TRUE(status.contains(refused)) << status.toStdString();
+    EXPECT_EQ(textsOf(writer.paragraphs()), expected);
+    EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == kUsersClipboard; }, 10s))
+        << QGuiApplication::clipboard()->text().toStdString();
+    roads.pictures(QStringLiteral("roads-read-only"));
+}

@@ -91,6 +91,12 @@ std::optional<QString> WriterUnderTest::start(const QString& documentPath) {
     return waitForDocument();
 }
 
+std::optional<QString> WriterUnderTest::startReadOnly(const QString& documentPath) {
+    launch({QStringLiteral("--view"), documentPath}, false);
+    if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
+    return waitForDocument();
+}
+
 std::optional<QString> WriterUnderTest::startWith(const QString& file) {
     launch({file}, true);
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();

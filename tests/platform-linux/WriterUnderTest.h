@@ -30,6 +30,9 @@ public:
     // has asked Writer anything yet: the start is awaited on the X client list (a window titled
     // after the file), never over AT-SPI; then the document is looked up there.
     std::optional<QString> startWith(const QString& file);
+    // Starts Writer with this document opened read-only (as "Open Read-Only" does) and waits
+    // until its document is published.
+    std::optional<QString> startReadOnly(const QString& documentPath);
     // Writes a flat ODF text document of these paragraphs (a leading "# " makes a heading).
     static bool writeDocument(const QString& path, const QStringList& paragraphs);
     // soffice.bin, the process that owns the windows.
