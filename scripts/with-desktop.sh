@@ -14,7 +14,8 @@ if [ -z "${QM_IN_DESKTOP:-}" ]; then
   export QM_DESKTOP_MARKER
   for attempt in 1 2 3; do
     status=0
-    xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- "$0" "$@" || status=$?
+    # A random first display number keeps parallel runs from all racing for :99.
+    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1600x1200x24" dbus-run-session -- "$0" "$@" || status=$?
     if [ -e "$QM_DESKTOP_MARKER" ]; then
       rm -f "$QM_DESKTOP_MARKER"
       exit "$status"
@@ -24,6 +25,9 @@ if [ -z "${QM_IN_DESKTOP:-}" ]; then
   done
   exit 1
 fi
+# A run that lost the race can find another run's server on its display, which refuses it:
+# leave no marker, so the outer part tries again.
+xprop -root >/dev/null 2>&1 || { echo "with-desktop: the X server on $DISPLAY does not accept us" >&2; exit 1; }
 [ -n "${QM_DESKTOP_MARKER:-}" ] && : >"$QM_DESKTOP_MARKER"
 
 log=/dev/null

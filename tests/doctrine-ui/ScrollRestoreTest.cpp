@@ -29,6 +29,19 @@ void scrollRestoreSettle(int ms = 0) {
     } while (timer.elapsed() < ms);
 }
 
+// Processes events until the condition holds, at most limitMs; on a real X server a resize
+// comes back from the window manager after a round trip of unknown length.
+template <typename Condition>
+bool scrollRestoreWaitFor(Condition condition, int limitMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 // Each block: eight paragraphs of one long sentence, so narrower areas wrap them more.
 QString scrollRestoreBlockText(int i) {
     QStringList lines;
@@ -133,8 +146,12 @@ TEST(ScrollRestore, ResizeReappliesSilently) {
     reader.request(scrollRestoreExact(3, 6, offset));
     const int before = reader.top();
     reader.area.resize(170, 300);
+    // Narrower blocks wrap into more lines, so the same line now lies further down.
+    EXPECT_TRUE(scrollRestoreWaitFor([&] {
+        return reader.area.width() == 170 && reader.top() > before &&
+               std::abs(reader.top() - reader.lineTop(6, offset)) <= 0.5;
+    })) << reader.top() << " was " << before;
     scrollRestoreSettle(20);
-    EXPECT_GT(reader.top(), before);
     EXPECT_LE(std::abs(reader.top() - reader.lineTop(6, offset)), 0.5);
     EXPECT_EQ(reader.log, (QStringList{QStringLiteral("will 3"), QStringLiteral("applied 3")}));
 }
@@ -151,7 +168,9 @@ TEST(ScrollRestore, WheelInterruptsOnceAndNothingScrollsBack) {
     scrollRestoreSettle(DoctrineSharedScrollRestoreState::idleEndMilliseconds + 80);
     // An update still carrying the request, and a resize: the viewport stays where the user left it.
     reader.request(scrollRestoreExact(4, 5, offset));
+    const int viewportWidth = reader.area.viewport()->width();
     reader.area.resize(421, 300);
+    EXPECT_TRUE(scrollRestoreWaitFor([&] { return reader.area.viewport()->width() != viewportWidth; }));
     scrollRestoreSettle(20);
     EXPECT_EQ(reader.top(), scrolled);
     EXPECT_EQ(reader.log.filter(QStringLiteral("interrupted")), QStringList{QStringLiteral("interrupted 4")});
@@ -230,6 +249,7 @@ TEST(ScrollRestore, BlockOutsideAScrollAreaKeepsTheRequestUntilPlaced) {
     EXPECT_TRUE(reader.log.isEmpty());
     EXPECT_TRUE(late->coordinator().pendingRequest());
     reader.page->layout()->addWidget(late);
+    EXPECT_TRUE(scrollRestoreWaitFor([&] { return !reader.log.isEmpty() && reader.log.last().startsWith(u"applied"); }));
     scrollRestoreSettle(20);
     EXPECT_EQ(reader.log, (QStringList{QStringLiteral("will 11"), QStringLiteral("applied 11")}));
 }
