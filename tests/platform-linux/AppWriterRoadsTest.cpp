@@ -3,8 +3,9 @@
 // quillmere binary with empty settings, one Writer and one run of ours for all the roads (a
 // selection saved as a template and pasted back, at the start of a line, inside a bold run and
 // at the end of a heading, a one-line and a many-line local tool, the
-// passage, the reading and the hymn at the cursor, and, once the user opened a data pack, a
-// quotation from its sermon collection). Each road is checked in Writer's own
+// passage, the reading and the hymn at the cursor, the passage and a tool in a table cell, and,
+// once the user opened a data pack, a quotation from its sermon collection; last, the passage
+// into a second document opened in the same Writer). Each road is checked in Writer's own
 // report of its paragraphs (texts, and weights where a run is bold) and in our status line.
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
@@ -40,7 +41,9 @@ struct Roads {
     // when asked.
     void putCaret(int index, bool selectLine) {
         ASSERT_TRUE(writer.activate());
-        ASSERT_TRUE(writer.key(XK_Home, true));
+        // From inside a table cell Control+Home goes to the cell's start, then the table's,
+        // then the document's; elsewhere the extra presses stay at the document's start.
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(writer.key(XK_Home, true));
         for (int i = 0; i < index; ++i) ASSERT_TRUE(writer.key(XK_Down));
         ASSERT_TRUE(writer.key(XK_Home));
         if (selectLine) { ASSERT_TRUE(writer.key(XK_End, false, true)); }
@@ -94,7 +97,8 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
     const QString file = folder.filePath(QString::fromUtf8("설교.fodt"));
     ASSERT_TRUE(WriterUnderTest::writeDocument(
         file, {QStringLiteral("Grace and **peace**"), QStringLiteral("Grace  and\t\tpeace"),
-               QStringLiteral("One. Two? Three!"), QString(), QStringLiteral("After the hymn.")}));
+               QStringLiteral("One. Two? Three!"), QString(), QStringLiteral("|Left cell||Right  cell|"),
+               QStringLiteral("After the hymn.")}));
     WriterUnderTest writer;
     const auto writerError = writer.startWith(file);
     ASSERT_FALSE(writerError) << writerError->toStdString();
@@ -235,6 +239,51 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         }
     }
 
+    // The passage with the caret in the table's empty cell, then a one-line tool on the next
+    // cell's text: each lands in its own cell, the other cells and the paragraphs unchanged.
+    {
+        SCOPED_TRACE("table cell");
+        std::vector<QStringList> cells{{QStringLiteral("Left cell")}, {QString()}, {QStringLiteral("Right  cell")}};
+        ASSERT_EQ(writer.tableCells(), cells);
+        // The table stands between the empty line and the last paragraph.
+        const QStringList paragraphs = textsOf(writer.paragraphs());
+        ASSERT_EQ(paragraphs.mid(paragraphs.size() - 2), (QStringList{QString(), QStringLiteral("After the hymn.")}));
+        roads.putCaret(int(paragraphs.size()) - 2, false);
+        ASSERT_TRUE(writer.key(XK_Down));   // into the first cell
+        ASSERT_TRUE(writer.key(XK_End));
+        ASSERT_TRUE(writer.key(XK_Right));  // on into the empty one
+        roads.bringUsForward();
+        if (HasFatalFailure()) return;
+        insert(app, materials().front());
+        if (HasFatalFailure()) return;
+        cells[1] = kPassage + QStringList{QString()};
+        const auto waitForCells = [&] {
+            std::vector<QStringList> now;
+            pumpUntil([&] { return (now = writer.tableCells()) == cells; }, 30s);
+            return now;
+        };
+        ASSERT_EQ(waitForCells(), cells);
+        EXPECT_EQ(textsOf(writer.paragraphs()), paragraphs);
+
+        // The caret stayed after the passage, on the cell's empty line; on into the last cell.
+        ASSERT_TRUE(writer.activate());
+        ASSERT_TRUE(writer.key(XK_End));
+        ASSERT_TRUE(writer.key(XK_Right));
+        ASSERT_TRUE(writer.key(XK_End, false, true));
+        roads.bringUsForward();
+        if (HasFatalFailure()) return;
+        auto keyboard = XTestKeyboard::open();
+        ASSERT_TRUE(keyboard);
+        const QString done = QString::fromUtf8("✅ 중복 공백 정리 완료");
+        EXPECT_EQ(roads.statusAfter([&] { ASSERT_TRUE(keyboard->postKey(XK_l, {true, false, true})); }, done).toStdString(),
+                  done.toStdString());
+        cells[2] = QStringList{QStringLiteral("Right cell")};
+        ASSERT_EQ(waitForCells(), cells);
+        EXPECT_EQ(textsOf(writer.paragraphs()), paragraphs);
+        EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+        roads.pictures(QStringLiteral("roads-table-cell"));
+    }
+
 #ifdef QM_GENERATED_PACK
     // The user opens the data pack (tools/vantor_pack_gen.py small), finds a sentence of sermon 1
     // in its collection by its words, and quotes it on the empty line above the last: the
@@ -279,6 +328,44 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         roads.pictures(QStringLiteral("roads-corwell"));
     }
 #endif
+
+    // A second document opened in the same Writer and in front: the passage lands there, at
+    // its caret, and the first document stays as it was.
+    {
+        SCOPED_TRACE("second window");
+        const QString firstWindow = WriterUnderTest::windowTitle(file);
+        const QStringList first = textsOf(writer.paragraphs(firstWindow));
+        ASSERT_FALSE(first.isEmpty());
+        const QString other = folder.filePath(QString::fromUtf8("주보.fodt"));
+        QStringList second{QStringLiteral("Announcements"), QString(), QStringLiteral("Amen.")};
+        ASSERT_TRUE(WriterUnderTest::writeDocument(other, second));
+        const auto openError = writer.open(other);
+        ASSERT_FALSE(openError) << openError->toStdString();
+        const QString secondWindow = WriterUnderTest::windowTitle(other);
+        const auto secondTexts = [&] {
+            QStringList now;
+            pumpUntil([&] { return (now = textsOf(writer.paragraphs(secondWindow))) == second; }, 30s);
+            return now;
+        };
+        ASSERT_EQ(secondTexts(), second);
+        ASSERT_TRUE(writer.activate(secondWindow));
+        ASSERT_TRUE(writer.key(XK_Home, true));
+        ASSERT_TRUE(writer.key(XK_Down));
+        roads.bringUsForward();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app.press(QString::fromUtf8("예배 준비 도우미"))) << app.dump();
+        insert(app, materials().front());
+        if (HasFatalFailure()) return;
+        second = QStringList{second.front()} + kPassage + QStringList{QString(), second.back()};
+        ASSERT_EQ(secondTexts(), second);
+        EXPECT_EQ(textsOf(writer.paragraphs(firstWindow)), first);
+        if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
+            roads.bringUsForward();
+            screenshot(QStringLiteral("roads-second-window-status"));
+            ASSERT_TRUE(writer.activate(secondWindow));
+            screenshot(QStringLiteral("roads-second-window-document"));
+        }
+    }
 }
 
 // A document opened read-only: the passage is refused with that reason, the document stays as

@@ -33,6 +33,20 @@ AtspiElement findDocument(const AtspiElement& application, const Deadline& deadl
     return {};
 }
 
+// The application's top-level window with this title.
+AtspiElement windowTitled(const AtspiElement& application, const QString& title) {
+    for (AtspiElement& window : atspi::children(application))
+        if (atspi::name(window) == title) return window;
+    return {};
+}
+
+// The X client window of this process with this title.
+std::optional<X11Desktop::Window> clientWindowTitled(const X11Desktop& desktop, const QString& title) {
+    for (const X11Desktop::Window w : desktop.clientWindows().value_or(std::vector<X11Desktop::Window>{}))
+        if (desktop.windowTitle(w) == title) return w;
+    return std::nullopt;
+}
+
 AtspiElement findWriter(const Deadline&) {
     for (const AtspiElement& app : atspi::applications()) {
         if (atspi::name(app) != QStringLiteral("soffice")) continue;
@@ -47,6 +61,10 @@ AtspiElement findWriter(const Deadline&) {
 WriterUnderTest::~WriterUnderTest() {
     // The launcher hands over to soffice.bin, which must go as well.
     if (m_pid > 0) ::kill(m_pid, SIGTERM);
+    if (m_opener.state() != QProcess::NotRunning) {
+        m_opener.kill();
+        m_opener.waitForFinished(3000);
+    }
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         if (!m_process.waitForFinished(10000)) m_process.kill();
@@ -60,7 +78,7 @@ WriterUnderTest::~WriterUnderTest() {
 
 bool WriterUnderTest::installed() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
 
-void WriterUnderTest::launch(const QStringList& extra, bool asFromAFileManager) {
+void WriterUnderTest::launch(QProcess& process, const QStringList& extra, bool asFromAFileManager) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // GTK publishes its widget tree only with the bridge loaded; a private profile keeps the
     // first-start dialogs and the developer's settings away. Started as from a file manager,
@@ -71,51 +89,70 @@ void WriterUnderTest::launch(const QStringList& extra, bool asFromAFileManager) 
     else
         env.insert("GTK_MODULES", "gail:atk-bridge");
     env.remove("NO_AT_BRIDGE");
-    m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("soffice"),
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("soffice"),
                     QStringList{"--writer", "--norestore", "--nologo", "--nofirststartwizard",
                                 "-env:UserInstallation=" + QUrl::fromLocalFile(m_profile.path()).toString()} +
                         extra);
 }
 
 std::optional<QString> WriterUnderTest::start() {
-    launch({}, false);
+    launch(m_process, {}, false);
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     return waitForDocument();
 }
 
 std::optional<QString> WriterUnderTest::start(const QString& documentPath) {
-    launch({documentPath}, false);
+    launch(m_process, {documentPath}, false);
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     return waitForDocument();
 }
 
 std::optional<QString> WriterUnderTest::startReadOnly(const QString& documentPath) {
-    launch({QStringLiteral("--view"), documentPath}, false);
+    launch(m_process, {QStringLiteral("--view"), documentPath}, false);
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     return waitForDocument();
 }
 
 std::optional<QString> WriterUnderTest::startWith(const QString& file) {
-    launch({file}, true);
+    launch(m_process, {file}, true);
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     auto desktop = X11Desktop::open();
     if (!desktop) return QStringLiteral("no X server");
-    const QString title = QFileInfo(file).fileName() + QStringLiteral(" - LibreOffice Writer");
+    const QString title = windowTitle(file);
     // A first start of a profile takes a while, longer on a loaded machine.
     const bool shown = pumpUntil(
         [&] {
-            for (const X11Desktop::Window w : desktop->clientWindows().value_or(std::vector<X11Desktop::Window>{}))
-                if (desktop->windowTitle(w) == title) {
-                    m_pid = desktop->windowPid(w).value_or(0);
-                    return m_pid > 0;
-                }
-            return false;
+            const auto w = clientWindowTitled(*desktop, title);
+            m_pid = w ? desktop->windowPid(*w).value_or(0) : 0;
+            return m_pid > 0;
         },
         180s);
     if (!shown) return "no window \"" + title + "\" in the X client list";
     return waitForDocument();
+}
+
+QString WriterUnderTest::windowTitle(const QString& file) {
+    return QFileInfo(file).fileName() + QStringLiteral(" - LibreOffice Writer");
+}
+
+std::optional<QString> WriterUnderTest::open(const QString& file) {
+    launch(m_opener, {file}, true);
+    if (!m_opener.waitForStarted(20000)) return "the second soffice did not start: " + m_opener.errorString();
+    auto desktop = X11Desktop::open();
+    if (!desktop) return QStringLiteral("no X server");
+    const QString title = windowTitle(file);
+    const bool shown = pumpUntil(
+        [&] {
+            const auto w = clientWindowTitled(*desktop, title);
+            return w && desktop->windowPid(*w) == m_pid;
+        },
+        120s);
+    if (!shown) return "no window \"" + title + "\" of Writer's process in the X client list";
+    if (!pumpUntil([&] { return bool(document(title)); }, 60s))
+        return "the document of \"" + title + "\" did not appear on the accessibility bus";
+    return std::nullopt;
 }
 
 std::optional<QString> WriterUnderTest::waitForDocument() {
@@ -154,17 +191,33 @@ bool WriterUnderTest::writeDocument(const QString& path, const QStringList& para
         return out;
     };
     QString body;
+    bool inTable = false;
     for (const QString& p : paragraphs) {
-        if (p.startsWith(QStringLiteral("# ")))
+        const bool row = p.startsWith(u'|') && p.endsWith(u'|') && p.size() > 1;
+        if (row != inTable) {
+            body += row ? QStringLiteral("<table:table table:name=\"T\"><table:table-column "
+                                         "table:number-columns-repeated=\"%1\"/>\n").arg(p.count(u'|') - 1)
+                        : QStringLiteral("</table:table>\n");
+            inTable = row;
+        }
+        if (row) {
+            QString cells;
+            for (const QString& cell : p.mid(1, p.size() - 2).split(u'|'))
+                cells += QStringLiteral("<table:table-cell office:value-type=\"string\"><text:p>%1</text:p></table:table-cell>")
+                             .arg(content(cell));
+            body += QStringLiteral("<table:table-row>%1</table:table-row>\n").arg(cells);
+        } else if (p.startsWith(QStringLiteral("# ")))
             body += QStringLiteral("<text:h text:outline-level=\"1\">%1</text:h>\n").arg(content(p.mid(2)));
         else
             body += QStringLiteral("<text:p>%1</text:p>\n").arg(content(p));
     }
+    if (inTable) body += QStringLiteral("</table:table>\n");
     const QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\" "
         "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
         "<office:automatic-styles><style:style style:name=\"B\" style:family=\"text\">"
@@ -174,12 +227,20 @@ bool WriterUnderTest::writeDocument(const QString& path, const QStringList& para
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(xml.toUtf8()) > 0 && out.flush();
 }
 
-bool WriterUnderTest::activate() {
-    X11RunningApps apps;
-    if (!pumpUntil([&] { return apps.activate(m_pid); }, 20s)) return false;
-    if (!pumpUntil([&] { return apps.frontmostPid() == m_pid; }, 20s)) return false;
+bool WriterUnderTest::activate(const QString& window) {
+    if (window.isEmpty()) {
+        X11RunningApps apps;
+        if (!pumpUntil([&] { return apps.activate(m_pid); }, 20s)) return false;
+        if (!pumpUntil([&] { return apps.frontmostPid() == m_pid; }, 20s)) return false;
+    } else {
+        auto desktop = X11Desktop::open();
+        if (!desktop) return false;
+        const auto w = clientWindowTitled(*desktop, window);
+        if (!w) return false;
+        if (!pumpUntil([&] { return desktop->requestActivation(*w) && desktop->activeWindow() == w; }, 20s)) return false;
+    }
     // Keys go where the keyboard focus is: wait until a paragraph of the document has it.
-    const AtspiElement doc = document();
+    const AtspiElement doc = document(window);
     return pumpUntil(
         [&] {
             return atspiCall([doc](const Deadline&) {
@@ -225,13 +286,20 @@ bool WriterUnderTest::type(const QString& text) {
     return true;
 }
 
-AtspiElement WriterUnderTest::document() const {
+AtspiElement WriterUnderTest::document(const QString& window) const {
     const AtspiElement app = m_application;
-    return atspiCall([app](const Deadline& d) { return findDocument(app, d); }, 20s).value_or(AtspiElement{});
+    return atspiCall(
+               [app, window](const Deadline& d) {
+                   if (window.isEmpty()) return findDocument(app, d);
+                   const AtspiElement frame = windowTitled(app, window);
+                   return frame ? findDocument(frame, d) : AtspiElement{};
+               },
+               20s)
+        .value_or(AtspiElement{});
 }
 
-std::vector<WriterParagraph> WriterUnderTest::paragraphs() const {
-    const AtspiElement doc = document();
+std::vector<WriterParagraph> WriterUnderTest::paragraphs(const QString& window) const {
+    const AtspiElement doc = document(window);
     return atspiCall(
                [doc](const Deadline&) {
                    std::vector<WriterParagraph> out;
@@ -247,6 +315,26 @@ std::vector<WriterParagraph> WriterUnderTest::paragraphs() const {
                },
                20s)
         .value_or(std::vector<WriterParagraph>{});
+}
+
+std::vector<QStringList> WriterUnderTest::tableCells() const {
+    const AtspiElement doc = document();
+    return atspiCall(
+               [doc](const Deadline&) {
+                   std::vector<QStringList> out;
+                   for (const AtspiElement& table : atspi::children(doc)) {
+                       if (atspi::role(table) != ATSPI_ROLE_TABLE) continue;
+                       for (const AtspiElement& cell : atspi::children(table)) {
+                           QStringList texts;
+                           for (const AtspiElement& p : atspi::children(cell)) texts << atspi::text(p).value_or(QString());
+                           out.push_back(texts);
+                       }
+                       break;
+                   }
+                   return out;
+               },
+               20s)
+        .value_or(std::vector<QStringList>{});
 }
 
 std::optional<QMap<QString, QString>> WriterUnderTest::attributesAt(size_t paragraph, int utf16Offset) const {

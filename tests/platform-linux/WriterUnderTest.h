@@ -33,13 +33,20 @@ public:
     // Starts Writer with this document opened read-only (as "Open Read-Only" does) and waits
     // until its document is published.
     std::optional<QString> startReadOnly(const QString& documentPath);
-    // Writes a flat ODF text document of these paragraphs (a leading "# " makes a heading).
+    // Writes a flat ODF text document of these paragraphs (a leading "# " makes a heading; a
+    // line "|a|b|" is a table row of the cells "a" and "b", and neighbouring rows one table).
     static bool writeDocument(const QString& path, const QStringList& paragraphs);
+    // Opens this file in the running Writer, as a second start with the same profile does
+    // (the start hands it over and ends), and waits until its window's document is published.
+    std::optional<QString> open(const QString& file);
+    // The title of the window Writer shows this file in.
+    static QString windowTitle(const QString& file);
     // soffice.bin, the process that owns the windows.
     int pid() const { return m_pid; }
 
-    // Brings Writer's window to the front and waits until it is there.
-    bool activate();
+    // Brings Writer's window (the one with this title; the first one when empty) to the front
+    // and waits until a paragraph of its document has the keyboard focus.
+    bool activate(const QString& window = {});
     // Minimises Writer's window and waits until another window is in front.
     bool minimise();
     // Types plain ASCII text into Writer (Return as "\n").
@@ -47,8 +54,11 @@ public:
     // One key with modifiers, e.g. Up, End, or Control+5 (line spacing 1.5).
     bool key(unsigned long keysym, bool control = false, bool shift = false);
 
-    // The document's paragraphs as Writer publishes them (only those on screen).
-    std::vector<WriterParagraph> paragraphs() const;
+    // The document's paragraphs as Writer publishes them (only those on screen), in the
+    // window with this title (the first one when empty).
+    std::vector<WriterParagraph> paragraphs(const QString& window = {}) const;
+    // The texts of the paragraphs of each cell of the document's first table, row by row.
+    std::vector<QStringList> tableCells() const;
     // The paragraphs once `accept` takes them, or the last ones read.
     std::vector<WriterParagraph> waitForParagraphs(const std::function<bool(const std::vector<WriterParagraph>&)>& accept,
                                                    std::chrono::milliseconds timeout = 30s) const;
@@ -61,13 +71,14 @@ public:
     AtspiElement documentElement() const { return document(); }
 
 private:
-    AtspiElement document() const;
-    void launch(const QStringList& extra, bool asFromAFileManager);
+    AtspiElement document(const QString& window = {}) const;
+    void launch(QProcess& process, const QStringList& extra, bool asFromAFileManager);
     // Finds Writer's application and document on the accessibility bus.
     std::optional<QString> waitForDocument();
 
     QTemporaryDir m_profile;
     QProcess m_process;
+    QProcess m_opener;
     int m_pid = 0;
     AtspiElement m_application;
 };
