@@ -56,6 +56,8 @@ void SermonPreviewSlot::refresh() {
         imageIdentity = SermonCardParts::hymnImageIdentity(m_model.hymnImagePreview()->path);
     attachProbe(m_card, shown, imageIdentity);
     m_layout->addWidget(m_card);
+    // Shown now rather than at the layout's next pass, so the screen can measure it at once.
+    m_card->show();
 }
 
 // Behind the shown card: reports once per new preview render id when the preview's text

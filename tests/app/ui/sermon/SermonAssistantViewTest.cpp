@@ -5,6 +5,7 @@
 #include "sermon-data/SermonDataService.h"
 
 #include "../../AppModelWorld.h"
+#include "../EventWaits.h"
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -332,4 +335,41 @@ TEST(SermonAssistantView, AMaterialsStatusDoesNotFollowTheUserToAnotherTab) {
     s.model->setIsBusy(true);
     s.tap("sermon.material.responsiveReading");
     EXPECT_EQ(s.model->status(), QStringLiteral("선택한 성경구절을 입력하는 중"));
+}
+
+// A whole chapter previewed in a window of ordinary height: the preview scrolls in its own box;
+// the reference field and the insert button stay inside the visible part of the screen.
+TEST(SermonAssistantView, ALongPreviewLeavesTheFieldAndTheInsertButtonInView) {
+    ScreenWorld s;
+    s.view->resize(900, 640);
+    s.model->setSermonLoadingState(SermonLoadingState::ready());
+    s.settle();
+    // A short passage first, as a user previews one before a longer one.
+    s.model->setSermonPreviewKind(SermonMaterialKind::bible);
+    s.model->setSermonPreviewText(QStringLiteral("[개역한글 · 요한복음 3장 16절]\n16. 요한복음 3장 16절 본문 자리"));
+    s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
+    s.settle();
+    QString chapter = QStringLiteral("[개역한글 · 요한복음 3장 1절 ~ 36절]");
+    for (int v = 1; v <= 36; ++v) chapter += QStringLiteral("\n%1. 요한복음 3장 %1절 본문 자리").arg(v);
+    s.model->setSermonPreviewKind(SermonMaterialKind::bible);
+    s.model->setSermonPreviewText(chapter);
+    s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
+    auto* scroll = s.find<QScrollArea>("sermon.materialColumn");
+    auto* field = s.find<QLineEdit>("sermon.bible.reference");
+    auto* insert = s.find<QPushButton>("sermon.bible.insert");
+    ASSERT_TRUE(scroll && field && insert);
+    const auto inView = [&](QWidget* w) {
+        const QRect box(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        return scroll->viewport()->rect().contains(box);
+    };
+    // Once the preview is laid out and the scroll to it has ended.
+    int last = -1;
+    EXPECT_TRUE(test::waitUntil([&] {
+        const int now = scroll->verticalScrollBar()->value();
+        const bool settled = now == last && s.find<QPlainTextEdit>("sermon.preview.text") && inView(field) && inView(insert);
+        last = now;
+        return settled;
+    }))
+        << "field at " << field->mapTo(scroll->viewport(), QPoint(0, 0)).y() << ", viewport "
+        << scroll->viewport()->height();
 }
