@@ -38,7 +38,22 @@ AttributedText stagingProtectedOriginal(const CaptureResult& capture) {
 // text that really reaches the document. (Checking that text exactly against the same items
 // again would decode them a second time to the same string, so it is not repeated.)
 QString stagingRoundTrip(const std::vector<StoredPasteboardItem>& items, const QString& resultText) {
-    return AIProposalFormatter::pasteboardPayload(items).decodedSelection(resultText).attributedText.string();
+    const RichPasteboardPayload payload = AIProposalFormatter::pasteboardPayload(items);
+    // Items that decode to exactly the result text need no comparison character by character
+    // (a long text's every character made a string of its own, on every tick).
+    QString decoded;
+    bool readable = !payload.items.empty();
+    for (const auto& item : payload.items) {
+        const std::optional<AttributedText> text = RichPasteboardPayload::decode(item);
+        if (!text) {
+            readable = false;
+            break;
+        }
+        decoded += text->string();
+    }
+    if (readable && decoded == resultText) return decoded;
+    // Anything else as the payload itself decides: the same text, or its error.
+    return payload.decodedSelection(resultText).attributedText.string();
 }
 
 QString stagingStatus(const CaptureResult& capture, const QString& resultText) {

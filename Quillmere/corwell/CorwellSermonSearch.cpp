@@ -94,18 +94,44 @@ std::vector<CorwellSearchResult> CorwellSermonService::search(const QString& que
     return results;
 }
 
+namespace {
+
+qsizetype earliestToken(const QString& lowered, const QStringList& tokens) {
+    qsizetype first = -1;
+    for (const auto& token : tokens) {
+        const qsizetype at = corwell::SubstringFinder(token).indexIn(lowered);
+        if (at >= 0 && (first < 0 || at < first)) first = at;
+    }
+    return first;
+}
+
+QString cut(const QString& s, qsizetype start, qsizetype end) {
+    QString out;
+    if (start > 0) out += u'…';
+    out += QStringView(s).mid(start, end - start);
+    if (end < s.size()) out += u'…';
+    return out;
+}
+
+}  // namespace
+
 QString CorwellSermonService::snippet(const QString& input, const QStringList& tokens) {
-    const QString s = corwell::collapsedWhiteSpace(input);
+    QString asciiLowered;
+    const QString s = corwell::collapsedWhiteSpace(input, &asciiLowered);
+    if (!asciiLowered.isNull()) {
+        // No marks, no joiners and no line breaks are left: every unit is a character of its
+        // own, and lower-casing keeps every unit where it stands.
+        if (s.size() <= kSnippetLength) return s;
+        const qsizetype anchor = std::max<qsizetype>(0, earliestToken(asciiLowered, tokens));
+        const qsizetype start = anchor > kSnippetLead ? anchor - kSnippetLead : 0;
+        return cut(s, start, std::min(start + kSnippetLength, s.size()));
+    }
     // Characters are counted only as far as the cut needs them: pages run to thousands.
     corwell::GraphemeWalker characters(s);
     if (!characters.hasMoreThan(kSnippetLength)) return s;
 
     const QString lowered = corwell::searchFolded(s);
-    qsizetype first = -1;
-    for (const auto& token : tokens) {
-        const qsizetype at = lowered.indexOf(token);
-        if (at >= 0 && (first < 0 || at < first)) first = at;
-    }
+    const qsizetype first = earliestToken(lowered, tokens);
     // The anchor counts characters of the lower-cased form and is applied to s as it is,
     // no further than its end.
     qsizetype anchor = first < 0 ? 0 : text::graphemeCount(lowered.left(first));
@@ -113,11 +139,7 @@ QString CorwellSermonService::snippet(const QString& input, const QStringList& t
     const qsizetype start = anchor > kSnippetLead ? anchor - kSnippetLead : 0;
     qsizetype end = start + kSnippetLength;
     while (characters.boundary(end) < 0) --end;
-    QString out;
-    if (start > 0) out += u'…';
-    out += s.mid(characters.boundary(start), characters.boundary(end) - characters.boundary(start));
-    if (characters.boundary(end) < s.size()) out += u'…';
-    return out;
+    return cut(s, characters.boundary(start), characters.boundary(end));
 }
 
 }  // namespace qm

@@ -2,12 +2,30 @@
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 #include <unicode/utf16.h>
 
 namespace qm::corwell {
+
+namespace {
+
+// Every white-space character is in the BMP: a unit is one when it is one as a code point
+// (a surrogate never is).
+bool isWhiteSpaceUnit(char16_t c) {
+    // Only a few ASCII and Latin-1 characters, and U+1680 to U+3000, can be white space.
+    if (c < 0x80) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    return c == 0x85 || c == 0xA0 || (c >= 0x1680 && c <= 0x3000 && u_isUWhiteSpace(c));
+}
+
+bool foldsAsAsciiUnit(char16_t c) {
+    return c < 0x80 || (c >= 0xAC00 && c <= 0xD7A3) || c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D ||
+           c == 0x2026 || c == 0x00B7;
+}
+
+}  // namespace
 
 text::Utf16Range trimmedRange(const QString& s, text::Utf16Range r) {
     const auto* u = reinterpret_cast<const UChar*>(s.constData());
@@ -57,17 +75,10 @@ qsizetype SubstringFinder::indexIn(QStringView haystack, qsizetype from) const {
 }
 
 bool foldsAsAscii(QStringView s) {
-    for (const QChar ch : s) {
-        const char16_t c = ch.unicode();
-        if (c < 0x80 || (c >= 0xAC00 && c <= 0xD7A3)) continue;
-        if (c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D || c == 0x2026 || c == 0x00B7) continue;
-        return false;
-    }
-    return true;
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return foldsAsAsciiUnit(c.unicode()); });
 }
 
-QString searchFolded(const QString& s) {
-    if (!foldsAsAscii(s)) return text::toLowerFull(text::nfc(s), "");
+QString asciiLowered(const QString& s) {
     QString out = s;
     char16_t* p = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0, n = out.size(); i < n; ++i)
@@ -75,28 +86,70 @@ QString searchFolded(const QString& s) {
     return out;
 }
 
-QString collapsedWhiteSpace(const QString& in) {
-    QString out(in.size(), Qt::Uninitialized);
-    QChar* w = out.data();
-    QChar* const begin = w;
-    const auto* u = reinterpret_cast<const UChar*>(in.constData());
-    const int32_t n = int32_t(in.size());
+QString searchFolded(const QString& s) {
+    return foldsAsAscii(s) ? asciiLowered(s) : text::toLowerFull(text::nfc(s), "");
+}
+
+namespace {
+
+// No unit below U+0085 other than those isWhiteSpaceUnit names, and none above U+3000, is
+// white space: the runs between are copied without a look-up.
+bool mayBeWhiteSpace(char16_t c) { return c <= 0x20 || (c >= 0x85 && c <= 0x3000); }
+
+template <bool kLowered>
+qsizetype collapse(const char16_t* u, qsizetype n, char16_t* out, char16_t* low, bool& ascii) {
+    char16_t* w = out;
     bool pendingSpace = false;
-    for (int32_t i = 0; i < n;) {
-        const int32_t start = i;
-        UChar32 c;
-        U16_NEXT(u, i, n, c);
-        // Only a few ASCII and Latin-1 characters, and U+1680 and up, can be white space.
-        const bool space = c < 0x80 ? (c == 0x20 || (c >= 0x09 && c <= 0x0D)) : (c == 0x85 || c == 0xA0 || (c >= 0x1680 && u_isUWhiteSpace(c)));
-        if (space) {
-            pendingSpace = true;
-            continue;
+    for (qsizetype i = 0; i < n;) {
+        qsizetype j = i;
+        while (j < n && !mayBeWhiteSpace(u[j])) ++j;
+        if (j == i) {
+            if (isWhiteSpaceUnit(u[i])) {
+                pendingSpace = true;
+                ++i;
+                continue;
+            }
+            ++j;   // a unit in the range that is not white space
         }
-        if (pendingSpace && w != begin) *w++ = u' ';
+        if (pendingSpace && w != out) {
+            if constexpr (kLowered) low[w - out] = u' ';
+            *w++ = u' ';
+        }
         pendingSpace = false;
-        for (int32_t k = start; k < i; ++k) *w++ = QChar(u[k]);
+        std::memcpy(w, u + i, size_t(j - i) * sizeof(char16_t));
+        if constexpr (kLowered) {
+            char16_t* l = low + (w - out);
+            bool folds = true;
+            for (qsizetype k = i; k < j; ++k) {
+                const char16_t c = u[k];
+                folds &= foldsAsAsciiUnit(c);
+                l[k - i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            }
+            ascii = ascii && folds;
+        }
+        w += j - i;
+        i = j;
     }
-    out.truncate(w - begin);
+    return w - out;
+}
+
+}  // namespace
+
+QString collapsedWhiteSpace(const QString& in, QString* lowered) {
+    const qsizetype n = in.size();
+    QString out(n, Qt::Uninitialized);
+    const auto* u = reinterpret_cast<const char16_t*>(in.constData());
+    auto* w = reinterpret_cast<char16_t*>(out.data());
+    bool ascii = true;
+    if (!lowered) {
+        out.truncate(collapse<false>(u, n, w, nullptr, ascii));
+        return out;
+    }
+    QString low(n, Qt::Uninitialized);
+    const qsizetype size = collapse<true>(u, n, w, reinterpret_cast<char16_t*>(low.data()), ascii);
+    out.truncate(size);
+    low.truncate(size);
+    *lowered = ascii ? std::move(low) : QString();
     return out;
 }
 

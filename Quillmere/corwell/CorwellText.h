@@ -43,12 +43,16 @@ private:
 // is ASCII's. For such a text and every part of it, searchFolded is ASCII lower-casing.
 bool foldsAsAscii(QStringView s);
 
+// s with A-Z lowered: searchFolded for a text that folds as ASCII.
+QString asciiLowered(const QString& s);
+
 // The form search compares, text::toLowerFull(text::nfc(s), "") (the root locale), without
 // a trip through ICU for text that folds as ASCII.
 QString searchFolded(const QString& s);
 
 // Runs of White_Space (what ICU's "\s" matches) become one space; none is left at either end.
-QString collapsedWhiteSpace(const QString& s);
+// With lowered: also the result's searchFolded form when it folds as ASCII, else a null string.
+QString collapsedWhiteSpace(const QString& s, QString* lowered = nullptr);
 
 // Grapheme-cluster boundaries of a text, found only as far as they are asked for. The text
 // must outlive the walker and stay unchanged.

@@ -50,18 +50,23 @@ QString circled(const QString& match) {
     return QString(QChar(kCircled[n - 1]));
 }
 
+// Only a circled numeral that stands alone as a character is turned into digits.
 QString circledToArabic(const QString& text) {
     QString out;
-    out.reserve(text.size());
-    for (const text::Utf16Range& r : text::graphemeRanges(text)) {
-        const QStringView c = QStringView(text).mid(r.location, r.length);
-        int n = 0;
-        if (c.size() == 1)
-            for (int i = 0; i < 20; ++i)
-                if (c[0].unicode() == kCircled[i]) n = i + 1;
-        if (n > 0) out += QString::number(n);
-        else out += c;
+    qsizetype copied = 0;
+    std::optional<GraphemeBoundaries> boundaries;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < kCircled[0] || u > kCircled[19]) continue;
+        if (!boundaries) boundaries.emplace(text);
+        if (!boundaries->isBoundary(i) || !boundaries->isBoundary(i + 1)) continue;
+        if (out.isNull()) out.reserve(text.size() + 16);
+        out += QStringView(text).mid(copied, i - copied);
+        out += QString::number(u - kCircled[0] + 1);
+        copied = i + 1;
     }
+    if (copied == 0) return text;
+    out += QStringView(text).mid(copied);
     return out;
 }
 

@@ -35,8 +35,9 @@ const QString& bibleBookPattern() {
 
 QString estimateSermonTime(const QString& text) {
     qsizetype n = 0;
-    for (const text::Utf16Range& r : text::graphemeRanges(text))
-        if (!text::isUnicodeWhitespace(firstScalar(QStringView(text).mid(r.location, r.length)))) ++n;
+    GraphemeBoundaries boundaries(text);
+    for (qsizetype start = 0, end = boundaries.next(); end >= 0; start = end, end = boundaries.next())
+        if (!text::isUnicodeWhitespace(firstScalar(QStringView(text).mid(start, end - start)))) ++n;
     const auto minutes = [n](qsizetype rate) { return QString::number(std::max<qsizetype>(1, (n + rate - 1) / rate)); };
     return QStringLiteral("공백 제외 글자 수: ") + text::formatGroupedInteger(n) + QStringLiteral("자\n\n천천히: 약 ") +
            minutes(260) + QStringLiteral("분\n보통 속도: 약 ") + minutes(330) + QStringLiteral("분\n빠르게: 약 ") +

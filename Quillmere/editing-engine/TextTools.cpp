@@ -17,19 +17,34 @@ QString normalizeKoreanSpacing(const QString& text) {
     return regexReplace(out, QStringLiteral("([（(\\[【《〈「『])[ \\t]+"), QStringLiteral("$1"));
 }
 
+// Hangul syllables and ASCII answer without a property look-up: most of a Korean text.
+bool isAlphabeticScalar(char32_t c) {
+    if (c < 0x80) return (c | 0x20) >= U'a' && (c | 0x20) <= U'z';
+    if (c >= 0xAC00 && c <= 0xD7A3) return true;
+    return text::isAlphabetic(c);
+}
+
+bool isLatinScalar(char32_t c) {
+    if (c < 0x80) return (c | 0x20) >= U'a' && (c | 0x20) <= U'z';
+    if (c >= 0xAC00 && c <= 0xD7A3) return false;
+    return text::isLatinScript(c);
+}
+
 // The first Latin letter of the text, and the first after a sentence mark or a line break,
 // in upper case, unless another letter (Hangul too) comes between.
 QString capitalizeSentences(const QString& text) {
     QString out;
     out.reserve(text.size());
     bool capitaliseNext = true;
-    for (const text::Utf16Range& r : text::graphemeRanges(text)) {
-        const QStringView c = QStringView(text).mid(r.location, r.length);
+    GraphemeBoundaries boundaries(text);
+    for (qsizetype start = 0, end = boundaries.next(); end >= 0; start = end, end = boundaries.next()) {
+        const QStringView c = QStringView(text).mid(start, end - start);
         const char32_t first = firstScalar(c);
-        if (capitaliseNext && text::isLatinScript(first)) out += text::toUpperFull(c.toString(), "");
+        if (capitaliseNext && isLatinScalar(first)) out += text::toUpperFull(c.toString(), "");
         else out += c;
-        if (c == u"." || c == u"!" || c == u"?" || c == u"\n" || c == u"\r") capitaliseNext = true;
-        else if (text::isAlphabetic(first)) capitaliseNext = false;
+        if (c.size() == 1 && (first == U'.' || first == U'!' || first == U'?' || first == U'\n' || first == U'\r'))
+            capitaliseNext = true;
+        else if (isAlphabeticScalar(first)) capitaliseNext = false;
     }
     return out;
 }
@@ -45,13 +60,37 @@ bool isEmojiCharacter(QStringView c) {
     return hasVariationSelector && hasEmoji;
 }
 
+// A scalar without which no character is an emoji (nothing below U+231A and no Hangul
+// syllable has the emoji presentation).
+bool mayMakeEmoji(char32_t c) {
+    if (c == 0x20E3 || c == 0xFE0F) return true;
+    if (c < 0x231A || (c >= 0xAC00 && c <= 0xD7A3)) return false;
+    return text::hasEmojiPresentation(c);
+}
+
+// Only the characters around a scalar that may make an emoji are looked at.
 QString removeEmoji(const QString& text) {
     QString out;
-    out.reserve(text.size());
-    for (const text::Utf16Range& r : text::graphemeRanges(text)) {
-        const QStringView c = QStringView(text).mid(r.location, r.length);
-        if (!isEmojiCharacter(c)) out += c;
+    qsizetype copied = 0;
+    std::optional<GraphemeBoundaries> boundaries;
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = firstScalar(QStringView(text).mid(i, 2));
+        if (!mayMakeEmoji(c)) {
+            i += QChar::requiresSurrogates(c) ? 2 : 1;
+            continue;
+        }
+        if (!boundaries) boundaries.emplace(text);
+        const qsizetype start = boundaries->isBoundary(i) ? i : boundaries->preceding(i);
+        const qsizetype end = boundaries->following(i);
+        if (isEmojiCharacter(QStringView(text).mid(start, end - start))) {
+            if (out.isNull()) out.reserve(text.size());
+            out += QStringView(text).mid(copied, start - copied);
+            copied = end;
+        }
+        i = end;
     }
+    if (copied == 0) return text;
+    out += QStringView(text).mid(copied);
     return out;
 }
 

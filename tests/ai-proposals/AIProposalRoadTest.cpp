@@ -243,6 +243,24 @@ TEST(AIProposalRoad, TickingSuggestions) {
     EXPECT_EQ(t.model.m_pending->attributedText.string(), roadText("가 (→ A) 나 다 (→ C) 라 마 (→ E)"));
 }
 
+TEST(AIProposalRoad, ATickKeepsWhatTheItemsReadBack) {
+    // The items read back with LF for CR LF: the result text is what they say, tick after tick.
+    Road t;
+    CaptureResult c;
+    c.text = roadText("가\r\n나 다");
+    c.documentToken = kDocument;
+    t.actions->stageAIEditingResult(AIToolKind::proofread, AIProposalMode::inline_, c,
+                                    roadSuggestions({{"가", "A"}, {"다", "C"}}));
+    EXPECT_EQ(t.model.m_text, roadText("A\n나 C"));
+    t.actions->setPendingAISuggestionSelected(false, 1);
+    EXPECT_EQ(t.model.m_text, roadText("A\n나 다"));
+    EXPECT_EQ(t.model.m_pending->record.result, roadText("A\n나 다"));
+    EXPECT_FALSE(t.model.m_pending->applicationBlocked);
+    t.actions->setPendingAISuggestionSelected(false, 0);
+    EXPECT_EQ(t.model.m_text, roadText("가\n나 다"));
+    EXPECT_TRUE(t.model.m_status.startsWith(roadText("선택한 수정 제안이 없습니다.")));
+}
+
 TEST(AIProposalRoad, StaleItemsAreReencodedOrTheProposalIsBlocked) {
     for (bool encodable : {true, false}) {
         Road r;

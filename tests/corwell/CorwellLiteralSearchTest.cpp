@@ -167,4 +167,13 @@ TEST(Snippet, AnchorIsFoundInTheComposedLowerCaseForm) {
     EXPECT_EQ(CorwellSermonService::snippet(s, {"grace"}), QStringLiteral("…") + s.mid(131));
 }
 
+TEST(Snippet, WindowIsCountedInTheCollapsedText) {
+    // 323 characters once collapsed: "가 나 " eighty times, then "끝 말"; the anchor is at 320.
+    const QString page = QStringLiteral("가\t\t나\u3000").repeated(80) + QStringLiteral("끝\u00A0\n말\n");
+    const QString expected = QStringLiteral("…나 ") + QStringLiteral("가 나 ").repeated(17) + QStringLiteral("끝 말");
+    EXPECT_EQ(CorwellSermonService::snippet(page, {"끝"}), expected);
+    // Two characters more in front, one of them lower-cased outside ASCII (Ⅰ): the same cut.
+    EXPECT_EQ(CorwellSermonService::snippet(QStringLiteral("\u2160 ") + page, {"끝"}), expected);
+}
+
 }  // namespace

@@ -112,6 +112,14 @@ TEST(Sentences, BestHoldsMostTokensEarliestAmongEquals) {
     // A text that is not all ASCII and Hangul syllables is folded sentence by sentence.
     EXPECT_EQ(CorwellSentenceContext::best(QStringLiteral("첫째. ΣΟΦΙΑ 말씀. 셋째."), {QStringLiteral("σοφια")})->match,
               QStringLiteral("ΣΟΦΙΑ 말씀."));
+    // The winner's reference after its full stop, and the sentence after it, are part of its context.
+    EXPECT_EQ(CorwellSentenceContext::best(QStringLiteral("기도합니다.(요 3:16) 다음 문장. 셋째."), {QStringLiteral("기도")}),
+              (CorwellSearchContext{QString(), QStringLiteral("기도합니다.(요 3:16)"), QStringLiteral("다음 문장."),
+                                    QStringLiteral("기도합니다.(요 3:16) 다음 문장.")}));
+    EXPECT_EQ(CorwellSentenceContext::best(QStringLiteral("첫째. 기도와 응답. 셋째.(롬 8:28) 넷째 기도와 응답."),
+                                           {QStringLiteral("기도"), QStringLiteral("응답")}),
+              (CorwellSearchContext{QStringLiteral("첫째."), QStringLiteral("기도와 응답."), QStringLiteral("셋째.(롬 8:28)"),
+                                    QStringLiteral("첫째. 기도와 응답. 셋째.(롬 8:28)")}));
     // Decomposed Hangul in the text is composed before counting.
     const QString decomposed = QStringLiteral("첫째. ") + QString::fromUtf16(u"\u1100\u1175\u1103\u1169.");
     EXPECT_EQ(CorwellSentenceContext::best(decomposed, {QStringLiteral("기도")})->match,

@@ -157,6 +157,9 @@ public:
     }
     std::chrono::milliseconds now() const { return m_now; }
     size_t sleeping() const { return m_sleeping.size(); }
+    // Wakes every sleeper still waiting: a suspended sleep holds this sleeper, so unwoken
+    // work would keep both alive for good.
+    void wakeAll() { advance(std::chrono::milliseconds::max() - m_now); }
 
 private:
     std::chrono::milliseconds m_now{0};

@@ -4,6 +4,7 @@
 #include "DoctrineViewFixture.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -77,7 +78,8 @@ TEST_F(DoctrineRootViewTest, UnavailableSourceShowsTitleDetailRetryAndPublisherL
 }
 
 TEST_F(DoctrineRootViewTest, LoadingAndNotLoadedShowTheProgress) {
-    source->loadGate = closedGate();
+    const ReaderGate held = closedGate();
+    source->loadGate = held;
     auto view = makeView();
     EXPECT_FALSE(view->model().isActive());   // nothing is loaded before the view is shown
     EXPECT_EQ(view->states()->currentIndex(), 0);   // notLoaded
@@ -86,7 +88,14 @@ TEST_F(DoctrineRootViewTest, LoadingAndNotLoadedShowTheProgress) {
     EXPECT_EQ(view->model().loadState().kind, DoctrineDataLoadState::Kind::loading);
     EXPECT_EQ(view->states()->currentIndex(), 0);
     EXPECT_TRUE(visibleTexts(view->states()->currentWidget()).contains(QStringLiteral("교리와 장정 자료를 확인하는 중")));
-    source->loadGate = nullptr;
+    // The load still holds the model; once it ends, the model goes with it.
+    QPointer<DoctrineDisciplineModel> model(&view->model());
+    view.reset();
+    ASSERT_TRUE(model);
+    held->settle(true);
+    settleEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // no event loop runs here
+    EXPECT_FALSE(model);
 }
 
 TEST_F(DoctrineRootViewTest, ANewReloadGenerationLoadsOnceAndHidingDeactivates) {

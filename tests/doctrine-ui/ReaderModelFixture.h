@@ -76,6 +76,12 @@ protected:
     std::shared_ptr<qm::FakeClock> clock = std::make_shared<qm::FakeClock>();
     std::shared_ptr<SteppedSleeper> sleeper = std::make_shared<SteppedSleeper>();
     std::shared_ptr<HeldCitationHost> host = std::make_shared<HeldCitationHost>();
+    // Declared before the model, so it runs after the model is gone: sleeps the test left
+    // pending end then, and their timers find no model to write to.
+    struct WakeSleepersLast {
+        std::shared_ptr<SteppedSleeper> sleeper;
+        ~WakeSleepersLast() { sleeper->wakeAll(); }
+    } wakeSleepersLast{sleeper};
     DoctrineDisciplineModel model{source, store, host, clock, sleeper};
 };
 

@@ -165,7 +165,10 @@ TEST(ScrollRestore, WheelInterruptsOnceAndNothingScrollsBack) {
     const int scrolled = reader.top();
     EXPECT_GT(scrolled, int(reader.lineTop(5, offset)));
     EXPECT_EQ(reader.log.filter(QStringLiteral("interrupted")), QStringList{QStringLiteral("interrupted 4")});
-    scrollRestoreSettle(DoctrineSharedScrollRestoreState::idleEndMilliseconds + 80);
+    // The wheel turn's scroll ends after a short idle.
+    auto* scrolling = DoctrineSharedScrollRestoreState::of(&reader.area);
+    EXPECT_TRUE(scrolling->isUserScrolling());
+    EXPECT_TRUE(scrollRestoreWaitFor([&] { return !scrolling->isUserScrolling(); }));
     // An update still carrying the request, and a resize: the viewport stays where the user left it.
     reader.request(scrollRestoreExact(4, 5, offset));
     const int viewportWidth = reader.area.viewport()->width();

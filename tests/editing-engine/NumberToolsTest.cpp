@@ -55,6 +55,10 @@ TEST(NumberTools, ExtractingAndCircledNumerals) {
         {T::arabicToCircled, u("3.5"), u("③.⑤")},
         {T::circledToArabic, u("① ② ③"), u("1 2 3")},
         {T::circledToArabic, u("⑳번 ㉑"), u("20번 ㉑")},
+        {T::circledToArabic, u("①②⑳"), u("1220")},                       // side by side, at both ends
+        {T::circledToArabic, u("①\u20DD ⑤\u0903 ⑥"), u("①\u20DD ⑤\u0903 6")},   // a mark makes another character
+        {T::circledToArabic, u("\u0600① \u200D②"), u("\u0600① \u200D2")},     // so does a prepended one
+        {T::circledToArabic, u("\u245F\u2474"), u("\u245F\u2474")},            // the neighbours are not numerals
     });
 }
 

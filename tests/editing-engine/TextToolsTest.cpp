@@ -67,6 +67,11 @@ TEST(TextTools, SentenceCapitals) {
         {T::capitalizeSentences, u("ok. \U0001F60A yes"), u("Ok. \U0001F60A Yes")},
         {T::capitalizeSentences, u("  ,hi"), u("  ,Hi")},
         {T::capitalizeSentences, u("\u1100\u1161 x. y"), u("\u1100\u1161 x. Y")},
+        {T::capitalizeSentences, u("x.\u0301 y"), u("X.\u0301 y")},         // a marked full stop ends nothing
+        {T::capitalizeSentences, u("ｂ. ｃ"), u("Ｂ. Ｃ")},                    // full-width Latin letters
+        {T::capitalizeSentences, u("!\n?\n.\nz"), u("!\n?\n.\nZ")},
+        {T::capitalizeSentences, u("q"), u("Q")},
+        {T::capitalizeSentences, QString(), QString()},
     });
 }
 
@@ -80,6 +85,13 @@ TEST(TextTools, EmojiGoWhole) {
         {T::removeEmoji, u("\U0001F1F0\U0001F1F7 한국"), u(" 한국")},                       // a flag
         {T::removeEmoji, u("\u00A9 \u00A9\uFE0F"), u("\u00A9 ")},
         {T::removeEmoji, u("\u1100\u1161\r\n\U0001D400"), u("\u1100\u1161\r\n\U0001D400")},
+        {T::removeEmoji, u("\U0001F60A\U0001F60A가\U0001F60A"), u("가")},                      // side by side, at both ends
+        {T::removeEmoji, u("\U0001F44D\U0001F3FD 좋아요"), u(" 좋아요")},                          // a skin tone
+        {T::removeEmoji, u("\u2764\uFE0F\u200D\U0001F525!"), u("!")},                             // ZWJ after a text-style heart
+        {T::removeEmoji, u("\u0600\U0001F60A 끝"), u(" 끝")},                                        // a prepended mark goes with it
+        {T::removeEmoji, u("가\uFE0F\U0001F60A a\uFE0F"), u("가\uFE0F a\uFE0F")},                  // a selector alone is not one
+        {T::removeEmoji, u("\u231A\u2319"), u("\u2319")},
+        {T::removeEmoji, QString(), QString()},
     });
 }
 

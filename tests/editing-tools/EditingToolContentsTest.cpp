@@ -176,6 +176,24 @@ TEST(EditingToolContents, TypingSearchesAndKeepsTheCardsItAlreadyShowed) {
 // 12-point gaps across their grid, rows without overlap, each wrapping text inside its card
 // and as tall as a plain label with its text needs at the width it got, the two sample
 // columns side by side from the same top.
+// True when every word-wrapped label of the visible cards is as tall as its text at its width:
+// the cards' own layouts have caught up with the grid's last width.
+bool editingToolCardLabelsFit(EditingToolContents* view) {
+    for (EditingToolGridLayout* grid : {view->localGridLayout(), view->aiGridLayout()}) {
+        if (!grid->parentWidget()->isVisible()) continue;
+        for (int i = 0; i < grid->count(); ++i) {
+            for (auto* label : grid->itemAt(i)->widget()->findChildren<QLabel*>()) {
+                if (!label->wordWrap()) continue;
+                QLabel plain(label->text());
+                plain.setFont(label->font());
+                plain.setWordWrap(true);
+                if (label->height() != std::min(plain.heightForWidth(label->width()), label->maximumHeight())) return false;
+            }
+        }
+    }
+    return true;
+}
+
 TEST(EditingToolContents, CardsThatComeBackAreLaidOutAtTheWidthTheyKeep) {
     Contents c;
     c.view->resize(980, 380);
@@ -194,6 +212,9 @@ TEST(EditingToolContents, CardsThatComeBackAreLaidOutAtTheWidthTheyKeep) {
             return scroll->verticalScrollBar()->isVisible() == (c.view->listContent()->height() > scroll->viewport()->height()) &&
                    c.view->listContent()->width() == scroll->viewport()->width();
         }));
+        // A scroll bar that came or went changes the width once more; the cards follow it a
+        // few turns of the event loop later on a real window system.
+        EXPECT_TRUE(test::waitUntil([&] { return editingToolCardLabelsFit(c.view.get()); }));
         for (EditingToolGridLayout* grid : {c.view->localGridLayout(), c.view->aiGridLayout()}) {
             QWidget* owner = grid->parentWidget();
             if (!owner->isVisible()) continue;

@@ -201,15 +201,14 @@ TEST(Async, VirtualSleeperRecordsWaitsInVirtualTime) {
         EXPECT_EQ(d, sleeper.waits().back());
     };
     Sleeper& s = sleeper;
-    QElapsedTimer clock;
-    clock.start();
     auto task = [&]() -> Task<void> {
         co_await s.sleep(1h);
         co_await s.sleep(250ms);
         co_await s.sleep(0ms);
     };
-    waitFor(task());
-    EXPECT_LT(clock.elapsed(), 1000);
+    auto running = task();
+    EXPECT_TRUE(running.isReady());   // over before any event is delivered: no real time passed
+    waitFor(std::move(running));
     EXPECT_EQ(sleeper.waits(), (std::vector<std::chrono::milliseconds>{1h, 250ms, 0ms}));
     EXPECT_EQ(sleeper.now(), 1h + 250ms);
     ASSERT_EQ(seen.size(), 3u);
