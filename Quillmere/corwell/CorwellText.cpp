@@ -163,6 +163,11 @@ bool foldsAsAsciiOnceCollapsed(QStringView s) {
 void CollapsingReader::extendTo(qsizetype units) {
     const auto* u = reinterpret_cast<const char16_t*>(m_in.data());
     const qsizetype n = m_in.size();
+    // Room for what is asked and a little over (a run may pass the mark), never past the text.
+    if (const qsizetype room = std::min(n, units + 64); m_text.capacity() < room) {
+        m_text.reserve(room);
+        m_lowered.reserve(room);
+    }
     // The steps of collapse(), one run at a time.
     while (m_text.size() < units && m_next < n) {
         const qsizetype i = m_next;
