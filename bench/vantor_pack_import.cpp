@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,9 +48,23 @@ QByteArray readAndDigest() {
     return bytes;
 }
 
-// cp + fsync + openssl dgst -sha256 of the same bytes.
+// cp + fsync + openssl dgst -sha256 of the same bytes, with plain POSIX calls: the copy
+// written, made durable, and its folder's entry made durable too.
 void copyInto(const QString& folder) {
-    qm::files::writeNew(folder + QStringLiteral("/copy"), readAndDigest(), 0600, true);
+    const QByteArray bytes = readAndDigest();
+    const QByteArray dir = QFile::encodeName(folder);
+    const int fd = ::open((dir + "/copy").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) std::abort();
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) std::abort();
+        done += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) std::abort();
+    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0) std::abort();
+    ::close(dfd);
 }
 
 void BM_ImportFullPack_BesideCopy(benchmark::State& state) {

@@ -68,6 +68,14 @@ Task<void> LateCodexClient::disconnect() {
     if (made) co_await made->disconnect();   // never made: nothing is connected
 }
 
+LateNetworkAccess::LateNetworkAccess() = default;
+LateNetworkAccess::~LateNetworkAccess() = default;
+
+QNetworkAccessManager& LateNetworkAccess::manager() {
+    if (!m_manager) m_manager = std::make_unique<QNetworkAccessManager>();
+    return *m_manager;
+}
+
 AISystemServices AISystemServices::make(std::function<bool()> isIsolated, std::shared_ptr<const Clock> clock,
                                         const QString& supportDirectory, std::shared_ptr<ChildProcesses> processes) {
     AISystemServices out;
@@ -75,16 +83,19 @@ AISystemServices AISystemServices::make(std::function<bool()> isIsolated, std::s
         [isIsolated, supportDirectory, processes = std::move(processes)]() mutable {
             return startCodexClient(isIsolated, supportDirectory, std::move(processes));
         });
-    out.network = std::make_shared<QNetworkAccessManager>();
+    out.network = std::make_shared<LateNetworkAccess>();
+    const OpenAIService::Session::NetworkSource network = [late = out.network]() -> QNetworkAccessManager& {
+        return late->manager();
+    };
     AITextService::Services services;
     services.activity = &AIRequestActivity::shared();
     services.clock = std::move(clock);
     services.isIsolated = isIsolated;
-    services.openAI.emplace(*out.network, isIsolated, systemOfflineProbe());
+    services.openAI.emplace(network, isIsolated, systemOfflineProbe());
     // A local Responses-style server for trying the road; only a loopback address is taken.
     if (const QString loopback = qEnvironmentVariable("QUILLMERE_OPENAI_LOOPBACK"); !loopback.isEmpty()) {
         if (const auto origin = OpenAIService::loopbackOrigin(loopback))
-            services.openAI = OpenAIService::Session::forLoopbackOrigin(*out.network, *origin, isIsolated,
+            services.openAI = OpenAIService::Session::forLoopbackOrigin(network, *origin, isIsolated,
                                                                         systemOfflineProbe());
         else
             qWarning("QUILLMERE_OPENAI_LOOPBACK is not an http address on 127.0.0.1 or localhost; ignored");

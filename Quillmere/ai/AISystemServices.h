@@ -1,7 +1,8 @@
 #pragma once
-// The AI request path of the running program: one network client on the main thread, the
-// OpenAI session over the build's endpoint with the desktop's connectivity, the front end
-// over the shared running-request indicator, and the API key in the desktop's secret store.
+// The AI request path of the running program: one network client on the main thread (made
+// by the first request), the OpenAI session over the build's endpoint with the desktop's
+// connectivity, the front end over the shared running-request indicator, and the API key
+// in the desktop's secret store.
 // Made once by the program's entry, on the main thread, after the application object.
 #include "ai/ChatGPTConnection.h"
 #include "ai/ChatGPTRewriter.h"
@@ -43,8 +44,25 @@ private:
     std::shared_ptr<CodexAppServerClient> m_client;
 };
 
+// The process's one network client, made by the first request that goes out: making one
+// loads QtNetwork's backends, which nothing needs before the window shows and most runs
+// never need. Every session holds the holder, so the client outlives every request.
+class LateNetworkAccess {
+public:
+    LateNetworkAccess();
+    ~LateNetworkAccess();
+    LateNetworkAccess(const LateNetworkAccess&) = delete;
+    LateNetworkAccess& operator=(const LateNetworkAccess&) = delete;
+    // Makes the client on the first call; main thread (the requests' thread).
+    QNetworkAccessManager& manager();
+    bool isMade() const { return m_manager != nullptr; }
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};
+
 struct AISystemServices {
-    std::shared_ptr<QNetworkAccessManager> network;   // outlives every request the front end sends
+    std::shared_ptr<LateNetworkAccess> network;   // outlives every request the front end sends
     std::shared_ptr<AITextService> textService;
     std::shared_ptr<KeychainStorage> keychain;
     // The one Codex client of the process, on a thread of its own; also the front end's

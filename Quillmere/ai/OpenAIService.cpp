@@ -16,22 +16,26 @@
 
 namespace qm {
 
+OpenAIService::Session::Session(NetworkSource net, std::function<bool()> isolated, std::function<bool()> offline)
+    : network(std::move(net)), isIsolated(std::move(isolated)), isOffline(std::move(offline)),
+      m_endpoint(QStringLiteral(QM_OPENAI_ENDPOINT)) {}
+
 OpenAIService::Session::Session(QNetworkAccessManager& net, std::function<bool()> isolated,
                                  std::function<bool()> offline)
-    : network(&net), isIsolated(std::move(isolated)), isOffline(std::move(offline)),
-      m_endpoint(QStringLiteral(QM_OPENAI_ENDPOINT)) {}
+    : Session([&net]() -> QNetworkAccessManager& { return net; }, std::move(isolated), std::move(offline)) {}
 
 OpenAIService::Session OpenAIService::Session::forLoopbackTesting(QNetworkAccessManager& net, quint16 port,
                                                                   std::function<bool()> isolated,
                                                                   std::function<bool()> offline) {
-    return forLoopbackOrigin(net, QStringLiteral("http://127.0.0.1:") + QString::number(port), std::move(isolated),
+    return forLoopbackOrigin([&net]() -> QNetworkAccessManager& { return net; },
+                             QStringLiteral("http://127.0.0.1:") + QString::number(port), std::move(isolated),
                              std::move(offline));
 }
 
-OpenAIService::Session OpenAIService::Session::forLoopbackOrigin(QNetworkAccessManager& net, QString origin,
+OpenAIService::Session OpenAIService::Session::forLoopbackOrigin(NetworkSource net, QString origin,
                                                                  std::function<bool()> isolated,
                                                                  std::function<bool()> offline) {
-    Session s(net, std::move(isolated), std::move(offline));
+    Session s(std::move(net), std::move(isolated), std::move(offline));
     s.m_endpoint = std::move(origin);
     return s;
 }
@@ -123,7 +127,7 @@ Task<QString> OpenAIService::rewrite(QString text, QString instruction, QString 
     }
     const QByteArray body = requestBody(text, instruction, model, effort);
 
-    const QByteArray answer = co_await OpenAITransfer::perform(*session.network, std::move(request),
+    const QByteArray answer = co_await OpenAITransfer::perform(session.network(), std::move(request),
                                                                QByteArrayLiteral("POST"), body, session.isOffline,
                                                                cancellation);
     QString result = OpenAIResponseDecoder::readRewriteAnswer(answer);
@@ -138,7 +142,7 @@ Task<QString> OpenAIService::testConnection(QString model, QString apiKey, Sessi
     if (!segment) throw OpenAIFailure(OpenAIFailure::invalidModel);
     QNetworkRequest request = authorizedRequest(session, QStringLiteral("/v1/models/") + *segment, apiKey,
                                                 session.modelCheckTimeout, cancellation);
-    const QByteArray answer = co_await OpenAITransfer::perform(*session.network, std::move(request),
+    const QByteArray answer = co_await OpenAITransfer::perform(session.network(), std::move(request),
                                                                QByteArrayLiteral("GET"), {}, session.isOffline,
                                                                cancellation);
     co_return OpenAIResponseDecoder::readModelID(answer);

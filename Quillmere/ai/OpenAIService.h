@@ -26,18 +26,23 @@ public:
     // How requests reach the server; copied into each call.
     class Session {
     public:
+        // Gives the client a request is sent through; asked only once a request has passed
+        // its checks and goes out, so a holder may make the client then.
+        using NetworkSource = std::function<QNetworkAccessManager&()>;
+
         // The build's endpoint. network lives on the thread that awaits the calls.
         Session(QNetworkAccessManager& network, std::function<bool()> isIsolated,
                 std::function<bool()> isOffline = {});
+        Session(NetworkSource network, std::function<bool()> isIsolated, std::function<bool()> isOffline = {});
         // Tests only: plain http to 127.0.0.1 on the given port, nothing else can be reached.
         static Session forLoopbackTesting(QNetworkAccessManager& network, quint16 port,
                                           std::function<bool()> isIsolated = {}, std::function<bool()> isOffline = {});
         // A local server named at run time (QUILLMERE_OPENAI_LOOPBACK): origin is one that
         // loopbackOrigin gave.
-        static Session forLoopbackOrigin(QNetworkAccessManager& network, QString origin,
-                                         std::function<bool()> isIsolated = {}, std::function<bool()> isOffline = {});
+        static Session forLoopbackOrigin(NetworkSource network, QString origin, std::function<bool()> isIsolated = {},
+                                         std::function<bool()> isOffline = {});
 
-        QNetworkAccessManager* network;
+        NetworkSource network;
         std::function<bool()> isIsolated;   // a preview run sends nothing
         std::function<bool()> isOffline;    // asked after a failed load; absent: never offline
         // Idle limits: a transfer that moves no bytes for this long ends with `timeout`.

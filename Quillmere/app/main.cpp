@@ -39,6 +39,7 @@
 #include "platform/FontCatalog.h"
 #include "platform/NotificationHub.h"
 #include "platform/SystemEvents.h"
+#include "platform/WindowLayering.h"
 #include "platform/ResourceBundle.h"
 #include "platform/UrlOpener.h"
 #include "platform/HandedOverFiles.h"
@@ -390,6 +391,7 @@ int main(int argc, char** argv) {
     // The header's wall clock (its start can be moved for looking at the header on a chosen day).
     const std::unique_ptr<qm::Clock> headerClock = wallClock();
     const auto systemEvents = qm::makeLinuxSystemEvents();
+    const auto layering = qm::makeX11WindowLayering();
 
     qm::WindowContext context;
     context.model = &model;
@@ -398,6 +400,7 @@ int main(int argc, char** argv) {
     context.aiActivity = &qm::AIRequestActivity::shared();
     context.clock = headerClock.get();
     context.systemEvents = systemEvents.get();
+    context.layering = layering.get();
     context.actions.refreshHeaderBibleVerseTranslation = [&model] { model.refreshHeaderBibleVerseTranslation(); };
     provideChurchCalendar(context, model, runtime, headerClock.get());
     provideSettingsView(context, model, runtime, run);

@@ -49,7 +49,8 @@ CCCalendarEngine CCCalendarEngine::fromBytes(const QByteArray& calendarBytes, co
                                              const QTimeZone& zone) {
     // The integrity record is decoded first, and the calendar only after its bytes are proven.
     const auto integrity = CCResourceIntegrity::decode(integrityBytes);
-    const QString digest = qm::sha256Hex(calendarBytes);
+    // The built-in year is checked at every start: QtCore's digest keeps libcrypto unopened.
+    const QString digest = qm::sha256HexInQtCore(calendarBytes);
     // Compared as text: upper-case digits do not match.
     if (integrity.schemaVersion != 1 || integrity.file != kCalendarFile ||
         integrity.byteCount != calendarBytes.size() || integrity.sha256 != digest)

@@ -7,8 +7,10 @@
 namespace qm::HeaderBibleLayoutPreference {
 
 namespace {
+// Keys are made whenever the header verse shows, at every start: QtCore's digest of these
+// short texts keeps libcrypto unopened.
 QString hashed(const QStringList& parts) {
-    return QLatin1String(keyPrefix) + sha256Hex(parts.join(QChar(u'\0')).toUtf8());
+    return QLatin1String(keyPrefix) + sha256HexInQtCore(parts.join(QChar(u'\0')).toUtf8());
 }
 }  // namespace
 

@@ -17,16 +17,11 @@ constexpr qsizetype kSnippetLead = 70;
 
 struct Hit {
     const CorwellSermon* sermon;
-    const CorwellSermonPage* page;
+    const CorwellSermonService::SearchablePage* page;
     int64_t score;
 };
 
-QString titleText(const CorwellSermon& s) {
-    QStringList parts{s.koreanTitle};
-    if (s.englishTitle) parts << *s.englishTitle;
-    if (s.scripture) parts << *s.scripture;
-    return CorwellSermonService::normalized(parts.join(u' '));
-}
+QString snippetOf(const QString& input, const QStringList& tokens, bool foldsAsAscii);
 
 bool containsAll(const QString& text, const std::vector<corwell::SubstringFinder>& tokens) {
     return std::all_of(tokens.begin(), tokens.end(), [&](const corwell::SubstringFinder& f) { return f.isIn(text); });
@@ -50,19 +45,21 @@ std::vector<CorwellSearchResult> CorwellSermonService::search(const QString& que
     const corwell::SubstringFinder wholeMatcher(whole);
 
     std::vector<Hit> hits;
-    for (const auto& s : m_library.sermons) {
+    for (size_t i = 0; i < m_library.sermons.size(); ++i) {
         if (cancel && cancel->isCancelled()) throw CorwellCancelled();
-        const QString title = titleText(s);
-        if (title.contains(whole) || containsAll(title, matchers)) {
+        const CorwellSermon& s = m_library.sermons[i];
+        const QString& title = m_searchTitles[i];
+        const auto& pages = m_pagesBySermon.at(s.number);
+        if (wholeMatcher.isIn(title) || containsAll(title, matchers)) {
             // Every token is in the title, so it scores 80 for each.
-            if (!s.pages.empty()) hits.push_back({&s, &s.pages.front(), 1000 + 80 * tokenCount});
+            if (!pages.empty()) hits.push_back({&s, &pages.front(), 1000 + 80 * tokenCount});
             continue;
         }
-        for (const auto& p : m_pagesBySermon.at(s.number)) {
+        for (const auto& p : pages) {
             if (!containsAll(p.normalizedBody, matchers)) continue;
             // The whole query holds every token, so it can only occur where they all do.
             const bool wholeFound = tokenCount == 1 || wholeMatcher.isIn(p.normalizedBody);
-            hits.push_back({&s, p.page, 20 * tokenCount + (wholeFound ? 400 : 0)});
+            hits.push_back({&s, &p, 20 * tokenCount + (wholeFound ? 400 : 0)});
         }
     }
     // Only the results kept are put in order (the order is total: a page is hit once).
@@ -70,7 +67,7 @@ std::vector<CorwellSearchResult> CorwellSermonService::search(const QString& que
     std::partial_sort(hits.begin(), hits.begin() + std::ptrdiff_t(kept), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.score != b.score) return a.score > b.score;
         if (a.sermon->number != b.sermon->number) return a.sermon->number < b.sermon->number;
-        return a.page->page < b.page->page;
+        return a.page->page->page < b.page->page->page;
     });
     hits.resize(kept);
 
@@ -81,11 +78,11 @@ std::vector<CorwellSearchResult> CorwellSermonService::search(const QString& que
         CorwellSearchResult r;
         r.sermonNumber = h.sermon->number;
         r.volume = h.sermon->volume;
-        r.page = h.page->page;
+        r.page = h.page->page->page;
         r.koreanTitle = h.sermon->koreanTitle;
         r.englishTitle = h.sermon->englishTitle;
         r.scripture = h.sermon->scripture;
-        r.snippet = snippet(h.page->text, tokens);
+        r.snippet = snippetOf(h.page->page->text, tokens, h.page->textFoldsAsAscii);
         r.score = h.score;
         if (const CorwellSermon* s = sermon(r.sermonNumber))
             if (const CorwellSermonPage* page = s->page(r.page)) r.context = CorwellSentenceContext::best(page->text, tokens);
@@ -113,19 +110,47 @@ QString cut(const QString& s, qsizetype start, qsizetype end) {
     return out;
 }
 
-}  // namespace
+// The earliest first place of a token in the collapsed, lowered text, collapsing only until
+// no token can start before the best one found.
+qsizetype earliestToken(corwell::CollapsingReader& reader, const QStringList& tokens) {
+    std::vector<corwell::SubstringFinder> finders(tokens.begin(), tokens.end());
+    std::vector<bool> found(tokens.size(), false);
+    qsizetype longest = 0;
+    for (const auto& t : tokens) longest = std::max(longest, t.size());
+    qsizetype best = -1, searched = 0;
+    for (;;) {
+        const QString& lowered = reader.lowered();
+        for (size_t k = 0; k < finders.size(); ++k) {
+            if (found[k]) continue;
+            // A place that ended within the part searched before was found then.
+            const qsizetype from = searched == 0 ? 0 : std::max<qsizetype>(0, searched - tokens[qsizetype(k)].size() + 1);
+            const qsizetype at = finders[k].indexIn(lowered, from);
+            if (at < 0) continue;
+            found[k] = true;
+            if (best < 0 || at < best) best = at;
+        }
+        searched = lowered.size();
+        // A token not found yet starts too late to come before the best.
+        if (reader.complete() || (best >= 0 && best <= searched - longest)) return best;
+        reader.extendTo(searched + 1024);
+    }
+}
 
-QString CorwellSermonService::snippet(const QString& input, const QStringList& tokens) {
-    QString asciiLowered;
-    const QString s = corwell::collapsedWhiteSpace(input, &asciiLowered);
-    if (!asciiLowered.isNull()) {
+QString snippetOf(const QString& input, const QStringList& tokens, bool foldsAsAscii) {
+    if (foldsAsAscii) {
         // No marks, no joiners and no line breaks are left: every unit is a character of its
         // own, and lower-casing keeps every unit where it stands.
-        if (s.size() <= kSnippetLength) return s;
-        const qsizetype anchor = std::max<qsizetype>(0, earliestToken(asciiLowered, tokens));
+        corwell::CollapsingReader reader(input);
+        reader.extendTo(kSnippetLength + 1);
+        if (reader.text().size() <= kSnippetLength) return reader.text();
+        const qsizetype anchor = std::max<qsizetype>(0, earliestToken(reader, tokens));
         const qsizetype start = anchor > kSnippetLead ? anchor - kSnippetLead : 0;
+        // One unit past the cut tells whether the text goes on.
+        reader.extendTo(start + kSnippetLength + 1);
+        const QString& s = reader.text();
         return cut(s, start, std::min(start + kSnippetLength, s.size()));
     }
+    const QString s = corwell::collapsedWhiteSpace(input);
     // Characters are counted only as far as the cut needs them: pages run to thousands.
     corwell::GraphemeWalker characters(s);
     if (!characters.hasMoreThan(kSnippetLength)) return s;
@@ -140,6 +165,12 @@ QString CorwellSermonService::snippet(const QString& input, const QStringList& t
     qsizetype end = start + kSnippetLength;
     while (characters.boundary(end) < 0) --end;
     return cut(s, characters.boundary(start), characters.boundary(end));
+}
+
+}  // namespace
+
+QString CorwellSermonService::snippet(const QString& input, const QStringList& tokens) {
+    return snippetOf(input, tokens, corwell::foldsAsAsciiOnceCollapsed(input));
 }
 
 }  // namespace qm

@@ -35,6 +35,14 @@ bool sermonIsSound(const CorwellSermon& s, const std::map<int64_t, int64_t>& vol
     return true;
 }
 
+// What a search compares a sermon's title with: its titles and reference, those present.
+QString searchTitle(const CorwellSermon& s) {
+    QStringList parts{s.koreanTitle};
+    if (s.englishTitle) parts << *s.englishTitle;
+    if (s.scripture) parts << *s.scripture;
+    return CorwellSermonService::normalized(parts.join(u' '));
+}
+
 }  // namespace
 
 CorwellSermonService::CorwellSermonService(CorwellSermonLibrary library, const CancellationToken* cancel)
@@ -44,7 +52,9 @@ CorwellSermonService::CorwellSermonService(CorwellSermonLibrary library, const C
     for (const auto& s : m_library.sermons) {
         if (cancel && cancel->isCancelled()) throw CorwellCancelled();
         auto& pages = m_pagesBySermon[s.number];
-        for (const auto& p : s.pages) pages.push_back({&s, &p, normalized(p.text)});
+        for (const auto& p : s.pages)
+            pages.push_back({&s, &p, normalized(p.text), corwell::foldsAsAsciiOnceCollapsed(p.text)});
+        m_searchTitles.push_back(searchTitle(s));
     }
 }
 

@@ -27,6 +27,9 @@ public:
         const CorwellSermon* sermon = nullptr;
         const CorwellSermonPage* page = nullptr;
         QString normalizedBody;
+        // The page's text folds as ASCII once its white space is collapsed (its snippet is
+        // then cut without a trip through ICU).
+        bool textFoldsAsAscii = false;
     };
     using MeaningIndex = std::vector<CorwellMeaningIndexedSermon>;
 
@@ -75,6 +78,8 @@ private:
     CorwellSermonLibrary m_library;
     std::map<int64_t, const CorwellSermon*> m_sermonsByNumber;
     std::map<int64_t, std::vector<SearchablePage>> m_pagesBySermon;
+    // The normalised title text of each sermon, in the collection's order.
+    std::vector<QString> m_searchTitles;
     mutable std::mutex m_meaningIndexLock;
     mutable std::shared_ptr<const MeaningIndex> m_cachedMeaningIndex;
 };

@@ -153,6 +153,50 @@ QString collapsedWhiteSpace(const QString& in, QString* lowered) {
     return out;
 }
 
+bool foldsAsAsciiOnceCollapsed(QStringView s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return foldsAsAsciiUnit(u) || isWhiteSpaceUnit(u);
+    });
+}
+
+void CollapsingReader::extendTo(qsizetype units) {
+    const auto* u = reinterpret_cast<const char16_t*>(m_in.data());
+    const qsizetype n = m_in.size();
+    // Room for what is asked and a little over (a run may pass the mark), never past the text.
+    if (const qsizetype room = std::min(n, units + 64); m_text.capacity() < room) {
+        m_text.reserve(room);
+        m_lowered.reserve(room);
+    }
+    // The steps of collapse(), one run at a time.
+    while (m_text.size() < units && m_next < n) {
+        const qsizetype i = m_next;
+        qsizetype j = i;
+        while (j < n && !mayBeWhiteSpace(u[j])) ++j;
+        if (j == i) {
+            if (isWhiteSpaceUnit(u[i])) {
+                m_pendingSpace = true;
+                ++m_next;
+                continue;
+            }
+            ++j;
+        }
+        if (m_pendingSpace && !m_text.isEmpty()) {
+            m_text += u' ';
+            m_lowered += u' ';
+        }
+        m_pendingSpace = false;
+        const QStringView run(u + i, j - i);
+        m_text += run;
+        const qsizetype at = m_lowered.size();
+        m_lowered += run;
+        char16_t* l = reinterpret_cast<char16_t*>(m_lowered.data()) + at;
+        for (qsizetype k = 0; k < run.size(); ++k)
+            if (l[k] >= u'A' && l[k] <= u'Z') l[k] = char16_t(l[k] + 32);
+        m_next = j;
+    }
+}
+
 struct GraphemeWalker::State {
     UText ut = UTEXT_INITIALIZER;
     icu::BreakIterator* it = nullptr;

@@ -54,6 +54,28 @@ QString searchFolded(const QString& s);
 // With lowered: also the result's searchFolded form when it folds as ASCII, else a null string.
 QString collapsedWhiteSpace(const QString& s, QString* lowered = nullptr);
 
+// True when collapsedWhiteSpace(s) folds as ASCII: every unit that is not white space does.
+bool foldsAsAsciiOnceCollapsed(QStringView s);
+
+// collapsedWhiteSpace of a text, with its A-Z lowered form beside it, made only as far as it
+// is asked for: a snippet needs a few hundred units of a page of thousands. The text must
+// outlive the reader and stay unchanged.
+class CollapsingReader {
+public:
+    explicit CollapsingReader(QStringView s) : m_in(s) {}
+    // Collapses on until at least `units` units are out or the text is used up.
+    void extendTo(qsizetype units);
+    // Everything is read: text() is all of collapsedWhiteSpace(s).
+    bool complete() const { return m_next == m_in.size(); }
+    const QString& text() const { return m_text; }
+    const QString& lowered() const { return m_lowered; }
+private:
+    QStringView m_in;
+    qsizetype m_next = 0;
+    bool m_pendingSpace = false;
+    QString m_text, m_lowered;
+};
+
 // Grapheme-cluster boundaries of a text, found only as far as they are asked for. The text
 // must outlive the walker and stay unchanged.
 class GraphemeWalker {

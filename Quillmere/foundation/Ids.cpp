@@ -1,5 +1,6 @@
 #include "foundation/Ids.h"
 
+#include <QCryptographicHash>
 #include <QUuid>
 
 #include <openssl/evp.h>
@@ -82,6 +83,10 @@ QByteArray sha256(QByteArrayView bytes) {
 }
 
 QString sha256Hex(QByteArrayView bytes) { return QString::fromLatin1(sha256(bytes).toHex()); }
+
+QString sha256HexInQtCore(QByteArrayView bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
 
 Sha256::Sha256() : m_context(nullptr) {
     const Crypto& c = crypto();

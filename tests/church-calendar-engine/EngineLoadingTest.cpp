@@ -1,5 +1,6 @@
 #include "church-calendar-engine/CCCalendarEngine.h"
 #include "foundation/Files.h"
+#include "foundation/Ids.h"
 #include "foundation/Json.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <variant>
 
 
@@ -68,6 +73,34 @@ TEST(CalendarEngineLoading, TheBuiltInYearLoads) {
     EXPECT_EQ(easter->baseSeason, q(u8"부활주일"));
     EXPECT_EQ(easter->baseObservanceID, std::optional<QString>("easter"));
     EXPECT_EQ(easter->color, CCLiturgicalColor::white);
+}
+
+namespace {
+bool libcryptoMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find("libcrypto.so") != std::string::npos;
+}
+}  // namespace
+
+// The built-in year is checked at every start; that check must not map OpenSSL's library.
+// A fresh process of its own, so no earlier test has opened it; the digest that does open
+// it shows the check would see it.
+TEST(CalendarEngineLoading, CheckingTheBuiltInYearOpensNoLibcrypto) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool before = libcryptoMapped();
+            const auto engine = CCCalendarEngine::bundled(CCCalendarEngine::seoulTimeZone());
+            const bool afterCheck = libcryptoMapped();
+            const bool loaded = engine.record({2026, 4, 5}).has_value();
+            (void)qm::sha256Hex("abc");
+            const bool afterDigest = libcryptoMapped();
+            std::fprintf(stderr, "before=%d loaded=%d check=%d digest=%d\n", before, loaded, afterCheck, afterDigest);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "before=0 loaded=1 check=0 digest=1");
 }
 
 // The shipped pair is what the generator writes, byte for byte, on a fresh run.

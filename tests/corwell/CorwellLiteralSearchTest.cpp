@@ -176,4 +176,25 @@ TEST(Snippet, WindowIsCountedInTheCollapsedText) {
     EXPECT_EQ(CorwellSermonService::snippet(QStringLiteral("\u2160 ") + page, {"끝"}), expected);
 }
 
+TEST(Snippet, CutFarIntoALongPage) {
+    struct Row { QString page; QStringList tokens; QString expected; };
+    const QString a = QStringLiteral("가 ");
+    const Row rows[] = {
+        // The only token 1,400 units in, past the first thousand read.
+        {a.repeated(700) + QStringLiteral("끝") + QStringLiteral(" 나").repeated(50), {"끝"},
+         QStringLiteral("…") + a.repeated(35) + QStringLiteral("끝") + QStringLiteral(" 나").repeated(50)},
+        // A token over a collapsed space that starts one unit before the first 241 read ends,
+        // and a later one found in the same pass: the earlier place wins.
+        {a.repeated(120) + QStringLiteral("나\n\n다") + QStringLiteral(" 라").repeated(200), {"다", "나 다"},
+         QStringLiteral("…") + a.repeated(35) + QStringLiteral("나 다") + QStringLiteral(" 라").repeated(83) +
+             QStringLiteral(" …")},
+        // White space after the 241st unit ends the text; after the 240th it leaves it whole.
+        {QString(240, u'가') + QStringLiteral("끝 \n\t "), {"없는말"}, QString(240, u'가') + QStringLiteral("…")},
+        {QString(239, u'가') + QStringLiteral("끝 \n\t "), {"없는말"}, QString(239, u'가') + QStringLiteral("끝")},
+        // No token anywhere: the first 240 units.
+        {a.repeated(600), {"없는말"}, a.repeated(120) + QStringLiteral("…")},
+    };
+    for (const auto& row : rows) EXPECT_EQ(CorwellSermonService::snippet(row.page, row.tokens), row.expected) << row.tokens.join(u',').toStdString();
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ TEST(Ids, Sha256KnownVectors) {
     for (const auto& [in, hex] : rows) {
         EXPECT_EQ(sha256Hex(in), hex);
         EXPECT_EQ(sha256(in), QByteArray::fromHex(hex.toLatin1()));
+        EXPECT_EQ(sha256HexInQtCore(in), hex);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <X11/keysym.h>
 
 using namespace qm;
@@ -85,6 +86,18 @@ struct Roads {
         ASSERT_EQ(textsOf(waitForTexts(expected)), expected);
     }
 };
+
+// Two presses of the real pointer's left button on `at`, `gap` seconds apart, as a user's
+// double-click (xdotool, a separate process, so that our event loop keeps turning meanwhile).
+bool doubleClickAt(QPoint at, double gap) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("sleep"),
+                   QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                   QString::number(gap), QStringLiteral("click"), QStringLiteral("1")});
+    if (!xdotool.waitForStarted(5000)) return false;
+    return pumpUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 30s) && xdotool.exitCode() == 0;
+}
 
 }  // namespace
 
@@ -404,4 +417,53 @@ TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
     EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == kUsersClipboard; }, 10s))
         << QGuiApplication::clipboard()->text().toStdString();
     roads.pictures(QStringLiteral("roads-read-only"));
+}
+
+// Writer maximised under our window and the insert button double-clicked: the first click
+// inserts, the second reaches our busy button (never Writer, which the insert brings forward),
+// so the passage arrives once, the status is the success and the user's clipboard is theirs.
+TEST(AppInWriter, ADoubleClickOnInsertPutsThePassageInOnce) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    DesktopLock lock;
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QString::fromUtf8("설교.fodt"));
+    const QStringList lines{QStringLiteral("Grace and peace"), QString(), QStringLiteral("After the hymn.")};
+    ASSERT_TRUE(WriterUnderTest::writeDocument(file, lines));
+    WriterUnderTest writer;
+    const auto writerError = writer.startWith(file);
+    ASSERT_FALSE(writerError) << writerError->toStdString();
+    ASSERT_EQ(textsOf(writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == lines; })), lines);
+    ASSERT_TRUE(writer.maximise());
+
+    QGuiApplication::clipboard()->setText(kUsersClipboard);
+    AppUnderTest app;
+    const auto appError = app.start();
+    ASSERT_FALSE(appError) << appError->toStdString();
+    openSermonScreen(app);
+    if (HasFatalFailure()) return;
+    Roads roads{writer, app, {}};
+    roads.putCaret(1, false);
+    roads.bringUsForward();
+    if (HasFatalFailure()) return;
+    const Material& passage = materials().front();
+    ASSERT_TRUE(app.press(passage.tab)) << app.dump();
+    ASSERT_TRUE(app.setText(passage.field, passage.input));
+    const auto button = app.waitFor(ax::role::Button, passage.buttons.front());
+    ASSERT_TRUE(button) << app.dump();
+    const AtspiElement element = button->element;
+    const auto box = atspiCall([element](const Deadline&) { return atspi::extents(element); }).value_or(std::nullopt);
+    ASSERT_TRUE(box && !box->isEmpty());
+
+    const QString status =
+        roads.statusAfter([&] { ASSERT_TRUE(doubleClickAt(box->center(), 0.2)); }, passage.sent);
+    EXPECT_EQ(status.toStdString(), passage.sent.toStdString());
+    const QStringList once{lines[0], kPassage[0], kPassage[1], QString(), lines[2]};
+    const auto paragraphs = roads.waitForTexts(once);
+    EXPECT_EQ(textsOf(paragraphs), once) << describe(paragraphs);
+    EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == kUsersClipboard; }, 10s))
+        << QGuiApplication::clipboard()->text().toStdString();
+    roads.pictures(QStringLiteral("roads-double-click"));
 }

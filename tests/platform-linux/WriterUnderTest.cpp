@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 #include <atspi/atspi-constants.h>
 #include <csignal>
+#include <algorithm>
 #include <deque>
 
 namespace qm::test {
@@ -265,6 +266,41 @@ bool WriterUnderTest::minimise() {
     XCloseDisplay(display);
     X11RunningApps apps;
     return sent && pumpUntil([&] { return apps.frontmostPid() != m_pid; }, 20s);
+}
+
+bool WriterUnderTest::maximise() {
+    auto desktop = X11Desktop::open();
+    if (!desktop) return false;
+    const auto window = desktop->topWindowOfPid(m_pid);
+    if (!window) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    // A pager's request to add both states (EWMH: action 1, source 2).
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *window;
+    event.xclient.message_type = state;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;
+    event.xclient.data.l[1] = long(vertical);
+    event.xclient.data.l[2] = long(horizontal);
+    event.xclient.data.l[3] = 2;
+    const Status sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+    const auto has = [](const std::vector<unsigned long>& atoms, Atom a) {
+        return std::find(atoms.begin(), atoms.end(), a) != atoms.end();
+    };
+    return sent && pumpUntil(
+                       [&] {
+                           const auto now = topLevelWindowProperty(m_pid, "_NET_WM_STATE");
+                           return has(now, vertical) && has(now, horizontal);
+                       },
+                       20s);
 }
 
 bool WriterUnderTest::key(unsigned long keysym, bool control, bool shift) {

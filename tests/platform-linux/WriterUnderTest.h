@@ -49,6 +49,9 @@ public:
     bool activate(const QString& window = {});
     // Minimises Writer's window and waits until another window is in front.
     bool minimise();
+    // Maximises Writer's window, as its title bar's button does, and waits until the window
+    // manager reports it maximised both ways.
+    bool maximise();
     // Types plain ASCII text into Writer (Return as "\n").
     bool type(const QString& text);
     // One key with modifiers, e.g. Up, End, or Control+5 (line spacing 1.5).

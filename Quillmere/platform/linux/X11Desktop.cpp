@@ -2,7 +2,9 @@
 #include <QByteArrayList>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
+#include <algorithm>
 #include <cstdlib>
+#include <poll.h>
 
 namespace qm {
 
@@ -131,6 +133,59 @@ std::optional<X11Desktop::Window> X11Desktop::inputFocus() const {
     std::free(r);
     if (w == XCB_WINDOW_NONE || w == XCB_INPUT_FOCUS_POINTER_ROOT) return std::nullopt;
     return w;
+}
+
+bool X11Desktop::supportsAbove() const {
+    xcb_ewmh_get_atoms_reply_t supported;
+    if (!xcb_ewmh_get_supported_reply(&m_c->ewmh, xcb_ewmh_get_supported(&m_c->ewmh, m_c->screen), &supported, nullptr))
+        return false;
+    const bool found = std::find(supported.atoms, supported.atoms + supported.atoms_len, m_c->ewmh._NET_WM_STATE_ABOVE) !=
+                       supported.atoms + supported.atoms_len;
+    xcb_ewmh_get_atoms_reply_wipe(&supported);
+    return found;
+}
+
+bool X11Desktop::waitUntilAbove(Window w, std::chrono::milliseconds limit) const {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + limit;
+    xcb_connection_t* c = m_c->xcb;
+    const auto isAbove = [&] {
+        xcb_ewmh_get_atoms_reply_t state;
+        if (!xcb_ewmh_get_wm_state_reply(&m_c->ewmh, xcb_ewmh_get_wm_state(&m_c->ewmh, w), &state, nullptr)) return false;
+        const bool above = std::find(state.atoms, state.atoms + state.atoms_len, m_c->ewmh._NET_WM_STATE_ABOVE) !=
+                           state.atoms + state.atoms_len;
+        xcb_ewmh_get_atoms_reply_wipe(&state);
+        return above;
+    };
+    // Our own interest in the window's properties, selected before the first read so that no
+    // change falls between the two; the window's owner keeps its own.
+    const auto select = [&](uint32_t mask) {
+        return xcb_request_check(c, xcb_change_window_attributes_checked(c, w, XCB_CW_EVENT_MASK, &mask));
+    };
+    if (xcb_generic_error_t* error = select(XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+        std::free(error);
+        return false;
+    }
+    bool above = isAbove();
+    while (!above && !xcb_connection_has_error(c)) {
+        bool changed = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                changed = changed || (notify->window == w && notify->atom == m_c->ewmh._NET_WM_STATE);
+            }
+            std::free(event);
+        }
+        if (changed && (above = isAbove())) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&fd, 1, int(std::min<long long>(left, 1000)));
+    }
+    if (xcb_generic_error_t* error = select(0)) std::free(error);
+    // Nothing of this wait stays queued for the connection's other readers.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) std::free(event);
+    return above;
 }
 
 }

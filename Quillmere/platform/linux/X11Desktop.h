@@ -3,6 +3,7 @@
 // the client list, each window's process id, title and class, the active window, and
 // activation requests. Holds its own X connection (xcb, safe from any thread).
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +43,12 @@ public:
     bool requestActivation(Window w) const;
     // The window that has the keyboard focus (may be a child of a client window).
     std::optional<Window> inputFocus() const;
+    // Whether the window manager keeps windows above the others on request (_NET_SUPPORTED
+    // lists _NET_WM_STATE_ABOVE).
+    bool supportsAbove() const;
+    // Whether the window manager reports `w` above the others (_NET_WM_STATE_ABOVE), now or
+    // within `limit`; woken by the changes of the property, not by polling.
+    bool waitUntilAbove(Window w, std::chrono::milliseconds limit) const;
 
 private:
     struct Connection;

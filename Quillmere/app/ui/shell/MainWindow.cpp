@@ -5,6 +5,7 @@
 #include "app/ui/components/QMReadingOrder.h"
 #include "app/ui/shell/RootContentView.h"
 #include "platform/NotificationHub.h"
+#include "platform/WindowLayering.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -75,8 +76,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::keepAboveWhileBusy() {
-    // On the native window: the widget's own flags would hide and show it again.
-    if (QWindow* window = windowHandle(); window && isVisible())
+    // On the native window: the widget's own flags would hide and show it again. The work
+    // that made us busy activates the host only after this returns, so the layering settles
+    // first and the host comes up below us.
+    QWindow* window = windowHandle();
+    if (!window || !isVisible()) return;
+    if (m_context.layering)
+        m_context.layering->keepAbove(*window, m_context.model->isBusy());
+    else
         window->setFlag(Qt::WindowStaysOnTopHint, m_context.model->isBusy());
 }
 

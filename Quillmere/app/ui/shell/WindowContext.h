@@ -22,6 +22,7 @@ class SystemEvents;
 class NotificationHub;
 class AIRequestActivity;
 class Clock;
+class WindowLayering;
 
 struct WindowActions {
     std::function<void()> beginInitialSermonDataLoad;
@@ -52,6 +53,7 @@ struct WindowContext {
     AIRequestActivity* aiActivity = nullptr;
     const Clock* clock = nullptr;
     SystemEvents* systemEvents = nullptr;   // activation, wake, clock and time-zone changes
+    WindowLayering* layering = nullptr;     // keeps the window above while work runs; Qt's flag alone when absent
     WindowActions actions;
 };
 
