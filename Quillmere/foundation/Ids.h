@@ -9,8 +9,8 @@
 namespace qm {
 
 // SHA-256 through OpenSSL's EVP interface, which uses the processor's SHA or vector
-// instructions; the one digest implementation of the program. Throws std::runtime_error
-// when libcrypto cannot be loaded.
+// instructions; the digest of data files. Throws std::runtime_error when libcrypto cannot
+// be loaded.
 QByteArray sha256(QByteArrayView bytes);
 QString sha256Hex(QByteArrayView bytes);   // lower-case hex
 
