@@ -9,15 +9,10 @@
 namespace qm {
 
 // SHA-256 through OpenSSL's EVP interface, which uses the processor's SHA or vector
-// instructions; the digest of data files. Throws std::runtime_error when libcrypto cannot
-// be loaded.
+// instructions; the one digest implementation of the program. Throws std::runtime_error
+// when libcrypto cannot be loaded.
 QByteArray sha256(QByteArrayView bytes);
 QString sha256Hex(QByteArrayView bytes);   // lower-case hex
-
-// The same digest by QtCore's own code, which opens no library: for the few small texts
-// hashed before the first window shows (libcrypto stays out of most runs). Several times
-// slower than sha256() on large data.
-QString sha256HexInQtCore(QByteArrayView bytes);   // lower-case hex
 
 // The same digest over data that comes in pieces (a file read in blocks).
 class Sha256 {
