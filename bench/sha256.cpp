@@ -4,6 +4,7 @@
 // built-in church calendar uses, over that calendar's bytes and over the large buffer.
 #include "SideBySide.h"
 #include "foundation/Ids.h"
+#include "foundation/QtCoreDigest.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -2,6 +2,7 @@
 #include "CCResourceIntegrity.h"
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
+#include "foundation/QtCoreDigest.h"
 #include <QFile>
 #include <cerrno>
 

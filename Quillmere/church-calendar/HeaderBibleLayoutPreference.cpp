@@ -1,6 +1,7 @@
 #include "church-calendar/HeaderBibleLayoutPreference.h"
 
 #include "foundation/Ids.h"
+#include "foundation/QtCoreDigest.h"
 #include "foundation/Text.h"
 #include "platform/UserDefaults.h"
 

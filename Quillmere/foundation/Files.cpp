@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -243,20 +244,23 @@ QByteArray readCapped(const QString& path, qint64 maxBytes) {
     if (!S_ISREG(st.st_mode)) fail(path, QStringLiteral("not a regular file"), EINVAL);
     if (st.st_size > maxBytes) fail(path, QStringLiteral("file too large"), EFBIG);
 
-    QByteArray out;
-    out.reserve(qsizetype(st.st_size));
-    char buf[65536];
+    // Read straight into the result, one byte more than the size seen, so a file of that
+    // size ends in one pass without a copy through a buffer (packs run to hundreds of MB).
+    QByteArray out(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
     for (;;) {
-        ssize_t n = ::read(fd.fd, buf, sizeof buf);
+        if (filled == out.size()) out.resize(filled + std::max<qsizetype>(filled, 65536));
+        ssize_t n = ::read(fd.fd, out.data() + filled, size_t(out.size() - filled));
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(path, QStringLiteral("read failed"));
         }
         if (n == 0) break;
         // The file may grow between fstat and read; the cap still holds.
-        if (out.size() + n > maxBytes) fail(path, QStringLiteral("file too large"), EFBIG);
-        out.append(buf, n);
+        if (filled + n > maxBytes) fail(path, QStringLiteral("file too large"), EFBIG);
+        filled += n;
     }
+    out.truncate(filled);
     return out;
 }
 

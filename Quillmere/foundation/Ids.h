@@ -14,11 +14,6 @@ namespace qm {
 QByteArray sha256(QByteArrayView bytes);
 QString sha256Hex(QByteArrayView bytes);   // lower-case hex
 
-// The same digest by QtCore's own code, which opens no library: for the few small texts
-// hashed before the first window shows (libcrypto stays out of most runs). Several times
-// slower than sha256() on large data.
-QString sha256HexInQtCore(QByteArrayView bytes);   // lower-case hex
-
 // The same digest over data that comes in pieces (a file read in blocks).
 class Sha256 {
 public:

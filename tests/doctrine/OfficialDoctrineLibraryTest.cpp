@@ -236,6 +236,25 @@ TEST(OfficialDoctrineLibrary, BackupEqualsTheAcceptedFileAndIsRewrittenOnlyWhenI
     EXPECT_EQ(stampOf(backupFile), beforeFromBackup);
 }
 
+// The backup copy is the user's alone: its new folders 0700, the file 0600.
+TEST(OfficialDoctrineLibrary, TheBackupCopyIsPrivate) {
+    QTemporaryDir bundleRoot, backupRoot;
+    const QString bundleFile = bundleRoot.filePath(QStringLiteral("Doctrine/") + fileName);
+    const QString backupFolder = backupRoot.filePath(QStringLiteral("nested/Doctrine"));
+    files::makeDirectories(QFileInfo(bundleFile).absolutePath());
+    files::writeAtomically(bundleFile, valid("v1"));
+    ScrivelOfficialDoctrineLibrary library(ResourceBundle(QStringLiteral("private-backup"), {bundleRoot.path()}), backupFolder,
+                                           ScrivelOfficialDoctrineLibrary::Environment{std::make_shared<FakePackResources>(), {}});
+    ASSERT_EQ(acceptedTag(library), QStringLiteral("v1"));
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(backupRoot.filePath(QStringLiteral("nested"))), 0700);
+    EXPECT_EQ(mode(backupFolder), 0700);
+    EXPECT_EQ(mode(backupFolder + u'/' + fileName), 0600);
+}
+
 // Writes of the backup cut short before this run leave copies of the text beside it: opening
 // the library removes them, whether or not it then writes the backup. A copy being written
 // now and a link stay.

@@ -144,6 +144,13 @@ TEST_F(FilesTest, ReadCappedChecksSizeAndKindBeforeReading) {
 
     EXPECT_EQ(readCapped(at("ten"), 10), "0123456789");
     EXPECT_EQ(readCapped(at("ten"), 1000), "0123456789");
+    // An empty file, and one of many reads whose last byte is the cap.
+    writeNew(at("empty"), QByteArray());
+    EXPECT_EQ(readCapped(at("empty"), 0), QByteArray());
+    const QByteArray large = QByteArray("0123456789abcdef").repeated(20000);   // 320,000 bytes
+    writeNew(at("large"), large);
+    EXPECT_EQ(readCapped(at("large"), 320000), large);
+    EXPECT_EQ(errnoOf([&] { readCapped(at("large"), 319999); }), EFBIG);
     struct Row { QString name; qint64 cap; int err; };
     const std::vector<Row> rows = {
         {"ten", 9, EFBIG}, {"link", 100, ELOOP}, {"fifo", 100, EINVAL},

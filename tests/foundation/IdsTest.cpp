@@ -1,4 +1,5 @@
 #include "foundation/Ids.h"
+#include "foundation/QtCoreDigest.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>

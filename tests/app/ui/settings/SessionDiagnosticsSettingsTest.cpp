@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include "TestSupport.h"
 
 namespace qm {
@@ -69,6 +70,10 @@ TEST(SessionDiagnosticsCard, ExportReplacesAFileAndACancelKeepsTheMessage) {
     w.card.exportSessionDiagnostics();
     EXPECT_EQ(w.card.message()->text(), u("진단 파일을 저장했습니다."));
     EXPECT_EQ(diagnosticsFileBytes(path), w.model->sessionDiagnostics().toUtf8());
+    // The report is the user's alone, whatever mode the file it replaced had.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     ASSERT_EQ(w.dialogs.saveShown.size(), 1u);
     EXPECT_EQ(w.dialogs.saveShown[0].proposedName, u("퀼미어 세션 진단.txt"));
     EXPECT_EQ(w.dialogs.saveShown[0].allowedSuffixes, QStringList{u("txt")});

@@ -6,6 +6,7 @@
 #include "platform/testing/ScriptedDialogs.h"
 #include "settings/SettingsBackupStore.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -116,6 +117,20 @@ TEST(SettingsBackupView, UnreadableFilesNeverAsk) {
         EXPECT_EQ(w.notice(), r.notice) << r.what;
         EXPECT_FALSE(w.card.findChild<QLabel*>(u("settings.backup.notice"))->isHidden()) << r.what;
     }
+}
+
+// A pipe offered as the backup is refused before it is opened (opening it would wait for a
+// writer), with a reason in words.
+TEST(SettingsBackupView, APipeChosenAsTheBackupIsRefusedWithAReason) {
+    BackupCardWorld w;
+    files::makeDirectories(w.models.support, 0700);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(w.file("pipe.quillmeresettings")).constData(), 0600), 0);
+    w.dialogs.openAnswers.push_back(w.file("pipe.quillmeresettings"));
+    w.dialogs.alertAnswers.push_back(true);
+    w.card.importSettings();
+    EXPECT_TRUE(w.dialogs.alertsShown.empty());
+    EXPECT_FALSE(w.pendingExists());
+    EXPECT_EQ(w.notice(), u("설정 파일을 읽거나 쓰지 못했습니다. 일반 파일이 아닙니다. 파이프나 장치가 아닌 파일을 선택해 주세요."));
 }
 
 TEST(SettingsBackupView, SchedulingTwiceKeepsTheLast) {
