@@ -849,17 +849,15 @@ TEST(KeyboardWalk, ShortcutsSwitchSectionsAndEscapeClosesPopups) {
 
 namespace {
 
-// One step toward a sheet: the element pressed, by its name (or the end of it: a row's ⋮ is
-// named after its row), in any window; or, in the open panel, the file chosen.
+// One step toward a sheet: the element pressed, by its name, in any window; or, in the open
+// panel, the file chosen.
 struct SheetStep {
     const char8_t* name;
-    bool suffix = false;
     bool file = false;
 };
 
 SheetStep press(const char8_t* name) { return {name}; }
-SheetStep pressEndingWith(const char8_t* name) { return {name, true}; }
-SheetStep chooseFile(const char8_t* name) { return {name, false, true}; }
+SheetStep chooseFile(const char8_t* name) { return {name, true}; }
 
 enum class Library { empty, withTemplate, backupInDocuments };
 
@@ -888,34 +886,35 @@ const SheetRow kSheetRows[] = {
     {"templatesFolderRename", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"이름 변경")},
      u8"폴더 이름 변경", {}, 2, {u8"취소", u8"변경", u8"폴더 이름"}},
     {"templatesFolderDelete", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"삭제")}, u8"폴더 삭제",
-     {u8"삭제"}, 1, {u8"삭제", u8"취소"}},
+     {u8"삭제"}, 1, {u8"취소", u8"삭제"}},
     {"templatesFolderExport", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"이 폴더 내보내기")},
-     u8"Save As", {}, 10, {}},
-    {"templatesExport", u8"템플릿", Library::empty, {press(u8"내보내기")}, u8"Save As", {}, 10, {}},
+     u8"다른 이름으로 저장", {}, 10, {}},
+    {"templatesExport", u8"템플릿", Library::empty, {press(u8"내보내기")}, u8"다른 이름으로 저장", {}, 10, {}},
     {"templatesImportPreview", u8"템플릿", Library::backupInDocuments,
-     {press(u8"불러오기"), chooseFile(u8"주보 백업.json")}, u8"템플릿 불러오기 확인", {}, 2, {}},
-    {"templatesSaveSelection", u8"템플릿", Library::empty, {press(u8"선택 영역 저장")}, u8"새 템플릿 저장", {}, 2, {}},
+     {press(u8"불러오기"), chooseFile(u8"주보 백업.json")}, u8"템플릿 불러오기 확인", {}, 1, {u8"불러오기 확정", u8"취소"}},
+    {"templatesSaveSelection", u8"템플릿", Library::empty, {press(u8"선택 영역 저장")}, u8"새 템플릿 저장", {}, 2, {u8"취소", u8"템플릿 이름"}},
     {"templateRename", u8"템플릿", Library::withTemplate, {press(u8"환영 인사 템플릿 관리"), press(u8"이름 변경")},
      u8"템플릿 이름 변경", {}, 2, {u8"취소", u8"변경", u8"템플릿 이름"}},
     {"templateDelete", u8"템플릿", Library::withTemplate, {press(u8"환영 인사 템플릿 관리"), press(u8"삭제")},
-     u8"템플릿 삭제", {u8"삭제"}, 1, {u8"삭제", u8"취소"}},
-    {"toolsNewFolder", u8"수정 도구", Library::empty, {press(u8"새 폴더")}, u8"새 도구 폴더", {}, 2, {}},
+     u8"템플릿 삭제", {u8"삭제"}, 1, {u8"취소", u8"삭제"}},
+    {"toolsNewFolder", u8"수정 도구", Library::empty, {press(u8"새 폴더")}, u8"새 도구 폴더", {}, 2, {u8"취소", u8"만들기", u8"폴더 이름"}},
     {"toolsFolderRename", u8"수정 도구", Library::empty, {press(u8"글자 도구 폴더 관리"), press(u8"이름 변경")},
-     u8"도구 폴더 이름 변경", {}, 2, {}},
+     u8"도구 폴더 이름 변경", {}, 2, {u8"취소", u8"변경", u8"폴더 이름"}},
     {"toolRename", u8"수정 도구", Library::empty, {press(u8"글자"), press(u8"중복 공백 정리 도구 관리"), press(u8"이름·설명 변경")},
-     u8"도구 이름과 설명 변경", {}, 3, {}},
+     u8"도구 이름과 설명 변경", {}, 3, {u8"설명", u8"취소", u8"저장", u8"이름"}},
     {"aiPromptEditor", u8"수정 도구", Library::empty, {press(u8"AI 도움"), press(u8"윤문 AI 도구 관리"), press(u8"프롬프트 수정")},
-     u8"윤문 프롬프트 수정", {}, 4, {}},
+     u8"윤문 프롬프트 수정", {}, 4,
+     {u8"윤문 프롬프트 초안", u8"기본값 복원", u8"내 기본값 불러오기", u8"내 기본값으로 함께 저장", u8"취소", u8"저장", u8"다듬기 강도: 균형 있게"}},
 };
 
-// A window's element by its name (or the end of it) that can be pressed, once it shows.
+// A window's element by its name that can be pressed, once it shows.
 std::optional<Node> waitForPressable(Walk& walk, const SheetStep& step) {
     const QString name = u(step.name);
     std::optional<Node> found;
     pumpUntil([&] {
         for (const Node& n : walk.screen())
             if (n.enabled && (isPressableRole(n.role) || n.role == QLatin1String("menu item")) &&
-                (step.suffix ? n.name.endsWith(name) : n.name == name) && !found)
+                n.name == name && !found)
                 found = n;
         return found.has_value();
     }, 15s);
@@ -929,7 +928,7 @@ bool chooseInOpenPanel(Walk& walk, const QString& path) {
         for (const Node& n : walk.screen()) {
             if (n.window < 1) continue;
             if (n.editable && n.role != QLatin1String("combo box")) field = field ? field : n;
-            if (n.role == QLatin1String("push button") && (n.name == QStringLiteral("Open") || n.name == QStringLiteral("열기")))
+            if (n.role == QLatin1String("push button") && (n.name == QStringLiteral("Open") || n.name.startsWith(QStringLiteral("열기"))))
                 open = n;
         }
         return field && open;
@@ -1049,7 +1048,7 @@ TEST_P(SheetTabWalk, FollowsTheReadingOrder) {
         if (first && *first == id) break;
         if (!first) first = id;
         if (now->node.name.trimmed().isEmpty()) unnamed << now->node.role;
-        stops << now->node.name;
+        stops << (now->node.text.isEmpty() ? now->node.name : now->node.text + QStringLiteral(": ") + now->node.name);
     }
     std::cout << "[ tab ] " << u(row.sheet).toStdString() << ": " << stops.join(QStringLiteral(" → ")).toStdString() << std::endl;
     QStringList expected;
