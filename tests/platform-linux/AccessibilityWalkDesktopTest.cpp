@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <atspi/atspi.h>
 #include <iostream>
@@ -449,6 +451,30 @@ public:
         return r;
     }
 
+    // The name of the window after the main one when it is the only other window (a sheet).
+    QString sheetShown() const {
+        if (windowsOf(m_app.application()) != 2) return QString();
+        const auto nodes = readTree(m_app.application(), false, 1);
+        return nodes.empty() || nodes.front().window != 1 ? QString() : nodes.front().name;
+    }
+
+    // The sheet's elements named, then each one's action run and watched (but those of `leave`);
+    // `open` brings the sheet back after an action closed it.
+    Result walkSheet(const QString& where, const std::function<bool()>& open, const std::set<QString>& leave) {
+        Result r;
+        if (!open()) {
+            r.inert << where + QStringLiteral(" (the sheet did not open)");
+            return r;
+        }
+        for (const Node& n : screen())
+            if (n.window == 0 && n.role == QLatin1String("label") && n.name == QStringLiteral("준비됨")) m_statusLine = n.element;
+        const std::vector<Node> first = settledTree(1);
+        const QString sheet = first.empty() ? QString() : first.front().name;
+        nameCheck(first, where, r);
+        walkElements(where, 1, first, leave, [&] { return sheetShown() == sheet || open(); }, r);
+        return r;
+    }
+
 private:
     // Runs the action of each element of `window` in `first` and watches the screen change;
     // `restore` brings back the screen the walk began on after each.
@@ -820,3 +846,217 @@ TEST(KeyboardWalk, ShortcutsSwitchSectionsAndEscapeClosesPopups) {
     EXPECT_TRUE(opensAndCloses([](const Node& n) { return n.name.startsWith(u(u8"다가오는 주일 ")); }, "sunday-list-by-keyboard"));
     EXPECT_TRUE(opensAndCloses([](const Node& n) { return n.name.endsWith(u(u8" 폴더 관리")); }, "folder-menu-by-keyboard"));
 }
+
+namespace {
+
+// One step toward a sheet: the element pressed, by its name, in any window; or, in the open
+// panel, the file chosen.
+struct SheetStep {
+    const char8_t* name;
+    bool file = false;
+};
+
+SheetStep press(const char8_t* name) { return {name}; }
+SheetStep chooseFile(const char8_t* name) { return {name, true}; }
+
+enum class Library { empty, withTemplate, backupInDocuments };
+
+struct SheetRow {
+    const char* test;
+    const char8_t* section;
+    Library library;
+    std::vector<SheetStep> open;
+    const char8_t* sheet;                // the sheet's accessible name
+    std::vector<const char8_t*> leave;   // left alone: it would end the walk's subject
+    int leastNamed;
+    std::vector<const char8_t*> stops;   // Tab stops from the first focus on, reading order; none: no Tab walk
+};
+
+// One folder with one template, as the library file and as a backup file hold it.
+constexpr const char* kLibrary = R"([
+  {"id": "11111111-2222-4333-8444-555555555555", "name": "주보", "templates": [
+    {"createdAt": "2026-03-01T09:15:30Z", "id": "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE", "name": "환영 인사",
+     "pasteboardItems": [{"dataByType": {"public.rtf": "e1xydGYxIHh9", "public.utf8-plain-text": "7ZmY7JiB"}}],
+     "preview": "환영합니다", "text": "환영합니다\n"}]}
+])";
+
+const SheetRow kSheetRows[] = {
+    {"templatesNewFolder", u8"템플릿", Library::empty, {press(u8"새 폴더")}, u8"새 폴더", {}, 2,
+     {u8"취소", u8"만들기", u8"폴더 이름"}},
+    {"templatesFolderRename", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"이름 변경")},
+     u8"폴더 이름 변경", {}, 2, {u8"취소", u8"변경", u8"폴더 이름"}},
+    {"templatesFolderDelete", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"삭제")}, u8"폴더 삭제",
+     {u8"삭제"}, 1, {u8"취소", u8"삭제"}},
+    {"templatesFolderExport", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"이 폴더 내보내기")},
+     u8"다른 이름으로 저장", {}, 10, {}},
+    {"templatesExport", u8"템플릿", Library::empty, {press(u8"내보내기")}, u8"다른 이름으로 저장", {}, 10, {}},
+    {"templatesImportPreview", u8"템플릿", Library::backupInDocuments,
+     {press(u8"불러오기"), chooseFile(u8"주보 백업.json")}, u8"템플릿 불러오기 확인", {}, 1, {u8"불러오기 확정", u8"취소"}},
+    {"templatesSaveSelection", u8"템플릿", Library::empty, {press(u8"선택 영역 저장")}, u8"새 템플릿 저장", {}, 2, {u8"취소", u8"템플릿 이름"}},
+    {"templateRename", u8"템플릿", Library::withTemplate, {press(u8"환영 인사 템플릿 관리"), press(u8"이름 변경")},
+     u8"템플릿 이름 변경", {}, 2, {u8"취소", u8"변경", u8"템플릿 이름"}},
+    {"templateDelete", u8"템플릿", Library::withTemplate, {press(u8"환영 인사 템플릿 관리"), press(u8"삭제")},
+     u8"템플릿 삭제", {u8"삭제"}, 1, {u8"취소", u8"삭제"}},
+    {"toolsNewFolder", u8"수정 도구", Library::empty, {press(u8"새 폴더")}, u8"새 도구 폴더", {}, 2, {u8"취소", u8"만들기", u8"폴더 이름"}},
+    {"toolsFolderRename", u8"수정 도구", Library::empty, {press(u8"글자 도구 폴더 관리"), press(u8"이름 변경")},
+     u8"도구 폴더 이름 변경", {}, 2, {u8"취소", u8"변경", u8"폴더 이름"}},
+    {"toolRename", u8"수정 도구", Library::empty, {press(u8"글자"), press(u8"중복 공백 정리 도구 관리"), press(u8"이름·설명 변경")},
+     u8"도구 이름과 설명 변경", {}, 3, {u8"설명", u8"취소", u8"저장", u8"이름"}},
+    {"aiPromptEditor", u8"수정 도구", Library::empty, {press(u8"AI 도움"), press(u8"윤문 AI 도구 관리"), press(u8"프롬프트 수정")},
+     u8"윤문 프롬프트 수정", {}, 4,
+     {u8"윤문 프롬프트 초안", u8"기본값 복원", u8"내 기본값 불러오기", u8"내 기본값으로 함께 저장", u8"취소", u8"저장", u8"다듬기 강도: 균형 있게"}},
+};
+
+// A window's element by its name that can be pressed, once it shows.
+std::optional<Node> waitForPressable(Walk& walk, const SheetStep& step) {
+    const QString name = u(step.name);
+    std::optional<Node> found;
+    pumpUntil([&] {
+        for (const Node& n : walk.screen())
+            if (n.enabled && (isPressableRole(n.role) || n.role == QLatin1String("menu item")) &&
+                n.name == name && !found)
+                found = n;
+        return found.has_value();
+    }, 15s);
+    return found;
+}
+
+// The open panel's file name field given the file's path, then its "Open".
+bool chooseInOpenPanel(Walk& walk, const QString& path) {
+    std::optional<Node> field, open;
+    pumpUntil([&] {
+        for (const Node& n : walk.screen()) {
+            if (n.window < 1) continue;
+            if (n.editable && n.role != QLatin1String("combo box")) field = field ? field : n;
+            if (n.role == QLatin1String("push button") && (n.name == QStringLiteral("Open") || n.name.startsWith(QStringLiteral("열기"))))
+                open = n;
+        }
+        return field && open;
+    }, 15s);
+    if (!field || !open || !setText(field->element, path)) return false;
+    std::optional<Node> enabled;
+    pumpUntil([&] {
+        const auto nodes = walk.screen();
+        const Node* b = findNode(nodes, open->role, open->name, 0, open->window);
+        if (b && b->enabled) enabled = *b;
+        return enabled.has_value();
+    }, 10s);
+    return enabled && doAction(enabled->element, {QStringLiteral("Press")});
+}
+
+// Goes the row's way to its sheet, from the section's screen with nothing else open; true once
+// the sheet is the only window beside the main one (every menu on the way closed).
+bool openSheet(Walk& walk, const SheetRow& row, const QString& documents) {
+    if (!walk.closeExtraWindows(1) || !walk.openSection(u(row.section))) return false;
+    for (const SheetStep& step : row.open) {
+        if (step.file) {
+            if (!chooseInOpenPanel(walk, documents + u'/' + u(step.name))) return false;
+            continue;
+        }
+        const std::optional<Node> target = waitForPressable(walk, step);
+        if (!target || !doAction(target->element, actionFor(*target))) return false;
+    }
+    const QString sheet = u(row.sheet);
+    return pumpUntil([&] { return walk.sheetShown() == sheet; }, 15s);
+}
+
+std::optional<QString> startForSheet(AppUnderTest& app, const SheetRow& row, QString& documents) {
+    // The run's own home: the file panels open in its documents folder and write nothing elsewhere.
+    const QString home = app.homePath(QStringLiteral("home"));
+    documents = home + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    const auto write = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(kLibrary) == qint64(qstrlen(kLibrary));
+    };
+    if (row.library == Library::withTemplate && !write(app.homePath(QStringLiteral("data/Quillmere/TemplateLibrary.json"))))
+        return QStringLiteral("the library did not write");
+    if (row.library == Library::backupInDocuments && !write(documents + QStringLiteral("/주보 백업.json")))
+        return QStringLiteral("the backup did not write");
+    if (auto error = app.start({QStringLiteral("HOME=") + home})) return error;
+    app.dismissFirstRunGuide();
+    return std::nullopt;
+}
+
+std::string sheetTestName(const ::testing::TestParamInfo<int>& info) { return kSheetRows[info.param].test; }
+
+}  // namespace
+
+// Every sheet a section's buttons and menus open, each in a fresh run: opened the way a user
+// of assistive technology opens it, its elements named, and each element's action changes
+// what shows.
+class SheetWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(SheetWalk, EveryControlIsNamedAndActs) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    const SheetRow& row = kSheetRows[GetParam()];
+    DesktopLock lock;
+    AppUnderTest app;
+    QString documents;
+    const auto error = startForSheet(app, row, documents);
+    ASSERT_FALSE(error) << error->toStdString();
+    Walk walk(app);
+    ASSERT_TRUE(openSheet(walk, row, documents)) << "sheet: " << walk.sheetShown().toStdString() << "\n" << app.dump();
+    screenshot(QStringLiteral("sheet-") + QLatin1String(row.test));
+    std::set<QString> leave;
+    for (const char8_t* name : row.leave) leave.insert(u(name));
+    const QString where = u(row.sheet);
+    expectWalked(where, walk.walkSheet(where, [&] { return openSheet(walk, row, documents); }, leave), row.leastNamed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessibilityWalk, SheetWalk, ::testing::Range(0, int(std::size(kSheetRows))), sheetTestName);
+
+// By keyboard alone in each sheet: Tab goes round its controls in reading order, Escape closes it.
+class SheetTabWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(SheetTabWalk, FollowsTheReadingOrder) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    const SheetRow& row = kSheetRows[GetParam()];
+    if (row.stops.empty()) GTEST_SKIP() << "the toolkit's own file panel";
+    DesktopLock lock;
+    AppUnderTest app;
+    QString documents;
+    const auto error = startForSheet(app, row, documents);
+    ASSERT_FALSE(error) << error->toStdString();
+    Walk walk(app);
+    ASSERT_TRUE(walk.listening());
+    ASSERT_TRUE(openSheet(walk, row, documents)) << app.dump();
+    // The sheet's first focus told, so that the next move reported is Tab's.
+    const auto toldFocus = [] {
+        return atspiCall([](const Deadline&) {
+                   AtspiWorker::shared()->pumpEvents();
+                   return appEvents().focused.identity();
+               })
+            .value_or(QByteArray());
+    };
+    EXPECT_TRUE(pumpUntil([&] {
+        for (const Node& n : walk.screen())
+            if (n.window == 1 && n.focused) return n.element.identity() == toldFocus();
+        return false;
+    }, 10s)) << "no focus in the sheet";
+    // Tab by Tab until the first stop comes round again.
+    QStringList stops, unnamed;
+    std::optional<QByteArray> first;
+    uint64_t moves = focusMovesSoFar();
+    for (int i = 0; i < 30; ++i) {
+        walk.key(kTab);
+        const std::optional<Focus> now = focusAfter(moves, 10s);
+        if (!now) break;
+        moves = now->moves;
+        const QByteArray id = now->node.element.identity();
+        if (first && *first == id) break;
+        if (!first) first = id;
+        if (now->node.name.trimmed().isEmpty()) unnamed << now->node.role;
+        stops << (now->node.text.isEmpty() ? now->node.name : now->node.text + QStringLiteral(": ") + now->node.name);
+    }
+    std::cout << "[ tab ] " << u(row.sheet).toStdString() << ": " << stops.join(QStringLiteral(" → ")).toStdString() << std::endl;
+    QStringList expected;
+    for (const char8_t* stop : row.stops) expected << u(stop);
+    EXPECT_EQ(stops, expected);
+    EXPECT_TRUE(unnamed.isEmpty()) << "unnamed stops:\n  " << listed(unnamed).toStdString();
+    walk.key(kEscape);
+    EXPECT_TRUE(pumpUntil([&] { return windowsOf(app.application()) == 1; }, 10s));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardWalk, SheetTabWalk, ::testing::Range(0, int(std::size(kSheetRows))), sheetTestName);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -89,6 +90,99 @@ public:
     }
 };
 
+// A menu's entry. Qt's own triggers the entry inside the caller's request and leaves the menu
+// open; a click closes the menu and every menu it opened from first, and the entry's work (an
+// alert, a file panel with its own loop) runs while the caller's request returns.
+class MenuEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuEntryAccessible(QMenu* menu, QAction* action) : m_menu(menu), m_action(action) {}
+    bool isValid() const override { return m_menu && m_action; }
+    QObject* object() const override { return m_action; }
+    QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_menu); }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && m_action && m_action->menu() ? QAccessible::queryAccessibleInterface(m_action->menu()) : nullptr;
+    }
+    int childCount() const override { return m_action && m_action->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        return c && m_action && c->object() == m_action->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!m_action) return QString();
+        if (t == QAccessible::Name) {
+            // The mnemonic's "&" left out, "&&" read as one "&".
+            const QString text = m_action->text();
+            QString name;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i] == u'&' && i + 1 < text.size()) ++i;
+                else if (text[i] == u'&') continue;
+                name += text[i];
+            }
+            return name;
+        }
+        if (t == QAccessible::Accelerator) return m_action->shortcut().toString(QKeySequence::NativeText);
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = m_menu->actionGeometry(m_action);
+        return QRect(m_menu->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override {
+        return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) return s;
+        if (!m_menu->isVisible() || !m_action->isVisible()) s.invisible = true;
+        if (m_action->isSeparator()) return s;
+        s.focusable = true;
+        s.focused = m_menu->activeAction() == m_action;
+        s.checkable = m_action->isCheckable();
+        s.checked = m_action->isChecked();
+        s.disabled = !m_action->isEnabled();
+        s.hasPopup = m_action->menu() != nullptr;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override {
+        if (!isValid() || m_action->isSeparator() || !m_action->isEnabled()) return {};
+        return m_action->menu() ? QStringList{showMenuAction()} : QStringList{pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!isValid() || !m_action->isEnabled()) return;
+        if (m_action->menu() && name == showMenuAction()) {
+            m_menu->setActiveAction(m_action);
+            return;
+        }
+        if (name != pressAction() || m_action->menu()) return;
+        for (QWidget* w = m_menu; auto* menu = qobject_cast<QMenu*>(w); w = w->parentWidget()) menu->hide();
+        QPointer<QAction> action = m_action;
+        QTimer::singleShot(0, action, [action] {
+            if (action) action->trigger();
+        });
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_action;
+};
+
+// The menu that shows the entry (none in a menu bar: its entries stay Qt's).
+QMenu* menuOf(QAction* action) {
+    QMenu* menu = nullptr;
+    for (QObject* o : action->associatedObjects()) {
+        if (qobject_cast<QMenuBar*>(o)) return nullptr;
+        if (!menu) menu = qobject_cast<QMenu*>(o);
+    }
+    return menu;
+}
+
 // The application with its open pop-ups after its other windows.
 class ApplicationAccessible : public QAccessibleApplication {
 public:
@@ -119,6 +213,10 @@ public:
 QAccessibleInterface* actionsFactory(const QString& className, QObject* object) {
     if (!object) return nullptr;
     if (object == qApp) return className == QLatin1String(object->metaObject()->className()) ? new ApplicationAccessible : nullptr;
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        QMenu* menu = className == QLatin1String(object->metaObject()->className()) ? menuOf(action) : nullptr;
+        return menu ? new MenuEntryAccessible(menu, action) : nullptr;
+    }
     if (!object->isWidgetType() || className != QLatin1String(object->metaObject()->className())) return nullptr;
     // A button being destroyed is a plain QWidget by then (its focus is cleared in ~QWidget).
     if (object->property(kMenuMarker).toBool()) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLayout>
 
 namespace qm::QMDesign {
 
@@ -70,6 +71,14 @@ QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget*
 void identify(QWidget* w, const QString& identifier, const QString& accessibleName) {
     w->setObjectName(identifier);
     if (!accessibleName.isEmpty()) w->setAccessibleName(accessibleName);
+}
+
+void fitSheet(QWidget* sheet) {
+    if (QLayout* layout = sheet->layout()) layout->activate();
+    const bool fixedWidth = sheet->minimumWidth() == sheet->maximumWidth();
+    const int width = fixedWidth ? sheet->minimumWidth() : std::max(sheet->minimumWidth(), sheet->sizeHint().width());
+    const int height = sheet->hasHeightForWidth() ? sheet->heightForWidth(width) : sheet->sizeHint().height();
+    sheet->setFixedSize(width, std::max(height, sheet->minimumSizeHint().height()));
 }
 
 }  // namespace qm::QMDesign

@@ -36,4 +36,9 @@ QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget*
 // Marks a widget with its accessibility identifier and its Korean accessible name.
 void identify(QWidget* w, const QString& identifier, const QString& accessibleName);
 
+// Gives a sheet the size its contents take at its width (its fixed width, else at least its
+// minimum width) and keeps it there: a sheet is not resized, and the window manager then
+// draws no resize handle under its buttons.
+void fitSheet(QWidget* sheet);
+
 }  // namespace qm::QMDesign

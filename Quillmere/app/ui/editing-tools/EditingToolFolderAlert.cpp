@@ -43,6 +43,7 @@ EditingToolFolderAlert::EditingToolFolderAlert(const QString& title, const QStri
         confirmed(m_field->text());
         accept();
     });
+    QMDesign::fitSheet(this);
 }
 
 }  // namespace qm

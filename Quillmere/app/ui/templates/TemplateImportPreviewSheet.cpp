@@ -135,11 +135,10 @@ void TemplateImportPreviewSheet::refresh() {
                                            i == m_bodies->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     // The layouts keep the old body's hints until they are told: only then does the sheet fit.
     m_bodies->updateGeometry();
-    layout()->activate();
-    adjustSize();
     m_confirm->setEnabled(!m_model.isBusy());
     m_policy->setText(QStringLiteral("현재 설정: ") + rawValue(m_model.importPolicy()) +
                       QStringLiteral(". 실제 저장은 ‘확정’ 버튼을 누른 뒤에만 진행됩니다."));
+    fitSheet(this);
     if (!pending) return;
     const TemplateImportPreview& p = *pending;
     const QString values[] = {count(p.incomingFolderCount),   count(p.incomingTemplateCount),

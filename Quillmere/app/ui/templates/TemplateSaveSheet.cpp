@@ -64,6 +64,7 @@ TemplateSaveSheet::TemplateSaveSheet(AppModel& model, std::function<void(const Q
     connect(m_name, &QLineEdit::textChanged, this, &TemplateSaveSheet::updateSaveButton);
     connect(&m_model, &AppModel::isBusyChanged, this, &TemplateSaveSheet::updateSaveButton);
     updateSaveButton();
+    fitSheet(this);
 }
 
 void TemplateSaveSheet::updateSaveButton() {

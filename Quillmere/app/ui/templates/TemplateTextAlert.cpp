@@ -55,6 +55,7 @@ TemplateTextAlert::TemplateTextAlert(const Options& options, std::function<void(
         accept();
         confirmed(typed);
     });
+    QMDesign::fitSheet(this);
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include "app/ui/components/QMReadingOrder.h"
 #include "app/ui/components/QMSearchField.h"
 #include "app/ui/components/QMSettingsCard.h"
+#include "../EventWaits.h"
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -235,6 +236,50 @@ TEST(PopupNames, APopupIsNamedAfterWhatOpensIt) {
     EXPECT_EQ(readName(button->menu()), QStringLiteral("기도 폴더 관리"));
     EXPECT_EQ(readName(submenu), QStringLiteral("다른 폴더로 이동"));
     EXPECT_EQ(readName(named), QStringLiteral("보기"));
+}
+
+// A menu entry pressed through its accessible action acts as a click on it: its menu and the
+// menus it opened from close at once, and the entry runs after the press has returned (its
+// work may open a window with a loop of its own).
+TEST(PopupNames, APressedMenuEntryClosesItsMenusAndRunsAfterThePress) {
+    QMDesign::publishOpenPopups();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* button = new QToolButton(&window);
+    button->setAccessibleName(QStringLiteral("기도 폴더 관리"));
+    column->addWidget(button);
+    auto* menu = new QMenu(button);
+    QMenu* submenu = menu->addMenu(QStringLiteral("다른 폴더로 &이동"));
+    QAction* entry = submenu->addAction(QStringLiteral("찬양 && 경배"));
+    QAction* off = submenu->addAction(QStringLiteral("설교"));
+    off->setEnabled(false);
+    int runs = 0;
+    QObject::connect(entry, &QAction::triggered, &window, [&] { ++runs; });
+    window.show();
+    menu->popup(window.mapToGlobal(QPoint(10, 10)));
+    submenu->popup(window.mapToGlobal(QPoint(60, 10)));
+    ASSERT_TRUE(menu->isVisible() && submenu->isVisible());
+
+    QAccessibleInterface* outer = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_TRUE(outer && outer->childCount() == 1);
+    EXPECT_EQ(outer->child(0)->text(QAccessible::Name), QStringLiteral("다른 폴더로 이동"));
+    EXPECT_EQ(outer->child(0)->role(), QAccessible::MenuItem);
+    QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(submenu);
+    ASSERT_TRUE(inner && inner->childCount() == 2);
+    QAccessibleInterface* item = inner->child(0);
+    ASSERT_TRUE(item && item->actionInterface());
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("찬양 & 경배"));
+    EXPECT_EQ(item->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_TRUE(inner->child(1)->state().disabled);
+    EXPECT_TRUE(inner->child(1)->actionInterface()->actionNames().isEmpty());
+
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(submenu->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(test::waitUntil([&] { return runs == 1; }));
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 1);
 }
 
 // A named combo box reads on Linux as its entry, and its label through the label relation;

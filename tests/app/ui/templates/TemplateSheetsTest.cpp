@@ -184,6 +184,43 @@ TEST(TemplateImportPreviewSheet, WithNothingPendingItOffersClose) {
 
 // The notice is as tall as its own stack: 32 points of padding, the text, 14 points, "닫기",
 // 32 points. Opened on it, and when the pending import goes while the preview is showing.
+// Sheets are not resized: each keeps one size, at its width, so the window manager draws no
+// resize handle under its buttons; what it shows still fits inside.
+TEST(TemplateSheets, EachKeepsOneSizeAtItsWidth) {
+    TemplateScreenWorld w;
+    w.model->setPendingTemplateImport(preview());
+    TemplateSaveSheet save(*w.model, {}, nullptr);
+    TemplateImportPreviewSheet importPreview(*w.model, nullptr);
+    TemplateTextAlert named({QStringLiteral("새 폴더"), QString(), QStringLiteral("폴더 이름"), QString(), QStringLiteral("만들기"), false},
+                            {}, nullptr);
+    TemplateTextAlert asking({QStringLiteral("폴더 삭제"), QStringLiteral("폴더 안의 템플릿도 함께 삭제됩니다."), std::nullopt,
+                              QString(), QStringLiteral("삭제"), true},
+                             {}, nullptr);
+    named.setAttribute(Qt::WA_DeleteOnClose, false);
+    asking.setAttribute(Qt::WA_DeleteOnClose, false);
+    struct Case {
+        const char* name;
+        QDialog* sheet;
+        int width;   // exact, or at least for an alert
+        bool exact;
+    };
+    for (const Case& c : {Case{"save", &save, 510, true}, Case{"import preview", &importPreview, 500, true},
+                          Case{"alert with a field", &named, 320, false}, Case{"alert with a message", &asking, 320, false}}) {
+        SCOPED_TRACE(c.name);
+        c.sheet->show();
+        QApplication::processEvents();
+        EXPECT_EQ(c.sheet->minimumSize(), c.sheet->maximumSize());
+        if (c.exact) EXPECT_EQ(c.sheet->width(), c.width);
+        else EXPECT_GE(c.sheet->width(), c.width);
+        for (QWidget* child : c.sheet->findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(c.sheet) || child->isWindow()) continue;
+            const QRect inSheet(child->mapTo(c.sheet, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(c.sheet->rect().contains(inSheet)) << child->metaObject()->className();
+        }
+        c.sheet->hide();
+    }
+}
+
 TEST(TemplateImportPreviewSheet, WithNothingPendingTheSheetShrinksToItsNotice) {
     struct Case {
         const char* name;
