@@ -40,11 +40,16 @@ TemplateTextAlert::TemplateTextAlert(const Options& options, std::function<void(
     m_cancel = new QPushButton(QStringLiteral("취소"), this);
     m_cancel->setAutoDefault(false);
     m_confirm = new QPushButton(options.confirmTitle, this);
-    m_confirm->setDefault(true);
     if (options.destructive) {
+        // Return must never delete: the cancel button is the default and has the focus.
+        m_confirm->setAutoDefault(false);
+        m_cancel->setDefault(true);
+        m_cancel->setFocus();
         QPalette p = m_confirm->palette();
         p.setColor(QPalette::ButtonText, QColor(0xC6, 0x28, 0x28));
         m_confirm->setPalette(p);
+    } else {
+        m_confirm->setDefault(true);
     }
     row->addWidget(m_cancel);
     row->addWidget(m_confirm);

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace qm {
 namespace {
@@ -218,6 +219,47 @@ TEST(TemplateSheets, EachKeepsOneSizeAtItsWidth) {
             EXPECT_TRUE(c.sheet->rect().contains(inSheet)) << child->metaObject()->className();
         }
         c.sheet->hide();
+    }
+}
+
+// Return confirms a name, but never a deletion: there the cancel button is the default and
+// has the focus.
+TEST(TemplateTextAlert, ReturnNeverConfirmsADeletion) {
+    struct Case {
+        const char* name;
+        TemplateTextAlert::Options options;
+        bool confirmedByReturn;
+        const char* focused;   // the button that has the focus, or none
+    };
+    const Case cases[] = {
+        {"folder deletion",
+         {QStringLiteral("폴더 삭제"), QStringLiteral("폴더 안의 템플릿도 함께 삭제됩니다."), std::nullopt, QString(),
+          QStringLiteral("삭제"), true},
+         false, "취소"},
+        {"template deletion",
+         {QStringLiteral("템플릿 삭제"), QStringLiteral("이 템플릿을 삭제할까요?"), std::nullopt, QString(),
+          QStringLiteral("삭제"), true},
+         false, "취소"},
+        {"new folder", {QStringLiteral("새 폴더"), QString(), QStringLiteral("폴더 이름"), QStringLiteral("주보"),
+                        QStringLiteral("만들기"), false},
+         true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> confirmed;
+        TemplateTextAlert alert(c.options, [&](const QString& text) { confirmed.push_back(text); }, nullptr);
+        alert.setAttribute(Qt::WA_DeleteOnClose, false);
+        alert.show();
+        QApplication::processEvents();
+        if (c.focused) {
+            auto* button = qobject_cast<QPushButton*>(alert.focusWidget());
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QString::fromUtf8(c.focused));
+        }
+        pressKey(&alert, Qt::Key_Return);
+        EXPECT_FALSE(alert.isVisible());
+        EXPECT_EQ(confirmed, c.confirmedByReturn ? std::vector<QString>{QStringLiteral("주보")} : std::vector<QString>{});
+        EXPECT_EQ(alert.result(), c.confirmedByReturn ? QDialog::Accepted : QDialog::Rejected);
     }
 }
 
