@@ -47,8 +47,10 @@ public:
             return QStringLiteral("gnome-keyring-daemon is not installed");
         auto bus = QDBusConnection::sessionBus().interface();
         if (!bus) return QStringLiteral("no session bus");
-        if (bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
-            return QStringLiteral("a secret service already runs on this bus");
+        // One started on demand by another program on this bus (the desktop's own service
+        // file) holds no unlocked keyring: ours replaces it.
+        const QString name = QStringLiteral("org.freedesktop.secrets");
+        const QString before = bus->isServiceRegistered(name).value() ? bus->serviceOwner(name).value() : QString();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* folder : {"data", "config", "cache", "run"}) QDir(m_home.path()).mkpath(QLatin1String(folder));
         env.insert("HOME", m_home.path());
@@ -59,11 +61,16 @@ public:
         m_daemon.setProcessEnvironment(env);
         m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_daemon.start(QStringLiteral("gnome-keyring-daemon"),
-                       {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+                       {QStringLiteral("--foreground"), QStringLiteral("--replace"), QStringLiteral("--unlock"),
+                        QStringLiteral("--components=secrets")});
         if (!m_daemon.waitForStarted(10000)) return QStringLiteral("the keyring did not start");
         m_daemon.write("quillmere-test-password");
         m_daemon.closeWriteChannel();
-        if (!pumpUntil([&] { return bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value(); }, 20s))
+        if (!pumpUntil([&] {
+                if (!bus->isServiceRegistered(name).value()) return false;
+                const QString owner = bus->serviceOwner(name).value();
+                return !owner.isEmpty() && owner != before;
+            }, 20s))
             return QStringLiteral("the keyring did not take its bus name");
         return std::nullopt;
     }
