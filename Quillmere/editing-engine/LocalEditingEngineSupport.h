@@ -3,6 +3,7 @@
 // Internal to the engine.
 #include "editing-engine/LocalEditingTool.h"
 #include "editing-engine/NumericDateFormat.h"
+#include "foundation/GraphemeBoundaries.h"
 #include "foundation/Regex.h"
 #include "foundation/Text.h"
 #include <QDateTime>
@@ -30,28 +31,6 @@ QStringList normalizedLines(const QString& text);
 template <class Transform> QString mapScalars(const QString& text, Transform transform);
 // The first scalar of a character.
 char32_t firstScalar(QStringView character);
-
-// Grapheme cluster boundaries of a text, asked for one at a time: in order with next(), or
-// around any place, without listing every cluster of a long text. Uses the thread's one
-// iterator: one object at a time per thread; the text must outlive it unchanged.
-class GraphemeBoundaries {
-public:
-    explicit GraphemeBoundaries(const QString& text);
-    ~GraphemeBoundaries();
-    GraphemeBoundaries(const GraphemeBoundaries&) = delete;
-    GraphemeBoundaries& operator=(const GraphemeBoundaries&) = delete;
-    // The boundary after the iterator's place (0 at first, then the last boundary any call
-    // found); -1 past the end.
-    qsizetype next();
-    bool isBoundary(qsizetype offset);
-    // The boundary before / after offset (0 and the text's size are boundaries).
-    qsizetype preceding(qsizetype offset);
-    qsizetype following(qsizetype offset);
-
-private:
-    struct State;
-    std::unique_ptr<State> m_state;
-};
 
 // The families: each rewrites the text for its own tools and returns it unchanged for others.
 QString applyTextTool(LocalEditingTool tool, const QString& text);

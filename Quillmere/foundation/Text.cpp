@@ -1,5 +1,6 @@
 #include "Text.h"
 #include "TextIcu.h"
+#include "GraphemeBoundaries.h"
 
 #include <map>
 #include <memory>
@@ -21,14 +22,23 @@ void check(UErrorCode st, const char* what) {
     if (U_FAILURE(st)) throw std::runtime_error(std::string(what) + ": " + u_errorName(st));
 }
 
+std::unique_ptr<icu::BreakIterator> newCharacterIterator() {
+    UErrorCode st = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> bi(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), st));
+    check(st, "grapheme break iterator");
+    return bi;
+}
+
 // Break iterators are costly to create and not thread-safe: one per thread and kind.
 icu::BreakIterator& characterIterator() {
-    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
-        UErrorCode st = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> bi(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), st));
-        check(st, "grapheme break iterator");
-        return bi;
-    }();
+    thread_local std::unique_ptr<icu::BreakIterator> it = newCharacterIterator();
+    return *it;
+}
+
+// A GraphemeBoundaries keeps its iterator between calls: one of its own, so that the
+// functions here may run while it is alive.
+icu::BreakIterator& boundariesIterator() {
+    thread_local std::unique_ptr<icu::BreakIterator> it = newCharacterIterator();
     return *it;
 }
 
@@ -204,3 +214,45 @@ std::vector<char32_t> codePoints(const QString& s) {
 }
 
 }  // namespace qm::text
+
+namespace qm {
+
+struct GraphemeBoundaries::State {
+    UText ut = UTEXT_INITIALIZER;
+    icu::BreakIterator* it = nullptr;
+    qsizetype size = 0;
+};
+
+GraphemeBoundaries::GraphemeBoundaries(const QString& text) : m_state(new State) {
+    UErrorCode st = U_ZERO_ERROR;
+    utext_openUChars(&m_state->ut, reinterpret_cast<const UChar*>(text.constData()), text.size(), &st);
+    m_state->it = &text::boundariesIterator();
+    m_state->it->setText(&m_state->ut, st);
+    if (U_FAILURE(st)) {
+        utext_close(&m_state->ut);
+        throw std::runtime_error("grapheme break iterator");
+    }
+    m_state->size = text.size();
+    m_state->it->first();
+}
+
+GraphemeBoundaries::~GraphemeBoundaries() { utext_close(&m_state->ut); }
+
+qsizetype GraphemeBoundaries::next() {
+    const int32_t b = m_state->it->next();
+    return b == icu::BreakIterator::DONE ? -1 : qsizetype(b);
+}
+
+bool GraphemeBoundaries::isBoundary(qsizetype offset) { return m_state->it->isBoundary(int32_t(offset)); }
+
+qsizetype GraphemeBoundaries::preceding(qsizetype offset) {
+    const int32_t b = m_state->it->preceding(int32_t(offset));
+    return b == icu::BreakIterator::DONE ? 0 : qsizetype(b);
+}
+
+qsizetype GraphemeBoundaries::following(qsizetype offset) {
+    const int32_t b = m_state->it->following(int32_t(offset));
+    return b == icu::BreakIterator::DONE ? m_state->size : qsizetype(b);
+}
+
+}  // namespace qm
