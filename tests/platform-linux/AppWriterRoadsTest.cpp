@@ -38,6 +38,17 @@ struct Roads {
     void bringUsForward() {
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
     }
+    // The user's own text on the clipboard, our run started on the sermon screen, the caret on
+    // Writer's second (empty) line and our window in front.
+    void startOnTheSermonScreenAtTheEmptyLine() {
+        QGuiApplication::clipboard()->setText(kUsersClipboard);
+        const auto appError = app.start();
+        ASSERT_FALSE(appError) << appError->toStdString();
+        openSermonScreen(app);
+        if (::testing::Test::HasFatalFailure()) return;
+        putCaret(1, false);
+        bringUsForward();
+    }
     // The caret on paragraph `index` (counted from the top), the whole paragraph selected
     // when asked.
     void putCaret(int index, bool selectLine) {
@@ -397,15 +408,9 @@ TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
     ASSERT_FALSE(writerError) << writerError->toStdString();
     ASSERT_EQ(textsOf(writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == expected; })), expected);
 
-    QGuiApplication::clipboard()->setText(kUsersClipboard);
     AppUnderTest app;
-    const auto appError = app.start();
-    ASSERT_FALSE(appError) << appError->toStdString();
-    openSermonScreen(app);
-    if (HasFatalFailure()) return;
     Roads roads{writer, app, {}};
-    roads.putCaret(1, false);
-    roads.bringUsForward();
+    roads.startOnTheSermonScreenAtTheEmptyLine();
     if (HasFatalFailure()) return;
     const Material& passage = materials().front();
     ASSERT_TRUE(app.setText(passage.field, passage.input));
@@ -438,15 +443,9 @@ TEST(AppInWriter, ADoubleClickOnInsertPutsThePassageInOnce) {
     ASSERT_EQ(textsOf(writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == lines; })), lines);
     ASSERT_TRUE(writer.maximise());
 
-    QGuiApplication::clipboard()->setText(kUsersClipboard);
     AppUnderTest app;
-    const auto appError = app.start();
-    ASSERT_FALSE(appError) << appError->toStdString();
-    openSermonScreen(app);
-    if (HasFatalFailure()) return;
     Roads roads{writer, app, {}};
-    roads.putCaret(1, false);
-    roads.bringUsForward();
+    roads.startOnTheSermonScreenAtTheEmptyLine();
     if (HasFatalFailure()) return;
     const Material& passage = materials().front();
     ASSERT_TRUE(app.press(passage.tab)) << app.dump();
