@@ -96,20 +96,32 @@ namespace {
 // white space: the runs between are copied without a look-up.
 bool mayBeWhiteSpace(char16_t c) { return c <= 0x20 || (c >= 0x85 && c <= 0x3000); }
 
+// One step of collapsing from i: a white-space unit (to be folded into one space), or a run
+// [i, end) copied as it is.
+struct CollapseStep {
+    qsizetype end;
+    bool whiteSpace;
+};
+CollapseStep collapseStep(const char16_t* u, qsizetype n, qsizetype i) {
+    qsizetype j = i;
+    while (j < n && !mayBeWhiteSpace(u[j])) ++j;
+    if (j == i) {
+        if (isWhiteSpaceUnit(u[i])) return {i + 1, true};
+        ++j;   // a unit in the range that is not white space
+    }
+    return {j, false};
+}
+
 template <bool kLowered>
 qsizetype collapse(const char16_t* u, qsizetype n, char16_t* out, char16_t* low, bool& ascii) {
     char16_t* w = out;
     bool pendingSpace = false;
     for (qsizetype i = 0; i < n;) {
-        qsizetype j = i;
-        while (j < n && !mayBeWhiteSpace(u[j])) ++j;
-        if (j == i) {
-            if (isWhiteSpaceUnit(u[i])) {
-                pendingSpace = true;
-                ++i;
-                continue;
-            }
-            ++j;   // a unit in the range that is not white space
+        const auto [j, whiteSpace] = collapseStep(u, n, i);
+        if (whiteSpace) {
+            pendingSpace = true;
+            i = j;
+            continue;
         }
         if (pendingSpace && w != out) {
             if constexpr (kLowered) low[w - out] = u' ';
@@ -171,15 +183,11 @@ void CollapsingReader::extendTo(qsizetype units) {
     // The steps of collapse(), one run at a time.
     while (m_text.size() < units && m_next < n) {
         const qsizetype i = m_next;
-        qsizetype j = i;
-        while (j < n && !mayBeWhiteSpace(u[j])) ++j;
-        if (j == i) {
-            if (isWhiteSpaceUnit(u[i])) {
-                m_pendingSpace = true;
-                ++m_next;
-                continue;
-            }
-            ++j;
+        const auto [j, whiteSpace] = collapseStep(u, n, i);
+        if (whiteSpace) {
+            m_pendingSpace = true;
+            m_next = j;
+            continue;
         }
         if (m_pendingSpace && !m_text.isEmpty()) {
             m_text += u' ';
