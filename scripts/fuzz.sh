@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets into ./build-fuzz (clang, AddressSanitizer and UBSan) and runs
 # each for a number of seconds over a scratch copy of its seed corpus, with its dictionary.
 #   scripts/fuzz.sh [seconds per target, default 60] [target...]
+#   scripts/fuzz.sh 0                         runs each over its seed corpus only, no new inputs
 #   QM_FUZZ_BUILD_ONLY=1 scripts/fuzz.sh      compiles them and runs nothing
 # QM_JOBS limits parallel compiles; QM_OPTIMIZATION and QM_LINKER are taken as scripts/build.sh
 # takes them.
@@ -38,10 +39,16 @@ for target in "${targets[@]}"; do
   read -r _ corpus dict < <(grep -E "^$target " <<<"$table") || { echo "fuzz: no corpus named for $target" >&2; exit 1; }
   work="build-fuzz/corpus/$target" findings="build-fuzz/findings/$target"
   mkdir -p "$work" "$findings"
-  args=(-max_total_time="$seconds" -artifact_prefix="$findings/" -print_final_stats=1)
+  args=(-artifact_prefix="$findings/" -print_final_stats=1)
   [ -n "${dict:-}" ] && args+=(-dict="$dict")
+  if [ "$seconds" = 0 ]; then
+    # The seeds once each, through the instrumented build: it starts, reads and ends cleanly.
+    args+=(-runs=0) dirs=("$corpus")
+  else
+    args+=(-max_total_time="$seconds") dirs=("$work" "$corpus")
+  fi
   echo "== $target ($seconds s, $corpus)"
-  if ! "build-fuzz/fuzz/$target" "${args[@]}" "$work" "$corpus" 2>"build-fuzz/$target.log"; then
+  if ! "build-fuzz/fuzz/$target" "${args[@]}" "${dirs[@]}" 2>"build-fuzz/$target.log"; then
     tail -n 30 "build-fuzz/$target.log" >&2
     failed+=("$target")
   fi
@@ -50,4 +57,8 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: findings in ${failed[*]} (inputs under build-fuzz/findings/)" >&2
   exit 1
 fi
-echo "fuzz: ${#targets[@]} targets ran $seconds s each without a finding"
+if [ "$seconds" = 0 ]; then
+  echo "fuzz: ${#targets[@]} targets ran their seed corpora without a finding"
+else
+  echo "fuzz: ${#targets[@]} targets ran $seconds s each without a finding"
+fi
