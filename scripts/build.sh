@@ -11,7 +11,8 @@ else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${QM_BUILD_TYPE:-RelWithDebInfo}" \
     -DQM_DEBUG_INFO="${QM_DEBUG_INFO:-ON}" -DQM_OPTIMIZATION="${QM_OPTIMIZATION:-}" \
     -DQM_LINKER="${QM_LINKER:-}" -DQM_BUILD_BENCH="${QM_BUILD_BENCH:-ON}" \
-    -DQM_UNITY_BATCH_SIZE="${QM_UNITY_BATCH_SIZE:-16}" -DQM_WERROR="${QM_WERROR:-OFF}"
+    -DQM_UNITY_BATCH_SIZE="${QM_UNITY_BATCH_SIZE:-16}" -DQM_WERROR="${QM_WERROR:-OFF}" \
+    -DQM_SANITIZE="${QM_SANITIZE:-}"
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done

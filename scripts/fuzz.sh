@@ -7,13 +7,14 @@
 # QM_JOBS limits parallel compiles; QM_OPTIMIZATION and QM_LINKER are taken as scripts/build.sh
 # takes them.
 # Each target's corpus and dictionary are the ones its comment in fuzz/CMakeLists.txt names.
-# Needs clang and its fuzzer runtime (Debian: clang libclang-rt-dev).
+# Installs clang and its fuzzer runtime when they are missing (scripts/install-deps.sh fuzz).
 # A finding leaves its input in build-fuzz/findings/<target>/ and makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+scripts/install-deps.sh fuzz
 
 if [ ! -f build-fuzz/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF \

@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages Quillmere needs. "run" (the default): what building and
 # running the application needs: LibreOffice Writer (the host) and the private headless desktop
 # of scripts/with-desktop.sh included. "test": that, plus GoogleTest, Google Benchmark and the lld linker.
+# "fuzz": clang and its fuzzer runtime, for the libFuzzer tree of scripts/fuzz.sh.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -26,10 +27,12 @@ TEST=(
   # The drag desktop tests move and press the pointer with it.
   xdotool
 )
+FUZZ=(clang libclang-rt-14-dev)
 case "${1:-run}" in
   run) PACKAGES=("${RUN[@]}") ;;
   test) PACKAGES=("${RUN[@]}" "${TEST[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  fuzz) PACKAGES=("${RUN[@]}" "${FUZZ[@]}") ;;
+  *) echo "usage: $0 [run|test|fuzz]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${PACKAGES[@]}"; do

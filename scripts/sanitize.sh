@@ -26,10 +26,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 ninja -C "$tree" -j "${QM_JOBS:-$(nproc)}" "${targets[@]}"
 
-supp="$PWD/scripts/sanitize"
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1"
-export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
+source scripts/sanitize/options.sh
 export QT_QPA_PLATFORM=offscreen
 failed=()
 for target in "${targets[@]}"; do

@@ -40,9 +40,9 @@ public:
     }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::ceil(geometry(width).size.height())); }
+    int heightForWidth(int width) const override { return int(std::ceil(headerGeometry(width).size.height())); }
     QSize sizeHint() const override {
-        const QSizeF s = geometry(std::nullopt).size;
+        const QSizeF s = headerGeometry(std::nullopt).size;
         return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
     }
     // Narrower than its ideal width the header stacks; it never gets narrower than the
@@ -57,7 +57,7 @@ public:
     }
     void setGeometry(const QRect& rect) override {
         QLayout::setGeometry(rect);
-        const VantorHeaderGeometry g = geometry(rect.width());
+        const VantorHeaderGeometry g = headerGeometry(rect.width());
         if (!g.placesSlots) return;
         for (int i = 0; i < 4; ++i) {
             const QRectF& f = g.frames[i];
@@ -66,7 +66,7 @@ public:
         }
     }
 
-    VantorHeaderGeometry geometry(std::optional<double> width) const {
+    VantorHeaderGeometry headerGeometry(std::optional<double> width) const {
         std::vector<VantorSlotMeasure> measures;
         for (QLayoutItem* item : m_items)
             measures.push_back([item](std::optional<double> w) { return vantorMeasure(item, w); });
@@ -106,5 +106,5 @@ VantorAppHeaderLayout* VantorAppHeaderLayout::withoutUpcomingSunday(QWidget* ide
 }
 
 VantorHeaderGeometry VantorAppHeaderLayout::geometryFor(std::optional<double> width) const {
-    return static_cast<ResponsiveHeaderLayout*>(layout())->geometry(width);
+    return static_cast<ResponsiveHeaderLayout*>(layout())->headerGeometry(width);
 }

@@ -1,4 +1,6 @@
 #include "AppUnderTest.h"
+#include <QRegularExpression>
+#include <gtest/gtest.h>
 #include <deque>
 
 namespace qm::test {
@@ -39,7 +41,15 @@ AppUnderTest::~AppUnderTest() {
     if (!m_process.waitForFinished(10000)) {
         m_process.kill();
         m_process.waitForFinished(3000);
+        return;
     }
+    // In a sanitizer build a report (a leak found at exit among them) ends the application with
+    // the exit code its options name; the report itself is on the test's output.
+    static const QRegularExpression exitCodeOption(QStringLiteral("(?:^|:)exitcode=(\\d+)"));
+    const QRegularExpressionMatch option = exitCodeOption.match(qEnvironmentVariable("ASAN_OPTIONS"));
+    if (option.hasMatch() && m_process.exitStatus() == QProcess::NormalExit &&
+        m_process.exitCode() == option.captured(1).toInt())
+        ADD_FAILURE() << "the application's sanitizer reported (exit code " << m_process.exitCode() << ")";
 }
 
 std::optional<QString> AppUnderTest::start(const QStringList& environment) {
