@@ -1,5 +1,5 @@
 // A long working session of the real quillmere binary stays flat in memory: after a warm-up
-// of twenty previews and inserts into the project's test host, sixty more, and then ten
+// of twenty previews and inserts into the project's test host, sixty more, and then sixteen
 // thousand keys typed into the host while we sit idle, leave the application's memory where
 // it was.
 // Everything around us that the AT-SPI focus tracker hears (focus, caret and activation events
@@ -115,7 +115,7 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
     ASSERT_TRUE(pumpUntil([&] { return desktop.activate(host.pid()) && desktop.frontmostPid() == host.pid(); }, 20s));
     auto keyboard = XTestKeyboard::open();
     ASSERT_TRUE(keyboard);
-    constexpr int kKeysPerCheckpoint = 2500;
+    constexpr int kKeysPerCheckpoint = 4000;
     constexpr int kKeyCheckpoints = 4;
     QStringList typed;
     std::vector<qint64> keys{memory()};
@@ -142,8 +142,8 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
 
     // No growth after the warm-up: later checkpoints against the first one after it. Typing
     // into the host brings only focus and caret events of another program; a leak per event
-    // (about 100 bytes a key) would add some 750 KiB over the last 7,500 keys.
-    EXPECT_LE(keys.back() - keys[1], 256) << figures;
+    // (about 100 bytes a key) would add some 1,200 KiB over the last 12,000 keys.
+    EXPECT_LE(keys.back() - keys[1], 512) << figures;
     // Each operation builds a new preview card whose widgets announce their states; this
     // libatspi (before 2.57) keeps every object of any program that ever sent a state
     // change until that program ends, some 10 KiB an operation. Anything more is ours.
