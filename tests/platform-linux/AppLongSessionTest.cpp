@@ -16,7 +16,9 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <iostream>
+#include <limits>
 
 using namespace qm;
 using namespace qm::test;
@@ -140,10 +142,14 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
                                 " ms, keys " + std::to_string(keysTime) + " ms";
     std::cout << figures << std::endl;
 
-    // No growth after the warm-up: later checkpoints against the first one after it. Typing
-    // into the host brings only focus and caret events of another program; a leak per event
-    // (about 100 bytes a key) would add some 1,200 KiB over the last 12,000 keys.
-    EXPECT_LE(keys.back() - keys[1], 512) << figures;
+    // No growth after the warm-up: later checkpoints against each other. Typing into the host
+    // brings only focus and caret events of another program. A leak per event (about 100 bytes
+    // a key) grows at every checkpoint, some 400 KiB each; the allocator takes its memory in
+    // steps of a few hundred KiB, so memory stands still somewhere between the others.
+    qint64 smallestStep = std::numeric_limits<qint64>::max();
+    for (size_t i = 2; i < keys.size(); ++i) smallestStep = std::min(smallestStep, keys[i] - keys[i - 1]);
+    EXPECT_LE(smallestStep, 128) << figures;
+    EXPECT_LE(keys.back() - keys[1], 768) << figures;
     // Each operation builds a new preview card whose widgets announce their states; this
     // libatspi (before 2.57) keeps every object of any program that ever sent a state
     // change until that program ends, some 10 KiB an operation. Anything more is ours.
