@@ -65,6 +65,12 @@ bool typeKeys(XTestKeyboard& keyboard, const QString& text) {
 
 TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer's allocator keeps its own records of every allocation (about 280 KiB per
+    // operation here, with no leak), and the run takes twice as long: the figures would say
+    // nothing of a leak. Its leak checker covers that build.
+    GTEST_SKIP() << "memory figures are measured in a build without AddressSanitizer";
+#endif
     DesktopLock lock;
     QElapsedTimer clock;
     clock.start();
