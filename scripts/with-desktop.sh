@@ -45,12 +45,13 @@ trap 'exit 143' TERM
 
 fail() { echo "with-desktop: $*" >&2; exit 1; }
 
-# wait_for <tries of 0.1 s> <command...>
+# wait_for <seconds> <command...>: polls every 0.1 s until the command succeeds or the time is
+# up. The limits are generous: on a loaded machine the helpers take far longer than usual to
+# come up, and a limit that is not reached costs nothing.
 wait_for() {
-  local tries=$1; shift
+  local deadline=$((SECONDS + $1)); shift
   while ! "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
 }
@@ -71,7 +72,7 @@ launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || fail "at-spi-bus-launcher not found (install at-spi2-core)"
 "$launcher" --launch-immediately >"$log" 2>&1 &
 children+=($!)
-wait_for 100 a11y_bus_owned && wait_for 50 a11y_address || fail "the accessibility bus (org.a11y.Bus) did not come up"
+wait_for 60 a11y_bus_owned && wait_for 60 a11y_address || fail "the accessibility bus (org.a11y.Bus) did not come up"
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \
   >/dev/null || fail "cannot enable accessibility on org.a11y.Bus"
@@ -80,7 +81,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
 if command -v openbox >/dev/null 2>&1; then
   openbox --sm-disable >"$log" 2>&1 &
   children+=($!)
-  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+  wait_for 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
     || fail "openbox did not take over the screen"
 else
   echo "with-desktop: openbox not installed; window activation tests will be skipped" >&2
