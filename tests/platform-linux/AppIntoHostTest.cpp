@@ -118,11 +118,9 @@ TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
     const auto hostError = host.start(options);
     ASSERT_FALSE(hostError) << hostError->toStdString();
 
-    QGuiApplication::clipboard()->setText(kUsersClipboard);
     AppUnderTest app;
-    const auto appError = app.start({QStringLiteral("QUILLMERE_HOST_PROFILE=test-host")});
-    ASSERT_FALSE(appError) << appError->toStdString();
-    openSermonScreen(app);
+    startOnTheSermonScreenBesideTheTestHost(app);
+    if (HasFatalFailure()) return;
 
     X11RunningApps desktop;
     for (size_t i = 0; i < materials().size(); ++i) {

@@ -78,11 +78,8 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
     const auto hostError = host.start();
     ASSERT_FALSE(hostError) << hostError->toStdString();
 
-    QGuiApplication::clipboard()->setText(kUsersClipboard);
     AppUnderTest app;
-    const auto appError = app.start({QStringLiteral("QUILLMERE_HOST_PROFILE=test-host")});
-    ASSERT_FALSE(appError) << appError->toStdString();
-    openSermonScreen(app);
+    startOnTheSermonScreenBesideTheTestHost(app);
     if (HasFatalFailure()) return;
 
     X11RunningApps desktop;

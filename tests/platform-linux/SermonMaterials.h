@@ -91,6 +91,15 @@ inline void openSermonScreen(AppUnderTest& app) {
     ASSERT_TRUE(app.waitFor(ax::role::TextField, QString::fromUtf8("성경구절"), 60s)) << "the sermon screen did not open";
 }
 
+// The user's own clipboard set, then the application started beside the project's test host
+// and brought to its sermon screen.
+inline void startOnTheSermonScreenBesideTheTestHost(AppUnderTest& app) {
+    QGuiApplication::clipboard()->setText(kUsersClipboard);
+    const auto appError = app.start({QStringLiteral("QUILLMERE_HOST_PROFILE=test-host")});
+    ASSERT_FALSE(appError) << appError->toStdString();
+    openSermonScreen(app);
+}
+
 // Inserts one material through the screen and waits for its status line.
 inline void insert(AppUnderTest& app, const Material& m) {
     SCOPED_TRACE(m.tab.toStdString());
