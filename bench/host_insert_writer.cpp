@@ -243,7 +243,15 @@ void BM_PressToText_BesideCtrlV(benchmark::State& state) {
     state.counters["holds_to_done_ms"] = 550;
 }
 
+// A finding about the application (its sanitizer reported) fails the run.
+bool g_appFailed = false;
+
 }  // namespace
+
+void qm::test::reportAppFailure(const QString& message) {
+    std::cerr << message.toStdString() << "\n";
+    g_appFailed = true;
+}
 
 BENCHMARK(BM_PressToText_BesideCtrlV)->Arg(1)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -264,5 +272,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_world.reset();
-    return 0;
+    return g_appFailed ? 1 : 0;
 }

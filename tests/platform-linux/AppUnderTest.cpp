@@ -1,6 +1,5 @@
 #include "AppUnderTest.h"
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 #include <deque>
 
 namespace qm::test {
@@ -49,7 +48,7 @@ AppUnderTest::~AppUnderTest() {
     const QRegularExpressionMatch option = exitCodeOption.match(qEnvironmentVariable("ASAN_OPTIONS"));
     if (option.hasMatch() && m_process.exitStatus() == QProcess::NormalExit &&
         m_process.exitCode() == option.captured(1).toInt())
-        ADD_FAILURE() << "the application's sanitizer reported (exit code " << m_process.exitCode() << ")";
+        reportAppFailure(QStringLiteral("the application's sanitizer reported (exit code %1)").arg(m_process.exitCode()));
 }
 
 std::optional<QString> AppUnderTest::start(const QStringList& environment) {

@@ -26,6 +26,11 @@ std::optional<FoundElement> findElement(const AtspiElement& root,
                                         const std::function<bool(const QString& role, const QString& name)>& match,
                                         int maxNodes = 4000);
 
+// How a finding about the application ends up as a failure: a GoogleTest failure in the test
+// programs (AppFailureGtest.cpp), a message and a failing exit status in a benchmark, which
+// links no GoogleTest. Each program that links AppUnderTest.cpp defines it once.
+void reportAppFailure(const QString& message);
+
 class AppUnderTest {
 public:
     ~AppUnderTest();
