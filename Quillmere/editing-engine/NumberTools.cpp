@@ -116,16 +116,17 @@ QStringList numbersOutsideDates(const QString& text) {
     QStringList out;
     const auto regex = compiled(kNumberPattern);
     if (!regex) return out;
-    for (text::RegexMatch m : regex->allMatches(text)) {
-        const qsizetype at = m.range.location;
+    for (const text::RegexMatch& m : regex->allMatches(text)) {
+        text::Utf16Range number = m.range;
+        const qsizetype at = number.location;
         const QChar first = text[at];
         if ((first == QLatin1Char('-') || first == QLatin1Char('+')) && at > 0) {
             char32_t before = text[at - 1].unicode();
             if (text[at - 1].isLowSurrogate() && at > 1 && text[at - 2].isHighSurrogate())
                 before = QChar::surrogateToUcs4(text[at - 2], text[at - 1]);
-            if (QChar::isLetter(before) || QChar::isNumber(before)) m.range = {at + 1, m.range.length - 1};
+            if (QChar::isLetter(before) || QChar::isNumber(before)) number = {at + 1, number.length - 1};
         }
-        if (!inDate(text, m.range)) out.append(text.mid(m.range.location, m.range.length));
+        if (!inDate(text, number)) out.append(text.mid(number.location, number.length));
     }
     return out;
 }
