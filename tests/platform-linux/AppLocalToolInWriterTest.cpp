@@ -1,6 +1,7 @@
 // The duplicate-space cleanup on a selection in LibreOffice Writer, through the application
 // as its user runs it: text typed and selected in Writer, our window brought forward, the
-// menu item's shortcut pressed, and Writer's paragraph read back.
+// menu item's shortcut pressed, and Writer's paragraph read back. Other local tools run from
+// their cards the same way.
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
 #include "WriterRuns.h"
