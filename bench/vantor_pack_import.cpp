@@ -113,6 +113,21 @@ void toolsInto(const QString& folder) {
     runProgram(QStringLiteral("openssl"), {QStringLiteral("dgst"), QStringLiteral("-sha256"), kPack});
 }
 
+// The import and `floor` alternately, five of each, each into a fresh folder made and removed
+// outside the timed region.
+void importBeside(benchmark::State& state, const std::string& floorName, void (*floor)(const QString&)) {
+    Samples ours, theirs;
+    for (auto _ : state) {
+        for (int r = 0; r < 5; ++r) {
+            QTemporaryDir a, b;
+            const auto runOurs = [&] { ours.add(timeMs([&] { importInto(a.path()); })); };
+            const auto runFloor = [&] { theirs.add(timeMs([&] { floor(b.path()); })); };
+            if (r % 2) { runFloor(); runOurs(); } else { runOurs(); runFloor(); }
+        }   // the folders go here, untimed
+    }
+    qm::bench::report(state, ours, theirs, floorName);
+}
+
 void BM_ImportFullPack_BesideCopy(benchmark::State& state) {
     if (!QFileInfo::exists(kPack)) return state.SkipWithError("the full-size pack is missing");
     // Memory first, while this process is still small (a child starts with its parent's pages).
@@ -124,16 +139,7 @@ void BM_ImportFullPack_BesideCopy(benchmark::State& state) {
         QTemporaryDir dir;
         copyInto(dir.path());
     });
-    Samples ours, floor;
-    for (auto _ : state) {
-        for (int r = 0; r < 5; ++r) {
-            QTemporaryDir a, b;
-            const auto runOurs = [&] { ours.add(timeMs([&] { importInto(a.path()); })); };
-            const auto runFloor = [&] { floor.add(timeMs([&] { copyInto(b.path()); })); };
-            if (r % 2) { runFloor(); runOurs(); } else { runOurs(); runFloor(); }
-        }   // the folders go here, untimed
-    }
-    qm::bench::report(state, ours, floor, "cp_fsync_sha256");
+    importBeside(state, "cp_fsync_sha256", copyInto);
     state.counters["pack_MB"] = double(QFileInfo(kPack).size()) / (1024.0 * 1024.0);
     state.counters["peak_RSS_MB"] = oursPeak;
     state.counters["cp_fsync_sha256_peak_RSS_MB"] = floorPeak;
@@ -146,16 +152,7 @@ void BM_ImportFullPack_BesideTools(benchmark::State& state) {
     for (const char* tool : {"cp", "sync", "openssl"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return state.SkipWithError((std::string(tool) + " is not installed").c_str());
-    Samples ours, tools;
-    for (auto _ : state) {
-        for (int r = 0; r < 5; ++r) {
-            QTemporaryDir a, b;
-            const auto runOurs = [&] { ours.add(timeMs([&] { importInto(a.path()); })); };
-            const auto runTools = [&] { tools.add(timeMs([&] { toolsInto(b.path()); })); };
-            if (r % 2) { runTools(); runOurs(); } else { runOurs(); runTools(); }
-        }
-    }
-    qm::bench::report(state, ours, tools, "cp_sync_openssl");
+    importBeside(state, "cp_sync_openssl", toolsInto);
 }
 BENCHMARK(BM_ImportFullPack_BesideTools)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
