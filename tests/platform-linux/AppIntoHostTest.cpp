@@ -131,7 +131,7 @@ TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
             ASSERT_TRUE(keyboard && keyboard->postKey(XK_Return, {}));
         }
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
-        insert(app, materials()[i]);
+        insert(app, materials()[i], kTestHostName);
         if (HasFatalFailure()) return;
         if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
             ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));

@@ -333,7 +333,7 @@ TEST(TemplateLibraryView, CardsNameTheirButtonsAndPasteOnlyWithContent) {
     EXPECT_EQ(space->iconName(), QStringLiteral("doc.richtext"));
     EXPECT_FALSE(empty->pasteButton()->isEnabled());
     EXPECT_EQ(empty->iconName(), QStringLiteral("doc.badge.gearshape"));
-    EXPECT_EQ(space->pasteButton()->accessibleName(), QStringLiteral("공백, 스크리벨에 템플릿 붙이기"));
+    EXPECT_EQ(space->pasteButton()->accessibleName(), QStringLiteral("공백, LibreOffice Writer에 템플릿 붙이기"));
     EXPECT_EQ(space->menuButton()->accessibleName(), QStringLiteral("공백 템플릿 관리"));
     EXPECT_EQ(space->favoriteButton()->accessibleName(), QStringLiteral("즐겨찾기 추가"));
     space->favoriteButton()->click();
@@ -360,7 +360,7 @@ TEST(TemplateLibraryView, TheLongListKeepsCardsOnlyNearTheViewport) {
     TemplateCard* last = list->reveal(tid(10000 + 1999));
     ASSERT_TRUE(last);
     EXPECT_EQ(last->boundTemplate().name, QStringLiteral("템플릿 1999"));
-    EXPECT_EQ(last->pasteButton()->accessibleName(), QStringLiteral("템플릿 1999, 스크리벨에 템플릿 붙이기"));
+    EXPECT_EQ(last->pasteButton()->accessibleName(), QStringLiteral("템플릿 1999, LibreOffice Writer에 템플릿 붙이기"));
     EXPECT_LT(list->liveCardCount(), 20);
     EXPECT_FALSE(list->cardFor(tid(10000)));
 }
