@@ -2,6 +2,7 @@
 
 #include "doctrine-core/DataPackError.h"
 #include "doctrine-core/DoctrineDataSourceError.h"
+#include "foundation/FallbackText.h"
 #include "foundation/KoreanParticle.h"
 
 namespace qm {
@@ -54,7 +55,7 @@ QString doctrinePackImportFailureMessage(const std::exception_ptr& error) {
         return lead + QStringLiteral("파일을 읽거나 쓰는 중 문제가 생겼습니다: %1").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
     }
-    return lead + QStringLiteral("알 수 없는 오류가 발생했습니다.");
+    return lead + unknownErrorText();
 }
 
 QString doctrinePackInstalledMessage(const QString& packVersion) {

@@ -95,6 +95,7 @@ TEST(DoctrinePackImport, FailuresAreWordedInKorean) {
          }, "교리 본문의 무결성 검사에서 문제 2건이 발견되었습니다."},
         {[] { throw files::FileError(EACCES, q("/p/x"), q("cannot open")); },
          "파일을 읽거나 쓰는 중 문제가 생겼습니다: cannot open: /p/x: Permission denied"},
+        {[] { throw 7; }, "알 수 없는 오류가 발생했습니다."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.message);

@@ -6,6 +6,8 @@
 #include "foundation/Plist.h"
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <new>
+#include "TestSupport.h"
 
 using namespace qm;
 using namespace qm::sbtest;
@@ -133,4 +135,6 @@ TEST(SettingsBackupCodec, PassedThroughErrorsReadInKorean) {
               u("설정 백업에 든 저장 항목을 이 앱에서 읽지 못했습니다 (위치: folders[0].id)."));
     EXPECT_EQ(text([] { throw SettingsBackupFailure(SettingsBackupFailure::Code::writeFailed); }),
               u("설정 저장을 확인하지 못했습니다. 이전 설정의 보존본을 백업 폴더에서 확인해 주세요."));
+    EXPECT_EQ(text([] { throw std::bad_alloc(); }), u("메모리가 부족합니다."));
+    EXPECT_EQ(text([] { throw 7; }), u("알 수 없는 오류가 발생했습니다."));
 }

@@ -8,6 +8,7 @@
 #include "templates/TemplateLibraryStore.h"
 #include <QTemporaryDir>
 #include <cerrno>
+#include <new>
 
 namespace qm {
 namespace {
@@ -237,6 +238,12 @@ TEST_F(TemplateLibraryStoreTest, ExportValidatesFirstAndWritesNothingOnRefusal) 
     EXPECT_FALSE(QFileInfo::exists(outside("empty.json")));
     EXPECT_EQ(failure([&] { store()->exportLibrary(sample(), outside("no-such-folder/x.json")); }),
               QStringLiteral("파일이나 폴더를 찾지 못했습니다."));
+}
+
+// A failure nothing here knows, and memory that ran out, in the status line's words.
+TEST_F(TemplateLibraryStoreTest, FailuresOfNoKnownKindHaveWordsToo) {
+    EXPECT_EQ(failure([] { throw 7; }), QStringLiteral("알 수 없는 오류가 발생했습니다."));
+    EXPECT_EQ(failure([] { throw std::bad_alloc(); }), QStringLiteral("메모리가 부족합니다."));
 }
 
 }  // namespace
