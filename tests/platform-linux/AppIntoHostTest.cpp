@@ -98,6 +98,7 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
         }
     }
     // The user's own paragraphs are as they were.
+    ASSERT_FALSE(paragraphs.empty());
     EXPECT_EQ(paragraphs.front().attributes.value("family-name").toStdString(), firstFamily.toStdString());
     EXPECT_EQ(paragraphs.back().attributes.value("family-name").toStdString(), lastFamily.toStdString());
 }

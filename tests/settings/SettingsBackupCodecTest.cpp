@@ -46,10 +46,10 @@ TEST(SettingsBackupCodec, WritesBinaryAndReadsItBack) {
     EXPECT_TRUE(bytes.startsWith("bplist00"));
     EXPECT_EQ(SettingsBackupStore::decode(bytes), typicalValues());
     const plist::PlistValue root = plist::deserialize(bytes);
-    EXPECT_EQ(root.find(u("format"))->toString(), u("QuillmereSettings"));
-    EXPECT_EQ(root.find(u("version"))->type(), plist::PlistType::Integer);
-    EXPECT_EQ(root.find(u("version"))->toInt(), 1);
-    EXPECT_EQ(root.find(u("createdAt"))->toDate(), created);
+    EXPECT_EQ(QM_VALUE(root.find(u("format"))).toString(), u("QuillmereSettings"));
+    EXPECT_EQ(QM_VALUE(root.find(u("version"))).type(), plist::PlistType::Integer);
+    EXPECT_EQ(QM_VALUE(root.find(u("version"))).toInt(), 1);
+    EXPECT_EQ(QM_VALUE(root.find(u("createdAt"))).toDate(), created);
     // A Boolean stays a Boolean and an integer an integer through the file.
     const Values back = SettingsBackupStore::decode(bytes);
     EXPECT_EQ(back.at(u("bibleIncludesVerseNumbers")).type(), plist::PlistType::Bool);

@@ -62,9 +62,11 @@ TEST_F(TemplateLibraryStoreTest, SaveReturnsWhatAReloadGives) {
     auto s = store();
     s->loadAndMigrate();
     TemplateFolderList folders = sample();
+    ASSERT_FALSE(folders[0].templates.empty());
     folders[0].templates[0].createdAt = march1(700);
     folders[0].templates[0].pasteboardItems = {StoredPasteboardItem({{QStringLiteral("public.html"), QByteArray("<b>x</b>")}})};
     const TemplateFolderList saved = s->save(folders);
+    ASSERT_FALSE(saved[0].templates.empty());
     EXPECT_EQ(saved[0].templates[0].createdAt, march1());   // the fraction is gone
     EXPECT_EQ(saved[0].templates[0].pasteboardItems, folders[0].templates[0].pasteboardItems);
     EXPECT_EQ(store()->loadAndMigrate().folders, saved);
