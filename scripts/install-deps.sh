@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillmere needs. "run" (the default): what building and
 # running the application needs: LibreOffice Writer (the host) and the private headless desktop
-# of scripts/with-desktop.sh included. "test": that, plus GoogleTest and Google Benchmark.
+# of scripts/with-desktop.sh included. "test": that, plus GoogleTest, Google Benchmark and clang-format.
 # "fuzz": clang and its fuzzer runtime, for the libFuzzer tree of scripts/fuzz.sh.
 set -euo pipefail
 SUDO=""
@@ -26,6 +26,8 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # The drag desktop tests move and press the pointer with it.
   xdotool
+  # CI checks the C++ sources' formatting with it (scripts/check-format.sh).
+  clang-format
 )
 FUZZ=(clang libclang-rt-14-dev)
 case "${1:-run}" in

@@ -98,6 +98,7 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
         }
     }
     // The user's own paragraphs are as they were.
+    ASSERT_FALSE(paragraphs.empty());
     EXPECT_EQ(paragraphs.front().attributes.value("family-name").toStdString(), firstFamily.toStdString());
     EXPECT_EQ(paragraphs.back().attributes.value("family-name").toStdString(), lastFamily.toStdString());
 }
@@ -131,7 +132,7 @@ TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
             ASSERT_TRUE(keyboard && keyboard->postKey(XK_Return, {}));
         }
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
-        insert(app, materials()[i]);
+        insert(app, materials()[i], kTestHostName);
         if (HasFatalFailure()) return;
         if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
             ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));

@@ -88,7 +88,7 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
     // One round: the passage put into the host with our window in front, then previewed.
     auto round = [&] {
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
-        insert(app, passage);
+        insert(app, passage, kTestHostName);
         if (HasFatalFailure()) return;
         preview(app, found);
         if (HasFatalFailure()) return;

@@ -159,6 +159,7 @@ TEST(AIResultComparisonView, AWholeProposalShowsItsNoteAndBothColumns) {
     EXPECT_EQ(s.view->originalText()->toPlainText(), u("빛이 있으라"));
     EXPECT_EQ(s.view->resultText()->toPlainText(), u("빛이 생겨라"));
     EXPECT_EQ(s.view->applyButton()->text(), u("LibreOffice Writer에 제안 표시"));
+    EXPECT_EQ(s.view->applyButton()->accessibleName(), u("LibreOffice Writer에 제안 표시"));
     EXPECT_TRUE(s.view->applyButton()->isEnabled());
     EXPECT_TRUE(s.view->copyButton()->isEnabled());
 

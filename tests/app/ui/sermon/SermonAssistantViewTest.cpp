@@ -102,6 +102,9 @@ TEST(SermonAssistantView, TappingJohnThreeSixteenToEighteenFillsTheFieldPreviews
     chooseJohn(s);
     EXPECT_EQ(s.find<QLineEdit>("sermon.bible.reference")->text(), QStringLiteral("요한복음 3장 16절 ~ 18절"));
     auto* insert = s.find<QPushButton>("sermon.bible.insert");
+    ASSERT_NE(insert, nullptr);
+    // A screen reader names the host the label names.
+    EXPECT_EQ(insert->accessibleName(), QStringLiteral("LibreOffice Writer에 입력"));
     EXPECT_FALSE(insert->isEnabled());   // data not loaded yet
     s.tap("sermon.bible.preview");
     ASSERT_EQ(s.previews.size(), 1u);
