@@ -26,6 +26,8 @@ TEST=(
   lld
   # The drag desktop tests move and press the pointer with it.
   xdotool
+  # The launcher's test checks it with Debian's own validator.
+  desktop-file-utils
 )
 FUZZ=(clang libclang-rt-14-dev)
 case "${1:-run}" in
