@@ -1,6 +1,7 @@
 #include "AppUnderTest.h"
 #include <QRegularExpression>
 #include <deque>
+#include <iostream>
 
 namespace qm::test {
 
@@ -72,7 +73,9 @@ std::optional<QString> AppUnderTest::start(const QStringList& environment) {
         env.insert(pair.left(eq), pair.mid(eq + 1));
     }
     m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.setProcessChannelMode(m_keepOutput ? QProcess::MergedChannels : QProcess::ForwardedChannels);
+    if (m_keepOutput)
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] { output(); });
     // QM_APP_RUN_COMMAND: start it as its user does, through the README's run command (which
     // ends by replacing itself with the application, so the process stays the same).
     const QString runCommand = qEnvironmentVariable("QM_APP_RUN_COMMAND");
@@ -174,6 +177,15 @@ std::optional<QString> AppUnderTest::waitForStatus(const std::function<bool(cons
         },
         timeout);
     return status;
+}
+
+QString AppUnderTest::output() {
+    const QByteArray more = m_process.readAllStandardOutput();
+    if (!more.isEmpty()) {
+        std::cerr << more.toStdString() << std::flush;
+        m_output += more;
+    }
+    return QString::fromUtf8(m_output);
 }
 
 std::string AppUnderTest::dump() const {

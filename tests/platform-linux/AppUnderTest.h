@@ -64,11 +64,19 @@ public:
     void dismissFirstRunGuide();
     // Every element's role and name, one a line (for failure messages).
     std::string dump() const;
+    // Keeps what the application writes (standard output and error, still shown on the
+    // test's own output) for output(); asked for before start().
+    void keepOutput() { m_keepOutput = true; }
+    QString output();
+    // True while the application's process runs.
+    bool running() const { return m_process.state() == QProcess::Running; }
 
 private:
     QTemporaryDir m_home;
     QProcess m_process;
     AtspiElement m_application;
+    bool m_keepOutput = false;
+    QByteArray m_output;
 };
 
 }  // namespace qm::test

@@ -1,0 +1,143 @@
+// A screen reader beside a window that keeps changing: the real quillmere (beside the
+// project's test host) has its screens changed by a press again and again — a Bible preview
+// found and then one not found, template cards filtered away and back, the tool cards of one
+// folder and then of another — and after every press the whole tree is read at once, as a
+// screen reader reads a window that changes under it. The application must live through
+// every round and write nothing on its output meanwhile.
+#include "AppUnderTest.h"
+#include "DesktopSession.h"
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include "TestSupport.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+constexpr int kRounds = 300;
+
+// Everything the application publishes, read as a screen reader reads it: each element's
+// role, name, description, states and children, from the application down. The number of
+// elements read (none when the application did not answer).
+int readWholeTree(const AtspiElement& app) {
+    return atspiCall([app](const Deadline& deadline) { return int(atspi::walk(app, 80, 10000, deadline).elements.size()); },
+                     60s)
+        .value_or(0);
+}
+
+bool shows(const AtspiElement& app, const QString& role, const QString& name) {
+    return qm::test::findElement(app, [&](const QString& r, const QString& n) { return r == role && n == name; }, 10000).has_value();
+}
+
+// One change of the screen per round: `change` presses (or types), the tree is read at once,
+// and `settled` must then hold within a limit; the application must answer throughout.
+void churn(AppUnderTest& app, const std::function<bool(int)>& change, const std::function<bool(int)>& settled) {
+    const qsizetype quietFrom = app.output().size();
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(change(round)) << app.dump();
+        const int read = readWholeTree(app.application());
+        ASSERT_TRUE(app.running()) << "the application ended while its tree was read";
+        ASSERT_GT(read, 0) << "the application did not answer";
+        ASSERT_TRUE(pumpUntil([&] { return settled(round); }, 30s)) << app.dump();
+        ASSERT_TRUE(app.running()) << "the application ended";
+    }
+    EXPECT_GT(readWholeTree(app.application()), 0);
+    EXPECT_EQ(app.output().mid(quietFrom).toStdString(), "");
+}
+
+}  // namespace
+
+TEST(ScreenReaderChurn, BiblePreviewsFoundAndNotFound) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    TestHost host;
+    TestHostOptions options;
+    options.text = u(u8"주일 설교 원고");
+    const auto hostError = host.start(options);
+    ASSERT_FALSE(hostError) << hostError->toStdString();
+    AppUnderTest app;
+    app.keepOutput();
+    const auto error = app.start({QStringLiteral("QUILLMERE_HOST_PROFILE=test-host")});
+    ASSERT_FALSE(error) << error->toStdString();
+    app.dismissFirstRunGuide();
+    ASSERT_TRUE(app.press(u(u8"예배 준비 도우미"))) << app.dump();
+    const auto field = app.waitFor(ax::role::TextField, u(u8"성경구절"), 60s);
+    ASSERT_TRUE(field) << "the sermon screen did not open\n" << app.dump();
+    const auto preview = app.waitFor(ax::role::Button, u(u8"미리보기"), 10s);
+    ASSERT_TRUE(preview);
+    const AtspiElement root = app.application();
+    const QString close = u(u8"미리보기 닫기");
+    // The field and its button stay while the preview above them comes and goes.
+    churn(
+        app,
+        [&](int round) {
+            const QString reference = round % 2 == 0 ? QStringLiteral("요 3:16") : QStringLiteral("요 99:99");
+            return atspiCall([e = field->element, reference](const Deadline&) { return atspi::setTextContents(e, reference); })
+                       .value_or(false) &&
+                   atspiCall([e = preview->element](const Deadline&) { return atspi::press(e); }).value_or(false);
+        },
+        [&](int round) { return shows(root, ax::role::Button, close) == (round % 2 == 0); });
+}
+
+TEST(ScreenReaderChurn, TemplateCardsFilteredAwayAndBack) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    AppUnderTest app;
+    app.keepOutput();
+    {
+        const QString path = app.homePath(QStringLiteral("data/Quillmere/TemplateLibrary.json"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        const QByteArray library = R"([
+  {"id": "11111111-2222-4333-8444-555555555555", "name": "주보", "templates": [
+    {"createdAt": "2026-03-01T09:15:30Z", "id": "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE", "name": "환영 인사",
+     "pasteboardItems": [], "preview": "환영합니다", "text": "환영합니다\n"},
+    {"createdAt": "2026-03-01T09:16:30Z", "id": "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEF", "name": "축도",
+     "pasteboardItems": [], "preview": "이제는 주 예수 그리스도의 은혜와", "text": "이제는 주 예수 그리스도의 은혜와\n"},
+    {"createdAt": "2026-03-01T09:17:30Z", "id": "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEF0", "name": "광고",
+     "pasteboardItems": [], "preview": "이번 주 광고", "text": "이번 주 광고\n"}]}
+])";
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(library) == library.size());
+    }
+    const auto error = app.start({QStringLiteral("QUILLMERE_HOST_PROFILE=test-host")});
+    ASSERT_FALSE(error) << error->toStdString();
+    app.dismissFirstRunGuide();
+    const auto search = app.waitFor(ax::role::TextField, u(u8"모든 폴더의 템플릿 검색"), 60s);
+    ASSERT_TRUE(search) << app.dump();
+    const AtspiElement root = app.application();
+    ASSERT_TRUE(app.waitFor(ax::role::Button, u(u8"축도 템플릿 관리"), 30s)) << "the library's cards are not shown\n" << app.dump();
+    churn(
+        app,
+        [&](int round) {
+            const QString text = round % 2 == 0 ? u(u8"없는 말") : u(u8"환영");
+            return atspiCall([e = search->element, text](const Deadline&) { return atspi::setTextContents(e, text); })
+                .value_or(false);
+        },
+        [&](int round) {
+            return round % 2 == 0 ? shows(root, ax::role::StaticText, u(u8"검색 결과가 없습니다"))
+                                  : shows(root, ax::role::Button, u(u8"환영 인사 템플릿 관리"));
+        });
+}
+
+TEST(ScreenReaderChurn, ToolCardsOfOneFolderThenAnother) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    DesktopLock lock;
+    AppUnderTest app;
+    app.keepOutput();
+    const auto error = app.start({QStringLiteral("QUILLMERE_HOST_PROFILE=test-host")});
+    ASSERT_FALSE(error) << error->toStdString();
+    app.dismissFirstRunGuide();
+    ASSERT_TRUE(app.press(u(u8"수정 도구"))) << app.dump();
+    ASSERT_TRUE(app.waitFor(ax::role::TextField, u(u8"모든 폴더의 도구 검색"), 60s)) << app.dump();
+    const AtspiElement root = app.application();
+    const QString text = u(u8"글자"), paragraph = u(u8"문단");
+    churn(
+        app, [&](int round) { return app.press(round % 2 == 0 ? text : paragraph); },
+        [&](int round) {
+            return shows(root, ax::role::Button, round % 2 == 0 ? u(u8"중복 공백 정리 도구 관리") : u(u8"빈 줄 하나로 정리 도구 관리"));
+        });
+}
