@@ -2,6 +2,7 @@
 // the sections and their search, the empty states, moves and the focus that follows them,
 // the names offered for an export, the usage banner and the recovery notice.
 #include "TemplateScreenWorld.h"
+#include "../AccessibleNames.h"
 
 #include "AssistiveText.h"
 #include "app/ui/components/QMAccessibleActions.h"
@@ -28,6 +29,14 @@ QAction* entry(QMenu& menu, const QString& text) {
     for (QAction* a : menu.actions())
         if (a->text() == text) return a;
     return nullptr;
+}
+
+// Each button of the screen, its sidebar and its cards is named by what it shows, and nothing
+// names the host as it is not named here (the cards' paste buttons name it as this desktop has it).
+TEST(TemplateLibraryView, ButtonsAreNamedByWhatTheyShow) {
+    TemplateScreenWorld w;
+    EXPECT_EQ(test::buttonsNamedOtherwise(w.view.get()), QStringList());
+    EXPECT_EQ(test::hostMisnamed(w.view.get()), QStringList());
 }
 
 TEST(TemplateLibraryView, BadgesCountLiveTemplatesAndShowNoZero) {
@@ -333,7 +342,7 @@ TEST(TemplateLibraryView, CardsNameTheirButtonsAndPasteOnlyWithContent) {
     EXPECT_EQ(space->iconName(), QStringLiteral("doc.richtext"));
     EXPECT_FALSE(empty->pasteButton()->isEnabled());
     EXPECT_EQ(empty->iconName(), QStringLiteral("doc.badge.gearshape"));
-    EXPECT_EQ(space->pasteButton()->accessibleName(), QStringLiteral("공백, 스크리벨에 템플릿 붙이기"));
+    EXPECT_EQ(space->pasteButton()->accessibleName(), QStringLiteral("공백, LibreOffice Writer에 템플릿 붙이기"));
     EXPECT_EQ(space->menuButton()->accessibleName(), QStringLiteral("공백 템플릿 관리"));
     EXPECT_EQ(space->favoriteButton()->accessibleName(), QStringLiteral("즐겨찾기 추가"));
     space->favoriteButton()->click();
@@ -360,7 +369,7 @@ TEST(TemplateLibraryView, TheLongListKeepsCardsOnlyNearTheViewport) {
     TemplateCard* last = list->reveal(tid(10000 + 1999));
     ASSERT_TRUE(last);
     EXPECT_EQ(last->boundTemplate().name, QStringLiteral("템플릿 1999"));
-    EXPECT_EQ(last->pasteButton()->accessibleName(), QStringLiteral("템플릿 1999, 스크리벨에 템플릿 붙이기"));
+    EXPECT_EQ(last->pasteButton()->accessibleName(), QStringLiteral("템플릿 1999, LibreOffice Writer에 템플릿 붙이기"));
     EXPECT_LT(list->liveCardCount(), 20);
     EXPECT_FALSE(list->cardFor(tid(10000)));
 }
