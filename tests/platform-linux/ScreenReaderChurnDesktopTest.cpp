@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <map>
 #include "TestSupport.h"
 
 using namespace qm;
@@ -20,32 +22,56 @@ namespace {
 constexpr int kRounds = 300;
 
 // Everything the application publishes, read as a screen reader reads it: each element's
-// role, name, description, states and children, from the application down. The number of
-// elements read (none when the application did not answer).
-int readWholeTree(const AtspiElement& app) {
-    return atspiCall([app](const Deadline& deadline) { return int(atspi::walk(app, 80, 10000, deadline).elements.size()); },
-                     60s)
-        .value_or(0);
+// role, name, description, states and children, from the application down (none when the
+// application did not answer).
+std::vector<atspi::ElementInfo> readWholeTree(const AtspiElement& app) {
+    return atspiCall([app](const Deadline& deadline) { return atspi::walk(app, 80, 10000, deadline).elements; }, 60s)
+        .value_or(std::vector<atspi::ElementInfo>{});
 }
 
-bool shows(const AtspiElement& app, const QString& role, const QString& name) {
-    return qm::test::findElement(app, [&](const QString& r, const QString& n) { return r == role && n == name; }, 10000).has_value();
+// An element of this role and name is among those read.
+bool shows(const std::vector<atspi::ElementInfo>& tree, const QString& role, const QString& name) {
+    return std::any_of(tree.begin(), tree.end(), [&](const atspi::ElementInfo& e) { return e.ax.role == role && e.name == name; });
 }
 
-// One change of the screen per round: `change` presses (or types), the tree is read at once,
-// and `settled` must then hold within a limit; the application must answer throughout.
-void churn(AppUnderTest& app, const std::function<bool(int)>& change, const std::function<bool(int)>& settled) {
+// A button pressed again and again: the element found once, found again when the press fails
+// (its row was made anew).
+class Presser {
+public:
+    explicit Presser(AppUnderTest& app) : m_app(app) {}
+    bool press(const QString& name) {
+        AtspiElement& known = m_known[name];
+        if (known && atspiCall([known](const Deadline&) { return atspi::press(known); }).value_or(false)) return true;
+        const auto found = m_app.waitFor(ax::role::Button, name, 10s);
+        if (!found) return false;
+        known = found->element;
+        return atspiCall([known](const Deadline&) { return atspi::press(known); }).value_or(false);
+    }
+
+private:
+    AppUnderTest& m_app;
+    std::map<QString, AtspiElement> m_known;
+};
+
+// One change of the screen per round: `change` presses (or types) and the whole tree is read
+// at once, while the screen changes, and again until `settled` finds the round's screen in
+// it (within a limit); the application must answer throughout and write nothing.
+void churn(AppUnderTest& app, const std::function<bool(int)>& change,
+           const std::function<bool(int, const std::vector<atspi::ElementInfo>&)>& settled) {
     const qsizetype quietFrom = app.output().size();
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(change(round)) << app.dump();
-        const int read = readWholeTree(app.application());
+        std::vector<atspi::ElementInfo> tree;
+        const bool reached = pumpUntil([&] {
+            tree = readWholeTree(app.application());
+            return !app.running() || tree.empty() || settled(round, tree);
+        }, 30s);
         ASSERT_TRUE(app.running()) << "the application ended while its tree was read";
-        ASSERT_GT(read, 0) << "the application did not answer";
-        ASSERT_TRUE(pumpUntil([&] { return settled(round); }, 30s)) << app.dump();
-        ASSERT_TRUE(app.running()) << "the application ended";
+        ASSERT_FALSE(tree.empty()) << "the application did not answer";
+        ASSERT_TRUE(reached) << app.dump();
     }
-    EXPECT_GT(readWholeTree(app.application()), 0);
+    EXPECT_FALSE(readWholeTree(app.application()).empty());
     EXPECT_EQ(app.output().mid(quietFrom).toStdString(), "");
 }
 
@@ -69,7 +95,6 @@ TEST(ScreenReaderChurn, BiblePreviewsFoundAndNotFound) {
     ASSERT_TRUE(field) << "the sermon screen did not open\n" << app.dump();
     const auto preview = app.waitFor(ax::role::Button, u(u8"미리보기"), 10s);
     ASSERT_TRUE(preview);
-    const AtspiElement root = app.application();
     const QString close = u(u8"미리보기 닫기");
     // The field and its button stay while the preview above them comes and goes.
     churn(
@@ -80,7 +105,7 @@ TEST(ScreenReaderChurn, BiblePreviewsFoundAndNotFound) {
                        .value_or(false) &&
                    atspiCall([e = preview->element](const Deadline&) { return atspi::press(e); }).value_or(false);
         },
-        [&](int round) { return shows(root, ax::role::Button, close) == (round % 2 == 0); });
+        [&](int round, const auto& tree) { return shows(tree, ax::role::Button, close) == (round % 2 == 0); });
 }
 
 TEST(ScreenReaderChurn, TemplateCardsFilteredAwayAndBack) {
@@ -108,7 +133,6 @@ TEST(ScreenReaderChurn, TemplateCardsFilteredAwayAndBack) {
     app.dismissFirstRunGuide();
     const auto search = app.waitFor(ax::role::TextField, u(u8"모든 폴더의 템플릿 검색"), 60s);
     ASSERT_TRUE(search) << app.dump();
-    const AtspiElement root = app.application();
     ASSERT_TRUE(app.waitFor(ax::role::Button, u(u8"축도 템플릿 관리"), 30s)) << "the library's cards are not shown\n" << app.dump();
     churn(
         app,
@@ -117,9 +141,9 @@ TEST(ScreenReaderChurn, TemplateCardsFilteredAwayAndBack) {
             return atspiCall([e = search->element, text](const Deadline&) { return atspi::setTextContents(e, text); })
                 .value_or(false);
         },
-        [&](int round) {
-            return round % 2 == 0 ? shows(root, ax::role::StaticText, u(u8"검색 결과가 없습니다"))
-                                  : shows(root, ax::role::Button, u(u8"환영 인사 템플릿 관리"));
+        [&](int round, const auto& tree) {
+            return round % 2 == 0 ? shows(tree, ax::role::StaticText, u(u8"검색 결과가 없습니다"))
+                                  : shows(tree, ax::role::Button, u(u8"환영 인사 템플릿 관리"));
         });
 }
 
@@ -133,11 +157,11 @@ TEST(ScreenReaderChurn, ToolCardsOfOneFolderThenAnother) {
     app.dismissFirstRunGuide();
     ASSERT_TRUE(app.press(u(u8"수정 도구"))) << app.dump();
     ASSERT_TRUE(app.waitFor(ax::role::TextField, u(u8"모든 폴더의 도구 검색"), 60s)) << app.dump();
-    const AtspiElement root = app.application();
+    Presser folders(app);
     const QString text = u(u8"글자"), paragraph = u(u8"문단");
     churn(
-        app, [&](int round) { return app.press(round % 2 == 0 ? text : paragraph); },
-        [&](int round) {
-            return shows(root, ax::role::Button, round % 2 == 0 ? u(u8"중복 공백 정리 도구 관리") : u(u8"빈 줄 하나로 정리 도구 관리"));
+        app, [&](int round) { return folders.press(round % 2 == 0 ? text : paragraph); },
+        [&](int round, const auto& tree) {
+            return shows(tree, ax::role::Button, round % 2 == 0 ? u(u8"중복 공백 정리 도구 관리") : u(u8"빈 줄 하나로 정리 도구 관리"));
         });
 }
