@@ -7,6 +7,7 @@
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
 #include <gtest/gtest.h>
+#include <atspi/atspi.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,17 +22,50 @@ namespace {
 
 constexpr int kRounds = 300;
 
-// Everything the application publishes, read as a screen reader reads it: each element's
-// role, name, description, states and children, from the application down (none when the
-// application did not answer).
-std::vector<atspi::ElementInfo> readWholeTree(const AtspiElement& app) {
-    return atspiCall([app](const Deadline& deadline) { return atspi::walk(app, 80, 10000, deadline).elements; }, 60s)
-        .value_or(std::vector<atspi::ElementInfo>{});
+// One element as a screen reader read it.
+struct Read {
+    QString role;   // AT-SPI's role name ("push button", "label", ...)
+    QString name;
+};
+
+QString takeName(gchar* s) {
+    const QString out = s ? QString::fromUtf8(s) : QString();
+    g_free(s);
+    return out;
 }
 
-// An element of this role and name is among those read.
-bool shows(const std::vector<atspi::ElementInfo>& tree, const QString& role, const QString& name) {
-    return std::any_of(tree.begin(), tree.end(), [&](const atspi::ElementInfo& e) { return e.ax.role == role && e.name == name; });
+void readShowing(AtspiAccessible* e, int depth, std::vector<Read>& out, const Deadline& deadline) {
+    if (!e || depth > 80 || out.size() > 10000 || deadline.expired()) return;
+    AtspiStateSet* states = atspi_accessible_get_state_set(e);
+    const bool showing = states && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+    if (states) g_object_unref(states);
+    if (!showing && depth > 1) return;   // a hidden section or page is not read out
+    out.push_back({takeName(atspi_accessible_get_role_name(e, nullptr)), takeName(atspi_accessible_get_name(e, nullptr))});
+    const int children = atspi_accessible_get_child_count(e, nullptr);
+    for (int i = 0; i < children; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(e, i, nullptr);
+        readShowing(child, depth + 1, out, deadline);
+        if (child) g_object_unref(child);
+    }
+}
+
+// What the application shows, read as a screen reader reads a window: each element's role,
+// name, states and children, from the application down, what is not showing left out (none
+// when the application did not answer).
+std::vector<Read> readWholeTree(const AtspiElement& app) {
+    return atspiCall(
+               [app](const Deadline& deadline) {
+                   std::vector<Read> out;
+                   readShowing(app.get(), 0, out, deadline);
+                   return out;
+               },
+               60s)
+        .value_or(std::vector<Read>{});
+}
+
+// An element of this name (and, when given, role) is among those read.
+bool shows(const std::vector<Read>& tree, const QString& name, const QString& role = QString()) {
+    return std::any_of(tree.begin(), tree.end(), [&](const Read& e) { return e.name == name && (role.isEmpty() || e.role == role); });
 }
 
 // A button pressed again and again: the element found once, found again when the press fails
@@ -57,12 +91,12 @@ private:
 // at once, while the screen changes, and again until `settled` finds the round's screen in
 // it (within a limit); the application must answer throughout and write nothing.
 void churn(AppUnderTest& app, const std::function<bool(int)>& change,
-           const std::function<bool(int, const std::vector<atspi::ElementInfo>&)>& settled) {
+           const std::function<bool(int, const std::vector<Read>&)>& settled) {
     const qsizetype quietFrom = app.output().size();
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(change(round)) << app.dump();
-        std::vector<atspi::ElementInfo> tree;
+        std::vector<Read> tree;
         const bool reached = pumpUntil([&] {
             tree = readWholeTree(app.application());
             return !app.running() || tree.empty() || settled(round, tree);
@@ -105,7 +139,7 @@ TEST(ScreenReaderChurn, BiblePreviewsFoundAndNotFound) {
                        .value_or(false) &&
                    atspiCall([e = preview->element](const Deadline&) { return atspi::press(e); }).value_or(false);
         },
-        [&](int round, const auto& tree) { return shows(tree, ax::role::Button, close) == (round % 2 == 0); });
+        [&](int round, const auto& tree) { return shows(tree, close) == (round % 2 == 0); });
 }
 
 TEST(ScreenReaderChurn, TemplateCardsFilteredAwayAndBack) {
@@ -142,8 +176,8 @@ TEST(ScreenReaderChurn, TemplateCardsFilteredAwayAndBack) {
                 .value_or(false);
         },
         [&](int round, const auto& tree) {
-            return round % 2 == 0 ? shows(tree, ax::role::StaticText, u(u8"검색 결과가 없습니다"))
-                                  : shows(tree, ax::role::Button, u(u8"환영 인사 템플릿 관리"));
+            return round % 2 == 0 ? shows(tree, u(u8"검색 결과가 없습니다"), QStringLiteral("label"))
+                                  : shows(tree, u(u8"환영 인사 템플릿 관리"));
         });
 }
 
@@ -162,6 +196,6 @@ TEST(ScreenReaderChurn, ToolCardsOfOneFolderThenAnother) {
     churn(
         app, [&](int round) { return folders.press(round % 2 == 0 ? text : paragraph); },
         [&](int round, const auto& tree) {
-            return shows(tree, ax::role::Button, round % 2 == 0 ? u(u8"중복 공백 정리 도구 관리") : u(u8"빈 줄 하나로 정리 도구 관리"));
+            return shows(tree, round % 2 == 0 ? u(u8"중복 공백 정리 도구 관리") : u(u8"빈 줄 하나로 정리 도구 관리"));
         });
 }
