@@ -172,20 +172,6 @@ QString nameOf(const AtspiElement& e) {
     return atspiCall([e](const Deadline&) { return takeString(atspi_accessible_get_name(e.get(), nullptr)); }).value_or(QString());
 }
 
-int windowsOf(const AtspiElement& app) {
-    return atspiCall([app](const Deadline&) { return atspi_accessible_get_child_count(app.get(), nullptr); }).value_or(0);
-}
-
-bool isChecked(const AtspiElement& e) {
-    return atspiCall([e](const Deadline&) {
-               AtspiStateSet* states = atspi_accessible_get_state_set(e.get());
-               const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
-               if (states) g_object_unref(states);
-               return checked;
-           })
-        .value_or(false);
-}
-
 bool setText(const AtspiElement& e, const QString& text) {
     return atspiCall([e, text](const Deadline&) { return atspi::setTextContents(e, text); }).value_or(false);
 }

@@ -1,5 +1,6 @@
 #include "AppUnderTest.h"
 #include <QRegularExpression>
+#include <atspi/atspi.h>
 #include <deque>
 #include <iostream>
 
@@ -33,6 +34,21 @@ std::optional<FoundElement> findElement(const AtspiElement& root,
                },
                20s)
         .value_or(std::nullopt);
+}
+
+int windowsOf(const AtspiElement& application) {
+    return atspiCall([application](const Deadline&) { return atspi_accessible_get_child_count(application.get(), nullptr); })
+        .value_or(0);
+}
+
+bool isChecked(const AtspiElement& element) {
+    return atspiCall([element](const Deadline&) {
+               AtspiStateSet* states = atspi_accessible_get_state_set(element.get());
+               const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+               if (states) g_object_unref(states);
+               return checked;
+           })
+        .value_or(false);
 }
 
 AppUnderTest::~AppUnderTest() {

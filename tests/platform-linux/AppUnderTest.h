@@ -26,6 +26,11 @@ std::optional<FoundElement> findElement(const AtspiElement& root,
                                         const std::function<bool(const QString& role, const QString& name)>& match,
                                         int maxNodes = 4000);
 
+// How many windows the application publishes (its main window, and each sheet or pop-up open).
+int windowsOf(const AtspiElement& application);
+// Whether the element says it is checked (a toggle, a selected section's button).
+bool isChecked(const AtspiElement& element);
+
 // How a finding about the application ends up as a failure: a GoogleTest failure in the test
 // programs (AppFailureGtest.cpp), a message and a failing exit status in a benchmark, which
 // links no GoogleTest. Each program that links AppUnderTest.cpp defines it once.

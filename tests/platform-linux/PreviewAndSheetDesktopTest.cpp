@@ -56,20 +56,6 @@ std::vector<Line> linesOf(const AtspiElement& e) {
         .value_or(std::vector<Line>{});
 }
 
-bool isCheckedNow(const AtspiElement& e) {
-    return atspiCall([e](const Deadline&) {
-               AtspiStateSet* s = atspi_accessible_get_state_set(e.get());
-               const bool on = s && atspi_state_set_contains(s, ATSPI_STATE_CHECKED);
-               if (s) g_object_unref(s);
-               return on;
-           })
-        .value_or(false);
-}
-
-int sheetWindowCount(const AtspiElement& app) {
-    return atspiCall([app](const Deadline&) { return atspi_accessible_get_child_count(app.get(), nullptr); }).value_or(0);
-}
-
 // Same row: the two rectangles overlap vertically.
 bool sameRow(const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); }
 
@@ -158,19 +144,19 @@ TEST(SheetDesktop, TheSettingsHoldTheWindowsShortcuts) {
     const auto tools = app.waitFor(ax::role::Button, u(u8"수정 도구"), 10s);
     const auto templates = app.waitFor(ax::role::Button, u(u8"템플릿"), 10s);
     ASSERT_TRUE(tools && templates);
-    ASSERT_TRUE(pumpUntil([&] { return isCheckedNow(tools->element); }, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return isChecked(tools->element); }, 10s));
     // The window's own shortcut works while nothing covers it.
     ASSERT_TRUE(keyboard->postKey(kDigitOne, {true, false, false}));
-    ASSERT_TRUE(pumpUntil([&] { return isCheckedNow(templates->element); }, 10s)) << "Ctrl+1 did not reach the window";
+    ASSERT_TRUE(pumpUntil([&] { return isChecked(templates->element); }, 10s)) << "Ctrl+1 did not reach the window";
     ASSERT_TRUE(app.press(u(u8"수정 도구")));
-    ASSERT_TRUE(pumpUntil([&] { return isCheckedNow(tools->element); }, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return isChecked(tools->element); }, 10s));
 
     ASSERT_TRUE(app.press(u(u8"설정")));
-    ASSERT_TRUE(pumpUntil([&] { return sheetWindowCount(app.application()) == 2; }, 20s));
+    ASSERT_TRUE(pumpUntil([&] { return windowsOf(app.application()) == 2; }, 20s));
     ASSERT_TRUE(keyboard->postKey(kDigitOne, {true, false, false}));
     // Escape after it closes the sheet: once it has, the Ctrl+1 before it was handled too.
     ASSERT_TRUE(keyboard->postKey(kEscapeKey, {}));
-    ASSERT_TRUE(pumpUntil([&] { return sheetWindowCount(app.application()) == 1; }, 20s)) << "Escape did not close the settings";
-    EXPECT_TRUE(isCheckedNow(tools->element));
-    EXPECT_FALSE(isCheckedNow(templates->element));
+    ASSERT_TRUE(pumpUntil([&] { return windowsOf(app.application()) == 1; }, 20s)) << "Escape did not close the settings";
+    EXPECT_TRUE(isChecked(tools->element));
+    EXPECT_FALSE(isChecked(templates->element));
 }

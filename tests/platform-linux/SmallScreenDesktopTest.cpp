@@ -93,10 +93,6 @@ std::vector<Placed> placedIn(const AtspiElement& app, int index) {
     return nodes;
 }
 
-int screenWindowCount(const AtspiElement& app) {
-    return atspiCall([app](const Deadline&) { return atspi_accessible_get_child_count(app.get(), nullptr); }).value_or(0);
-}
-
 bool isScreenControl(const QString& role) {
     static const QStringList roles{QStringLiteral("push button"), QStringLiteral("toggle button"), QStringLiteral("check box"),
                                    QStringLiteral("radio button"), QStringLiteral("combo box"),   QStringLiteral("page tab"),
@@ -170,22 +166,18 @@ private:
 
 const char8_t* const kScreenSections[] = {u8"템플릿", u8"수정 도구", u8"예배 준비 도우미", u8"교리와 장정"};
 
+// The application started, with empty settings, on the screen the ctest entry asked for.
+::testing::AssertionResult startedOnTheAskedScreen(OnScreen& screen, AppUnderTest& app) {
+    if (auto asked = screen.screenAsAsked(); !asked) return asked;
+    if (const auto error = app.start()) return ::testing::AssertionFailure() << error->toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 bool openScreenSection(AppUnderTest& app, const QString& section) {
     if (!app.press(section)) return false;
     // The section's screen has drawn its own controls once its header button is checked.
-    return pumpUntil([&] {
-        const auto found = qm::test::findElement(app.application(), [&](const QString& role, const QString& name) {
-            return role == ax::role::Button && name == section;
-        });
-        if (!found) return false;
-        const auto states = atspiCall([e = found->element](const Deadline&) {
-            AtspiStateSet* s = atspi_accessible_get_state_set(e.get());
-            const bool checked = s && atspi_state_set_contains(s, ATSPI_STATE_CHECKED);
-            if (s) g_object_unref(s);
-            return checked;
-        });
-        return states.value_or(false);
-    }, 20s);
+    const auto button = app.waitFor(ax::role::Button, section, 10s);
+    return button && pumpUntil([&] { return isChecked(button->element); }, 20s);
 }
 
 }  // namespace
@@ -193,16 +185,14 @@ bool openScreenSection(AppUnderTest& app, const QString& section) {
 TEST(SmallScreen, TheWindowTheGuideAndEveryControlOfEverySectionLieOnScreen) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     OnScreen screen;
-    ASSERT_TRUE(screen.screenAsAsked());
     AppUnderTest app;
-    const auto error = app.start();
-    ASSERT_FALSE(error) << error->toStdString();
+    ASSERT_TRUE(startedOnTheAskedScreen(screen, app));
     // The first-run guide opens with the window, on it.
     ASSERT_TRUE(app.waitFor(ax::role::Button, u(u8"나중에"), 30s)) << app.dump();
     ASSERT_TRUE(pumpUntil([&] { return screen.windowFits(app, 1); }, 20s)) << screen.windowFits(app, 1).message();
     screenshot(screen.shot(QStringLiteral("guide")));
     app.dismissFirstRunGuide();
-    ASSERT_EQ(screenWindowCount(app.application()), 1);
+    ASSERT_EQ(windowsOf(app.application()), 1);
     EXPECT_TRUE(screen.windowFits(app, 0));
 
     for (const char8_t* section : kScreenSections) {
@@ -224,23 +214,21 @@ TEST(SmallScreen, TheWindowTheGuideAndEveryControlOfEverySectionLieOnScreen) {
 TEST(SmallScreen, TheSettingsAndATemplateSheetFitOnTheWindow) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     OnScreen screen;
-    ASSERT_TRUE(screen.screenAsAsked());
     AppUnderTest app;
-    const auto error = app.start();
-    ASSERT_FALSE(error) << error->toStdString();
+    ASSERT_TRUE(startedOnTheAskedScreen(screen, app));
     app.dismissFirstRunGuide();
-    ASSERT_EQ(screenWindowCount(app.application()), 1);
+    ASSERT_EQ(windowsOf(app.application()), 1);
 
     ASSERT_TRUE(app.press(u(u8"설정"))) << app.dump();
-    ASSERT_TRUE(pumpUntil([&] { return screenWindowCount(app.application()) == 2; }, 20s));
+    ASSERT_TRUE(pumpUntil([&] { return windowsOf(app.application()) == 2; }, 20s));
     ASSERT_TRUE(pumpUntil([&] { return screen.windowFits(app, 1); }, 20s)) << screen.windowFits(app, 1).message();
     EXPECT_EQ(screen.controlsOffScreen(app, 1).join(u'\n').toStdString(), "");
     screenshot(screen.shot(QStringLiteral("settings")));
     ASSERT_TRUE(app.press(u(u8"닫기")));
-    ASSERT_TRUE(pumpUntil([&] { return screenWindowCount(app.application()) == 1; }, 20s));
+    ASSERT_TRUE(pumpUntil([&] { return windowsOf(app.application()) == 1; }, 20s));
 
     ASSERT_TRUE(app.press(u(u8"새 폴더"))) << app.dump();
-    ASSERT_TRUE(pumpUntil([&] { return screenWindowCount(app.application()) == 2; }, 20s));
+    ASSERT_TRUE(pumpUntil([&] { return windowsOf(app.application()) == 2; }, 20s));
     ASSERT_TRUE(pumpUntil([&] { return screen.windowFits(app, 1); }, 20s)) << screen.windowFits(app, 1).message();
     EXPECT_EQ(screen.controlsOffScreen(app, 1).join(u'\n').toStdString(), "");
     screenshot(screen.shot(QStringLiteral("new-folder")));
