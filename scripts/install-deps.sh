@@ -28,6 +28,8 @@ TEST=(
   xdotool
   # CI checks the C++ sources' formatting with it (scripts/check-format.sh).
   clang-format
+  # The launcher's test checks it with Debian's own validator.
+  desktop-file-utils
 )
 FUZZ=(clang libclang-rt-14-dev)
 case "${1:-run}" in

@@ -83,12 +83,12 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
     if (HasFatalFailure()) return;
 
     X11RunningApps desktop;
-    const Material& passage = materials().front();
+    const Material passage = materials(kTestHostName).front();
     const QString found = QString::fromUtf8("개역한글 성경구절 자료를 찾았습니다.");
     // One round: the passage put into the host with our window in front, then previewed.
     auto round = [&] {
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
-        insert(app, passage, kTestHostName);
+        insert(app, passage);
         if (HasFatalFailure()) return;
         preview(app, found);
         if (HasFatalFailure()) return;

@@ -249,7 +249,7 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         ASSERT_TRUE(app.waitFor(ax::role::TextField, QString::fromUtf8("성경구절"), 60s));
         roads.putCaret(int(expected.size()) - 2, false);
         QStringList inserted;
-        for (const Material& m : materials()) {
+        for (const Material& m : materials(kWriterName)) {
             roads.bringUsForward();
             if (HasFatalFailure()) return;
             insert(app, m);
@@ -278,7 +278,7 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         ASSERT_TRUE(writer.key(XK_Right));  // on into the empty one
         roads.bringUsForward();
         if (HasFatalFailure()) return;
-        insert(app, materials().front());
+        insert(app, materials(kWriterName).front());
         if (HasFatalFailure()) return;
         cells[1] = kPassage + QStringList{QString()};
         const auto waitForCells = [&] {
@@ -378,7 +378,7 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         roads.bringUsForward();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(app.press(QString::fromUtf8("예배 준비 도우미"))) << app.dump();
-        insert(app, materials().front());
+        insert(app, materials(kWriterName).front());
         if (HasFatalFailure()) return;
         second = QStringList{second.front()} + kPassage + QStringList{QString(), second.back()};
         ASSERT_EQ(secondTexts(), second);
@@ -412,7 +412,7 @@ TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
     Roads roads{writer, app, {}};
     roads.startOnTheSermonScreenAtTheEmptyLine();
     if (HasFatalFailure()) return;
-    const Material& passage = materials().front();
+    const Material passage = materials(kWriterName).front();
     ASSERT_TRUE(app.setText(passage.field, passage.input));
     const QString refused = QString::fromUtf8(
         "현재 LibreOffice Writer 문서가 읽기 전용으로 열려 있어 입력하지 않았습니다. 편집할 수 있게 연 뒤 다시 실행해 주세요.");
@@ -447,7 +447,7 @@ TEST(AppInWriter, ADoubleClickOnInsertPutsThePassageInOnce) {
     Roads roads{writer, app, {}};
     roads.startOnTheSermonScreenAtTheEmptyLine();
     if (HasFatalFailure()) return;
-    const Material& passage = materials().front();
+    const Material passage = materials(kWriterName).front();
     ASSERT_TRUE(app.press(passage.tab)) << app.dump();
     ASSERT_TRUE(app.setText(passage.field, passage.input));
     const auto button = app.waitFor(ax::role::Button, passage.button(0));

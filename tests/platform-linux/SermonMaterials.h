@@ -12,7 +12,7 @@ namespace qm::test {
 
 
 inline const QString kUsersClipboard = QString::fromUtf8("사용자가 복사해 둔 글");
-// The hosts' names as the application's buttons say them.
+// The hosts as the application's texts and buttons name them.
 inline const QString kWriterName = QStringLiteral("LibreOffice Writer");
 inline const QString kTestHostName = QStringLiteral("Quillmere Test Host");
 // The default sermon font on a Debian machine (the design's own families are not installed).
@@ -48,14 +48,11 @@ struct Material {
     QString tab;          // the sermon screen's material tab
     QString field;        // its input field
     QString input;        // what the user types
-    QStringList buttons;  // pressed in this order; "%1" stands for the host's name
+    QStringList buttons;  // pressed in this order
     QString sent;         // the status line afterwards
     QStringList lines;    // what arrives in the document
 
-    // The name of the i-th button beside `host`.
-    QString button(qsizetype i, const QString& host = kWriterName) const {
-        return QString(buttons.value(i)).replace(QStringLiteral("%1"), host);
-    }
+    QString button(qsizetype i) const { return buttons.value(i); }
 };
 
 // What the user does in Writer before pressing our button, and the line height the inserted
@@ -68,16 +65,16 @@ struct InWriter {
     QString lineHeight;
 };
 
-inline const std::vector<Material>& materials() {
-    static const std::vector<Material> rows{
-        {QString::fromUtf8("성경구절"), QString::fromUtf8("성경구절"), QString::fromUtf8("요 3:16"),
-         {QString::fromUtf8("%1에 입력")}, kBibleSent, kPassage},
-        {QString::fromUtf8("교독문"), QString::fromUtf8("교독문"), QStringLiteral("1"),
-         {QString::fromUtf8("%1에 입력")}, kReadingSent, kReading},
+// The three materials as they go into the host of that name (its insert buttons name it).
+inline std::vector<Material> materials(const QString& host) {
+    const QString insertButton = QString::fromUtf8("%1에 입력").arg(host);
+    return {
+        {QString::fromUtf8("성경구절"), QString::fromUtf8("성경구절"), QString::fromUtf8("요 3:16"), {insertButton}, kBibleSent,
+         kPassage},
+        {QString::fromUtf8("교독문"), QString::fromUtf8("교독문"), QStringLiteral("1"), {insertButton}, kReadingSent, kReading},
         {QString::fromUtf8("찬송가"), QString::fromUtf8("찬송가"), QStringLiteral("1"),
          {QString::fromUtf8("검색"), QString::fromUtf8("가사 입력")}, kHymnSent, kHymn},
     };
-    return rows;
 }
 
 inline std::string describe(const std::vector<WriterParagraph>& paragraphs) {
@@ -108,15 +105,14 @@ inline void startOnTheSermonScreenBesideTheTestHost(AppUnderTest& app) {
     openSermonScreen(app);
 }
 
-// Inserts one material through the screen and waits for its status line; a button that names
-// the host ("%1에 입력") names `host`.
-inline void insert(AppUnderTest& app, const Material& m, const QString& host = kWriterName) {
+// Inserts one material through the screen and waits for its status line.
+inline void insert(AppUnderTest& app, const Material& m) {
     SCOPED_TRACE(m.tab.toStdString());
     ASSERT_TRUE(app.press(m.tab)) << "no material tab";
     ASSERT_TRUE(app.setText(m.field, m.input)) << "the field took no text";
     std::optional<QString> before;
     for (qsizetype i = 0; i < m.buttons.size(); ++i) {
-        const QString button = m.button(i, host);
+        const QString button = m.button(i);
         // Each press ends in a status line of its own; the next one waits for it.
         if (before) { ASSERT_TRUE(app.waitForStatus([&](const QString& s) { return s != before; }, 30s) != before); }
         before = app.statusLine();

@@ -336,7 +336,13 @@ void AIResultComparisonView::refresh() {
     m_apply->setText(applyTitle);
     m_apply->setAccessibleName(applyTitle);
     m_apply->setEnabled(!busy && canApply);
-    setFixedSize(sheetWidth, hasSelection ? sheetHeightWithSuggestions : sheetHeight);
+    const QSize size(sheetWidth, hasSelection ? sheetHeightWithSuggestions : sheetHeight);
+    setFixedSize(m_screenRoom.isValid() ? size.boundedTo(m_screenRoom) : size);
+}
+
+void AIResultComparisonView::setScreenRoom(QSize room) {
+    m_screenRoom = room;
+    refresh();
 }
 
 }  // namespace qm

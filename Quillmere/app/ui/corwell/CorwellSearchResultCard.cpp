@@ -111,9 +111,8 @@ void CorwellSearchResultCard::build() {
                                  QStringLiteral("corwell.quote.locate.") + id);
     m_copy = corwellCardButton(QStringLiteral("인용문·출처 복사"), QStringLiteral("doc.on.doc"),
                                QStringLiteral("corwell.quote.copy.") + id);
-    const QString insertTitle = QStringLiteral("%1에 인용").arg(hostName());
-    m_insert = corwellCardButton(insertTitle, QStringLiteral("text.badge.plus"), QStringLiteral("corwell.quote.insert.") + id);
-    m_insert->setAccessibleName(insertTitle);
+    m_insert = corwellCardButton(QStringLiteral("%1에 인용").arg(hostName()), QStringLiteral("text.badge.plus"),
+                                 QStringLiteral("corwell.quote.insert.") + id);
     m_insert->setDefault(true);
     connect(m_locate, &QPushButton::clicked, this, &CorwellSearchResultCard::showPassage);
     connect(m_copy, &QPushButton::clicked, this, &CorwellSearchResultCard::copyQuotation);

@@ -104,7 +104,6 @@ void SermonInputCard::addPreviewAndInsertButtons(QHBoxLayout* row, const QString
     const QString insertTitle = QStringLiteral("%1에 입력").arg(hostName());
     m_insert = SermonCardParts::iconButton(insertTitle, QStringLiteral("text.cursor"), true,
                                            QStringLiteral("sermon.%1.insert").arg(idPrefix));
-    m_insert->setAccessibleName(insertTitle);
     connect(m_insert, &QPushButton::clicked, this, [this] {
         if (m_actions.insertSermonMaterial) m_actions.insertSermonMaterial(m_kind);
     });

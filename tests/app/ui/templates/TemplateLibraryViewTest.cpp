@@ -2,6 +2,7 @@
 // the sections and their search, the empty states, moves and the focus that follows them,
 // the names offered for an export, the usage banner and the recovery notice.
 #include "TemplateScreenWorld.h"
+#include "../AccessibleNames.h"
 
 #include "AssistiveText.h"
 #include "app/ui/components/QMAccessibleActions.h"
@@ -28,6 +29,14 @@ QAction* entry(QMenu& menu, const QString& text) {
     for (QAction* a : menu.actions())
         if (a->text() == text) return a;
     return nullptr;
+}
+
+// Each button of the screen, its sidebar and its cards is named by what it shows, and nothing
+// names the host as it is not named here (the cards' paste buttons name it as this desktop has it).
+TEST(TemplateLibraryView, ButtonsAreNamedByWhatTheyShow) {
+    TemplateScreenWorld w;
+    EXPECT_EQ(test::buttonsNamedOtherwise(w.view.get()), QStringList());
+    EXPECT_EQ(test::hostMisnamed(w.view.get()), QStringList());
 }
 
 TEST(TemplateLibraryView, BadgesCountLiveTemplatesAndShowNoZero) {
