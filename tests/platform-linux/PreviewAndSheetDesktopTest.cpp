@@ -6,6 +6,7 @@
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
 #include "GeneratedPack.h"
+#include "platform/linux/X11Desktop.h"
 #include "platform/linux/XTestKeyboard.h"
 #include <gtest/gtest.h>
 #include <atspi/atspi.h>
@@ -151,8 +152,21 @@ TEST(SheetDesktop, TheSettingsHoldTheWindowsShortcuts) {
     ASSERT_TRUE(app.press(u(u8"수정 도구")));
     ASSERT_TRUE(pumpUntil([&] { return isChecked(tools->element); }, 10s));
 
+    const auto desktop = X11Desktop::open();
+    ASSERT_TRUE(desktop);
+    std::optional<X11Desktop::Window> mainWindow;
+    ASSERT_TRUE(pumpUntil([&] {
+        mainWindow = desktop->activeWindow();
+        return mainWindow && desktop->windowPid(*mainWindow) == app.pid();
+    }, 10s)) << "the main window does not have the keyboard";
+
     ASSERT_TRUE(app.press(u(u8"설정")));
-    ASSERT_TRUE(pumpUntil([&] { return windowsOf(app.application()) == 2; }, 20s));
+    // Keys go where the window manager gives the keyboard: the sheet showing is not enough.
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto active = desktop->activeWindow();
+        return windowsOf(app.application()) == 2 && active && *active != *mainWindow &&
+               desktop->windowPid(*active) == app.pid();
+    }, 20s)) << "the settings did not take the keyboard";
     ASSERT_TRUE(keyboard->postKey(kDigitOne, {true, false, false}));
     // Escape after it closes the sheet: once it has, the Ctrl+1 before it was handled too.
     ASSERT_TRUE(keyboard->postKey(kEscapeKey, {}));
