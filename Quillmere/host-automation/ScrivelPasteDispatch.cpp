@@ -18,7 +18,12 @@ void ScrivelAutomation::postKey(uint16_t keyCode, uint64_t flags, const Target& 
     checkCancellation();
     if (!isUniqueLiveScrivelTarget(target) || !isFrontmost(target))
         throw AutomationFailure(AutomationError::insertionPositionChanged);
-    if (!m_services.keys.press(target.pid, keyCode, flags)) throw AutomationFailure(AutomationError::accessibility);
+    if (!m_services.keys.press(target.pid, keyCode, flags)) {
+        // A key is refused too when another window came in front since the check above: that
+        // is a moved insertion point, not a setting to turn on.
+        if (!isFrontmost(target)) throw AutomationFailure(AutomationError::insertionPositionChanged);
+        throw AutomationFailure(AutomationError::accessibility);
+    }
 }
 
 Task<void> ScrivelAutomation::postDispatchHold(std::chrono::milliseconds duration)

@@ -185,6 +185,13 @@ TEST(PasteKey, OnlyToTheFrontmostHost)
              h.keys.failPosting = true;
          },
          AutomationError::accessibility},
+        {"the key is refused as another window comes in front: no setting is blamed",
+         [](FakeHost& h) {
+             h.bringHostToFront();
+             h.keys.failPosting = true;
+             h.keys.onRefusal = [&h](const KeyEvent&) { h.apps.frontmost = F::kOtherPid; };
+         },
+         AutomationError::insertionPositionChanged},
     };
     for (const auto& row : rows) {
         FakeHost host;
