@@ -32,6 +32,7 @@ ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken
 {
     if (m_operationRunning) throw AutomationFailure(AutomationError::operationInProgress);
     m_operationRunning = true;
+    m_pasteKey.reset();
     m_readCache.open();
     m_startGeneration = ScrivelCancellationGeneration::current();
     m_task = task;

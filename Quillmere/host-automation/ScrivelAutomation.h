@@ -160,8 +160,16 @@ public:
     void postKey(uint16_t keyCode, uint64_t flags, const Target& target);
     // The 100 ms hold, the last checks, and V with Command.
     Task<void> dispatchImmediatePaste(InsertionContext context, Target target, int64_t ownedClipboardRevision);
-    // A fixed hold: nothing cuts it short, cancellation included.
+    // A fixed hold: nothing cuts it short, cancellation included. After a paste key it starts
+    // once the host has taken the pasted items (awaitPasteTaken).
     Task<void> postDispatchHold(std::chrono::milliseconds duration);
+    // After the paste key: until the host has read the pasteboard, where the pasteboard can
+    // tell, at most kPasteReadLimit, looked at every kPasteReadPoll; over at once when someone
+    // else wrote meanwhile. A busy host reads seconds after the key, and the user's items must
+    // not be back before: it would paste those. Nothing cuts it short, cancellation included.
+    Task<void> awaitPasteTaken();
+    static constexpr std::chrono::milliseconds kPasteReadLimit{10'000};
+    static constexpr std::chrono::milliseconds kPasteReadPoll{25};
     // Puts stored items on the pasteboard under custody (clipboardFailed when they cannot
     // be written; the user's items are back at once if nobody wrote meanwhile).
     ScrivelInstalledClipboard installStoredItems(const std::vector<StoredPasteboardItem>& items);
@@ -246,6 +254,13 @@ private:
     NativeScrivelAXElementAccess m_access{m_accessibility, &m_readCache};
 
     bool m_operationRunning = false;
+    // The pasteboard's reads by others and its change count as the last paste key went out,
+    // until the read that key asks for has been awaited.
+    struct PasteKey {
+        int64_t readsBefore;
+        int64_t changeCount;
+    };
+    std::optional<PasteKey> m_pasteKey;
     // A cancel made before this object existed is not its own: it starts in the current generation.
     std::uint64_t m_startGeneration = ScrivelCancellationGeneration::current();
     CancellationToken m_task;

@@ -279,6 +279,45 @@ TEST(PasteUnderCustody, HoldsRunToTheirEnd)
     EXPECT_EQ(host.sleeper.now(), 150ms);
 }
 
+// A busy host reads the pasteboard seconds after the paste key: the user's items come back
+// only after it read ours (then the hold); a host that never reads gets the limit; a copy made
+// meanwhile by someone else ends the wait at once.
+TEST(PasteUnderCustody, TheUsersItemsComeBackOnlyAfterTheHostReadOurs)
+{
+    struct Row {
+        const char* name;
+        int readAtWait;        // the host reads during this wait after the key; 0: never
+        int userCopiesAtWait;  // 0: nobody copies
+        int waits;             // waits of kPasteReadPoll in all
+        const char* hostGot;
+        const char* pasteboardAfter;
+    };
+    const Row rows[] = {
+        {"the host reads after 3 s", 120, 0, 120, "창세기 1:1", "사용자가 복사한 글"},
+        {"the host never reads: 10 s", 0, 0, 400, "", "사용자가 복사한 글"},
+        {"the user copies meanwhile", 0, 3, 3, "", "방금 복사한 글"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeHost host;
+        host.hostComesForwardAfterWaits(0);
+        host.pasteboard.tracksReads = true;
+        QString hostGot;
+        if (row.readAtWait)
+            host.duringWait(ScrivelAutomation::kPasteReadPoll, row.readAtWait, [&host, &hostGot] {
+                const auto items = host.pasteboard.externalRead();
+                hostGot = QString::fromUtf8(items.front().find(pt::plainText)->second);
+            });
+        if (row.userCopiesAtWait)
+            host.duringWait(ScrivelAutomation::kPasteReadPoll, row.userCopiesAtWait, [&host] { host.userCopies("방금 복사한 글"); });
+        EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "창세기 1:1")), "ok");
+        EXPECT_EQ(hostGot, QString::fromUtf8(row.hostGot));
+        EXPECT_EQ(host.waitsOf(ScrivelAutomation::kPasteReadPoll), row.waits);
+        EXPECT_EQ(host.waitsOf(450ms), 1);   // the hold after the read, whole
+        EXPECT_EQ(host.pasteboardText(), QString::fromUtf8(row.pasteboardAfter));
+    }
+}
+
 TEST(PasteUnderCustody, ARefusedWriteGivesTheUsersItemsBackAtOnce)
 {
     FakeHost host;
