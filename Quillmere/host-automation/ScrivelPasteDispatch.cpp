@@ -29,6 +29,7 @@ void ScrivelAutomation::postKey(uint16_t keyCode, uint64_t flags, const Target& 
         if (!isFrontmost(target)) throw AutomationFailure(AutomationError::insertionPositionChanged);
         throw AutomationFailure(AutomationError::accessibility);
     }
+    if (paste || keyCode == key_codes::deleteKey) m_wroteIntoHost = true;
 }
 
 Task<void> ScrivelAutomation::postDispatchHold(std::chrono::milliseconds duration)
