@@ -434,6 +434,7 @@ TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
     ASSERT_TRUE(writerCameForward) << "the road never brought Writer to the front";
     EXPECT_TRUE(pumpUntil([&] { return roads.desktop.frontmostPid() == app.pid(); }, 20s))
         << "Writer stays in front of the refusal: front " << roads.desktop.frontmostPid().value_or(-1);
+    screenshot(QStringLiteral("roads-read-only-refused"));
     EXPECT_EQ(textsOf(writer.paragraphs()), expected);
     EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == kUsersClipboard; }, 10s))
         << QGuiApplication::clipboard()->text().toStdString();
