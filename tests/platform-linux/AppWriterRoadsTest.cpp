@@ -1,5 +1,5 @@
 // Every road into the document LibreOffice Writer was started with, as a double-click on a
-// sermon file starts it on a desktop where no assistive technology listened yet: the real
+// sermon file starts it on a Debian desktop (the document below a parentless frame): the real
 // quillmere binary with empty settings, one Writer and one run of ours for all the roads (a
 // selection saved as a template and pasted back, at the start of a line, inside a bold run and
 // at the end of a heading, a one-line and a many-line local tool, the
@@ -129,6 +129,8 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
     QStringList expected{QStringLiteral("Grace and peace"), QStringLiteral("Grace  and\t\tpeace"),
                          QStringLiteral("One. Two? Three!"), QString(), QStringLiteral("After the hymn.")};
     ASSERT_EQ(textsOf(writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == expected; })), expected);
+    const auto detached = writer.notBelowAParentlessFrame();
+    ASSERT_FALSE(detached) << "not the state a desktop start leaves: " << detached->toStdString();
 
     QGuiApplication::clipboard()->setText(kUsersClipboard);
     AppUnderTest app;
@@ -392,8 +394,9 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
     }
 }
 
-// A document opened read-only: the passage is refused with that reason, the document stays as
-// it was and the user's clipboard is theirs again.
+// A document opened read-only: the passage is refused with that reason, our window comes
+// forward over Writer to show it, the document stays as it was and the user's clipboard is
+// theirs again.
 TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
@@ -416,8 +419,22 @@ TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
     ASSERT_TRUE(app.setText(passage.field, passage.input));
     const QString refused = QString::fromUtf8(
         "현재 LibreOffice Writer 문서가 읽기 전용으로 열려 있어 입력하지 않았습니다. 편집할 수 있게 연 뒤 다시 실행해 주세요.");
-    const QString status = roads.statusAfter([&] { ASSERT_TRUE(app.press(passage.button(0))); }, refused);
+    // The road brings Writer forward; once refused, our window comes back over it, so that
+    // the reason in the status line is seen.
+    bool writerCameForward = false;
+    ASSERT_TRUE(app.press(passage.button(0)));
+    const QString status = app.waitForStatus(
+                                  [&](const QString& s) {
+                                      writerCameForward = writerCameForward || roads.desktop.frontmostPid() == writer.pid();
+                                      return s.contains(refused);
+                                  },
+                                  90s)
+                               .value_or(QStringLiteral("<no status line>"));
     EXPECT_TRUE(status.contains(refused)) << status.toStdString();
+    ASSERT_TRUE(writerCameForward) << "the road never brought Writer to the front";
+    EXPECT_TRUE(pumpUntil([&] { return roads.desktop.frontmostPid() == app.pid(); }, 20s))
+        << "Writer stays in front of the refusal: front " << roads.desktop.frontmostPid().value_or(-1);
+    screenshot(QStringLiteral("roads-read-only-refused"));
     EXPECT_EQ(textsOf(writer.paragraphs()), expected);
     EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == kUsersClipboard; }, 10s))
         << QGuiApplication::clipboard()->text().toStdString();
@@ -441,6 +458,8 @@ TEST(AppInWriter, ADoubleClickOnInsertPutsThePassageInOnce) {
     const auto writerError = writer.startWith(file);
     ASSERT_FALSE(writerError) << writerError->toStdString();
     ASSERT_EQ(textsOf(writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == lines; })), lines);
+    const auto detached = writer.notBelowAParentlessFrame();
+    ASSERT_FALSE(detached) << "not the state a desktop start leaves: " << detached->toStdString();
     ASSERT_TRUE(writer.maximise());
 
     AppUnderTest app;
