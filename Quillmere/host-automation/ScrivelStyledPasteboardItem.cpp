@@ -29,10 +29,8 @@ PasteboardItem attributedPasteboardItem(const AttributedText& text, const std::o
     if (scwFontName) {
         if (offersHostXhtml(true, text.string(), ScrivelRichTextWriter::needsPreciseParagraphLayout(text)))
             renditions.hostXhtml = ScrivelRichTextWriter::xhtmlData(text, *scwFontName);
-        renditions.rtf = ScrivelRichTextWriter::rtfData(text, *scwFontName);
-    } else {
-        renditions.rtf = RtfWriter::rtfData(text);
     }
+    renditions.rtf = RtfWriter::rtfData(text, {scwFontName});
     return styledPasteboardItem(renditions, hostXhtmlType);
 }
 
