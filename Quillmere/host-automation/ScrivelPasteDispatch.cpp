@@ -4,6 +4,7 @@
 #include "host-automation/ScrivelAutomation.h"
 
 #include "host-automation/PasteboardOwnership.h"
+#include "host-automation/ScrivelStyledPasteboardItem.h"
 
 namespace qm {
 
@@ -56,7 +57,7 @@ ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vecto
     if (!prepared) throw ScrivelInsertionFailure(ScrivelInsertionError::clipboardFailed);
 
     const int64_t cleared = board.clearContents();
-    if (!board.writeItems(*prepared)) {
+    if (!board.writeItems(hostPasteItems(*prepared))) {
         if (board.changeCount() == cleared) user.restore(board);
         throw ScrivelInsertionFailure(ScrivelInsertionError::clipboardFailed);
     }
@@ -72,7 +73,7 @@ Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target ta
 {
     Pasteboard& board = m_services.pasteboard;
     const auto user = PasteboardSnapshot::capture(board);
-    if (!PasteboardSnapshot{std::move(items)}.restore(board, &user)) raise(failures.writeRefused);
+    if (!PasteboardSnapshot{hostPasteItems(std::move(items))}.restore(board, &user)) raise(failures.writeRefused);
     const auto ownership = PasteboardOwnership::takenNow(board);
 
     // No co_await inside a handler: remember the failure, restore, then pass it on.

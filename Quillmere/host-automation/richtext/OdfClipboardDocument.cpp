@@ -261,6 +261,12 @@ std::optional<OdfClipboardDocument> OdfClipboardDocument::read(const QByteArray&
     return document;
 }
 
+bool OdfClipboardDocument::hasPlaces(const AttributedText& text) {
+    for (const AttributedText::Run& run : text.runs())
+        if (run.attributes->custom.contains(kPlaceAttribute)) return true;
+    return false;
+}
+
 const AttributedText& OdfClipboardDocument::text() const { return m_state->text; }
 
 bool OdfClipboardDocument::isEditable() const { return m_state->editable; }

@@ -33,6 +33,9 @@ public:
         qsizetype maxCharacters = 4 * 1024 * 1024;
     };
 
+    // Whether some character of the text names a place in a package read.
+    static bool hasPlaces(const AttributedText& text);
+
     // Absent when the bytes are not such a package or break a limit.
     static std::optional<OdfClipboardDocument> read(const QByteArray& package, const Limits& limits);
     static std::optional<OdfClipboardDocument> read(const QByteArray& package) { return read(package, Limits{}); }

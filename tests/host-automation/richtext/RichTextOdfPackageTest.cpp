@@ -1,4 +1,6 @@
 #include "host-automation/richtext/OdfClipboardDocument.h"
+#include "host-automation/ScrivelStyledPasteboardItem.h"
+#include "host-automation/richtext/RichPasteboardPayload.h"
 #include "host-automation/richtext/ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +262,76 @@ TEST(RichTextOdfPackage, APrunedPackageIsTheSameTextWithoutUnusedStyles) {
               QStringLiteral("<text:p text:style-name=\"Text_20_body\">a<text:span text:style-name=\"T1\">b</text:span></text:p>"));
     EXPECT_FALSE(packagePart(pruned, QStringLiteral("styles.xml")).contains(QStringLiteral("\"Caption\"")));
     EXPECT_FALSE(packagePart(pruned, QStringLiteral("content.xml")).contains(QStringLiteral("\"T2\"")));
+}
+
+// Writer's copy: its document, its plain text with the heading's number, and an RTF that says
+// the clipboard document's own default font.
+PasteboardItemData writerCopy(const QByteArray& package, const QString& plain) {
+    PasteboardItemData item;
+    item.insert(pasteboard_type::officeDocument, package);
+    item.insert(pasteboard_types::plainText, plain.toUtf8());
+    item.insert(pasteboard_types::rtf, "{\\rtf1{\\fonttbl{\\f0 DejaVu Serif;}}\\f0 wrong}");
+    return item;
+}
+
+TEST(RichTextOdfPayload, WritersCopyIsReadFromItsDocumentAndAnEditGoesBackAsOne) {
+    const QByteArray package = clipboardPackage(
+        kBoldRed, QStringLiteral("<text:h text:style-name=\"Standard\">말씀</text:h>"
+                                 "<text:p text:style-name=\"Text_20_body\">합계 <text:span text:style-name=\"T1\">1234567</text:span>원</text:p>"));
+    const QString plain = QStringLiteral("1. 말씀\n합계 1234567원");
+    const RichPasteboardPayload payload{{writerCopy(package, plain)}};
+    const AttributedText decoded = payload.decodedSelection(plain).attributedText;
+    ASSERT_EQ(decoded.string(), plain);
+    EXPECT_TRUE(OdfClipboardDocument::hasPlaces(decoded));
+    EXPECT_TRUE(decoded.attributesAt(9).font && decoded.attributesAt(9).font->bold);
+
+    AttributedText edited = decoded;
+    edited.replace({13, 0}, QStringLiteral(","));
+    edited.replace({10, 0}, QStringLiteral(","));
+    const auto items = RichPasteboardPayload::encodedItems(edited, payload.items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].value(pasteboard_type::officeDescriptor), OdfClipboardDocument::objectDescriptor());
+    EXPECT_EQ(textBodyOf(items[0].value(pasteboard_type::officeDocument)),
+              QStringLiteral("<text:h text:style-name=\"Standard\">말씀</text:h>"
+                             "<text:p text:style-name=\"Text_20_body\">합계 <text:span text:style-name=\"T1\">1,234,567</text:span>원</text:p>"));
+    // The plain text says the number as Writer's does; the item is the text about to be pasted.
+    EXPECT_EQ(QString::fromUtf8(items[0].value(pasteboard_types::plainText)), QStringLiteral("1. 말씀\n합계 1,234,567원"));
+    RichPasteboardPayload{items}.validateExactText(QStringLiteral("1. 말씀\n합계 1,234,567원"));
+}
+
+TEST(RichTextOdfPayload, ADocumentThatDoesNotSayThePlainTextIsNotRead) {
+    const QByteArray package = clipboardPackage({}, QStringLiteral("<text:p>다른 글</text:p>"));
+    PasteboardItemData item = writerCopy(package, QStringLiteral("wrong"));
+    const auto decoded = RichPasteboardPayload::decode(item);
+    ASSERT_TRUE(decoded);   // the RTF says the plain text
+    EXPECT_EQ(decoded->string(), QStringLiteral("wrong"));
+    EXPECT_FALSE(OdfClipboardDocument::hasPlaces(*decoded));
+}
+
+TEST(RichTextOdfPayload, StyledTextForWriterCarriesItsOwnDocumentInTheHostFont) {
+    TextAttributes a;
+    a.font = TextFont{QStringLiteral("Serif"), 11};
+    const AttributedText t(QStringLiteral("태초에\n"), a);
+    const PasteboardItem without = attributedPasteboardItem(t, QStringLiteral("나눔명조"), QString());
+    EXPECT_FALSE(without.contains(pasteboard_type::officeDocument));
+    const PasteboardItem item = attributedPasteboardItem(t, QStringLiteral("나눔명조"), QString(), true);
+    ASSERT_TRUE(item.contains(pasteboard_type::officeDocument));
+    EXPECT_EQ(item.find(pasteboard_type::officeDescriptor)->second, OdfClipboardDocument::objectDescriptor());
+    const auto document = OdfClipboardDocument::read(item.find(pasteboard_type::officeDocument)->second);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->text().string(), QStringLiteral("태초에\n"));
+    EXPECT_EQ(*document->text().attributesAt(0).font, (TextFont{QStringLiteral("나눔명조"), 11}));
+}
+
+TEST(RichTextOdfPayload, ItemsAboutToBePastedHoldOnlyTheStylesTheirTextUses) {
+    const QByteArray package = clipboardPackage(kBoldRed, QStringLiteral("<text:p text:style-name=\"Text_20_body\">a</text:p>"));
+    const auto pasted = hostPasteItems({PasteboardItem{{pasteboard_type::officeDocument, package},
+                                                       {pasteboard_types::plainText, QByteArray("a")}}});
+    ASSERT_EQ(pasted.size(), 1u);
+    const QByteArray prepared = pasted[0].find(pasteboard_type::officeDocument)->second;
+    EXPECT_FALSE(packagePart(prepared, QStringLiteral("styles.xml")).contains(QStringLiteral("\"Caption\"")));
+    EXPECT_TRUE(packagePart(prepared, QStringLiteral("styles.xml")).contains(QStringLiteral("\"Text_20_body\"")));
+    EXPECT_EQ(pasted[0].find(pasteboard_types::plainText)->second, QByteArray("a"));
 }
 
 }  // namespace
