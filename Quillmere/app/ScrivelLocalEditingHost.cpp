@@ -99,6 +99,13 @@ Task<ScrivelWriteResult> ScrivelLocalEditingHost::replaceTrackedText(QString exp
 }
 
 std::vector<StoredPasteboardItem> ScrivelLocalEditingHost::encodedItems(const QString& text, const CaptureResult& capture) {
+    // A selection reviewed by copying goes back as plain text, unless the copy is Writer's own
+    // document, which keeps every paragraph and span of a selection over several paragraphs.
+    bool hostDocument = false;
+    for (const StoredPasteboardItem& item : capture.pasteboardItems.value_or(std::vector<StoredPasteboardItem>{}))
+        for (const auto& [type, bytes] : item.dataByType) hostDocument = hostDocument || pasteboard_type::isOfficeDocument(type);
+    if (capture.currentSelectionToken && !hostDocument)
+        return {StoredPasteboardItem({{pasteboard_types::plainText, text.toUtf8()}})};
     try {
         // The copy's own types are the hints: the host's document among them is edited, not replaced.
         const auto hints = capture.pasteboardItems ? RichPasteboardPayload::of(*capture.pasteboardItems).items

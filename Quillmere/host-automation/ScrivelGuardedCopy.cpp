@@ -21,7 +21,9 @@ InputCounters nativeSelectionInputStamp(ScrivelAutomation& automation) { return 
 
 Task<NativeSelectedText> copyNativeSelectedText(ScrivelAutomation& automation, ScrivelAutomation::InsertionContext context,
                                                 ScrivelAutomation::Target target, bool validatesPhysicalInputStamp) {
-    if (context.purpose != ScrivelAXEditorPurpose::currentSelectionCopy)
+    // A canvas selection, or one the focused editor shows only in part (over several paragraphs).
+    if (context.purpose != ScrivelAXEditorPurpose::currentSelectionCopy &&
+        context.purpose != ScrivelAXEditorPurpose::readSelection)
         throw AutomationFailure(AutomationError::noSelection);
     co_await automation.validateInsertion(context, target);
     // A held key would turn the copy key into another chord: refuse before writing anything.
