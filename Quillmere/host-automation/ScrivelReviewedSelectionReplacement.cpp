@@ -75,8 +75,10 @@ Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid toke
         std::rethrow_exception(failure);
     }
 
-    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems);
+    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems, true);
     const int64_t ours = board.changeCount();
+    std::optional<AxElement> before;
+    if (installed.joinsRemainder) before = co_await automation.paragraphBefore(context);
     try {
         co_await automation.validateInsertion(context, target);
         if (nativeSelectionInputStamp(automation) != copy.inputStamp)
@@ -101,6 +103,12 @@ Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid toke
     if (failure) {
         automation.restoreIfOwned(user, ours);
         std::rethrow_exception(failure);
+    }
+    if (installed.joinsRemainder && (!isLocalEditing || !replacement.isEmpty())) {
+        try {
+            co_await automation.joinPastedRemainder(context, before, target);
+        } catch (...) {
+        }
     }
     co_await automation.postDispatchHold(scrivel_reviewed::kHold);
     automation.restoreIfOwned(user, ours);

@@ -39,27 +39,37 @@ PasteboardItem attributedPasteboardItem(const AttributedText& text, const std::o
     renditions.rtf = RtfWriter::rtfData(text, {scwFontName});
     if (officeDocument) {
         AttributedText inHostFont = text;
-        if (scwFontName)
+        if (scwFontName) {
             inHostFont.modifyAttributes({0, text.length()}, [&](TextAttributes& a) {
                 if (!a.font) a.font = TextFont{};
                 a.font->family = *scwFontName;
             });
+            // The host's RTF ends every paragraph, the last one too: so does its document.
+            if (!text.isEmpty() && !isParagraphSeparator(text.string().back()))
+                inHostFont.appendText(QStringLiteral("\n"), text.attributesAt(text.length() - 1));
+        }
         renditions.officeDocument = OdfClipboardDocument::written(inHostFont, nullptr);
     }
     return styledPasteboardItem(renditions, hostXhtmlType);
 }
 
-std::vector<PasteboardItem> hostPasteItems(std::vector<PasteboardItem> items)
+HostPasteItems hostPasteItems(std::vector<PasteboardItem> items, bool closesLastParagraph)
 {
-    std::vector<PasteboardItem> out;
+    HostPasteItems out;
     for (const PasteboardItem& item : items) {
         PasteboardItem prepared;
         for (const auto& [type, bytes] : item) {
             const auto document =
                 pasteboard_type::isOfficeDocument(type) ? OdfClipboardDocument::read(bytes) : std::nullopt;
-            prepared[type] = document ? document->pruned() : bytes;
+            if (!document) {
+                prepared[type] = bytes;
+                continue;
+            }
+            const bool closes = closesLastParagraph && document->needsClosingParagraph();
+            prepared[type] = document->pruned(closes);
+            out.joinsRemainder = out.joinsRemainder || closes;
         }
-        out.push_back(std::move(prepared));
+        out.items.push_back(std::move(prepared));
     }
     return out;
 }

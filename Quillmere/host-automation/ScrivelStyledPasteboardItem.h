@@ -34,7 +34,14 @@ PasteboardItem attributedPasteboardItem(const AttributedText& text, const std::o
                                         const QString& hostXhtmlType, bool officeDocument = false);
 
 // Items about to be pasted into the host: a LibreOffice clipboard document among them is
-// pruned to the styles its text uses, so the paste adds none to the user's style sheet.
-std::vector<PasteboardItem> hostPasteItems(std::vector<PasteboardItem> items);
+// pruned to the styles its text uses, so the paste adds none to the user's style sheet. With
+// closesLastParagraph, one whose text does not end its last paragraph gets a closing empty
+// paragraph (OdfClipboardDocument::pruned), and joinsRemainder says the paste must then be
+// joined to what follows it.
+struct HostPasteItems {
+    std::vector<PasteboardItem> items;
+    bool joinsRemainder = false;
+};
+HostPasteItems hostPasteItems(std::vector<PasteboardItem> items, bool closesLastParagraph);
 
 }  // namespace qm

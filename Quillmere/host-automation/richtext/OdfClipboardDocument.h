@@ -55,7 +55,13 @@ public:
     // attributes; label characters are left out. Without an original every character is new.
     static QByteArray written(const AttributedText& text, const OdfClipboardDocument* original);
     // The package as it was, with the named styles and font faces its text does not use left out.
-    QByteArray pruned() const;
+    // With closesLastParagraph, a package whose text does not end its last paragraph gets one
+    // more, empty paragraph like it: Writer gives the paragraph a paste ends in the style of the
+    // paragraph before that one, so the paste must end in a paragraph of its own, which the
+    // writer then joins back (ScrivelAutomation::joinPastedRemainder).
+    QByteArray pruned(bool closesLastParagraph = false) const;
+    // Whether pruned(true) adds that paragraph.
+    bool needsClosingParagraph() const;
 
     // The object descriptor Writer reads beside a package: its own binary record saying the
     // package is a text document.

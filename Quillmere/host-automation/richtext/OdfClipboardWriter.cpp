@@ -6,6 +6,7 @@
 #include "host-automation/richtext/OdfStyleProperties.h"
 #include "host-automation/richtext/ZipArchive.h"
 
+#include <functional>
 #include <map>
 
 namespace qm {
@@ -340,8 +341,46 @@ QByteArray OdfClipboardDocument::written(const AttributedText& text, const OdfCl
     return package(content, styles);
 }
 
-QByteArray OdfClipboardDocument::pruned() const {
+namespace {
+
+// The last paragraph of the body when it stands in the body itself or in a list item, where
+// one more paragraph after it is still body text; none in a table or a section.
+const XmlNode* closableParagraph(const XmlNode& parent) {
+    for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
+        if (it->isText() || it->name == u"text:soft-page-break") continue;
+        if (odf::isParagraph(*it)) return &*it;
+        if (it->name == u"text:list" || it->name == u"text:list-item") return closableParagraph(*it);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool OdfClipboardDocument::needsClosingParagraph() const {
+    if (m_state->text.string().endsWith(u'\n') || m_state->paragraphs.empty()) return false;
+    return closableParagraph(*odf::officeText(m_state->content)) != nullptr;
+}
+
+QByteArray OdfClipboardDocument::pruned(bool closesLastParagraph) const {
     XmlNode content = m_state->content, styles = m_state->styles;
+    if (closesLastParagraph && needsClosingParagraph()) {
+        XmlNode* body = odf::officeText(content);
+        // The same parent, right after it: find it again as a parent of the last paragraph.
+        const std::function<bool(XmlNode&)> close = [&close](XmlNode& parent) -> bool {
+            for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
+                if (it->isText() || it->name == u"text:soft-page-break") continue;
+                if (odf::isParagraph(*it)) {
+                    XmlNode closing = shallow(*it);
+                    parent.children.insert(it.base(), std::move(closing));
+                    return true;
+                }
+                return (it->name == u"text:list" || it->name == u"text:list-item") && close(*it);
+            }
+            return false;
+        };
+        close(*body);
+    }
     prune(content, styles);
     return package(content, styles);
 }

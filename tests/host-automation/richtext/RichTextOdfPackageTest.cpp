@@ -326,12 +326,41 @@ TEST(RichTextOdfPayload, StyledTextForWriterCarriesItsOwnDocumentInTheHostFont) 
 TEST(RichTextOdfPayload, ItemsAboutToBePastedHoldOnlyTheStylesTheirTextUses) {
     const QByteArray package = clipboardPackage(kBoldRed, QStringLiteral("<text:p text:style-name=\"Text_20_body\">a</text:p>"));
     const auto pasted = hostPasteItems({PasteboardItem{{pasteboard_type::officeDocument, package},
-                                                       {pasteboard_types::plainText, QByteArray("a")}}});
-    ASSERT_EQ(pasted.size(), 1u);
-    const QByteArray prepared = pasted[0].find(pasteboard_type::officeDocument)->second;
+                                                       {pasteboard_types::plainText, QByteArray("a")}}},
+                                       false);
+    EXPECT_FALSE(pasted.joinsRemainder);
+    ASSERT_EQ(pasted.items.size(), 1u);
+    const QByteArray prepared = pasted.items[0].find(pasteboard_type::officeDocument)->second;
     EXPECT_FALSE(packagePart(prepared, QStringLiteral("styles.xml")).contains(QStringLiteral("\"Caption\"")));
     EXPECT_TRUE(packagePart(prepared, QStringLiteral("styles.xml")).contains(QStringLiteral("\"Text_20_body\"")));
-    EXPECT_EQ(pasted[0].find(pasteboard_types::plainText)->second, QByteArray("a"));
+    EXPECT_EQ(textBodyOf(prepared), QStringLiteral("<text:p text:style-name=\"Text_20_body\">a</text:p>"));
+    EXPECT_EQ(pasted.items[0].find(pasteboard_types::plainText)->second, QByteArray("a"));
+}
+
+// Writer gives the paragraph a paste ends in the style of the paragraph before that one: a
+// package that does not end its last paragraph gets one more like it, to be joined back.
+TEST(RichTextOdfPayload, APasteThatEndsInsideAParagraphGetsAClosingOne) {
+    const QByteArray inline_ = clipboardPackage({}, QStringLiteral("<text:h text:style-name=\"H\">제목</text:h>"
+                                                                 "<text:p text:style-name=\"Text_20_body\" xml:id=\"p1\">본문</text:p>"));
+    const auto closed = hostPasteItems({PasteboardItem{{pasteboard_type::officeDocument, inline_}}}, true);
+    EXPECT_TRUE(closed.joinsRemainder);
+    EXPECT_EQ(textBodyOf(closed.items[0].find(pasteboard_type::officeDocument)->second),
+              QStringLiteral("<text:h text:style-name=\"H\">제목</text:h><text:p text:style-name=\"Text_20_body\" xml:id=\"p1\">본문</text:p>"
+                             "<text:p text:style-name=\"Text_20_body\"/>"));
+    // In a list item the closing paragraph stays in the item.
+    const QByteArray listed = clipboardPackage({}, QStringLiteral("<text:list><text:list-item><text:p text:style-name=\"L\">항목</text:p>"
+                                                                 "</text:list-item></text:list>"));
+    EXPECT_EQ(textBodyOf(hostPasteItems({PasteboardItem{{pasteboard_type::officeDocument, listed}}}, true)
+                             .items[0].find(pasteboard_type::officeDocument)->second),
+              QStringLiteral("<text:list><text:list-item><text:p text:style-name=\"L\">항목</text:p><text:p text:style-name=\"L\"/>"
+                             "</text:list-item></text:list>"));
+    // A package that ends its last paragraph, or ends in a table, is pasted as it is.
+    for (const QString& body : {QStringLiteral("<text:p>끝</text:p><text:p/>"),
+                                QStringLiteral("<table:table><table:table-row><table:table-cell><text:p>칸</text:p>"
+                                               "</table:table-cell></table:table-row></table:table>")}) {
+        const auto kept = hostPasteItems({PasteboardItem{{pasteboard_type::officeDocument, clipboardPackage({}, body)}}}, true);
+        EXPECT_FALSE(kept.joinsRemainder) << body.toStdString();
+    }
 }
 
 }  // namespace
