@@ -20,9 +20,10 @@
 namespace {
 constexpr int kMinSpacing = 50;
 constexpr int kMaxSpacing = 500;
+constexpr int kDetachedFrameShortfall = 25;
 
-// The second frame: no parent, the document pane its only child, the window's name, state
-// and place.
+// The second frame: no parent, the document pane its only child, the window's name and state,
+// and Writer's shorter extents: its frame of that kind leaves out 25 px of the window.
 class DetachedFrame : public QAccessibleObject {
 public:
     DetachedFrame(QObject* token, QWidget* window, QWidget* pane)
@@ -39,7 +40,9 @@ public:
     QAccessible::Role role() const override { return QAccessible::Window; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_window->windowTitle() : QString(); }
     QAccessible::State state() const override { return QAccessible::queryAccessibleInterface(m_window)->state(); }
-    QRect rect() const override { return QAccessible::queryAccessibleInterface(m_window)->rect(); }
+    QRect rect() const override {
+        return QAccessible::queryAccessibleInterface(m_window)->rect().adjusted(0, 0, 0, -kDetachedFrameShortfall);
+    }
 
 private:
     QWidget* m_window;

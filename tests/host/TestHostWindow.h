@@ -17,7 +17,8 @@ class RichPasteEdit;
 //
 // Or published as LibreOffice publishes the document it was started with before anything
 // listened on the accessibility bus: the editor's ancestors lead up to a second, parentless
-// frame (same role, name and place as the window), while the application lists the window.
+// frame (same role and name as the window, 25 px shorter), while the application lists the
+// window.
 struct TestHostLayout {
     int defaultLineSpacing = 160;
     int panelButtons = 0;

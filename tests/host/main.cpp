@@ -7,6 +7,7 @@
 //   --caret-paragraph <k> the caret on an empty paragraph after paragraph k (1-based)
 //   --panel <n>           n buttons in a side panel published before the editor
 //   --detached-frame      the editor's ancestors lead to a parentless copy of the window
+//   --twin-window         a second, empty window with the same title
 //   --quit-after <s>      quit after s seconds, so a forgotten host never lingers
 // The host also quits when the process that started it dies.
 #include "RichPasteEdit.h"
@@ -55,8 +56,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption panelOpt("panel", "Buttons in a side panel.", "count", "0");
     const QCommandLineOption boldOpt("bold", "Characters set in bold from:to (UTF-16).", "range");
     const QCommandLineOption detachedOpt("detached-frame", "Publish the editor below a parentless copy of the window.");
-    parser.addOptions(
-        {dumpOpt, textOpt, selectOpt, spacingOpt, quitOpt, paragraphsOpt, caretOpt, panelOpt, boldOpt, detachedOpt});
+    const QCommandLineOption twinOpt("twin-window", "Show a second, empty window with the same title.");
+    parser.addOptions({dumpOpt, textOpt, selectOpt, spacingOpt, quitOpt, paragraphsOpt, caretOpt, panelOpt, boldOpt,
+                       detachedOpt, twinOpt});
     parser.process(app);
 
     TestHostLayout layout;
@@ -87,6 +89,13 @@ int main(int argc, char** argv) {
             const QStringList bold = parser.value(boldOpt).split(':');
             window.setBold(bold.value(0).toInt(), bold.value(1).toInt());
         }
+    }
+    // The empty twin first, so that the document window is shown last and has the focus.
+    QMainWindow twin;   // published as a window, as the document window is
+    if (parser.isSet(twinOpt)) {
+        twin.setWindowTitle(window.windowTitle());
+        twin.resize(300, 200);
+        twin.show();
     }
     window.show();
 

@@ -1,5 +1,5 @@
 // Every road into the document LibreOffice Writer was started with, as a double-click on a
-// sermon file starts it on a desktop where no assistive technology listened yet: the real
+// sermon file starts it on a Debian desktop (the document below a parentless frame): the real
 // quillmere binary with empty settings, one Writer and one run of ours for all the roads (a
 // selection saved as a template and pasted back, at the start of a line, inside a bold run and
 // at the end of a heading, a one-line and a many-line local tool, the
@@ -129,6 +129,8 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
     QStringList expected{QStringLiteral("Grace and peace"), QStringLiteral("Grace  and\t\tpeace"),
                          QStringLiteral("One. Two? Three!"), QString(), QStringLiteral("After the hymn.")};
     ASSERT_EQ(textsOf(writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == expected; })), expected);
+    const auto detached = writer.notBelowAParentlessFrame();
+    ASSERT_FALSE(detached) << "not the state a desktop start leaves: " << detached->toStdString();
 
     QGuiApplication::clipboard()->setText(kUsersClipboard);
     AppUnderTest app;
@@ -441,6 +443,8 @@ TEST(AppInWriter, ADoubleClickOnInsertPutsThePassageInOnce) {
     const auto writerError = writer.startWith(file);
     ASSERT_FALSE(writerError) << writerError->toStdString();
     ASSERT_EQ(textsOf(writer.waitForParagraphs([&](const auto& ps) { return textsOf(ps) == lines; })), lines);
+    const auto detached = writer.notBelowAParentlessFrame();
+    ASSERT_FALSE(detached) << "not the state a desktop start leaves: " << detached->toStdString();
     ASSERT_TRUE(writer.maximise());
 
     AppUnderTest app;

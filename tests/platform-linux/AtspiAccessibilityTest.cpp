@@ -26,7 +26,7 @@ protected:
         if (const QString reason = desktopUnavailableReason(); !reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
         m_lock.emplace();
-        const auto error = m_host.start({.text = kText, .selectFrom = 1, .selectTo = 3, .detachedFrame = m_detached});
+        const auto error = m_host.start({.text = kText, .selectFrom = 1, .selectTo = 3, .detachedFrame = m_detached, .twinWindow = m_twin});
         ASSERT_FALSE(error) << error->toStdString();
         // The window manager gives the new window the focus; make sure of it.
         auto desktop = X11Desktop::open();
@@ -57,6 +57,7 @@ protected:
     }
 
     bool m_detached = false;
+    bool m_twin = false;
     std::optional<DesktopLock> m_lock;
     TestHost m_host;
     AtspiAccessibility m_ax;
@@ -64,12 +65,23 @@ protected:
     AxElement m_window;
 };
 
-// The host publishes its editor as LibreOffice publishes the document it was started with:
-// the editor's ancestors end at a parentless copy of the window.
+// The host publishes its editor as LibreOffice Writer publishes the document it was started
+// with on a Debian desktop: the editor's ancestors end at a parentless copy of the window,
+// shorter than the window.
 class AtspiDetachedFrameTest : public AtspiAccessibilityTest {
 protected:
     void SetUp() override {
         m_detached = true;
+        AtspiAccessibilityTest::SetUp();
+    }
+};
+
+// The same, beside a second window of the same title.
+class AtspiDetachedFrameWithTwinTest : public AtspiAccessibilityTest {
+protected:
+    void SetUp() override {
+        m_detached = true;
+        m_twin = true;
         AtspiAccessibilityTest::SetUp();
     }
 };
@@ -173,12 +185,22 @@ TEST_F(AtspiDetachedFrameTest, TheEditorBelowAParentlessCopyOfTheWindowIsFoundAn
         AtspiElement top = atspi::focusedElement(application, 12, 400, deadline);
         for (int i = 0; i < 10 && atspi::parent(top); ++i) top = atspi::parent(top);
         bool listed = false;
-        for (const AtspiElement& w : atspi::children(application)) listed = listed || w == top;
-        return std::pair(atspi::role(top).value_or(-1), !atspi::parent(top) && !listed);
+        std::optional<QRect> window;
+        for (const AtspiElement& w : atspi::children(application)) {
+            listed = listed || w == top;
+            window = atspi::extents(w);
+        }
+        return std::tuple(atspi::role(top).value_or(-1), !atspi::parent(top) && !listed, atspi::extents(top), window);
     });
     ASSERT_TRUE(ends);
-    ASSERT_EQ(ends->first, ATSPI_ROLE_FRAME);
-    ASSERT_TRUE(ends->second) << "the test host did not publish a detached frame";
+    const auto& [role, detached, frameBox, windowBox] = *ends;
+    ASSERT_EQ(role, ATSPI_ROLE_FRAME);
+    ASSERT_TRUE(detached) << "the test host did not publish a detached frame";
+    // As Writer's: the same left, top and width, 25 px shorter.
+    ASSERT_TRUE(frameBox && windowBox);
+    EXPECT_EQ(frameBox->topLeft(), windowBox->topLeft());
+    EXPECT_EQ(frameBox->width(), windowBox->width());
+    EXPECT_EQ(frameBox->height(), windowBox->height() - 25);
 
     // Through the backend, the chain meets the application's window.
     AxElement current = focused;
@@ -197,3 +219,32 @@ TEST_F(AtspiDetachedFrameTest, TheEditorBelowAParentlessCopyOfTheWindowIsFoundAn
         EXPECT_TRUE(snapshot->isEditable);
     }
 }
+
+TEST_F(AtspiDetachedFrameWithTwinTest, AParentlessFrameBesideTwoWindowsOfItsNameStandsForNeither) {
+    const auto windows = m_ax.elementListAttribute(m_app, ax::attr::Windows).optional().value_or(std::vector<AxElement>{});
+    ASSERT_EQ(windows.size(), 2u) << "the test host did not show its twin window";
+    for (const AxElement& w : windows) ASSERT_EQ(str(w, ax::attr::Title), QString::fromUtf8("테스트 문서"));
+    AxElement editor;
+    for (const AxElement& w : windows)
+        if (!editor) editor = find(w, ax::role::TextArea);
+    ASSERT_TRUE(editor);
+
+    // The editor's ancestors meet neither window: they end at the parentless frame.
+    AxElement current = editor;
+    AxElement top;
+    for (int steps = 0; steps < 10 && current; ++steps) {
+        for (const AxElement& w : windows) EXPECT_FALSE(m_ax.isSameElement(current, w)) << "after " << steps << " steps";
+        top = current;
+        current = m_ax.elementAttribute(current, ax::attr::Parent).optional().value_or(AxElement{});
+    }
+    EXPECT_FALSE(current);
+    EXPECT_EQ(str(top, ax::attr::Role), ax::role::Window);
+
+    // So no window offers the editor for reading or writing.
+    NativeScrivelAXElementAccess access(m_ax);
+    ScrivelAXEditorSelector selector(access);
+    for (const AxElement& w : windows)
+        for (auto purpose : {ScrivelAXEditorPurpose::editableInsertion, ScrivelAXEditorPurpose::readSelection})
+            EXPECT_FALSE(selector.uniqueSnapshot(editor, w, purpose)) << "purpose " << int(purpose);
+}
+

@@ -1,4 +1,6 @@
 #include "DesktopSession.h"
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +31,13 @@ QString desktopUnavailableReason() {
     if (!desktopRequested())
         return "no desktop session: run through scripts/with-desktop.sh (or QM_DESKTOP_TESTS=1 on X11)";
     if (QGuiApplication::platformName() != "xcb") return "no X display ($DISPLAY does not answer)";
-    if (!AtspiWorker::shared()->isConnected()) return "no accessibility bus (org.a11y.Bus)";
+    // Asked on the session bus, not through libatspi: a process connected to the
+    // accessibility bus asks every application that starts for its objects, and a test that
+    // starts Writer as a desktop does must be the first to ask, after Writer's window shows.
+    QDBusMessage address = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(address, QDBus::Block, 30000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().value(0).toString().isEmpty())
+        return "no accessibility bus (org.a11y.Bus)";
     return {};
 }
 
@@ -111,6 +119,7 @@ std::optional<QString> TestHost::start(const Options& options) {
              << QString::number(options.caretParagraph);
     if (options.panelButtons > 0) args << "--panel" << QString::number(options.panelButtons);
     if (options.detachedFrame) args << "--detached-frame";
+    if (options.twinWindow) args << "--twin-window";
     if (options.boldTo > options.boldFrom)
         args << "--bold" << QStringLiteral("%1:%2").arg(options.boldFrom).arg(options.boldTo);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -73,9 +73,11 @@ struct TestHostOptions {
     // Characters set in bold, UTF-16 positions (none when boldTo <= boldFrom).
     int boldFrom = 0;
     int boldTo = 0;
-    // The editor's ancestors end at a parentless copy of the window, as in the document
-    // LibreOffice was started with before anything listened on the accessibility bus.
+    // The editor's ancestors end at a parentless copy of the window, 25 px shorter, as in the
+    // document LibreOffice Writer was started with on a Debian desktop.
     bool detachedFrame = false;
+    // A second, empty window with the window's title.
+    bool twinWindow = false;
 };
 
 // One running quillmere_test_host, found on the accessibility bus.

@@ -1,4 +1,5 @@
 #include "WriterUnderTest.h"
+#include "platform/linux/AtspiFocusTracker.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11RunningApps.h"
 #include "platform/linux/XTestKeyboard.h"
@@ -11,6 +12,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <atspi/atspi-constants.h>
+#include <atspi/atspi.h>
 #include <csignal>
 #include <algorithm>
 #include <deque>
@@ -79,16 +81,13 @@ WriterUnderTest::~WriterUnderTest() {
 
 bool WriterUnderTest::installed() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
 
-void WriterUnderTest::launch(QProcess& process, const QStringList& extra, bool asFromAFileManager) {
+void WriterUnderTest::launch(QProcess& process, const QStringList& extra) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // GTK publishes its widget tree only with the bridge loaded; a private profile keeps the
-    // first-start dialogs and the developer's settings away. Started as from a file manager,
-    // GTK loads the bridge itself, once the first window exists, rather than as a module.
+    // As a Debian 12 session starts every program: libatk-adaptor sets GTK_MODULES there
+    // (/etc/environment.d/90atk-adaptor.conf), so GTK loads the bridge as a module. A private
+    // profile keeps the first-start dialogs and the developer's settings away.
     env.insert("SAL_USE_VCLPLUGIN", "gtk3");
-    if (asFromAFileManager)
-        env.remove("GTK_MODULES");
-    else
-        env.insert("GTK_MODULES", "gail:atk-bridge");
+    env.insert("GTK_MODULES", "gail:atk-bridge");
     env.remove("NO_AT_BRIDGE");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -99,25 +98,29 @@ void WriterUnderTest::launch(QProcess& process, const QStringList& extra, bool a
 }
 
 std::optional<QString> WriterUnderTest::start() {
-    launch(m_process, {}, false);
+    launch(m_process, {});
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     return waitForDocument();
 }
 
 std::optional<QString> WriterUnderTest::start(const QString& documentPath) {
-    launch(m_process, {documentPath}, false);
+    launch(m_process, {documentPath});
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     return waitForDocument();
 }
 
 std::optional<QString> WriterUnderTest::startReadOnly(const QString& documentPath) {
-    launch(m_process, {QStringLiteral("--view"), documentPath}, false);
+    launch(m_process, {QStringLiteral("--view"), documentPath});
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     return waitForDocument();
 }
 
 std::optional<QString> WriterUnderTest::startWith(const QString& file) {
-    launch(m_process, {file}, true);
+    // A process on the accessibility bus asks every application that starts for its objects.
+    if (atspi_is_initialized())
+        return QStringLiteral("this process is on the accessibility bus already, so Writer would not start as on a "
+                              "desktop: run the test in a process of its own (as ctest does)");
+    launch(m_process, {file});
     if (!m_process.waitForStarted(20000)) return "soffice did not start: " + m_process.errorString();
     auto desktop = X11Desktop::open();
     if (!desktop) return QStringLiteral("no X server");
@@ -139,7 +142,7 @@ QString WriterUnderTest::windowTitle(const QString& file) {
 }
 
 std::optional<QString> WriterUnderTest::open(const QString& file) {
-    launch(m_opener, {file}, true);
+    launch(m_opener, {file});
     if (!m_opener.waitForStarted(20000)) return "the second soffice did not start: " + m_opener.errorString();
     auto desktop = X11Desktop::open();
     if (!desktop) return QStringLiteral("no X server");
@@ -168,6 +171,65 @@ std::optional<QString> WriterUnderTest::waitForDocument() {
         180s);
     if (!published) return QStringLiteral("Writer's document did not appear on the accessibility bus");
     return std::nullopt;
+}
+
+std::optional<QString> WriterUnderTest::notBelowAParentlessFrame() {
+    // The paragraph with the caret as Writer's caret events name it, which is how a program
+    // that listens learns it (a walk down from the application meets other copies of the same
+    // objects, below the listed window). One step right and back moves the caret for them;
+    // Writer opens a document at its start.
+    const int pid = m_pid;
+    const auto since = atspiCall([](const Deadline&) { return AtspiFocusTracker::instance().sequence(); });
+    if (!since) return QStringLiteral("no accessibility bus");
+    if (!activate()) return QStringLiteral("Writer's document did not take the keyboard focus");
+    if (!key(XK_Right) || !key(XK_Left)) return QStringLiteral("no keys for Writer");
+    AtspiElement focused;
+    pumpUntil(
+        [&] {
+            focused = atspiCall([pid, since = *since](const Deadline&) {
+                          AtspiWorker::shared()->pumpEvents();
+                          const auto seen = AtspiFocusTracker::instance().lastTextFocus(pid);
+                          return seen && seen->sequence > since ? seen->element : AtspiElement{};
+                      })
+                          .value_or(AtspiElement{});
+            return bool(focused);
+        },
+        30s);
+    if (!focused) return QStringLiteral("Writer named no paragraph in its caret events");
+    const AtspiElement app = m_application;
+    return atspiCall(
+               [focused, app](const Deadline&) -> std::optional<QString> {
+                   const auto describe = [](const AtspiElement& e) {
+                       const QRect box = atspi::extents(e).value_or(QRect());
+                       return QStringLiteral("%1 \"%2\" (%3, %4, %5, %6)")
+                           .arg(atspi::role(e).value_or(-1))
+                           .arg(atspi::name(e).value_or(QString()))
+                           .arg(box.x())
+                           .arg(box.y())
+                           .arg(box.width())
+                           .arg(box.height());
+                   };
+                   AtspiElement top = focused;
+                   QStringList chain{describe(top)};
+                   for (int steps = 0; steps < 40; ++steps) {
+                       AtspiElement parent = atspi::parent(top);
+                       if (!parent) break;
+                       top = std::move(parent);
+                       chain << describe(top);
+                   }
+                   QStringList windows;
+                   bool listed = false;
+                   for (const AtspiElement& w : atspi::children(app)) {
+                       windows << describe(w);
+                       listed = listed || w == top;
+                   }
+                   const auto role = atspi::role(top);
+                   if (role && atspi::isWindowRole(*role) && !atspi::parent(top) && !listed) return std::nullopt;
+                   return "the focused paragraph's ancestors are " + chain.join(QStringLiteral(" < ")) +
+                          "; the application lists " + windows.join(QStringLiteral(", "));
+               },
+               20s)
+        .value_or(QStringLiteral("Writer did not answer over AT-SPI"));
 }
 
 bool WriterUnderTest::writeDocument(const QString& path, const QStringList& paragraphs) {

@@ -1,6 +1,6 @@
 #pragma once
-// LibreOffice Writer as the host: started with a private profile (no first-start dialogs, no
-// user settings), typed into through XTest like a user, and read back over AT-SPI, paragraph
+// LibreOffice Writer as the host: started as a Debian desktop starts it, with a private profile
+// (no first-start dialogs, no user settings), typed into through XTest like a user, and read back over AT-SPI, paragraph
 // by paragraph with the text attributes Writer reports.
 #include "DesktopSession.h"
 #include <QMap>
@@ -28,8 +28,15 @@ public:
     std::optional<QString> start(const QString& documentPath);
     // Starts Writer with this file, as a double-click on it does, on a desktop where nothing
     // has asked Writer anything yet: the start is awaited on the X client list (a window titled
-    // after the file), never over AT-SPI; then the document is looked up there.
+    // after the file), never over AT-SPI; then the document is looked up there. Refused in a
+    // process already on the accessibility bus (it would ask Writer from its start on).
     std::optional<QString> startWith(const QString& file);
+    // Why Writer's document does not hang below a parentless window the application does not
+    // list, as the document Writer was started with on a Debian desktop does: the ancestors of
+    // the paragraph its caret events name end there. Starts listening to those events, brings
+    // Writer to the front and moves the caret one step right and back for them (Writer opens
+    // a document at its start); none when it does.
+    std::optional<QString> notBelowAParentlessFrame();
     // Starts Writer with this document opened read-only (as "Open Read-Only" does) and waits
     // until its document is published.
     std::optional<QString> startReadOnly(const QString& documentPath);
@@ -75,7 +82,8 @@ public:
 
 private:
     AtspiElement document(const QString& window = {}) const;
-    void launch(QProcess& process, const QStringList& extra, bool asFromAFileManager);
+    // Every start as a Debian desktop session starts a program (GTK_MODULES=gail:atk-bridge).
+    void launch(QProcess& process, const QStringList& extra);
     // Finds Writer's application and document on the accessibility bus.
     std::optional<QString> waitForDocument();
 

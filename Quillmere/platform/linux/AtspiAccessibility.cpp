@@ -117,24 +117,25 @@ AtspiElement trackedTextFocus(int pid) {
 }
 
 // The application's top-level window that a parentless window-role element stands for: the
-// only one of the same process with its role, name and place on the screen. A host may publish
-// a window twice, e.g. LibreOffice started while nothing listened on the accessibility bus
-// leads its first document's ancestors to a second frame the application does not list.
+// window of the same process, role and name, when it is the only one of that name. A host may
+// publish a window twice, e.g. LibreOffice started with GTK_MODULES=gail:atk-bridge (as every
+// Debian desktop session starts it) leads its first document's ancestors to a second frame the
+// application does not list. The two need not cover the same place: that frame leaves out the
+// window's decoration (25 px shorter), so extents prove nothing either way.
 AtspiElement windowStandingFor(const AtspiElement& element) {
     const auto role = atspi::role(element);
     if (!role || !atspi::isWindowRole(*role) || atspi::parent(element)) return {};
     const AtspiElement application = atspi::applicationOf(element);
     const auto name = atspi::name(element);
-    const auto extents = atspi::extents(element);
-    if (!application || !name || !extents || extents->isEmpty()) return {};
+    if (!application || !name || name->isEmpty()) return {};   // an unnamed popup stands for nothing
     AtspiElement match;
     for (AtspiElement& window : windowsOf(application)) {
         if (window == element) return {};
-        if (atspi::role(window) != role || atspi::name(window) != name || atspi::extents(window) != extents) continue;
-        if (match) return {};  // two alike: neither is proven
+        if (atspi::name(window) != name) continue;
+        if (match) return {};  // two of that name: neither is proven
         match = std::move(window);
     }
-    return match;
+    return match && atspi::role(match) == role ? match : AtspiElement{};
 }
 
 // The element's parent, the detached stand-in of a window replaced by the window itself.
