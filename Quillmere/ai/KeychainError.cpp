@@ -1,5 +1,7 @@
 #include "ai/KeychainError.h"
 
+#include "foundation/FallbackText.h"
+
 namespace qm {
 
 KeychainError::KeychainError(Case c, int32_t status)
@@ -32,7 +34,7 @@ QString keychainErrorDescription(const std::exception_ptr& error) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        return unknownErrorText();
     }
 }
 
