@@ -127,9 +127,11 @@ HostAutomationSetup HostAutomationSetup::linuxDesktop(ScrivelHostProfile profile
     backends->automation.emplace(std::move(services), std::move(profile));
     if (connect == Connect::now) backends->connect();
     std::weak_ptr<HostAutomationBackends> late = backends;
-    return {backends->trust, std::shared_ptr<ScrivelAutomation>(backends, &*backends->automation), [late] {
+    return {backends->trust, std::shared_ptr<ScrivelAutomation>(backends, &*backends->automation),
+            [late] {
                 if (const auto b = late.lock()) b->connect();
-            }};
+            },
+            std::shared_ptr<RunningApps>(backends, &backends->apps)};
 }
 
 }  // namespace qm

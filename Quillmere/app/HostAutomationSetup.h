@@ -26,6 +26,9 @@ struct HostAutomationSetup {
     std::shared_ptr<ScrivelAutomation> automation;
     // Connects the backends that have not connected yet; never blocks on the host.
     std::function<void()> prepare;
+    // The running applications the automation activates the host through (shares ownership
+    // of the backends too).
+    std::shared_ptr<RunningApps> apps;
 
     // Over the real backends; isIsolated tells whether this run must leave the host alone.
     static HostAutomationSetup linuxDesktop(ScrivelHostProfile profile, std::function<bool()> isIsolated = {},

@@ -21,6 +21,7 @@
 #include "app/AppModel.h"
 #include "app/GUIPerformanceRecorder.h"
 #include "app/HostAutomationSetup.h"
+#include "app/HostRoadOutcome.h"
 #include "host-automation/HostName.h"
 #include "app/SettingsBackupLaunch.h"
 #include "app/ui/components/FileDialogs.h"
@@ -422,6 +423,10 @@ int main(int argc, char** argv) {
 
     qm::QuillmereApp quillmere(context);
     application = &quillmere;
+    // A road that ends without writing into the host's document brings our window forward
+    // over the host, where its status line says why.
+    std::optional<qm::HostRoadOutcome> roadOutcome;
+    if (run.host.automation && run.host.apps) roadOutcome.emplace(model, *run.host.automation, *run.host.apps);
     showFirstWindow(quillmere);
     // Once the first frame is on screen: the host backends connect (the accessibility bus and
     // its worker, the X server), so the first road into the host finds them ready, and the

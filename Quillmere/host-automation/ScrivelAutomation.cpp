@@ -25,13 +25,15 @@ ScrivelAutomation::~ScrivelAutomation() = default;
 
 ScrivelAutomation::Operation::~Operation()
 {
-    if (m_owner) m_owner->endOperation();
+    if (m_owner) m_owner->finishOperation(std::uncaught_exceptions() > m_exceptions);
 }
 
 ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken task)
 {
     if (m_operationRunning) throw AutomationFailure(AutomationError::operationInProgress);
     m_operationRunning = true;
+    m_pasteKey.reset();
+    m_wroteIntoHost = false;
     m_readCache.open();
     m_startGeneration = ScrivelCancellationGeneration::current();
     m_task = task;
@@ -49,6 +51,12 @@ void ScrivelAutomation::endOperation()
     m_operationRunning = false;
     m_readCache.close();
     m_task = CancellationToken();
+}
+
+void ScrivelAutomation::finishOperation(bool failed)
+{
+    endOperation();
+    if (m_operationEnded) m_operationEnded(OperationEnd{failed, m_wroteIntoHost});
 }
 
 void ScrivelAutomation::cancelCurrentOperation()

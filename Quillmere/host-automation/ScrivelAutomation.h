@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,10 +88,12 @@ public:
         std::optional<QString> documentURL;
     };
 
-    // Holds the one-operation gate; releases it when destroyed, on every exit.
+    // Holds the one-operation gate; releases it when destroyed, on every exit. An exit by an
+    // exception counts as a failed operation.
     class Operation {
     public:
-        Operation(Operation&& other) noexcept : m_owner(std::exchange(other.m_owner, nullptr)) {}
+        Operation(Operation&& other) noexcept
+            : m_owner(std::exchange(other.m_owner, nullptr)), m_exceptions(other.m_exceptions) {}
         Operation(const Operation&) = delete;
         Operation& operator=(const Operation&) = delete;
         Operation& operator=(Operation&&) = delete;
@@ -98,9 +101,21 @@ public:
 
     private:
         friend class ScrivelAutomation;
-        explicit Operation(ScrivelAutomation* owner) : m_owner(owner) {}
+        explicit Operation(ScrivelAutomation* owner) : m_owner(owner), m_exceptions(std::uncaught_exceptions()) {}
         ScrivelAutomation* m_owner;
+        int m_exceptions;
     };
+
+    // How a host operation ended: by a failure (an exception), and whether it wrote into the
+    // host's document (a paste or delete key went out, or text was set through accessibility).
+    struct OperationEnd {
+        bool failed = false;
+        bool wroteIntoHost = false;
+    };
+    // Called on the main thread as each operation ends.
+    void setOperationEndHandler(std::function<void(const OperationEnd&)> handler) { m_operationEnded = std::move(handler); }
+    // For a write that goes out other than through postKey.
+    void noteHostWritten() { m_wroteIntoHost = true; }
 
     // The fixed holds around the paste key.
     static constexpr std::chrono::milliseconds kHoldBeforePaste{100};
@@ -160,8 +175,16 @@ public:
     void postKey(uint16_t keyCode, uint64_t flags, const Target& target);
     // The 100 ms hold, the last checks, and V with Command.
     Task<void> dispatchImmediatePaste(InsertionContext context, Target target, int64_t ownedClipboardRevision);
-    // A fixed hold: nothing cuts it short, cancellation included.
+    // A fixed hold: nothing cuts it short, cancellation included. After a paste key it starts
+    // once the host has taken the pasted items (awaitPasteTaken).
     Task<void> postDispatchHold(std::chrono::milliseconds duration);
+    // After the paste key: until the host has read the pasteboard, where the pasteboard can
+    // tell, at most kPasteReadLimit, looked at every kPasteReadPoll; over at once when someone
+    // else wrote meanwhile. A busy host reads seconds after the key, and the user's items must
+    // not be back before: it would paste those. Nothing cuts it short, cancellation included.
+    Task<void> awaitPasteTaken();
+    static constexpr std::chrono::milliseconds kPasteReadLimit{10'000};
+    static constexpr std::chrono::milliseconds kPasteReadPoll{25};
     // Puts stored items on the pasteboard under custody (clipboardFailed when they cannot
     // be written; the user's items are back at once if nobody wrote meanwhile). With
     // closesLastParagraph, see hostPasteItems: the result says whether the paste must be joined.
@@ -246,6 +269,7 @@ public:
 
 private:
     void endOperation();
+    void finishOperation(bool failed);
     bool isFrontmost(const Target& target) const;
     [[noreturn]] void stopActivation(DocumentSafety::ActivationFailure reason, const Target& target);
     bool requestActivation(const Target& target);
@@ -258,6 +282,15 @@ private:
     NativeScrivelAXElementAccess m_access{m_accessibility, &m_readCache};
 
     bool m_operationRunning = false;
+    // The pasteboard's reads by others and its change count as the last paste key went out,
+    // until the read that key asks for has been awaited.
+    struct PasteKey {
+        int64_t readsBefore;
+        int64_t changeCount;
+    };
+    std::optional<PasteKey> m_pasteKey;
+    bool m_wroteIntoHost = false;
+    std::function<void(const OperationEnd&)> m_operationEnded;
     // A cancel made before this object existed is not its own: it starts in the current generation.
     std::uint64_t m_startGeneration = ScrivelCancellationGeneration::current();
     CancellationToken m_task;

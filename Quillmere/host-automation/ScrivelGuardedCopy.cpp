@@ -19,6 +19,17 @@ bool carriesNativeContent(const std::vector<PasteboardItem>& items, const Scrive
 
 InputCounters nativeSelectionInputStamp(ScrivelAutomation& automation) { return automation.keys().inputCounters(); }
 
+Task<void> awaitHostCopy(ScrivelAutomation& automation, int64_t revision, std::chrono::milliseconds limit,
+                         std::chrono::milliseconds poll) {
+    Pasteboard& board = automation.pasteboard();
+    const auto arrived = [&] { return board.changeCount() != revision && !board.isEmpty(); };
+    for (auto waited = std::chrono::milliseconds(0); waited < limit && !arrived(); waited += poll) {
+        automation.checkCancellation();
+        co_await automation.pause(poll);
+        automation.checkCancellation();
+    }
+}
+
 Task<NativeSelectedText> copyNativeSelectedText(ScrivelAutomation& automation, ScrivelAutomation::InsertionContext context,
                                                 ScrivelAutomation::Target target, bool validatesPhysicalInputStamp) {
     // A canvas selection, or one the focused editor shows only in part (over several paragraphs).
@@ -64,11 +75,7 @@ Task<NativeSelectedText> copyNativeSelectedText(ScrivelAutomation& automation, S
     }
 
     try {
-        for (int wait = 0; wait < scrivel_copy::kPollLimit && board.changeCount() == sentinelRevision; ++wait) {
-            automation.checkCancellation();
-            co_await automation.pause(scrivel_copy::kPollWait);
-            automation.checkCancellation();
-        }
+        co_await awaitHostCopy(automation, sentinelRevision, scrivel_copy::kCopyLimit, scrivel_copy::kPollWait);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -23,9 +23,18 @@ struct NativeSelectedText {
 
 namespace scrivel_copy {
 inline constexpr std::chrono::milliseconds kPollWait{15};
-inline constexpr int kPollLimit = 34;
+// How long the host's copy is awaited: long enough for a busy host on a loaded machine; the
+// wait ends as soon as the copy is there.
+inline constexpr std::chrono::milliseconds kCopyLimit{10'000};
 inline constexpr int64_t kCopiedTextLimit = 4'000'000;
 }  // namespace scrivel_copy
+
+// Waits until the host's copy has arrived after `revision`: the change count moved and the
+// pasteboard has content again (LibreOffice first lets go of the clipboard and takes it once
+// its copy is ready, seconds later on a busy machine). Looked at every `poll`, at most
+// `limit`, with the cancellation check before and after every wait.
+Task<void> awaitHostCopy(ScrivelAutomation& automation, int64_t revision, std::chrono::milliseconds limit,
+                         std::chrono::milliseconds poll);
 
 // The thirteen input counters, in the order of InputEventType.
 InputCounters nativeSelectionInputStamp(ScrivelAutomation& automation);

@@ -59,8 +59,9 @@ ScrivelHostProfile ScrivelHostProfile::libreOfficeWriter()
     p.lineSpacingSource = ScrivelLineSpacingSource::textAttributes;
     p.canvasLayout = ScrivelCanvasLayout::none;
     p.recognisesByProcess = true;
-    // A large document takes a while to publish its paragraphs.
-    p.accessibilityCallTimeout = std::chrono::milliseconds(3000);
+    // A large document takes a while to publish its paragraphs, and a Writer busy on a
+    // loaded two-core machine answers seconds late.
+    p.accessibilityCallTimeout = std::chrono::milliseconds(8000);
     return p;
 }
 
@@ -84,7 +85,7 @@ ScrivelHostProfile ScrivelHostProfile::testHost()
     p.lineSpacingSource = ScrivelLineSpacingSource::toolbar;
     p.canvasLayout = ScrivelCanvasLayout::windowToolbar;
     p.recognisesByProcess = true;
-    p.accessibilityCallTimeout = std::chrono::milliseconds(3000);
+    p.accessibilityCallTimeout = std::chrono::milliseconds(8000);   // as Writer's
     return p;
 }
 

@@ -61,6 +61,6 @@ void ScrivelNativeInsertionDriver::paste(const ScrivelCapturedInsertion& capture
     m_automation.postKey(key_codes::v, modifier_flags::command, captured.target);
 }
 
-Task<void> ScrivelNativeInsertionDriver::settleAfterPaste() { co_return; }
+Task<void> ScrivelNativeInsertionDriver::settleAfterPaste() { co_await m_automation.awaitPasteTaken(); }
 
 }  // namespace qm

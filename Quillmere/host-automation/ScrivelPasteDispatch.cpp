@@ -7,6 +7,8 @@
 #include "host-automation/ScrivelStyledPasteboardItem.h"
 #include "host-automation/ScrivelWriteReadBack.h"
 
+#include <utility>
+
 namespace qm {
 
 void ScrivelAutomation::raise(const Failure& failure)
@@ -20,13 +22,36 @@ void ScrivelAutomation::postKey(uint16_t keyCode, uint64_t flags, const Target& 
     checkCancellation();
     if (!isUniqueLiveScrivelTarget(target) || !isFrontmost(target))
         throw AutomationFailure(AutomationError::insertionPositionChanged);
-    if (!m_services.keys.press(target.pid, keyCode, flags)) throw AutomationFailure(AutomationError::accessibility);
+    const bool paste = keyCode == key_codes::v && flags == modifier_flags::command;
+    const std::optional<int64_t> reads = paste ? m_services.pasteboard.readsByOthers() : std::nullopt;
+    if (reads) m_pasteKey = PasteKey{*reads, m_services.pasteboard.changeCount()};
+    if (!m_services.keys.press(target.pid, keyCode, flags)) {
+        m_pasteKey.reset();
+        // A key is refused too when another window came in front since the check above: that
+        // is a moved insertion point, not a setting to turn on.
+        if (!isFrontmost(target)) throw AutomationFailure(AutomationError::insertionPositionChanged);
+        throw AutomationFailure(AutomationError::accessibility);
+    }
+    if (paste || keyCode == key_codes::deleteKey) m_wroteIntoHost = true;
 }
 
 Task<void> ScrivelAutomation::postDispatchHold(std::chrono::milliseconds duration)
 {
     // No check before or after: a hold runs to its end whatever happens meanwhile.
+    co_await awaitPasteTaken();
     co_await m_services.sleeper.sleep(duration);
+}
+
+Task<void> ScrivelAutomation::awaitPasteTaken()
+{
+    const auto key = std::exchange(m_pasteKey, std::nullopt);
+    if (!key) co_return;
+    Pasteboard& board = m_services.pasteboard;
+    for (auto waited = std::chrono::milliseconds(0); waited < kPasteReadLimit; waited += kPasteReadPoll) {
+        if (board.readsByOthers().value_or(key->readsBefore + 1) > key->readsBefore) co_return;
+        if (board.changeCount() != key->changeCount) co_return;   // not ours any more: nothing to keep
+        co_await m_services.sleeper.sleep(kPasteReadPoll);
+    }
 }
 
 Task<void> ScrivelAutomation::dispatchImmediatePaste(InsertionContext context, Target target,

@@ -48,6 +48,7 @@ Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, QString te
         };
         const bool written = co_await automation.offRead(std::move(write));
         if (written) {
+            automation.noteHostWritten();
             const auto expected = expectedDocument(context, text);
             if (!expected) co_return scrivel_plain_text::unconfirmedResult();
             const auto fresh = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);

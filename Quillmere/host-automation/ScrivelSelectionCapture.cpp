@@ -60,9 +60,9 @@ CaptureResult reviewedCapture(ScrivelAutomation& automation, const Context& cont
 }
 
 // The capture's own copy: the user's items in custody, up to three attempts. Each attempt
-// waits for the host's copy to arrive (the change count moving off our sentinel), within a
-// limit; a copy that comes late is still taken at the next attempt, and a host that only
-// emptied the pasteboard is asked again.
+// waits for the host's copy to arrive (the change count moved off our sentinel and content
+// there again), within a limit; a copy that comes late is still taken at the next attempt,
+// and a host that only emptied the pasteboard is asked again.
 Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, Target target, bool allowNonText,
                                 bool allowsReview) {
     Pasteboard& board = automation.pasteboard();
@@ -103,13 +103,8 @@ Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, 
             sentinelCount = board.changeCount();
             try {
                 automation.postKey(key_codes::c, modifier_flags::command, target);
-                const auto limit = scrivel_capture::copyWait(attempt);
-                for (auto waited = std::chrono::milliseconds(0);
-                     waited < limit && board.changeCount() == sentinelCount; waited += scrivel_capture::kCopyPoll) {
-                    automation.checkCancellation();
-                    co_await automation.pause(scrivel_capture::kCopyPoll);
-                }
-                automation.checkCancellation();
+                co_await awaitHostCopy(automation, sentinelCount, scrivel_capture::copyWait(attempt),
+                                       scrivel_capture::kCopyPoll);
             } catch (...) {
                 failure = std::current_exception();
             }

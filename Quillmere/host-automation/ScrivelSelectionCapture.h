@@ -19,9 +19,10 @@ QString copyMethod();
 QString nonTextMethod();
 QString reviewMethod();
 inline constexpr int kCopyAttempts = 3;
-// How long the host's copy is awaited after the copy key, growing with the attempt: 1, 1.5,
-// 2 s. The wait ends as soon as the copy arrives, looked at every kCopyPoll.
-inline std::chrono::milliseconds copyWait(int attempt) { return std::chrono::milliseconds(500 + 500 * attempt); }
+// How long the host's copy is awaited after the copy key, growing with the attempt: 3, 6,
+// 9 s, enough for a busy host on a loaded machine. The wait ends as soon as the copy is there
+// (awaitHostCopy), looked at every kCopyPoll.
+inline std::chrono::milliseconds copyWait(int attempt) { return std::chrono::milliseconds(3000 * attempt); }
 inline constexpr std::chrono::milliseconds kCopyPoll{25};
 }  // namespace scrivel_capture
 

@@ -216,12 +216,23 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
     QString expectedText = document;
     expectedText.replace(range.location, range.length, replacementText);
     const int64_t n = replacementText.size();
-    const auto after = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
+    // A busy host shows the paste a while after it took the items: read again until it shows.
+    std::optional<Context> after;
     WriteShown shown;
-    if (after)
-        // A joined paste leaves its text in a paragraph element of its own: the window is the check.
-        shown = co_await writeShownInHost(automation, tracked.context, *after, expectedText, range.location + n,
-                                          !tracked.preceding.isEmpty() || joined);
+    for (auto waited = std::chrono::milliseconds(0);; waited += scrivel_replacement::kConfirmPoll) {
+        after = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
+        if (after)
+            // A joined paste leaves its text in a paragraph element of its own: the window is the check.
+            shown = co_await writeShownInHost(automation, tracked.context, *after, expectedText, range.location + n,
+                                              !tracked.preceding.isEmpty() || joined);
+        if (shown.how != WriteReadBack::notShown || waited >= scrivel_replacement::kConfirmLimit) break;
+        try {
+            co_await automation.pause(scrivel_replacement::kConfirmPoll);
+        } catch (const OperationCancelled&) {
+            cancelled = true;
+        }
+        if (cancelled) break;
+    }
     if (shown.how == WriteReadBack::notShown) {
         installed.restore();
         co_return unconfirmed();

@@ -28,6 +28,10 @@ inline constexpr int kKeysBetweenChecks = 256;
 inline constexpr std::chrono::milliseconds kCheckPause{1};
 inline constexpr std::chrono::milliseconds kSettlePause{50};
 inline constexpr int kSettleChecks = 100;
+// After the paste the document is read back until it shows the write, kConfirmPoll apart, for
+// at most kConfirmLimit (a busy host lags).
+inline constexpr std::chrono::milliseconds kConfirmPoll{100};
+inline constexpr std::chrono::milliseconds kConfirmLimit{5'000};
 }  // namespace scrivel_replacement
 
 // Throws before the paste key (the items' decode error, AutomationFailure,

@@ -75,6 +75,9 @@ public:
     // Writes the items as one write (after clearContents()); nullopt when refused as a
     // whole, in which case nothing was written. Returns the change count after the write.
     virtual std::optional<int64_t> writeItems(const std::vector<PasteboardItem>& items) = 0;
+    // How often another program has read this program's own content so far (a paste of it
+    // does), never reset; none when the platform cannot tell.
+    virtual std::optional<int64_t> readsByOthers() const { return std::nullopt; }
 
     // The types of all items, each once, in item order.
     QStringList types() const;

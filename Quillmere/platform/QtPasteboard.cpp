@@ -5,6 +5,8 @@
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QPointer>
+#include <memory>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace qm {
@@ -42,6 +44,27 @@ QString described(const std::vector<PasteboardItem>& items) {
     return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(u' ');
 }
 
+// Our own content on the clipboard, counting the reads another program makes of it (X11
+// serves a paste from here; our own reads are told apart by the flag they set).
+struct ReadCount {
+    int64_t byOthers = 0;
+    bool readingOwn = false;
+};
+
+class CountedMimeData final : public QMimeData {
+public:
+    explicit CountedMimeData(std::shared_ptr<ReadCount> count) : m_count(std::move(count)) {}
+
+protected:
+    QVariant retrieveData(const QString& mime, QMetaType type) const override {
+        if (!m_count->readingOwn) ++m_count->byOthers;
+        return QMimeData::retrieveData(mime, type);
+    }
+
+private:
+    std::shared_ptr<ReadCount> m_count;   // shared: the clipboard may keep this object longer than us
+};
+
 class QtPasteboard final : public Pasteboard {
 public:
     explicit QtPasteboard(QClipboard* clipboard) : m_clipboard(clipboard) {
@@ -69,6 +92,7 @@ public:
     }
 
     std::vector<PasteboardItem> items() const override {
+        ReadingOwn reading(*m_reads);
         const QMimeData* data = m_clipboard ? m_clipboard->mimeData() : nullptr;
         if (!data) return {};
         PasteboardItem item;
@@ -86,6 +110,7 @@ public:
     // never asked for. Another owner's offered type that converts to nothing is unreadable;
     // our own content is always complete.
     std::optional<std::vector<PasteboardItem>> completeItems() const override {
+        ReadingOwn reading(*m_reads);
         const QMimeData* data = m_clipboard ? m_clipboard->mimeData() : nullptr;
         if (!data) return std::vector<PasteboardItem>{};
         const bool own = m_clipboard->ownsClipboard() || (m_written && data == m_written.data());
@@ -116,7 +141,7 @@ public:
                 if (type.isEmpty()) return std::nullopt;
         if (items.empty()) return m_changeCount;
         // X11 has one clipboard item: only the first item is written.
-        auto* data = new QMimeData;
+        auto* data = new CountedMimeData(m_reads);
         for (const auto& [type, bytes] : items.front())
             for (const auto& mime : pasteboard_mime::mimeTypesFor(type)) data->setData(mime, bytes);
         {
@@ -130,7 +155,16 @@ public:
         return m_changeCount;
     }
 
+    std::optional<int64_t> readsByOthers() const override { return m_reads->byOthers; }
+
 private:
+    struct ReadingOwn {
+        explicit ReadingOwn(ReadCount& count) : m_count(count), m_was(std::exchange(count.readingOwn, true)) {}
+        ~ReadingOwn() { m_count.readingOwn = m_was; }
+        ReadCount& m_count;
+        bool m_was;
+    };
+
     bool holdsOurLastWrite() const {
         // Another owner's content comes as another object; ours is deleted when it is taken.
         return m_clipboard && m_written && m_clipboard->mimeData() == m_written.data();
@@ -147,6 +181,7 @@ private:
     QMetaObject::Connection m_connection;
     int64_t m_changeCount = 0;
     bool m_writing = false;
+    std::shared_ptr<ReadCount> m_reads = std::make_shared<ReadCount>();
 };
 
 }  // namespace

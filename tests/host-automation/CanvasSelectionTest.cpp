@@ -173,7 +173,24 @@ TEST(GuardedCopy, RefusalsAndWhereThePasteboardIsLeft) {
     CanvasWorld w(QStringLiteral("태초에 하나님이 천지를"), 4, 4);
     w.hostCopies = false;
     copyOutcome(w);
-    EXPECT_EQ(w.host.waitsOf(scrivel_copy::kPollWait), 34);
+    EXPECT_EQ(w.host.waitsOf(scrivel_copy::kPollWait), 667);   // 10 s, looked at every 15 ms
+}
+
+// A busy host lets go of the pasteboard at the copy key and takes it with its copy seconds
+// later: the copy is awaited until it is there, not taken for "nothing copied".
+TEST(GuardedCopy, ACopyThatComesSecondsAfterTheHostLetGoIsTaken) {
+    CanvasWorld w(QStringLiteral("태초에 하나님이 천지를"), 4, 4);
+    w.hostCopies = false;
+    const auto onPost = w.host.keys.onPost;
+    w.host.keys.onPost = [&w, onPost](const KeyEvent& e) {
+        if (e.keyDown && e.keyCode == key_codes::c) w.host.pasteboard.externalClear();
+        onPost(e);
+    };
+    w.host.duringWait(scrivel_copy::kPollWait, 200, [&w] { w.host.pasteboard.externalWrite(hostCopy(QStringLiteral("하나님이"))); });
+    EXPECT_EQ(copyOutcome(w), QStringLiteral("ok"));
+    EXPECT_EQ(w.host.pasteboardText(), QStringLiteral("하나님이"));
+    EXPECT_EQ(w.host.waitsOf(scrivel_copy::kPollWait), 200);
+    EXPECT_EQ(w.host.keys.events.size(), 2u);
 }
 
 TEST(GuardedCopy, TheTextLimitAndTheSentinel) {
@@ -296,9 +313,9 @@ TEST(SelectionCapture, ThreeAttemptsThenCopyFailed) {
     {
         CopyingEditor e(doc, 4, 4);   // the host never copies: the sentinel stays
         EXPECT_EQ(outcomeOf(captureSelectionImplementation(e.w.automation(), true, false, true)), QStringLiteral("copyFailed"));
-        // Each attempt awaits the copy for 1, 1.5 and 2 s, looked at every 25 ms.
+        // Each attempt awaits the copy for 3, 6 and 9 s, looked at every 25 ms.
         const auto& waits = e.w.host.sleeper.waits();
-        EXPECT_EQ(std::count(waits.begin(), waits.end(), std::chrono::milliseconds(25)), 40 + 60 + 80);
+        EXPECT_EQ(std::count(waits.begin(), waits.end(), std::chrono::milliseconds(25)), 120 + 240 + 360);
         EXPECT_EQ(e.w.host.pasteboardText(), kUserText);
         EXPECT_EQ(e.w.host.keys.events.size(), 6u);
     }
@@ -319,6 +336,21 @@ TEST(SelectionCapture, ThreeAttemptsThenCopyFailed) {
         EXPECT_FALSE(c.documentToken);
         EXPECT_FALSE(c.currentSelectionToken);
     }
+}
+
+// A busy host lets go of the pasteboard at the copy key and takes it with its copy 2.5 s
+// later: the first attempt waits for it, one copy key in all.
+TEST(SelectionCapture, ACopyThatComesSecondsAfterTheHostLetGoIsTakenAtTheFirstAttempt) {
+    CopyingEditor e(QStringLiteral("태초에 하나님이 천지를"), 4, 4);
+    e.copy = [] { return std::vector<PasteboardItem>{}; };   // lets go, copies nothing yet
+    e.w.host.duringWait(scrivel_capture::kCopyPoll, 100,
+                        [&e] { e.w.host.pasteboard.externalWrite(hostCopy(QStringLiteral("하나님이"))); });
+    const CaptureResult c = capture(e.w.host, true, false);
+    EXPECT_EQ(c.text, QStringLiteral("하나님이"));
+    EXPECT_EQ(c.method, QStringLiteral("클립보드 복사 방식으로 선택 영역을 가져왔습니다."));
+    EXPECT_EQ(e.w.host.keys.events.size(), 2u);
+    EXPECT_EQ(e.w.host.waitsOf(scrivel_capture::kCopyPoll), 100);
+    EXPECT_EQ(e.w.host.pasteboardText(), kUserText);   // confirmed by accessibility: the user's items back
 }
 
 // --- writing over the reviewed selection ---

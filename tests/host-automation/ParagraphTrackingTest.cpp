@@ -35,6 +35,7 @@ struct ParagraphWorld {
     Position anchor, point;
     bool movesWithKeys = true;
     bool lags = false;   // keys wait until catchUp()
+    bool pastesLate = false;   // the paste key does nothing; the test calls paste() later
     int pendingKeys = 0;
     FakeHost::Window window;
     Id parent = 0;
@@ -48,7 +49,7 @@ struct ParagraphWorld {
         elements.push_back(window.focus);
         host.keys.onPost = [this](const KeyEvent& e) {
             if (!e.keyDown) return;
-            if (e.keyCode == key_codes::v && e.flags == modifier_flags::command) paste(host.pasteboardText());
+            if (e.keyCode == key_codes::v && e.flags == modifier_flags::command && !pastesLate) paste(host.pasteboardText());
             if (e.keyCode == key_codes::rightArrow && e.flags == modifier_flags::shift && movesWithKeys) {
                 if (lags)
                     ++pendingKeys;
@@ -82,7 +83,6 @@ struct ParagraphWorld {
         publish();
     }
 
-private:
     void forward() {
         if (point.offset < paragraphs[point.paragraph].size())
             ++point.offset;
@@ -185,6 +185,29 @@ TEST(ParagraphTracking, AProposalOverTwoParagraphsIsReplacedAndReplacedBack) {
                   .state,
               ScrivelWriteState::confirmed);
     EXPECT_EQ(w.paragraphs, (QStringList{QStringLiteral("머리말"), kOriginal, kAnswer}));
+}
+
+// A busy host reads the pasteboard 2 s after the paste key and shows the paste half a second
+// later: it gets our items, not the user's, and the write is read back until it shows.
+TEST(ParagraphTracking, AHostThatPastesLateGetsOurItemsAndIsReadBackUntilItShows) {
+    ParagraphWorld w({QStringLiteral("머리말"), kOriginal}, {1, 0}, {1, 6});
+    const QUuid token = proposalWritten(w);
+    const QString blessing = QStringLiteral("평안을 빕니다");
+    w.pastesLate = true;
+    w.host.pasteboard.tracksReads = true;
+    QString read;
+    w.host.duringWait(ScrivelAutomation::kPasteReadPoll, w.host.waitsOf(ScrivelAutomation::kPasteReadPoll) + 80, [&w, &read] {
+        read = QString::fromUtf8(w.host.pasteboard.externalRead().front().find(pasteboard_types::plainText)->second);
+    });
+    const int confirmPolls = w.host.waitsOf(scrivel_replacement::kConfirmPoll);
+    w.host.duringWait(scrivel_replacement::kConfirmPoll, confirmPolls + 5, [&w, &read] { w.paste(read); });
+    const ScrivelWriteResult applied = waitFor(
+        replaceTrackedTextThrowing(w.automation(), kProposal, DocumentTextRange{0, 19}, blessing, plain(blessing), token));
+    EXPECT_EQ(read, blessing);
+    EXPECT_EQ(applied.state, ScrivelWriteState::confirmed) << applied.message.toStdString();
+    EXPECT_EQ(w.paragraphs, (QStringList{QStringLiteral("머리말"), blessing}));
+    EXPECT_EQ(w.host.waitsOf(scrivel_replacement::kConfirmPoll) - confirmPolls, 5);
+    EXPECT_EQ(w.host.pasteboardText(), QStringLiteral("사용자가 복사한 글"));   // the user's clipboard is back
 }
 
 TEST(ParagraphTracking, AHostThatTakesTheKeysLateIsWaitedFor) {

@@ -187,6 +187,13 @@ TEST(PasteKey, OnlyToTheFrontmostHost)
              h.keys.failPosting = true;
          },
          AutomationError::accessibility},
+        {"the key is refused as another window comes in front: no setting is blamed",
+         [](FakeHost& h) {
+             h.bringHostToFront();
+             h.keys.failPosting = true;
+             h.keys.onRefusal = [&h](const KeyEvent&) { h.apps.frontmost = F::kOtherPid; };
+         },
+         AutomationError::insertionPositionChanged},
     };
     for (const auto& row : rows) {
         FakeHost host;
@@ -272,6 +279,45 @@ TEST(PasteUnderCustody, HoldsRunToTheirEnd)
     // The activation wait, then the whole 100 ms hold; nothing after it.
     EXPECT_EQ(host.sleeper.waits(), (std::vector<std::chrono::milliseconds>{50ms, 100ms}));
     EXPECT_EQ(host.sleeper.now(), 150ms);
+}
+
+// A busy host reads the pasteboard seconds after the paste key: the user's items come back
+// only after it read ours (then the hold); a host that never reads gets the limit; a copy made
+// meanwhile by someone else ends the wait at once.
+TEST(PasteUnderCustody, TheUsersItemsComeBackOnlyAfterTheHostReadOurs)
+{
+    struct Row {
+        const char* name;
+        int readAtWait;        // the host reads during this wait after the key; 0: never
+        int userCopiesAtWait;  // 0: nobody copies
+        int waits;             // waits of kPasteReadPoll in all
+        const char* hostGot;
+        const char* pasteboardAfter;
+    };
+    const Row rows[] = {
+        {"the host reads after 3 s", 120, 0, 120, "창세기 1:1", "사용자가 복사한 글"},
+        {"the host never reads: 10 s", 0, 0, 400, "", "사용자가 복사한 글"},
+        {"the user copies meanwhile", 0, 3, 3, "", "방금 복사한 글"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeHost host;
+        host.hostComesForwardAfterWaits(0);
+        host.pasteboard.tracksReads = true;
+        QString hostGot;
+        if (row.readAtWait)
+            host.duringWait(ScrivelAutomation::kPasteReadPoll, row.readAtWait, [&host, &hostGot] {
+                const auto items = host.pasteboard.externalRead();
+                hostGot = QString::fromUtf8(items.front().find(pt::plainText)->second);
+            });
+        if (row.userCopiesAtWait)
+            host.duringWait(ScrivelAutomation::kPasteReadPoll, row.userCopiesAtWait, [&host] { host.userCopies("방금 복사한 글"); });
+        EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "창세기 1:1")), "ok");
+        EXPECT_EQ(hostGot, QString::fromUtf8(row.hostGot));
+        EXPECT_EQ(host.waitsOf(ScrivelAutomation::kPasteReadPoll), row.waits);
+        EXPECT_EQ(host.waitsOf(450ms), 1);   // the hold after the read, whole
+        EXPECT_EQ(host.pasteboardText(), QString::fromUtf8(row.pasteboardAfter));
+    }
 }
 
 TEST(PasteUnderCustody, ARefusedWriteGivesTheUsersItemsBackAtOnce)

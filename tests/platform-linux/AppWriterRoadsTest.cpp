@@ -394,8 +394,9 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
     }
 }
 
-// A document opened read-only: the passage is refused with that reason, the document stays as
-// it was and the user's clipboard is theirs again.
+// A document opened read-only: the passage is refused with that reason, our window comes
+// forward over Writer to show it, the document stays as it was and the user's clipboard is
+// theirs again.
 TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
@@ -418,8 +419,22 @@ TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
     ASSERT_TRUE(app.setText(passage.field, passage.input));
     const QString refused = QString::fromUtf8(
         "현재 LibreOffice Writer 문서가 읽기 전용으로 열려 있어 입력하지 않았습니다. 편집할 수 있게 연 뒤 다시 실행해 주세요.");
-    const QString status = roads.statusAfter([&] { ASSERT_TRUE(app.press(passage.button(0))); }, refused);
+    // The road brings Writer forward; once refused, our window comes back over it, so that
+    // the reason in the status line is seen.
+    bool writerCameForward = false;
+    ASSERT_TRUE(app.press(passage.button(0)));
+    const QString status = app.waitForStatus(
+                                  [&](const QString& s) {
+                                      writerCameForward = writerCameForward || roads.desktop.frontmostPid() == writer.pid();
+                                      return s.contains(refused);
+                                  },
+                                  90s)
+                               .value_or(QStringLiteral("<no status line>"));
     EXPECT_TRUE(status.contains(refused)) << status.toStdString();
+    ASSERT_TRUE(writerCameForward) << "the road never brought Writer to the front";
+    EXPECT_TRUE(pumpUntil([&] { return roads.desktop.frontmostPid() == app.pid(); }, 20s))
+        << "Writer stays in front of the refusal: front " << roads.desktop.frontmostPid().value_or(-1);
+    screenshot(QStringLiteral("roads-read-only-refused"));
     EXPECT_EQ(textsOf(writer.paragraphs()), expected);
     EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == kUsersClipboard; }, 10s))
         << QGuiApplication::clipboard()->text().toStdString();

@@ -10,7 +10,9 @@
 #include <atspi/atspi-constants.h>
 #include <gtest/gtest.h>
 #include <QClipboard>
+#include <QDBusConnection>
 #include <QGuiApplication>
+#include <unistd.h>
 
 using namespace qm;
 using namespace qm::test;
@@ -248,3 +250,26 @@ TEST_F(AtspiDetachedFrameWithTwinTest, AParentlessFrameBesideTwoWindowsOfItsName
             EXPECT_FALSE(selector.uniqueSnapshot(editor, w, purpose)) << "purpose " << int(purpose);
 }
 
+// Whether toolkit accessibility is on, as the session bus tells: on in the test desktop; a
+// service that gives no answer within the limit is no answer, not "off"; a name nobody owns
+// is off.
+TEST(AtspiAccessibilityTrustSetting, NoAnswerIsNotTakenForOff) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    EXPECT_EQ(AtspiAccessibilityTrust::toolkitAccessibilitySetting(), std::optional<bool>(true));
+
+    // A second connection of this process owns the name, with an object whose calls are
+    // served on this thread: while the call blocks it, no answer can come.
+    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("silent"));
+    ASSERT_TRUE(other.isConnected());
+    const QString silentName = QStringLiteral("kr.quillmere.test.Silent%1").arg(::getpid());
+    ASSERT_TRUE(other.registerService(silentName));
+    QObject silent;
+    ASSERT_TRUE(other.registerObject(QStringLiteral("/org/a11y/bus"), &silent, QDBusConnection::ExportAllContents));
+    EXPECT_EQ(AtspiAccessibilityTrust::toolkitAccessibilitySetting(silentName, 500ms), std::nullopt);
+
+    const QString unowned = QStringLiteral("kr.quillmere.test.Nobody%1").arg(::getpid());
+    EXPECT_EQ(AtspiAccessibilityTrust::toolkitAccessibilitySetting(unowned), std::optional<bool>(false));
+    other.unregisterObject(QStringLiteral("/org/a11y/bus"));
+    other.unregisterService(silentName);
+    QDBusConnection::disconnectFromBus(QStringLiteral("silent"));
+}

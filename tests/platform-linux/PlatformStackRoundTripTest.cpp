@@ -1,7 +1,8 @@
 // The four Linux backends together, in the order a styled insertion uses them: activate the
 // host, find its editor, keep the user's clipboard, write the passage, post the paste key,
-// hold while the host reads the clipboard, read the document back, give the user's clipboard
+// wait until the host has read the clipboard, read the document back, give the user's clipboard
 // back. Only the platform layer runs here; the insertion logic itself is tested elsewhere.
+// The clipboard counts the host's read of our content, not our own reads.
 #include "DesktopSession.h"
 #include "platform/Pasteboard.h"
 #include "platform/linux/AtspiAccessibility.h"
@@ -47,9 +48,14 @@ TEST(PlatformStackRoundTrip, StyledPassageArrivesAndTheUsersClipboardComesBack) 
                                                      {pasteboard_types::plainText, passage.toUtf8()}}});
     ASSERT_TRUE(revision);
     ASSERT_EQ(pasteboard->changeCount(), *revision) << "the pasteboard is still ours";
+    // Reads of our content by other programs are counted; our own are not.
+    const int64_t readsBefore = pasteboard->readsByOthers().value_or(-1);
+    ASSERT_GE(readsBefore, 0) << "the clipboard does not count reads";
+    ASSERT_EQ(pasteboard->string(), passage);
+    EXPECT_EQ(pasteboard->readsByOthers(), readsBefore);
     ASSERT_TRUE(keys.press(host.pid(), key_codes::v, modifier_flags::command));
-    // The hold after the paste key: the event loop serves the host's clipboard request.
-    pumpUntil([] { return false; }, 450ms);
+    // After the paste key: the event loop serves the host's clipboard request, which counts.
+    EXPECT_TRUE(pumpUntil([&] { return pasteboard->readsByOthers() > readsBefore; }, 30s)) << "the host's read was not seen";
 
     EXPECT_TRUE(pumpUntil([&] { return ax.stringAttribute(*editor, ax::attr::Value).optional() == passage; }, 10s))
         << ax.stringAttribute(*editor, ax::attr::Value).optional().value_or("<none>").toStdString();

@@ -104,6 +104,26 @@ TEST_F(X11BackendsTest, KeyEventsPasteCopyAndEditInTheActiveHostOnly) {
     EXPECT_EQ(keys.inputCounters(), expected) << "the program's own keys are not counted";
 }
 
+// A key pressed in one host and released after another came in front: the release goes
+// out all the same, so neither the key nor Control stays held.
+TEST_F(X11BackendsTest, AKeyIsReleasedAfterAnotherWindowCameInFront) {
+    TestHost first, second;
+    start(first);
+    start(second);
+    X11RunningApps apps;
+    XTestKeyEvents keys;
+    activate(apps, first);
+    ASSERT_TRUE(keys.post({first.pid(), key_codes::c, true, modifier_flags::command}));
+    ASSERT_EQ(keys.modifierFlags(), modifier_flags::control) << "Control is held with the key";
+    activate(apps, second);
+    EXPECT_TRUE(keys.post({first.pid(), key_codes::c, false, modifier_flags::command}));
+    EXPECT_EQ(keys.modifierFlags(), 0u);
+    EXPECT_FALSE(keys.anyKeyDown());
+    // A key-down for the host behind is still refused.
+    EXPECT_FALSE(keys.post({first.pid(), key_codes::c, true, modifier_flags::command}));
+    EXPECT_EQ(keys.modifierFlags(), 0u);
+}
+
 TEST(XTestKeyEventsMap, HostKeyCodesMapToKeysyms) {
     EXPECT_EQ(XTestKeyEvents::keysymFor(key_codes::c), 0x63u);          // XK_c
     EXPECT_EQ(XTestKeyEvents::keysymFor(key_codes::v), 0x76u);          // XK_v

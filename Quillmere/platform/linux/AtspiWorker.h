@@ -38,8 +38,9 @@ public:
 
     // Whether the accessibility bus answered when the worker started.
     bool isConnected();
-    // Time-out of each single D-Bus call made by libatspi.
-    static constexpr int kCallTimeoutMs = 2000;
+    // Time-out of each single D-Bus call made by libatspi: a busy application on a loaded
+    // two-core machine answers seconds late.
+    static constexpr int kCallTimeoutMs = 6000;
 
     template <class F>
     auto call(F job, std::chrono::milliseconds budget)

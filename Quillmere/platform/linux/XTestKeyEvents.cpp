@@ -40,8 +40,12 @@ XTestKeyEvents::~XTestKeyEvents() {
 bool XTestKeyEvents::post(const KeyEvent& event) {
     const auto sym = keysymFor(event.keyCode);
     if (!sym || !m_keyboard || !m_desktop) return false;
-    const auto active = m_desktop->activeWindow();
-    if (!active || m_desktop->windowPid(*active) != event.pid) return false;
+    // Only a key-down asks who is in front: a release goes out whoever is in front by then,
+    // or the key and its modifiers would stay held for every later key of the user's.
+    if (event.keyDown) {
+        const auto active = m_desktop->activeWindow();
+        if (!active || m_desktop->windowPid(*active) != event.pid) return false;
+    }
 
     std::vector<unsigned long> modifiers;
     if (event.flags & (modifier_flags::command | modifier_flags::control)) modifiers.push_back(XK_Control_L);
@@ -55,17 +59,25 @@ bool XTestKeyEvents::post(const KeyEvent& event) {
         m_counters->expectOwnKey(code, down);
         return m_keyboard->sendKey(keysym, down);
     };
+    auto releaseModifiers = [&] {
+        for (unsigned long m : m_heldModifiers) send(m, false);
+        m_heldModifiers.clear();
+    };
     if (event.keyDown) {
         for (unsigned long m : modifiers) {
             if (m_heldModifiers.count(m)) continue;
-            if (!send(m, true)) return false;
+            if (!send(m, true)) {
+                releaseModifiers();
+                return false;
+            }
             m_heldModifiers.insert(m);
         }
-        return send(*sym, true);
+        if (send(*sym, true)) return true;
+        releaseModifiers();
+        return false;
     }
     const bool ok = send(*sym, false);
-    for (unsigned long m : m_heldModifiers) send(m, false);
-    m_heldModifiers.clear();
+    releaseModifiers();
     return ok;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Key events over XTest. Key codes are the host conventions of KeyEvents (key_codes), mapped
 // to X keysyms through the server's keyboard map; Command and Control both press Control,
-// Option presses Alt. X cannot address a process, so an event is posted only while the
-// process owns the active window: a key never lands in another application.
+// Option presses Alt. X cannot address a process, so a key-down is posted only while the
+// process owns the active window: a key never lands in another application. Its release
+// (and its modifiers') always goes out, so nothing stays held.
 #include "platform/KeyEvents.h"
 #include <memory>
 #include <optional>

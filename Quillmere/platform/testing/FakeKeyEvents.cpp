@@ -3,7 +3,10 @@
 namespace qm {
 
 bool FakeKeyEvents::post(const KeyEvent& event) {
-    if (failPosting) return false;
+    if (failPosting) {
+        if (onRefusal) onRefusal(event);
+        return false;
+    }
     events.push_back(event);
     if (onPost) onPost(event);
     return true;

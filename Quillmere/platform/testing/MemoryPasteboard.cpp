@@ -50,6 +50,11 @@ std::optional<int64_t> MemoryPasteboard::writeItems(const std::vector<Pasteboard
     return ++m_changeCount;
 }
 
+std::vector<PasteboardItem> MemoryPasteboard::externalRead() {
+    ++m_reads;
+    return m_items;
+}
+
 void MemoryPasteboard::externalWrite(std::vector<PasteboardItem> items) {
     m_items = std::move(items);
     ++m_changeCount;

@@ -22,6 +22,11 @@ public:
     void externalWrite(std::vector<PasteboardItem> items);
     // Another application lets go of the pasteboard: empty, the change count moved.
     void externalClear() { externalWrite({}); }
+    // Another application reads the content, as a paste does; counted in readsByOthers()
+    // while tracksReads is set (otherwise the pasteboard cannot tell, as by default).
+    std::vector<PasteboardItem> externalRead();
+    std::optional<int64_t> readsByOthers() const override { return tracksReads ? std::optional(m_reads) : std::nullopt; }
+    bool tracksReads = false;
     // Types the pasteboard refuses to take (a write containing one fails as a whole).
     QStringList refusedTypes;
     // Types that are offered but give no data when read (items() leaves them out).
@@ -35,6 +40,7 @@ private:
     void touch(Access a) const;
     std::vector<PasteboardItem> m_items;
     int64_t m_changeCount = 0;
+    int64_t m_reads = 0;
 };
 
 }  // namespace qm
