@@ -31,8 +31,9 @@ AutomationFailure capturing(AutomationError error) {
 }
 
 // A selection over several paragraphs: accessibility shows only the focused paragraph's part of
-// it (its end, or its start when it was made backwards), the host's copy all of it, in the
-// host's own document.
+// it (its end, its start when it was made backwards, or, after Select All, whichever paragraph
+// the caret last stood in), the host's copy all of it, in the host's own document. Before it is
+// written over, a second copy must show the same text.
 bool spansParagraphs(const std::optional<QString>& shown, const QString& copied, const PasteboardSnapshot& copy,
                      const ScrivelHostProfile& profile) {
     if (!copied.contains(u'\n')) return false;
@@ -41,7 +42,10 @@ bool spansParagraphs(const std::optional<QString>& shown, const QString& copied,
         for (const auto& [type, bytes] : item) native = native || (profile.isNativePasteboardType(type) && !bytes.isEmpty());
     if (!native) return false;
     const QString part = shown.value_or(QString());
-    return part.isEmpty() || copied.endsWith(part) || copied.startsWith(part);
+    if (part.isEmpty()) return true;
+    for (const QStringView line : QStringView(copied).split(u'\n'))
+        if (line.endsWith(part) || line.startsWith(part)) return true;
+    return false;
 }
 
 // Such a selection is written back over the current selection once a second copy shows it
