@@ -525,8 +525,10 @@ std::optional<SavedDocument> WriterUnderTest::save(const QString& file, QString*
                            })
                                .value_or(false);
             }
+            // Only an answered question lets Writer write a Word file: a change on disk is the
+            // answer, whether or not the press itself came back in time.
             const QFileInfo now(file);
-            return answered && now.lastModified() != stamp && now.size() > 0;
+            return now.lastModified() != stamp && now.size() > 0;
         },
         120s);
     if (!saved) return fail(answered ? QStringLiteral("the file did not change on disk")
@@ -572,14 +574,21 @@ std::optional<QString> WriterUnderTest::focusedParagraph() const {
         .value_or(std::nullopt);
 }
 
-bool WriterUnderTest::caretToParagraph(const QString& text, int limit) {
-    if (!activate() || !key(XK_Home, true)) return false;
+bool WriterUnderTest::caretToParagraph(const QString& text, const QString& first, int limit) {
+    if (!activate()) return false;
+    // From inside a table Control+Home goes to the cell's start, then the table's, then the
+    // document's; elsewhere the extra presses stay at the document's start.
+    for (int i = 0; i < 3; ++i)
+        if (!key(XK_Home, true)) return false;
+    // The focus follows each key a moment later: the next key only once it has moved, so that
+    // a slow read never lets the caret pass the paragraph.
+    std::optional<QString> now;
+    if (!pumpUntil([&] { return (now = focusedParagraph()) == first; }, 20s)) return false;
     for (int i = 0; i < limit; ++i) {
-        std::optional<QString> now;
-        // The focus follows the key a moment later.
-        pumpUntil([&] { return (now = focusedParagraph()).has_value(); }, 5s);
         if (now == text) return key(XK_Home);
+        const std::optional<QString> before = now;
         if (!key(XK_Down, true)) return false;
+        if (!pumpUntil([&] { return (now = focusedParagraph()).has_value() && now != before; }, 20s)) return false;
     }
     return false;
 }

@@ -88,8 +88,9 @@ public:
     // The text of the paragraph that has the keyboard focus (its caret), or none.
     std::optional<QString> focusedParagraph() const;
     // The caret to the start of the first paragraph with this text, paragraph by paragraph
-    // from the document's start (Control+Home, then Control+Down); false when none took it.
-    bool caretToParagraph(const QString& text, int limit = 400);
+    // from the document's start (`first`, the text of its first paragraph: Control+Home, then
+    // Control+Down); false when none took it. No two paragraphs in a row may have one text.
+    bool caretToParagraph(const QString& text, const QString& first, int limit = 400);
 
     // Writer's document element (its "document text").
     AtspiElement documentElement() const { return document(); }
