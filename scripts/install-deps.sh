@@ -13,6 +13,8 @@ RUN=(
   qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev libicu-dev libssl-dev libplist-dev libsecret-1-dev
   libatspi2.0-dev libxtst-dev libxcb-ewmh-dev libxi-dev libx11-dev
   libfontconfig-dev libfreetype-dev
+  # The host's own clipboard document is a zip package.
+  zlib1g-dev
   fonts-noto-cjk fonts-nanum fonts-cardo fonts-noto-color-emoji adwaita-icon-theme libqt6svg6
   # Qt's own texts (file panels, standard buttons, context menus) in Korean.
   qt6-translations-l10n

@@ -6,6 +6,7 @@
 #include "host-automation/ScrivelReviewedSelectionReplacement.h"
 #include "host-automation/ScrivelSelectionCapture.h"
 #include "host-automation/ScrivelTrackedReplacement.h"
+#include "host-automation/richtext/OdfClipboardDocument.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
 
 namespace qm {
@@ -24,13 +25,14 @@ QString ScrivelLocalEditingHost::messageOf(std::exception_ptr error) {
 
 // The host's copy of the selection gives each character its attributes; a capture without a
 // rich form that reads back as the captured text gives plain text, which the host draws in
-// the attributes at the selection.
+// the attributes at the selection. A copy in the host's own document keeps its tables and
+// lists whatever the tool does, since every character keeps its place there.
 AttributedText ScrivelLocalEditingHost::styleKeptRevision(const QString& revised, const CaptureResult& capture) {
     if (capture.pasteboardItems && !capture.pasteboardItems->empty()) {
         try {
             const AttributedText original =
                 RichPasteboardPayload::of(*capture.pasteboardItems).decodedSelection(capture.text).attributedText;
-            if (!AIProposalFormatter::containsProtectedStructure(original))
+            if (OdfClipboardDocument::hasPlaces(original) || !AIProposalFormatter::containsProtectedStructure(original))
                 return AIProposalFormatter::styledReplacement(revised, {0, original.length()}, original);
         } catch (const RichPasteboardPayload::DecodeError&) {
         }
@@ -97,9 +99,19 @@ Task<ScrivelWriteResult> ScrivelLocalEditingHost::replaceTrackedText(QString exp
 }
 
 std::vector<StoredPasteboardItem> ScrivelLocalEditingHost::encodedItems(const QString& text, const CaptureResult& capture) {
+    // A selection reviewed by copying goes back as plain text, unless the copy is Writer's own
+    // document, which keeps every paragraph and span of a selection over several paragraphs.
+    bool hostDocument = false;
+    for (const StoredPasteboardItem& item : capture.pasteboardItems.value_or(std::vector<StoredPasteboardItem>{}))
+        for (const auto& [type, bytes] : item.dataByType) hostDocument = hostDocument || pasteboard_type::isOfficeDocument(type);
+    if (capture.currentSelectionToken && !hostDocument)
+        return {StoredPasteboardItem({{pasteboard_types::plainText, text.toUtf8()}})};
     try {
+        // The copy's own types are the hints: the host's document among them is edited, not replaced.
+        const auto hints = capture.pasteboardItems ? RichPasteboardPayload::of(*capture.pasteboardItems).items
+                                                   : std::vector<PasteboardItemData>{};
         return RichPasteboardPayload::storedItems(
-            RichPasteboardPayload::encodedItems(styleKeptRevision(text, capture), {}));
+            RichPasteboardPayload::encodedItems(styleKeptRevision(text, capture), hints));
     } catch (...) {
         throw LocalEditingHostError(messageOf(std::current_exception()));
     }

@@ -26,9 +26,6 @@ QString writtenStatus(const QString& toolTitle, const ScrivelWriteResult& outcom
     return outcome.message;
 }
 QString usageID(LocalEditingTool tool) { return QStringLiteral("local:") + rawValue(tool); }
-std::vector<StoredPasteboardItem> plainTextItems(const QString& text) {
-    return {StoredPasteboardItem({{pasteboard_types::plainText, text.toUtf8()}})};
-}
 
 // Ends a run on every path: the receipt forgotten, the request handle and the busy flag cleared.
 class RunEnd {
@@ -47,16 +44,23 @@ private:
     std::optional<QUuid> m_receipt;
 };
 
-// The revised text over the captured selection: the reviewed selection with one plain-text
-// item, or the tracked text with the encoded items. Never throws.
+// The revised text over the captured selection: the reviewed selection or the tracked text,
+// each with the host's items for it. Never throws.
 Task<ScrivelWriteResult> writeBack(LocalEditingHost& host, const CaptureResult& capture, const QString& revised) {
+    QString failure;
     if (capture.currentSelectionToken) {
+        std::vector<StoredPasteboardItem> items;
+        try {
+            items = host.encodedItems(revised, capture);
+        } catch (const LocalEditingHostError& e) {
+            failure = e.message();
+        }
+        if (!failure.isEmpty()) co_return failedWith(failure);
         auto reviewed = host.applyToReviewedCurrentSelection(*capture.currentSelectionToken, capture.text, revised,
-                                                             plainTextItems(revised), true);
+                                                             std::move(items), true);
         const ScrivelWriteResult result = co_await std::move(reviewed);
         co_return result;
     }
-    QString failure;
     try {
         auto replaced = host.replaceTrackedText(capture.text, capture.selectionRange, revised, host.encodedItems(revised, capture),
                                                 capture.documentToken);

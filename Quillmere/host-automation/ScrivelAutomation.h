@@ -186,8 +186,20 @@ public:
     static constexpr std::chrono::milliseconds kPasteReadLimit{10'000};
     static constexpr std::chrono::milliseconds kPasteReadPoll{25};
     // Puts stored items on the pasteboard under custody (clipboardFailed when they cannot
-    // be written; the user's items are back at once if nobody wrote meanwhile).
-    ScrivelInstalledClipboard installStoredItems(const std::vector<StoredPasteboardItem>& items);
+    // be written; the user's items are back at once if nobody wrote meanwhile). With
+    // closesLastParagraph, see hostPasteItems: the result says whether the paste must be joined.
+    ScrivelInstalledClipboard installStoredItems(const std::vector<StoredPasteboardItem>& items,
+                                                 bool closesLastParagraph = false);
+    // After the paste of a document given a closing paragraph: waits (at most kJoinLimit)
+    // until the host shows what followed the selection or caret of `before` at the start of a
+    // paragraph of its own, after a new one (not `paragraphBefore`, the paragraph that stood
+    // before it, read before the paste), then joins the two (Left, then Delete). False when it never
+    // showed (nothing is pressed then).
+    Task<bool> joinPastedRemainder(InsertionContext before, std::optional<AxElement> paragraphBefore, Target target);
+    // The element before the context's editor among its siblings; none for the first.
+    Task<std::optional<AxElement>> paragraphBefore(InsertionContext context);
+    static constexpr std::chrono::milliseconds kJoinPoll{100};
+    static constexpr std::chrono::milliseconds kJoinLimit{20000};
     // The user's items back while the pasteboard still holds the program's write of that revision.
     void restoreIfOwned(const PasteboardSnapshot& user, int64_t ownedRevision);
 

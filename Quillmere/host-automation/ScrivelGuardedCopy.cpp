@@ -32,7 +32,9 @@ Task<void> awaitHostCopy(ScrivelAutomation& automation, int64_t revision, std::c
 
 Task<NativeSelectedText> copyNativeSelectedText(ScrivelAutomation& automation, ScrivelAutomation::InsertionContext context,
                                                 ScrivelAutomation::Target target, bool validatesPhysicalInputStamp) {
-    if (context.purpose != ScrivelAXEditorPurpose::currentSelectionCopy)
+    // A canvas selection, or one the focused editor shows only in part (over several paragraphs).
+    if (context.purpose != ScrivelAXEditorPurpose::currentSelectionCopy &&
+        context.purpose != ScrivelAXEditorPurpose::readSelection)
         throw AutomationFailure(AutomationError::noSelection);
     co_await automation.validateInsertion(context, target);
     // A held key would turn the copy key into another chord: refuse before writing anything.

@@ -10,6 +10,9 @@ struct ScrivelInstalledClipboard {
     std::function<bool()> isOwned;
     // Puts the user's items back, only while the pasteboard is still ours; reports nothing.
     std::function<void()> restore;
+    // The items end in a closing paragraph that the writer joins back after the paste
+    // (ScrivelAutomation::joinPastedRemainder).
+    bool joinsRemainder = false;
 };
 
 }  // namespace qm

@@ -4,6 +4,9 @@
 #include "host-automation/ScrivelAutomation.h"
 
 #include "host-automation/PasteboardOwnership.h"
+#include "host-automation/ScrivelStyledPasteboardItem.h"
+#include "host-automation/ScrivelWriteReadBack.h"
+
 #include <utility>
 
 namespace qm {
@@ -72,15 +75,17 @@ void ScrivelAutomation::restoreIfOwned(const PasteboardSnapshot& user, int64_t o
     PasteboardOwnership(m_services.pasteboard, ownedRevision).restoreIfOwned(user);
 }
 
-ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vector<StoredPasteboardItem>& items)
+ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vector<StoredPasteboardItem>& items,
+                                                                bool closesLastParagraph)
 {
     Pasteboard& board = m_services.pasteboard;
     const auto user = PasteboardSnapshot::capture(board);
     const auto prepared = PasteboardSnapshot::fromStoredItems(items).preparedItems();
     if (!prepared) throw ScrivelInsertionFailure(ScrivelInsertionError::clipboardFailed);
 
+    const HostPasteItems host = hostPasteItems(*prepared, closesLastParagraph);
     const int64_t cleared = board.clearContents();
-    if (!board.writeItems(*prepared)) {
+    if (!board.writeItems(host.items)) {
         if (board.changeCount() == cleared) user.restore(board);
         throw ScrivelInsertionFailure(ScrivelInsertionError::clipboardFailed);
     }
@@ -88,7 +93,47 @@ ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vecto
     return {
         [ownership] { return ownership.isOwned(); },
         [ownership, user] { ownership.restoreIfOwned(user); },
+        host.joinsRemainder,
     };
+}
+
+Task<std::optional<AxElement>> ScrivelAutomation::paragraphBefore(InsertionContext context)
+{
+    auto read = [this, element = context.focusedElement]() -> std::optional<AxElement> {
+        const auto before = precedingElements(m_accessibility, element, 1);
+        if (before.empty()) return std::nullopt;
+        return before.front();
+    };
+    co_return co_await offRead(std::move(read));
+}
+
+Task<bool> ScrivelAutomation::joinPastedRemainder(InsertionContext before, std::optional<AxElement> paragraphBefore,
+                                                  Target target)
+{
+    if (!before.document || !before.selectionRange) co_return false;
+    const int64_t end = before.selectionRange->location + before.selectionRange->length;
+    const QString remainder = before.document->mid(qsizetype(end));
+    for (auto waited = std::chrono::milliseconds(0); waited < kJoinLimit; waited += kJoinPoll) {
+        auto read = [this, pid = target.pid, remainder, paragraphBefore] {
+            const auto now = readInsertionContext(pid, ScrivelAXEditorPurpose::readSelection);
+            // An empty paragraph may publish no text at all.
+            if (!now || now->document.value_or(QString()) != remainder || now->selectionRange != DocumentTextRange{0, 0})
+                return false;
+            const auto preceding = precedingElements(m_accessibility, now->focusedElement, 1);
+            return !preceding.empty() && !(paragraphBefore && m_accessibility.isSameElement(preceding.front(), *paragraphBefore));
+        };
+        const bool shown = co_await offRead(std::move(read));
+        if (shown) {
+            // From the end of the paragraph before: BackSpace at the start of a numbered
+            // paragraph would take its number away instead of joining.
+            postKey(key_codes::leftArrow, 0, target);
+            postKey(key_codes::forwardDelete, 0, target);
+            co_return true;
+        }
+        // Like the hold after a paste, the wait is not cut short: the paste has happened.
+        co_await postDispatchHold(kJoinPoll);
+    }
+    co_return false;
 }
 
 Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target target, std::vector<PasteboardItem> items,
@@ -96,7 +141,8 @@ Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target ta
 {
     Pasteboard& board = m_services.pasteboard;
     const auto user = PasteboardSnapshot::capture(board);
-    if (!PasteboardSnapshot{std::move(items)}.restore(board, &user)) raise(failures.writeRefused);
+    const HostPasteItems host = hostPasteItems(std::move(items), true);
+    if (!PasteboardSnapshot{host.items}.restore(board, &user)) raise(failures.writeRefused);
     const auto ownership = PasteboardOwnership::takenNow(board);
 
     // No co_await inside a handler: remember the failure, restore, then pass it on.
@@ -111,6 +157,8 @@ Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target ta
         std::rethrow_exception(failure);
     }
     if (!ownership.isOwned()) raise(failures.changedBeforePaste);   // theirs now: left alone
+    std::optional<AxElement> before;
+    if (host.joinsRemainder) before = co_await paragraphBefore(context);
 
     try {
         co_await dispatchImmediatePaste(context, target, ownership.revision());
@@ -120,6 +168,17 @@ Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target ta
     if (failure) {
         ownership.restoreIfOwned(user);
         std::rethrow_exception(failure);
+    }
+    if (host.joinsRemainder) {
+        try {
+            co_await joinPastedRemainder(context, before, target);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            ownership.restoreIfOwned(user);
+            std::rethrow_exception(failure);
+        }
     }
     co_await postDispatchHold(holdAfterPaste);
     ownership.restoreIfOwned(user);

@@ -2,6 +2,7 @@
 
 #include "host-automation/HostName.h"
 
+#include "host-automation/PasteboardSnapshot.h"
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelGuardedCopy.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
@@ -40,18 +41,44 @@ Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid toke
     if (replacement.isEmpty() && !isLocalEditing) refuse(Refusal::emptyReplacement);
 
     automation.checkCancellation();
+    // The user's items, taken before the check copy: what goes back at the end, on every path,
+    // while the pasteboard holds only the host's copy or our items.
+    Pasteboard& board = automation.pasteboard();
+    const PasteboardSnapshot user = PasteboardSnapshot::capture(board);
     // The copy validates the context again before it writes anything.
     const NativeSelectedText copy = co_await copyNativeSelectedText(automation, context, target, true);
-    automation.checkCancellation();
-    if (copy.copiedText != expected) refuse(Refusal::selectedTextChanged);
-
-    co_await automation.validateInsertion(context, target);
-    if (nativeSelectionInputStamp(automation) != copy.inputStamp)
-        throw AutomationFailure(AutomationError::insertionPositionChanged);
-    if (automation.pasteboard().changeCount() != copy.copiedChangeCount) refuse(Refusal::clipboardOwnershipLost);
-
-    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems);
     std::exception_ptr failure;
+    try {
+        automation.checkCancellation();
+        if (copy.copiedText != expected) refuse(Refusal::selectedTextChanged);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        try {
+            co_await automation.validateInsertion(context, target);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!failure) {
+        try {
+            if (nativeSelectionInputStamp(automation) != copy.inputStamp)
+                throw AutomationFailure(AutomationError::insertionPositionChanged);
+            if (board.changeCount() != copy.copiedChangeCount) refuse(Refusal::clipboardOwnershipLost);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        automation.restoreIfOwned(user, copy.copiedChangeCount);
+        std::rethrow_exception(failure);
+    }
+
+    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems, true);
+    const int64_t ours = board.changeCount();
+    std::optional<AxElement> before;
+    if (installed.joinsRemainder) before = co_await automation.paragraphBefore(context);
     try {
         co_await automation.validateInsertion(context, target);
         if (nativeSelectionInputStamp(automation) != copy.inputStamp)
@@ -74,11 +101,17 @@ Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid toke
         failure = std::current_exception();
     }
     if (failure) {
-        installed.restore();
+        automation.restoreIfOwned(user, ours);
         std::rethrow_exception(failure);
     }
+    if (installed.joinsRemainder && (!isLocalEditing || !replacement.isEmpty())) {
+        try {
+            co_await automation.joinPastedRemainder(context, before, target);
+        } catch (...) {
+        }
+    }
     co_await automation.postDispatchHold(scrivel_reviewed::kHold);
-    installed.restore();
+    automation.restoreIfOwned(user, ours);
     co_return ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, scrivel_reviewed::sentMessage(), std::nullopt};
 }
 

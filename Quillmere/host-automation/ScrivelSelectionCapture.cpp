@@ -2,6 +2,7 @@
 
 #include "host-automation/HostName.h"
 
+#include "host-automation/PasteboardSnapshot.h"
 #include "host-automation/ScrivelGuardedCopy.h"
 
 namespace qm {
@@ -29,11 +30,45 @@ AutomationFailure capturing(AutomationError error) {
     }
 }
 
+// A selection over several paragraphs: accessibility shows only the focused paragraph's part of
+// it (its end, its start when it was made backwards, or, after Select All, whichever paragraph
+// the caret last stood in), the host's copy all of it, in the host's own document. Before it is
+// written over, a second copy must show the same text.
+bool spansParagraphs(const std::optional<QString>& shown, const QString& copied, const PasteboardSnapshot& copy,
+                     const ScrivelHostProfile& profile) {
+    if (!copied.contains(u'\n')) return false;
+    bool native = false;
+    for (const PasteboardItem& item : copy.items)
+        for (const auto& [type, bytes] : item) native = native || (profile.isNativePasteboardType(type) && !bytes.isEmpty());
+    if (!native) return false;
+    const QString part = shown.value_or(QString());
+    if (part.isEmpty()) return true;
+    for (const QStringView line : QStringView(copied).split(u'\n'))
+        if (line.endsWith(part) || line.startsWith(part)) return true;
+    return false;
+}
+
+// Such a selection is written back over the current selection once a second copy shows it
+// unchanged, as a selection on a canvas is: its receipt keeps the copy's text.
+CaptureResult reviewedCapture(ScrivelAutomation& automation, const Context& context, const Target& target,
+                              const QString& copied, const PasteboardSnapshot& copy) {
+    const QUuid token = QUuid::createUuid();
+    automation.currentSelectionReceipts.clear();
+    automation.currentSelectionReceipts.emplace(token, ScrivelAutomation::CurrentSelectionReceipt{target, context, copied});
+    CaptureResult result;
+    result.text = copied;
+    result.method = scrivel_capture::reviewMethod();
+    result.pasteboardItems = copy.storedItems();
+    result.currentSelectionToken = token;
+    return result;
+}
+
 // The capture's own copy: the user's items in custody, up to three attempts. Each attempt
 // waits for the host's copy to arrive (the change count moved off our sentinel and content
 // there again), within a limit; a copy that comes late is still taken at the next attempt,
 // and a host that only emptied the pasteboard is asked again.
-Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, Target target, bool allowNonText) {
+Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, Target target, bool allowNonText,
+                                bool allowsReview) {
     Pasteboard& board = automation.pasteboard();
     const PasteboardSnapshot user = PasteboardSnapshot::capture(board);
     const QString sentinel = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -92,6 +127,16 @@ Task<CaptureResult> copyCapture(ScrivelAutomation& automation, Context context, 
         const std::optional<QString> copied = board.string();
 
         if (copied && *copied != sentinel && !copied->isEmpty()) {
+            if (allowsReview && context.selectedText != copied &&
+                spansParagraphs(context.selectedText, *copied, copy, automation.profile())) {
+                if (!automation.isUniqueLiveScrivelTarget(target)) {
+                    automation.restoreIfOwned(user, board.changeCount());
+                    throw capturing(AutomationError::documentChanged);
+                }
+                CaptureResult result = reviewedCapture(automation, context, target, *copied, copy);
+                automation.restoreIfOwned(user, board.changeCount());
+                co_return result;
+            }
             const bool readable = context.selectedText && !context.selectedText->isEmpty();
             if (readable && *context.selectedText != *copied) {
                 automation.restoreIfOwned(user, sentinelCount);
@@ -202,7 +247,7 @@ Task<CaptureResult> captureSelectionImplementation(ScrivelAutomation& automation
         result.documentToken = automation.registerTrackedDocument(target, *context, result.text);
         co_return result;
     }
-    CaptureResult result = co_await copyCapture(automation, *context, target, allowNonText);
+    CaptureResult result = co_await copyCapture(automation, *context, target, allowNonText, allowsCurrentSelectionReview);
     co_return result;
 }
 

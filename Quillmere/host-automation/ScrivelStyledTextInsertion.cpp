@@ -3,6 +3,7 @@
 #include "host-automation/ScrivelAutomation.h"
 #include "host-automation/ScrivelLineSpacingReader.h"
 #include "host-automation/ScrivelStyledPasteboardItem.h"
+#include "host-automation/richtext/RichPasteboardTypes.h"
 #include "host-automation/richtext/ScrivelRichTextWriter.h"
 
 namespace qm {
@@ -50,7 +51,8 @@ Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, Attributed
     co_await automation.validateInsertion(context, target);
 
     std::vector<PasteboardItem> items{
-        attributedPasteboardItem(text, scwFontName, automation.profile().xhtmlPasteboardType)};
+        attributedPasteboardItem(text, scwFontName, automation.profile().xhtmlPasteboardType,
+                                 automation.profile().isNativePasteboardType(pasteboard_type::officeDocument))};
     const ScrivelAutomation::PasteFailures failures{ScrivelInsertionError::clipboardFailed,
                                                     ScrivelInsertionError::clipboardFailed};
     co_await automation.pasteInCustody(context, target, std::move(items), failures, scrivel_insertion::kStyledTextHold);

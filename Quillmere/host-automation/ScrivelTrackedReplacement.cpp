@@ -168,7 +168,7 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
         fresh = co_await selectAcrossParagraphs(automation, target, tracked, paragraphs, range, prefix, expected);
     }
 
-    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems);
+    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems, true);
     const bool stillThere = co_await automation.contextMatches(*fresh, target.pid);
     if (!stillThere) {
         installed.restore();
@@ -179,11 +179,26 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
         throw AutomationFailure(AutomationError::copyFailed);
     }
     automation.trackedDocuments.erase(token);   // the token stays in the order
+    std::optional<AxElement> before;
+    if (installed.joinsRemainder) before = co_await automation.paragraphBefore(*fresh);
     try {
         automation.postKey(key_codes::v, modifier_flags::command, target);
     } catch (...) {
         installed.restore();
         throw;
+    }
+    std::exception_ptr joinFailure;
+    bool joined = false;
+    if (installed.joinsRemainder) {
+        try {
+            joined = co_await automation.joinPastedRemainder(*fresh, before, target);
+        } catch (...) {
+            joinFailure = std::current_exception();
+        }
+    }
+    if (joinFailure) {   // the host left the front: what it shows is read below
+        installed.restore();
+        co_return unconfirmed();
     }
     co_await automation.postDispatchHold(scrivel_replacement::kHold);
 
@@ -207,8 +222,9 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
     for (auto waited = std::chrono::milliseconds(0);; waited += scrivel_replacement::kConfirmPoll) {
         after = co_await automation.insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
         if (after)
+            // A joined paste leaves its text in a paragraph element of its own: the window is the check.
             shown = co_await writeShownInHost(automation, tracked.context, *after, expectedText, range.location + n,
-                                              !tracked.preceding.isEmpty());
+                                              !tracked.preceding.isEmpty() || joined);
         if (shown.how != WriteReadBack::notShown || waited >= scrivel_replacement::kConfirmLimit) break;
         try {
             co_await automation.pause(scrivel_replacement::kConfirmPoll);

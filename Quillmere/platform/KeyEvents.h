@@ -13,6 +13,7 @@ namespace key_codes {
 constexpr uint16_t c = 8;
 constexpr uint16_t v = 9;
 constexpr uint16_t deleteKey = 51;
+constexpr uint16_t forwardDelete = 117;
 constexpr uint16_t leftArrow = 123;
 constexpr uint16_t rightArrow = 124;
 constexpr uint16_t count = 128;   // key codes 0 ... 127 are checked for held keys

@@ -77,10 +77,13 @@ const std::vector<Mapping>& mappings() {
 }
 
 // X11 selection meta targets and Qt's internal image format describe the selection, not content.
+// Nor are LibreOffice's link formats: asked for one, Writer puts a hidden DDE bookmark into the
+// document the copy came from, so they are never read.
 bool isMetaTarget(const QString& mime) {
     static const QStringList meta = {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS",
                                      "application/x-qt-image"};
-    return meta.contains(mime);
+    return meta.contains(mime) || mime.startsWith(QLatin1String("application/x-openoffice-link")) ||
+           mime.startsWith(QLatin1String("application/x-openoffice-dde-link"));
 }
 
 }  // namespace

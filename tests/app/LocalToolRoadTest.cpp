@@ -4,6 +4,8 @@
 #include "AppModelWorld.h"
 #include "LiveEditorWorld.h"
 #include "app/ScrivelLocalEditingHost.h"
+#include "host-automation/richtext/OdfClipboardDocument.h"
+#include "host-automation/richtext/RichPasteboardTypes.h"
 
 namespace qm {
 namespace {
@@ -92,6 +94,31 @@ TEST(LocalToolRoad, TheRevisionKeepsEachCharactersAttributesFromTheHostsCopy) {
     capture.pasteboardItems.reset();
     EXPECT_EQ(host.encodedItems(QStringLiteral("a"), capture)[0].dataByType.at(pasteboard_types::rtf).toStdString(),
               "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl}\n{\\colortbl;}\n\\pard {\\plain\\cf0 a}\n}");
+}
+
+// A selection reviewed by copying goes back as plain text, unless the copy was Writer's own
+// document: then as an edit of it, which keeps every paragraph's style.
+TEST(LocalToolRoad, AReviewedSelectionGoesBackAsPlainTextOrAsWritersOwnDocument) {
+    CaptureResult capture;
+    capture.text = QStringLiteral("첫째  문단\n둘째  문단");
+    capture.currentSelectionToken = QUuid::createUuid();
+    capture.pasteboardItems = std::vector<StoredPasteboardItem>{
+        StoredPasteboardItem({{pasteboard_types::plainText, capture.text.toUtf8()}})};
+    ScrivelLocalEditingHost host(nullptr);
+    const QString revised = QStringLiteral("첫째 문단\n둘째 문단");
+    auto items = host.encodedItems(revised, capture);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].dataByType, (std::map<QString, QByteArray>{{pasteboard_types::plainText, revised.toUtf8()}}));
+
+    const QByteArray document = OdfClipboardDocument::written(AttributedText(capture.text), nullptr);
+    capture.pasteboardItems = std::vector<StoredPasteboardItem>{StoredPasteboardItem(
+        {{pasteboard_type::officeDocument, document}, {pasteboard_types::plainText, capture.text.toUtf8()}})};
+    items = host.encodedItems(revised, capture);
+    ASSERT_EQ(items.size(), 1u);
+    const auto written = OdfClipboardDocument::read(items[0].dataByType.at(pasteboard_type::officeDocument));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->text().string(), revised);
+    EXPECT_EQ(items[0].dataByType.at(pasteboard_type::officeDescriptor), OdfClipboardDocument::objectDescriptor());
 }
 
 TEST(LocalToolRoad, WithoutTheHostAutomationTheRunSaysSo) {

@@ -200,7 +200,9 @@ TEST(LocalToolRunner, NothingToChangeWritesNothing) {
     w.expectEnded();
 }
 
-TEST(LocalToolRunner, AReviewedSelectionGetsOnePlainTextItem) {
+// The host says which items a reviewed selection gets back (plain text, or its own document
+// when its copy was one).
+TEST(LocalToolRunner, AReviewedSelectionGetsTheHostsItemsForIt) {
     RunnerWorld w;
     w.selection(u("은혜가  충만합니다"), kReviewToken);
     w.host->reviewed = {ScrivelWriteState::sentUnconfirmed,
@@ -208,14 +210,27 @@ TEST(LocalToolRunner, AReviewedSelectionGetsOnePlainTextItem) {
                         {}};
     w.run(T::collapseSpaces);
     EXPECT_EQ(w.host->calls,
-              (QStringList{u("capture"),
+              (QStringList{u("capture"), u("encode 은혜가 충만합니다"),
                            u("reviewed 11111111-2222-4333-8444-555555555555 은혜가  충만합니다→은혜가 충만합니다 local=yes"),
                            u("forget 11111111-2222-4333-8444-555555555555")}));
     ASSERT_EQ(w.host->lastItems.size(), 1u);
     EXPECT_EQ(w.host->lastItems[0].dataByType,
-              (std::map<QString, QByteArray>{{u("public.utf8-plain-text"), u("은혜가 충만합니다").toUtf8()}}));
+              (std::map<QString, QByteArray>{{u("public.rtf"), QByteArray("{\\rtf1 x}")},
+                                             {u("public.utf8-plain-text"), u("은혜가 충만합니다").toUtf8()}}));
     EXPECT_EQ(w.model.status(), w.host->reviewed.message);   // the message alone, no title
     EXPECT_EQ(w.marks, QStringList{u("collapseSpaces when sentUnconfirmed")});
+    w.expectEnded();
+}
+
+// Items that cannot be made for a reviewed selection end the run with the reason; nothing is written.
+TEST(LocalToolRunner, AReviewedSelectionWhoseItemsCannotBeMadeIsNotWritten) {
+    RunnerWorld w;
+    w.selection(u("은혜가  충만합니다"), kReviewToken);
+    w.host->encodeFailure = u("표·첨부 개체를 포함한 결과의 서식을 안전하게 만들지 못해 적용을 중단했습니다.");
+    w.run(T::collapseSpaces);
+    EXPECT_EQ(w.host->calls, (QStringList{u("capture"), u("encode 은혜가 충만합니다"),
+                                          u("forget 11111111-2222-4333-8444-555555555555")}));
+    EXPECT_EQ(w.model.status(), *w.host->encodeFailure);
     w.expectEnded();
 }
 

@@ -376,7 +376,7 @@ TEST(ReviewedSelection, TheResultIsPastedOverTheSameSelection) {
     EXPECT_EQ(result, (ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, kCanvasSent, std::nullopt}));
     EXPECT_EQ(r.w.document, QStringLiteral("태초에 주님이 천지를"));
     EXPECT_FALSE(r.w.automation().hasCurrentSelectionReview(*r.review.currentSelectionToken));
-    EXPECT_EQ(r.w.host.pasteboardText(), QStringLiteral("하나님이"));   // the re-copy's pasteboard, ours no more to undo
+    EXPECT_EQ(r.w.host.pasteboardText(), kUserText);   // the user's, not the check copy's
     ASSERT_TRUE(r.w.automation().precedingProposalReceipt);
     EXPECT_EQ(r.w.automation().precedingProposalReceipt->authorization.expected, QStringLiteral("주님이"));
 }

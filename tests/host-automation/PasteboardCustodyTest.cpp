@@ -98,7 +98,7 @@ TEST(PasteboardSnapshot, ConvertsToAndFromStoredItems)
 TEST(StyledPasteboardItem, TypesComeInTheHostsOrder)
 {
     const QString xhtmlType = ScrivelHostProfile().xhtmlPasteboardType;
-    StyledTextRenditions r{QStringLiteral("태초에"), QByteArray("{\\rtf1 x}"), QByteArray("<p>태초에</p>")};
+    StyledTextRenditions r{QStringLiteral("태초에"), QByteArray("{\\rtf1 x}"), QByteArray("<p>태초에</p>"), std::nullopt};
     const auto item = styledPasteboardItem(r, xhtmlType);
     EXPECT_EQ(item.types(), (QStringList{xhtmlType, pt::html, pt::plainText, pt::rtf}));
     EXPECT_EQ(QM_FOUND(item, xhtmlType), QM_FOUND(item, pt::html));

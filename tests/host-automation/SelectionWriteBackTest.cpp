@@ -6,6 +6,7 @@
 #include "host-automation/ScrivelSelectionCapture.h"
 #include "host-automation/ScrivelTrackedReplacement.h"
 #include "host-automation/richtext/RichPasteboardPayload.h"
+#include "host-automation/richtext/RichPasteboardTypes.h"
 
 #include <gtest/gtest.h>
 #include "TestSupport.h"
@@ -274,6 +275,48 @@ TEST(ReviewedSelectionReplacement, WithoutItsReceiptNothingIsWritten) {
     EXPECT_EQ(r.state, ScrivelWriteState::failed);
     EXPECT_EQ(r.message, localizedDescription(AutomationError::documentChanged));
     EXPECT_TRUE(w.host.keys.events.empty());
+    EXPECT_FALSE(w.automation().isOperationRunning());
+}
+
+// Three paragraphs selected in Writer: its focused paragraph shows only the last one's part,
+// its copy all three in its own document. The capture keeps the copy for a reviewed write, the
+// write copies again, finds the same text and pastes the items; the user's clipboard is theirs
+// after each.
+TEST(ReviewedSelectionReplacement, ASelectionOverSeveralParagraphsIsReviewedAndWrittenWhole) {
+    const QString last = QStringLiteral("셋째  문단");
+    LiveEditorWorld w(last, 0, last.size());
+    w.host.profile.nativePasteboardType = QStringLiteral("application/x-openoffice-embed-source-xml");
+    const QString copied = QStringLiteral("첫째  문단\n둘째  문단\n") + last;
+    const QString document = pasteboard_type::officeDocument;
+    int copies = 0;
+    const auto pastes = w.host.keys.onPost;
+    w.host.keys.onPost = [&, pastes](const KeyEvent& e) {
+        if (e.keyDown && e.keyCode == key_codes::c && e.flags == modifier_flags::command) {
+            ++copies;
+            w.host.pasteboard.replaceItems({PasteboardItem{{document, QByteArray("package")},
+                                                           {pasteboard_types::plainText, copied.toUtf8()}}});
+        }
+        pastes(e);
+    };
+    w.host.pasteboard.replaceItems({PasteboardItem{{pasteboard_types::plainText, w.userClipboard().toUtf8()}}});
+
+    const CaptureResult c = waitFor(captureSelectionImplementation(w.automation(), true, false, true));
+    EXPECT_EQ(c.text, copied);
+    ASSERT_TRUE(c.currentSelectionToken);
+    EXPECT_FALSE(c.documentToken);
+    EXPECT_EQ(c.method, QStringLiteral("LibreOffice Writer에서 현재 선택한 원문을 복사해 가져왔습니다."));
+    ASSERT_TRUE(c.pasteboardItems);
+    EXPECT_EQ(c.pasteboardItems->at(0).dataByType.at(document), QByteArray("package"));
+    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
+    EXPECT_EQ(copies, 1);
+
+    const QString revised = QStringLiteral("첫째 문단\n둘째 문단\n셋째 문단");
+    const ScrivelWriteResult r = waitFor(applyToReviewedCurrentSelection(
+        w.automation(), *c.currentSelectionToken, c.text, revised, writeBackPlainItems(revised), true));
+    EXPECT_EQ(r.state, ScrivelWriteState::sentUnconfirmed) << r.message.toStdString();
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(w.editor.text(), revised);   // the scripted editor pastes the plain text over its selection
+    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
     EXPECT_FALSE(w.automation().isOperationRunning());
 }
 

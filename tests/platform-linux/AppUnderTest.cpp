@@ -195,6 +195,18 @@ std::optional<QString> AppUnderTest::waitForStatus(const std::function<bool(cons
     return status;
 }
 
+QString AppUnderTest::statusAfter(const std::function<void()>& act, const QString& expected,
+                                  std::chrono::milliseconds limit) {
+    const auto before = statusLine();
+    act();
+    const auto status = waitForStatus(
+        [&](const QString& s) {
+            return s == expected || (s != before && (s.endsWith(u'.') || s.startsWith(QStringLiteral("✅"))));
+        },
+        limit);
+    return status.value_or(QStringLiteral("<no status line>"));
+}
+
 QString AppUnderTest::output() {
     const QByteArray more = m_process.readAllStandardOutput();
     if (!more.isEmpty()) {

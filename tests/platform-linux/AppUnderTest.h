@@ -60,6 +60,9 @@ public:
     // The status line once `accept` takes it; the last one read otherwise.
     std::optional<QString> waitForStatus(const std::function<bool(const QString&)>& accept,
                                          std::chrono::milliseconds timeout = 60s);
+    // The status line after `act`, once it is `expected` or a new full sentence or a tool's
+    // report; a placeholder when none came within the limit.
+    QString statusAfter(const std::function<void()>& act, const QString& expected, std::chrono::milliseconds limit);
     // Opens the file as a double-click on it does while we run: a second start of the binary
     // with the file hands it over to this one and ends; false when that start did not end well.
     bool openWithRunningApp(const QString& file);

@@ -60,16 +60,8 @@ struct Roads {
         ASSERT_TRUE(writer.key(XK_Home));
         if (selectLine) { ASSERT_TRUE(writer.key(XK_End, false, true)); }
     }
-    // The status line after `act`, once it is a new full sentence or a tool's report.
     QString statusAfter(const std::function<void()>& act, const QString& expected) {
-        const auto before = app.statusLine();
-        act();
-        const auto status = app.waitForStatus(
-            [&](const QString& s) {
-                return s == expected || (s != before && (s.endsWith(u'.') || s.startsWith(QStringLiteral("✅"))));
-            },
-            90s);
-        return status.value_or(QStringLiteral("<no status line>"));
+        return app.statusAfter(act, expected, 90s);
     }
     void pictures(const QString& name) {
         if (qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) return;

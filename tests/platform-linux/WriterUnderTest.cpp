@@ -4,6 +4,8 @@
 #include "platform/linux/X11RunningApps.h"
 #include "platform/linux/XTestKeyboard.h"
 #include <QFile>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
@@ -461,6 +463,134 @@ std::vector<WriterParagraph> WriterUnderTest::waitForParagraphs(
         },
         timeout);
     return last;
+}
+
+
+namespace {
+
+// A push button whose name starts with this in one of Writer's dialogs (an alert or a dialog
+// window of its application, looked up afresh: a dialog is a new window).
+AtspiElement writerDialogButton(int pid, const QString& prefix) {
+    for (const AtspiElement& app : atspi::applications()) {
+        if (atspi::processId(app) != pid) continue;
+        // What this process knows of the application's windows may predate the dialog.
+        atspi_accessible_clear_cache(app.get());
+        for (const AtspiElement& window : atspi::children(app)) {
+            const auto role = atspi::role(window);
+            if (role != ATSPI_ROLE_ALERT && role != ATSPI_ROLE_DIALOG) continue;
+            std::deque<AtspiElement> queue{window};
+            for (int visited = 0; !queue.empty() && visited < 400; ++visited) {
+                AtspiElement e = std::move(queue.front());
+                queue.pop_front();
+                if (atspi::role(e) == ATSPI_ROLE_PUSH_BUTTON && atspi::name(e).value_or(QString()).startsWith(prefix)) return e;
+                for (AtspiElement& child : atspi::children(e)) queue.push_back(std::move(child));
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<SavedDocument> WriterUnderTest::save(const QString& file, QString* why) {
+    const auto fail = [why](const QString& reason) -> std::optional<SavedDocument> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    const QFileInfo before(file);
+    const QDateTime stamp = before.lastModified();
+    const bool word = file.endsWith(QLatin1String(".docx"));
+    const int pid = m_pid;
+    bool answered = !word;
+    QElapsedTimer sinceKey;
+    // Control+S again while nothing shows of it: a key that came while Writer was still busy
+    // with its start is not seen (saving twice saves the same).
+    const bool saved = pumpUntil(
+        [&] {
+            const bool unchanged = QFileInfo(file).lastModified() == stamp;
+            if (!sinceKey.isValid() || (unchanged && (!word || !answered) && sinceKey.elapsed() > 15000)) {
+                if (!activate() || !key(XK_s, true)) return false;
+                sinceKey.start();
+            }
+            if (!answered) {
+                answered = atspiCall([pid](const Deadline&) {
+                               // The dialog is a new window: the events that announce it update
+                               // what this process knows of Writer's windows.
+                               AtspiWorker::shared()->pumpEvents();
+                               const AtspiElement button = writerDialogButton(pid, QStringLiteral("Use Word"));
+                               // Writer saves before it answers the press: the call can time out
+                               // though the button was pressed. The file on disk tells.
+                               if (button) atspi::press(button);
+                               return bool(button);
+                           })
+                               .value_or(false);
+            }
+            // Only an answered question lets Writer write a Word file: a change on disk is the
+            // answer, whether or not the press itself came back in time.
+            const QFileInfo now(file);
+            return now.lastModified() != stamp && now.size() > 0;
+        },
+        120s);
+    if (!saved) return fail(answered ? QStringLiteral("the file did not change on disk")
+                                     : QStringLiteral("Writer did not ask whether to keep the Word format"));
+    // Writer writes the file whole, but give it the moment a slow disk takes to settle.
+    std::optional<SavedDocument> read;
+    QString reason;
+    pumpUntil([&] { return bool(read = SavedDocument::read(file, &reason)); }, 30s);
+    if (!read) return fail(reason);
+    return read;
+}
+
+std::optional<SavedDocument> WriterUnderTest::saveSettled(const QString& file, QString* why) {
+    auto last = save(file, why);
+    for (int i = 0; last && i < 4; ++i) {
+        auto next = save(file, why);
+        if (!next) return next;
+        if (partDifferences(*last, *next).isEmpty()) return next;
+        last = std::move(next);
+    }
+    if (why && last) *why = QStringLiteral("five saves in a row, each a different document");
+    return std::nullopt;
+}
+
+std::optional<QString> WriterUnderTest::focusedParagraph() const {
+    const AtspiElement doc = document();
+    return atspiCall(
+               [doc](const Deadline&) -> std::optional<QString> {
+                   std::deque<AtspiElement> queue{doc};
+                   for (int visited = 0; !queue.empty() && visited < 3000; ++visited) {
+                       AtspiElement e = std::move(queue.front());
+                       queue.pop_front();
+                       const auto role = atspi::role(e);
+                       if (role == ATSPI_ROLE_PARAGRAPH || role == ATSPI_ROLE_HEADING) {
+                           if (const auto s = atspi::states(e); s && s->focused) return atspi::text(e).value_or(QString());
+                           continue;
+                       }
+                       for (AtspiElement& child : atspi::children(e)) queue.push_back(std::move(child));
+                   }
+                   return std::nullopt;
+               },
+               20s)
+        .value_or(std::nullopt);
+}
+
+bool WriterUnderTest::caretToParagraph(const QString& text, const QString& first, int limit) {
+    if (!activate()) return false;
+    // From inside a table Control+Home goes to the cell's start, then the table's, then the
+    // document's; elsewhere the extra presses stay at the document's start.
+    for (int i = 0; i < 3; ++i)
+        if (!key(XK_Home, true)) return false;
+    // The focus follows each key a moment later: the next key only once it has moved, so that
+    // a slow read never lets the caret pass the paragraph.
+    std::optional<QString> now;
+    if (!pumpUntil([&] { return (now = focusedParagraph()) == first; }, 20s)) return false;
+    for (int i = 0; i < limit; ++i) {
+        if (now == text) return key(XK_Home);
+        const std::optional<QString> before = now;
+        if (!key(XK_Down, true)) return false;
+        if (!pumpUntil([&] { return (now = focusedParagraph()).has_value() && now != before; }, 20s)) return false;
+    }
+    return false;
 }
 
 }  // namespace qm::test

@@ -3,6 +3,7 @@
 // (no first-start dialogs, no user settings), typed into through XTest like a user, and read back over AT-SPI, paragraph
 // by paragraph with the text attributes Writer reports.
 #include "DesktopSession.h"
+#include "SavedDocument.h"
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -76,6 +77,20 @@ public:
     // The text attributes Writer reports at a character of a paragraph (as `paragraphs` counts
     // them), or none when that paragraph is not there.
     std::optional<QMap<QString, QString>> attributesAt(size_t paragraph, int utf16Offset) const;
+
+    // Saves the document in its own format with Control+S (a Word file after the question
+    // whether to keep that format, answered with its "Use Word" button) and reads the file once
+    // it changed on disk; none, with the reason, when it did not.
+    std::optional<SavedDocument> save(const QString& file, QString* why);
+    // Saves until two saves in a row are the same document: the first save of a file Writer
+    // has just opened can come before its layout has measured the tables.
+    std::optional<SavedDocument> saveSettled(const QString& file, QString* why);
+    // The text of the paragraph that has the keyboard focus (its caret), or none.
+    std::optional<QString> focusedParagraph() const;
+    // The caret to the start of the first paragraph with this text, paragraph by paragraph
+    // from the document's start (`first`, the text of its first paragraph: Control+Home, then
+    // Control+Down); false when none took it. No two paragraphs in a row may have one text.
+    bool caretToParagraph(const QString& text, const QString& first, int limit = 400);
 
     // Writer's document element (its "document text").
     AtspiElement documentElement() const { return document(); }

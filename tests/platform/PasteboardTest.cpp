@@ -46,6 +46,17 @@ TEST(PasteboardMime, MetaTargetsAreNeverTypes) {
     EXPECT_EQ(types[1].first, pt::html);
 }
 
+// Asked for its link format, Writer adds a hidden bookmark to the document the copy came from.
+TEST(PasteboardMime, LibreOfficeLinkFormatsAreNeverRead) {
+    const auto types = pasteboard_mime::typesForFormats(
+        {"application/x-openoffice-embed-source-xml;windows_formatname=\"Star Embed Source (XML)\"",
+         "application/x-openoffice-link;windows_formatname=\"Link\"", "text/plain;charset=utf-8",
+         "application/x-openoffice-dde-link;windows_formatname=\"DDE Link\""});
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].first, "application/x-openoffice-embed-source-xml;windows_formatname=\"Star Embed Source (XML)\"");
+    EXPECT_EQ(types[1].first, pt::plainText);
+}
+
 TEST(PasteboardMime, PlainTextReadOnceAndPrefersUtf8) {
     for (const QStringList& formats : {QStringList{"text/plain", "text/plain;charset=utf-8"},
                                        QStringList{"text/plain;charset=utf-8", "text/plain"}}) {

@@ -2,6 +2,7 @@
 
 #include "host-automation/richtext/CharacterSegments.h"
 #include "host-automation/richtext/HtmlTextReader.h"
+#include "host-automation/richtext/OdfClipboardDocument.h"
 #include "host-automation/richtext/RtfReader.h"
 #include "host-automation/richtext/RtfWriter.h"
 #include "host-automation/StoredPasteboardItem.h"
@@ -65,6 +66,19 @@ std::optional<AttributedText> RichPasteboardPayload::decode(const PasteboardItem
     bool hostNative = false;
     for (auto it = item.begin(); it != item.end(); ++it)
         if (it.key().toLower().startsWith(pasteboard_type::hostPrivatePrefix)) hostNative = true;
+
+    // LibreOffice's own document first: it says in the host's own terms what the text is, and
+    // its characters keep their places for an edit. Writer's plain text shows list and heading
+    // numbers, which its document holds as numbering, not text.
+    if (plain)
+        for (auto it = item.begin(); it != item.end(); ++it) {
+            if (!pasteboard_type::isOfficeDocument(it.key())) continue;
+            if (const auto document = OdfClipboardDocument::read(it.value())) {
+                if (richtext::hasEquivalentCharacters(document->text().string(), *plain)) return document->text();
+                if (auto labelled = document->textWithLabelsOf(*plain)) return labelled;
+            }
+            break;
+        }
 
     // RTFD (plain and flat) has no reader on this platform; those renditions count as unread.
     std::optional<AttributedText> first;
@@ -166,12 +180,25 @@ std::vector<PasteboardItemData> RichPasteboardPayload::encodedItems(const Attrib
     // There is no RTFD writer here: content that would need one cannot be carried safely.
     if (attachment || hints.count(pasteboard_types::rtfd) || hints.count(pasteboard_types::flatRtfd))
         throw EncodeError(EncodeError::Kind::richRepresentationUnavailable);
+    // The host's own document when its copy had one: an edit of that copy, each character in
+    // its paragraph and spans, or (a copy it cannot carry again) a document of the text alone.
+    for (const auto& hint : typeHints)
+        for (auto it = hint.begin(); it != hint.end(); ++it) {
+            if (!pasteboard_type::isOfficeDocument(it.key()) || item.contains(pasteboard_type::officeDocument)) continue;
+            const auto original = OdfClipboardDocument::read(it.value());
+            item.insert(pasteboard_type::officeDocument,
+                        OdfClipboardDocument::written(text, original && original->isEditable() ? &*original : nullptr));
+            item.insert(pasteboard_type::officeDescriptor, OdfClipboardDocument::objectDescriptor());
+        }
+    // The other renditions know nothing of places in the host's document.
+    AttributedText plainAttributes = text;
+    plainAttributes.modifyAttributes({0, text.length()}, [](TextAttributes& a) { a.custom.clear(); });
     if (hints.count(pasteboard_types::html)) {
-        QByteArray html = HtmlTextReader::htmlData(text);
+        QByteArray html = HtmlTextReader::htmlData(plainAttributes);
         if (!html.isEmpty()) item.insert(pasteboard_types::html, html);
     }
     if (!(attachment && !hints.count(pasteboard_types::rtf))) {
-        QByteArray rtf = RtfWriter::rtfData(text);
+        QByteArray rtf = RtfWriter::rtfData(plainAttributes);
         if (!rtf.isEmpty()) item.insert(pasteboard_types::rtf, rtf);
     }
     return {item};

@@ -1,5 +1,7 @@
 #include "host-automation/richtext/RtfWriter.h"
 
+#include "host-automation/richtext/CharacterSegments.h"
+#include "host-automation/richtext/LegacyEncoding.h"
 #include "host-automation/richtext/RichTextNumbers.h"
 
 #include <map>
@@ -10,9 +12,44 @@ using richtext::roundedInteger;
 
 namespace {
 
+constexpr double kHostDefaultPointSize = 11;
+
 QString num(double v) { return QString::number(roundedInteger(v)); }
 QString twips(double points) { return num(points * 20); }
+QString fontSize(double points) { return QStringLiteral("\\fs") + num(points * 2); }
 
+// The paragraph measures both dialects write, in twips.
+struct Measures {
+    QString left, first, before, after;
+};
+
+Measures measuresOf(const ParagraphStyle& st) {
+    return {twips(st.headIndent), twips(st.firstLineHeadIndent - st.headIndent), twips(st.paragraphSpacingBefore),
+            twips(st.paragraphSpacing)};
+}
+
+// A line-height multiple in 240ths of a line; an exact height as a negative \sl, a minimum
+// height as a positive one. The host dialect knows multiples only.
+QString lineSpacing(const ParagraphStyle& st, bool multiplesOnly) {
+    if (st.lineHeightMultiple > 0)
+        return QStringLiteral("\\sl") + num(st.lineHeightMultiple * 240) + QStringLiteral("\\slmult1");
+    if (multiplesOnly || st.minimumLineHeight <= 0) return {};
+    if (st.maximumLineHeight == st.minimumLineHeight)
+        return QStringLiteral("\\sl-") + twips(st.minimumLineHeight) + QStringLiteral("\\slmult0");
+    return QStringLiteral("\\sl") + twips(st.minimumLineHeight) + QStringLiteral("\\slmult0");
+}
+
+QString tabStops(const ParagraphStyle& st, bool withAlignment) {
+    QString r;
+    for (const TabStop& t : st.tabStops) {
+        if (withAlignment && t.alignment == TextAlignment::Right) r += QStringLiteral("\\tqr");
+        if (withAlignment && t.alignment == TextAlignment::Center) r += QStringLiteral("\\tqc");
+        r += QStringLiteral("\\tx") + twips(t.location);
+    }
+    return r;
+}
+
+// Text in the general dialect: ASCII as is, everything else as \uN?.
 QString escaped(const QString& s) {
     QString out;
     for (QChar c : s) {
@@ -33,6 +70,59 @@ QString escaped(const QString& s) {
     return out;
 }
 
+// Attribute equality for grouping: what the writer does not write does not split a group.
+bool sameWritten(const TextAttributes& a, const TextAttributes& b) {
+    TextAttributes x = a, y = b;
+    x.custom.clear();
+    y.custom.clear();
+    return x == y;
+}
+
+// ---- the host dialect ----
+
+const QString kHostRunTail = QStringLiteral("\\cf1\\lang1042\\hich\\af1\\dbch\\af1\\loch\\f1 ");
+
+QByteArray hostRtf(const AttributedText& text, const QString& hostFont) {
+    const QString font = RtfWriter::hostEncoded(hostFont);
+    QString rtf;
+    rtf += QStringLiteral("{\\rtf1\\ansi\\kis94\\deff1\\deflang1042\\ansicpg949\n");
+    rtf += QStringLiteral("{\\fonttbl\n");
+    rtf += QStringLiteral("{\\f0\\fnil\\fcharset0\\fprq0 ") + font + QStringLiteral(";}\n");
+    rtf += QStringLiteral("{\\f1\\fnil\\fcharset129\\fprq2 ") + font + QStringLiteral(";}}\n");
+    rtf += QStringLiteral("{\\colortbl;\\red0\\green0\\blue0;}\n");
+    rtf += QStringLiteral("\\viewkind4\\uc1\\deftab720\n");
+
+    const QString& s = text.string();
+    ParagraphStyle none;
+    none.tabStops.clear();
+    for (const TextRange& p : paragraphRanges(s)) {
+        qsizetype end = p.end();
+        while (end > p.location && (s[end - 1] == u'\r' || s[end - 1] == u'\n')) --end;
+        const TextRange content{p.location, end - p.location};
+        // The paragraph's attributes are those of its first character.
+        const TextAttributes& first = text.attributesAt(std::min<qsizetype>(std::max<qsizetype>(s.size() - 1, 0), p.location));
+        const double paragraphSize = first.font ? first.font->pointSize : kHostDefaultPointSize;
+        const ParagraphStyle& st = first.paragraphStyle ? *first.paragraphStyle : none;
+        const Measures m = measuresOf(st);
+        rtf += QStringLiteral("\\pard\\plain \\ltrpar\\ql\\sb0\\sa") + m.after + QStringLiteral("\\fi") + m.first +
+               QStringLiteral("\\li") + m.left + QStringLiteral("\\lin") + m.left + QStringLiteral("\\ri0") +
+               lineSpacing(st, true) + tabStops(st, false) + QStringLiteral("\\nowidctlpar\\faroman\n");
+        if (content.length == 0)
+            rtf += QStringLiteral("{") + fontSize(paragraphSize) + kHostRunTail + QStringLiteral("}");
+        for (const TextRange& r :
+             text.stretches(content, [](const TextAttributes& a, const TextAttributes& b) { return a.font == b.font; })) {
+            const TextAttributes& a = text.attributesAt(r.location);
+            rtf += QStringLiteral("{") + fontSize(a.font ? a.font->pointSize : paragraphSize) + kHostRunTail +
+                   RtfWriter::hostEncoded(s.mid(r.location, r.length)) + QStringLiteral("}");
+        }
+        rtf += QStringLiteral("\\par\n");
+    }
+    rtf += u'}';
+    return rtf.toUtf8();
+}
+
+// ---- the general dialect ----
+
 QString paragraphControls(const ParagraphStyle* st) {
     QString r = QStringLiteral("\\pard");
     if (!st) return r + u' ';
@@ -46,27 +136,14 @@ QString paragraphControls(const ParagraphStyle* st) {
     }
     if (st->baseWritingDirection == WritingDirection::RightToLeft) r += QStringLiteral("\\rtlpar");
     if (st->baseWritingDirection == WritingDirection::LeftToRight) r += QStringLiteral("\\ltrpar");
-    r += QStringLiteral("\\li") + twips(st->headIndent) + QStringLiteral("\\fi") +
-         twips(st->firstLineHeadIndent - st->headIndent);
+    const Measures m = measuresOf(*st);
+    r += QStringLiteral("\\li") + m.left + QStringLiteral("\\fi") + m.first;
     if (st->tailIndent < 0) r += QStringLiteral("\\ri") + twips(-st->tailIndent);
-    r += QStringLiteral("\\sb") + twips(st->paragraphSpacingBefore) + QStringLiteral("\\sa") + twips(st->paragraphSpacing);
-    if (st->lineHeightMultiple > 0)
-        r += QStringLiteral("\\sl") + num(st->lineHeightMultiple * 240) + QStringLiteral("\\slmult1");
-    else if (st->minimumLineHeight > 0 && st->maximumLineHeight == st->minimumLineHeight)
-        r += QStringLiteral("\\sl-") + twips(st->minimumLineHeight) + QStringLiteral("\\slmult0");
-    else if (st->minimumLineHeight > 0)
-        r += QStringLiteral("\\sl") + twips(st->minimumLineHeight) + QStringLiteral("\\slmult0");
-    for (const TabStop& t : st->tabStops) {
-        if (t.alignment == TextAlignment::Right) r += QStringLiteral("\\tqr");
-        if (t.alignment == TextAlignment::Center) r += QStringLiteral("\\tqc");
-        r += QStringLiteral("\\tx") + twips(t.location);
-    }
-    return r + u' ';
+    r += QStringLiteral("\\sb") + m.before + QStringLiteral("\\sa") + m.after;
+    return r + lineSpacing(*st, false) + tabStops(*st, true) + u' ';
 }
 
-}  // namespace
-
-QByteArray RtfWriter::rtfData(const AttributedText& text) {
+QByteArray generalRtf(const AttributedText& text) {
     std::map<QString, int> fonts;
     std::vector<TextColor> colors;
     for (const auto& run : text.runs()) {
@@ -121,13 +198,11 @@ QByteArray RtfWriter::rtfData(const AttributedText& text) {
             if (end > p.location && s[end] == u'\n' && s[end - 1] == u'\r') --end;
             terminator = QStringLiteral("\\par");
         }
-        for (const TextRange& piece : text.stretches({p.location, end - p.location}, [](const auto& a, const auto& b) {
-                 return a == b;
-             })) {
+        for (const TextRange& piece : text.stretches({p.location, end - p.location}, sameWritten)) {
             const TextAttributes& a = text.attributesAt(piece.location);
             QString group = QStringLiteral("{\\plain");
             if (a.font) {
-                group += QStringLiteral("\\fs%1").arg(num(a.font->pointSize * 2));
+                group += fontSize(a.font->pointSize);
                 if (a.font->bold) group += QStringLiteral("\\b");
                 if (a.font->italic) group += QStringLiteral("\\i");
             }
@@ -180,6 +255,37 @@ QByteArray RtfWriter::rtfData(const AttributedText& text) {
     }
     r += u'}';
     return r.toLatin1();
+}
+
+}  // namespace
+
+QString RtfWriter::hostEncoded(const QString& s) {
+    QString out;
+    for (const TextRange& r : richtext::graphemeRanges(s)) {
+        const QString c = s.mid(r.location, r.length);
+        if (c == u"\\") {
+            out += QStringLiteral("\\\\");
+        } else if (c == u"{") {
+            out += QStringLiteral("\\{");
+        } else if (c == u"}") {
+            out += QStringLiteral("\\}");
+        } else if (c == u"\t") {
+            out += QStringLiteral("\\tab ");
+        } else if (c == u"\n" || c == u"\r" || c == u"\r\n") {
+            // Paragraph breaks are written only as \par.
+        } else if (c.size() == 1 && c[0].unicode() >= 0x20 && c[0].unicode() <= 0x7E) {
+            out += c;
+        } else if (auto bytes = richtext::encodeEucKr(c); bytes && !bytes->isEmpty()) {
+            for (char b : *bytes) out += QStringLiteral("\\'%1").arg(uint(uchar(b)), 2, 16, QLatin1Char('0'));
+        } else {
+            for (QChar unit : c) out += QStringLiteral("\\u%1?").arg(int(qint16(unit.unicode())));
+        }
+    }
+    return out;
+}
+
+QByteArray RtfWriter::rtfData(const AttributedText& text, const Options& options) {
+    return options.hostFont ? hostRtf(text, *options.hostFont) : generalRtf(text);
 }
 
 }  // namespace qm

@@ -1,8 +1,7 @@
 #include "host-automation/richtext/ScrivelRichTextWriter.h"
 
-#include "host-automation/richtext/CharacterSegments.h"
-#include "host-automation/richtext/LegacyEncoding.h"
 #include "host-automation/richtext/RichPasteboardTypes.h"
+#include "host-automation/richtext/RtfWriter.h"
 #include "host-automation/richtext/RichTextNumbers.h"
 
 #include <cmath>
@@ -10,8 +9,6 @@
 namespace qm {
 
 using richtext::fixed2;
-using richtext::integerText;
-using richtext::roundedInteger;
 
 namespace {
 
@@ -50,10 +47,6 @@ double runPointSize(const AttributedText& text, TextRange stretch, double fallba
     return a.font ? a.font->pointSize : fallback;
 }
 
-QString rtfTwips(double points) { return integerText(roundedInteger(points * 20)); }
-
-const QString kRunPrefixTail = QStringLiteral("\\cf1\\lang1042\\hich\\af1\\dbch\\af1\\loch\\f1 ");
-
 QString xmlEscaped(const QString& s) {
     QString out = s;
     out.replace(u'&', QStringLiteral("&amp;"));
@@ -71,70 +64,8 @@ QString spanStyle(const QString& fontName, double pointSize) {
 
 }  // namespace
 
-QString ScrivelRichTextWriter::rtfEncoded(const QString& s) {
-    QString out;
-    for (const TextRange& r : richtext::graphemeRanges(s)) {
-        const QString c = s.mid(r.location, r.length);
-        if (c == u"\\") {
-            out += QStringLiteral("\\\\");
-        } else if (c == u"{") {
-            out += QStringLiteral("\\{");
-        } else if (c == u"}") {
-            out += QStringLiteral("\\}");
-        } else if (c == u"\t") {
-            out += QStringLiteral("\\tab ");
-        } else if (c == u"\n" || c == u"\r" || c == u"\r\n") {
-            // Paragraph breaks are written only as \par.
-        } else if (c.size() == 1 && c[0].unicode() >= 0x20 && c[0].unicode() <= 0x7E) {
-            out += c;
-        } else if (auto bytes = richtext::encodeEucKr(c); bytes && !bytes->isEmpty()) {
-            for (char b : *bytes) out += QStringLiteral("\\'%1").arg(uint(uchar(b)), 2, 16, QLatin1Char('0'));
-        } else {
-            for (QChar unit : c) out += QStringLiteral("\\u%1?").arg(int(qint16(unit.unicode())));
-        }
-    }
-    return out;
-}
-
 QByteArray ScrivelRichTextWriter::rtfData(const AttributedText& text, const QString& scwFontName) {
-    const QString font = rtfEncoded(scwFontName);
-    QString rtf;
-    rtf += QStringLiteral("{\\rtf1\\ansi\\kis94\\deff1\\deflang1042\\ansicpg949\n");
-    rtf += QStringLiteral("{\\fonttbl\n");
-    rtf += QStringLiteral("{\\f0\\fnil\\fcharset0\\fprq0 ") + font + QStringLiteral(";}\n");
-    rtf += QStringLiteral("{\\f1\\fnil\\fcharset129\\fprq2 ") + font + QStringLiteral(";}}\n");
-    rtf += QStringLiteral("{\\colortbl;\\red0\\green0\\blue0;}\n");
-    rtf += QStringLiteral("\\viewkind4\\uc1\\deftab720\n");
-
-    const QString& s = text.string();
-    ParagraphStyle none;
-    none.tabStops.clear();
-    for (const ParagraphLayout& p : paragraphLayouts(text)) {
-        const ParagraphStyle& st = p.style ? *p.style : none;
-        rtf += QStringLiteral("\\pard\\plain \\ltrpar\\ql\\sb0\\sa") + rtfTwips(st.paragraphSpacing);
-        rtf += QStringLiteral("\\fi") + rtfTwips(st.firstLineHeadIndent - st.headIndent);
-        const QString li = rtfTwips(st.headIndent);
-        rtf += QStringLiteral("\\li") + li + QStringLiteral("\\lin") + li;
-        rtf += QStringLiteral("\\ri0");
-        if (st.lineHeightMultiple > 0)
-            rtf += QStringLiteral("\\sl") + integerText(roundedInteger(st.lineHeightMultiple * 240)) +
-                   QStringLiteral("\\slmult1");
-        for (const TabStop& t : st.tabStops) rtf += QStringLiteral("\\tx") + rtfTwips(t.location);
-        rtf += QStringLiteral("\\nowidctlpar\\faroman\n");
-        if (p.content.length > 0) {
-            for (const TextRange& r : fontStretches(text, p.content)) {
-                double size = runPointSize(text, r, p.pointSize);
-                rtf += QStringLiteral("{\\fs") + integerText(roundedInteger(size * 2)) + kRunPrefixTail +
-                       rtfEncoded(s.mid(r.location, r.length)) + QStringLiteral("}");
-            }
-        } else {
-            rtf += QStringLiteral("{\\fs") + integerText(roundedInteger(p.pointSize * 2)) + kRunPrefixTail +
-                   QStringLiteral("}");
-        }
-        rtf += QStringLiteral("\\par\n");
-    }
-    rtf += u'}';
-    return rtf.toUtf8();
+    return RtfWriter::rtfData(text, {scwFontName});
 }
 
 QByteArray ScrivelRichTextWriter::xhtmlData(const AttributedText& text, const QString& scwFontName) {

@@ -1,6 +1,6 @@
 #pragma once
 // The two rich renditions the host gets when styled text is pasted in a named host font:
-// a small RTF dialect in code page 949 and an office-style XHTML fragment.
+// a small RTF dialect in code page 949 (written by RtfWriter) and an office-style XHTML fragment.
 #include "host-automation/richtext/AttributedText.h"
 
 #include <QByteArray>
@@ -21,9 +21,6 @@ public:
     // Every paragraph gets the line-height multiple percent / 100 (0.5 for 50 or less or NaN,
     // at most 5.0) with zero line spacing and minimum and maximum line height.
     static AttributedText applyingLineSpacingPercent(double percent, const AttributedText& text);
-
-    // Escaped RTF text of s: ASCII as is, EUC-KR bytes as \'hh, the rest as \uN?.
-    static QString rtfEncoded(const QString& s);
 };
 
 }  // namespace qm

@@ -1,4 +1,5 @@
 #include "host-automation/richtext/RtfReader.h"
+#include "host-automation/richtext/RtfWriter.h"
 #include "host-automation/richtext/ScrivelRichTextWriter.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,51 @@ TEST(RichTextRtfReader, HostWriterRoundTripKeepsTextSizesAndIndents) {
     // Written again, the bytes are the same.
     EXPECT_EQ(ScrivelRichTextWriter::rtfData(back, QStringLiteral("바탕")),
               ScrivelRichTextWriter::rtfData(t, QStringLiteral("바탕")));
+}
+
+// One paragraph carrying every attribute the reader knows, read, written by the general
+// writer and read again: each character comes back with the same attributes.
+TEST(RichTextRtfReader, GeneralWriterRoundTripKeepsEveryAttributeTheReaderKnows) {
+    const QByteArray source =
+        "{\\rtf1\\ansi\\ansicpg1252\\uc1\n"
+        "{\\fonttbl{\\f1\\fnil Noto Serif CJK KR;}{\\f2\\fnil DejaVu Sans;}}\n"
+        "{\\colortbl;\\red10\\green120\\blue200;\\red192\\green0\\blue0;}\n"
+        "\\pard\\qj\\rtlpar\\li360\\fi240\\ri180\\sb120\\sa80\\sl-300\\slmult0\\tqr\\tx720\\tqc\\tx1440\\tx2160 "
+        "{\\plain\\fs26\\b\\i\\uldb\\striked1\\cf1\\hich\\af1\\dbch\\af1\\loch\\f1 Grace \\u51008?\\u54812?}"
+        "{\\plain\\fs22\\ul\\strike\\cf2\\hich\\af2\\dbch\\af2\\loch\\f2  plain\\tab x }"
+        "{\\field{\\*\\fldinst HYPERLINK \"https://example.org/a\"}{\\fldrslt "
+        "{\\plain\\fs22\\cf0\\hich\\af2\\dbch\\af2\\loch\\f2 link}}}\\par\n}";
+    const AttributedText original = readOrFail(source);
+    ASSERT_EQ(original.string(), QStringLiteral("Grace 은혜 plain\tx link\n"));
+    // The paragraph is what it says, so the comparison below means something.
+    const TextAttributes& first = original.attributesAt(0);
+    ASSERT_TRUE(first.font && first.paragraphStyle);
+    EXPECT_EQ(*first.font, (TextFont{QStringLiteral("Noto Serif CJK KR"), 13, true, true}));
+    EXPECT_EQ(first.underlineStyle, 2);
+    EXPECT_EQ(first.strikethroughStyle, 2);
+    EXPECT_EQ(first.foregroundColor, (TextColor{10, 120, 200}));
+    const ParagraphStyle& p = *first.paragraphStyle;
+    EXPECT_EQ(p.alignment, TextAlignment::Justified);
+    EXPECT_EQ(p.baseWritingDirection, WritingDirection::RightToLeft);
+    EXPECT_DOUBLE_EQ(p.headIndent, 18);
+    EXPECT_DOUBLE_EQ(p.firstLineHeadIndent, 30);
+    EXPECT_DOUBLE_EQ(p.tailIndent, -9);
+    EXPECT_DOUBLE_EQ(p.paragraphSpacingBefore, 6);
+    EXPECT_DOUBLE_EQ(p.paragraphSpacing, 4);
+    EXPECT_DOUBLE_EQ(p.minimumLineHeight, 15);
+    EXPECT_DOUBLE_EQ(p.maximumLineHeight, 15);
+    EXPECT_EQ(p.tabStops, (std::vector<TabStop>{{36, TextAlignment::Right}, {72, TextAlignment::Center}, {108}}));
+    const TextAttributes& plain = original.attributesAt(10);
+    EXPECT_EQ(plain.underlineStyle, 1);
+    EXPECT_EQ(plain.strikethroughStyle, 1);
+    EXPECT_EQ(plain.foregroundColor, (TextColor{192, 0, 0}));
+    EXPECT_EQ(original.attributesAt(19).link, QStringLiteral("https://example.org/a"));
+
+    const QByteArray written = RtfWriter::rtfData(original);
+    const AttributedText back = readOrFail(written);
+    ASSERT_EQ(back.string(), original.string()) << written.toStdString();
+    for (qsizetype i = 0; i < original.length(); ++i)
+        EXPECT_EQ(back.attributesAt(i), original.attributesAt(i)) << "character " << i << "\n" << written.toStdString();
 }
 
 TEST(RichTextRtfReader, CodePagesAndUnicodeEscapes) {

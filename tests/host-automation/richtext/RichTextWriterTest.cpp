@@ -71,7 +71,7 @@ TEST(RichTextRtfWriter, CharacterEscapes) {
         {QStringLiteral("똠"), "\\u-18912?"},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ScrivelRichTextWriter::rtfEncoded(r.text).toStdString(), r.escaped) << r.text.toStdString();
+        EXPECT_EQ(RtfWriter::hostEncoded(r.text).toStdString(), r.escaped) << r.text.toStdString();
 }
 
 // The general exporter (no host font): control characters of the text are escaped, so a
