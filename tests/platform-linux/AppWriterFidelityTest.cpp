@@ -132,9 +132,7 @@ TEST_P(WriterFidelity, MaterialsInsertedOnAnEmptyLineChangeNothingElse) {
 
 // A one-paragraph tool from its card: only the number's commas are new, and every other
 // character keeps its look. The write is a paste and a join: two undo steps.
-// DISABLED: the card's write over this paragraph of the sermon is refused with "선택 위치를
-// 확인할 수 없어 자동 적용을 중단했습니다" (the same road writes a paragraph of a short document).
-TEST_P(WriterFidelity, DISABLED_ALocalToolFromItsCardChangesOnlyWhatItChanges) {
+TEST_P(WriterFidelity, ALocalToolFromItsCardChangesOnlyWhatItChanges) {
     ASSERT_TRUE(app.press(QString::fromUtf8("수정 도구"))) << app.dump();
     app.press(QString::fromUtf8("숫자"), 2s);
     caretTo(kSumLine, true);
