@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,19 @@ void sideBySide(benchmark::State& state, int rounds, const std::string& peerName
         }
     }
     report(state, a, b, peerName);
+}
+
+// Times every side once per round, a different one going first each round: for a floor
+// and a companion measured beside ours (`sides` pairs each Samples with its work).
+inline void inTurns(benchmark::State& state, int rounds,
+                    const std::vector<std::pair<Samples*, std::function<void()>>>& sides) {
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r)
+            for (size_t i = 0; i < sides.size(); ++i) {
+                const auto& [samples, work] = sides[(size_t(r) + i) % sides.size()];
+                samples->add(timeMs(work));
+            }
+    }
 }
 
 // Peak resident memory (MB) of `work` run alone in a forked child: the child's own

@@ -1,16 +1,18 @@
 // The meaning search's local work over the full-size synthetic collection: building the
-// sentence index (sentences, time, memory) beside the bare sentence split of every full
+// sentence index (sentences, time, memory) beside ICU's bare sentence split of every full
 // text (floor), and scoring candidates for a typical term list beside one bare substring
 // pass per term over the folded sentences (floor); each pair alternately in one run.
 #include "SideBySide.h"
 #include "corwell/CorwellMeaningSearch.h"
 #include "corwell/CorwellSermonService.h"
-#include "foundation/Text.h"
 #include "platform/ResourceBundle.h"
 #include "sermon-data/PackResourceLookup.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <memory>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
 
 using namespace qm;
 
@@ -34,10 +36,23 @@ QStringList typicalTerms() {
         {"절약", "아끼", "낭비", "절제", "재물 사용", "청지기의 책임", "검소한 생활", "은혜"});
 }
 
-// The index built, beside its floor alternately: the platform's sentence breaks over every
-// full text, nothing kept.
+// ICU's own sentence breaks (root locale) over one text, counted.
+size_t icuSentenceCount(icu::BreakIterator& breaks, const QString& text) {
+    const icu::UnicodeString alias(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    breaks.setText(alias);
+    size_t n = 0;
+    for (int32_t at = breaks.next(); at != icu::BreakIterator::DONE; at = breaks.next()) ++n;
+    return n;
+}
+
+// The index built, beside its floor alternately: ICU's sentence breaks over every full text,
+// nothing kept.
 void BM_IndexBuild(benchmark::State& state) {
-    service();   // loaded before the timing
+    QStringList texts;   // copied out before the timing
+    for (const auto& s : service().library().sermons) texts << s.fullText;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createSentenceInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) return state.SkipWithError("no ICU sentence breaks");
     size_t sentences = 0, ranges = 0;
     qm::bench::sideBySide(
         state, 5, "sentence_split",
@@ -49,7 +64,7 @@ void BM_IndexBuild(benchmark::State& state) {
         },
         [&] {
             ranges = 0;
-            for (const auto& s : service().library().sermons) ranges += text::sentenceRanges(s.fullText, "").size();
+            for (const QString& t : texts) ranges += icuSentenceCount(*breaks, t);
             benchmark::DoNotOptimize(ranges);
         });
     malloc_trim(0);
@@ -65,7 +80,8 @@ BENCHMARK(BM_IndexBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 // folded sentences, counted by QString::count.
 void BM_CandidateScoring(benchmark::State& state) {
     const QStringList terms = typicalTerms();
-    builtIndex();
+    QStringList folded;   // copied out before the timing
+    for (const auto& s : builtIndex()) folded << s.foldedText;
     size_t found = 0;
     qm::bench::sideBySide(
         state, 15, "term_count",
@@ -75,8 +91,8 @@ void BM_CandidateScoring(benchmark::State& state) {
         },
         [&] {
             size_t hits = 0;
-            for (const auto& s : builtIndex())
-                for (const auto& t : terms) hits += size_t(s.foldedText.count(t));
+            for (const QString& text : folded)
+                for (const auto& t : terms) hits += size_t(text.count(t));
             benchmark::DoNotOptimize(hits);
         });
     state.counters["terms"] = double(terms.size());

@@ -27,19 +27,29 @@ const CorwellSermonService& service() {
 const QString kQueries[] = {QStringLiteral("절약"), QStringLiteral("문장"), QStringLiteral("합성 설교 쪽 번째 문장")};
 const char* const kNames[] = {"rare", "common", "five_tokens"};
 
+// The same normalised pages in a plain list, copied out once before any timing.
+const std::vector<QString>& plainPages() {
+    static const std::vector<QString> pages = [] {
+        std::vector<QString> out;
+        for (const auto& [number, list] : service().searchablePagesBySermon())
+            for (const auto& p : list) out.push_back(p.normalizedBody);
+        return out;
+    }();
+    return pages;
+}
+
 // The floor: a plain QString scan of the same normalised pages for every token, keeping each
 // page that holds them all with where the first token is, then a plain 240-unit cut around
 // that place for as many pages as the search returns.
 size_t plainScan(const QStringList& tokens, size_t returned) {
     std::vector<std::pair<const QString*, qsizetype>> hits;
-    for (const auto& [number, list] : service().searchablePagesBySermon())
-        for (const auto& p : list) {
-            const qsizetype at = p.normalizedBody.indexOf(tokens.front());
-            if (at < 0) continue;
-            bool all = true;
-            for (qsizetype t = 1; t < tokens.size() && all; ++t) all = p.normalizedBody.contains(tokens[t]);
-            if (all) hits.push_back({&p.normalizedBody, at});
-        }
+    for (const QString& page : plainPages()) {
+        const qsizetype at = page.indexOf(tokens.front());
+        if (at < 0) continue;
+        bool all = true;
+        for (qsizetype t = 1; t < tokens.size() && all; ++t) all = page.contains(tokens[t]);
+        if (all) hits.push_back({&page, at});
+    }
     size_t units = 0;
     for (size_t i = 0; i < std::min(returned, hits.size()); ++i)
         units += size_t(hits[i].first->mid(std::max<qsizetype>(0, hits[i].second - 70), 240).size());
@@ -62,6 +72,8 @@ void BM_Search(benchmark::State& state) {
 // Resolving 80 results into quotations, beside a plain copy of each result's page text.
 void BM_ResolveEightyResults(benchmark::State& state) {
     const auto results = service().search(kQueries[1], 80);
+    std::vector<QString> pageTexts;   // copied out before the timing
+    for (const auto& r : results) pageTexts.push_back(service().sermon(r.sermonNumber)->page(r.page)->text);
     size_t resolved = 0;
     qm::bench::sideBySide(
         state, 41, "page_copy",
@@ -72,8 +84,8 @@ void BM_ResolveEightyResults(benchmark::State& state) {
             benchmark::DoNotOptimize(resolved);
         },
         [&] {
-            for (const auto& r : results) {
-                QString copy = service().sermon(r.sermonNumber)->page(r.page)->text;
+            for (const QString& text : pageTexts) {
+                QString copy = text;
                 copy.detach();
                 benchmark::DoNotOptimize(copy);
             }
@@ -82,7 +94,7 @@ void BM_ResolveEightyResults(benchmark::State& state) {
 }
 
 void registerAll() {
-    service();   // loaded before any timing
+    plainPages();   // loaded before any timing
     for (int q = 0; q < 3; ++q)
         benchmark::RegisterBenchmark("BM_Search", BM_Search)->Arg(q)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ResolveEightyResults", BM_ResolveEightyResults)

@@ -1,8 +1,8 @@
 // The doctrine reader's page. Scroll steps over a unit of 500 paragraphs while the user scrolls
 // (every block hears the move, the one at the top reports its offset), beside its floor: the same
 // steps over 500 plain read-only QTextEdits with no restore state. Layout of a 200 × 12 table
-// beside bare widgets and the former text-editor cells, its relayout, and placement of cells
-// whose spans reach far past the table.
+// and its relayout beside bare widgets in Qt's QGridLayout (and the former text-editor cells),
+// and placement of cells whose spans reach far past the table beside cutting them at its edge.
 #include "doctrine-ui/ContentViews/DoctrineHighlightedText.h"
 #include "doctrine-ui/ContentViews/DoctrineHighlightedTextView.h"
 #include "doctrine-ui/ContentViews/DoctrineSpannedTableLayout.h"
@@ -14,6 +14,7 @@
 #include "SideBySide.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -172,15 +173,34 @@ public:
     int heightForWidth(int) const override { return 36; }
 };
 
+// The floor's grid: Qt's own QGridLayout with a bare cell at each source row and column, its
+// spans cut to the table's edge (Qt lets spanned cells overlap; nothing is placed around them).
+std::unique_ptr<QScrollArea> bareGridOf(const TableContent& table) {
+    auto area = std::make_unique<QScrollArea>();
+    auto* grid = new QWidget;
+    auto* layout = new QGridLayout(grid);
+    const int rows = int(table.rows.size());
+    for (int r = 0; r < rows; ++r) {
+        const int columns = int(table.rows[size_t(r)].size());
+        for (int c = 0; c < columns; ++c) {
+            const TableCell& cell = table.rows[size_t(r)][size_t(c)];
+            layout->addWidget(new FloorTableCell(grid), r, c, int(std::min<int64_t>(cell.rowSpan, rows - r)),
+                              int(std::min<int64_t>(cell.columnSpan, columns - c)));
+        }
+    }
+    grid->resize(layout->sizeHint());
+    area->setWidget(grid);
+    return area;
+}
+
 // Building the 200 × 12 table (2,400 cells), showing it and its first layout, beside its floor
-// (the same grid of bare widgets) and the former cells (a full text editor in each), in turns.
+// (bare widgets in Qt's QGridLayout) and the former cells (a full text editor in each, in our
+// grid), in turns.
 void BM_Table_Layout200x12(benchmark::State& state) {
     const TableContent table = bigTable(2, 2);
     qm::bench::Samples ours, floor, former;
     auto buildOurs = [&] { return std::make_unique<DoctrineTableView>(table, 15, std::nullopt); };
-    auto buildFloor = [&] {
-        return gridOf(table, [](const TableCell&, QWidget* grid) -> QWidget* { return new FloorTableCell(grid); });
-    };
+    auto buildFloor = [&] { return bareGridOf(table); };
     auto buildFormer = [&] {
         return gridOf(table, [](const TableCell& cell, QWidget* grid) -> QWidget* { return new FormerTableCell(cell, grid); });
     };
@@ -195,39 +215,69 @@ void BM_Table_Layout200x12(benchmark::State& state) {
             }
         }
     }
-    qm::bench::report(state, ours, floor, "bareWidgets");
+    qm::bench::report(state, ours, floor, "QGridLayout");
     state.counters["formerTextEditCells_ms_min"] = former.min();
     state.counters["formerTextEditCells_ms_med"] = former.median();
 }
 BENCHMARK(BM_Table_Layout200x12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Another text size asks every cell for its height at another width: the whole grid measured again.
+// Another text size asks every cell for its height at another width: the whole grid measured
+// again, beside the floor's QGridLayout of bare cells asked the same.
 void BM_Table_Relayout200x12(benchmark::State& state) {
-    DoctrineTableView view(bigTable(2, 2), 15, std::nullopt);
+    const TableContent table = bigTable(2, 2);
+    DoctrineTableView view(table, 15, std::nullopt);
     view.show();
+    const auto bare = bareGridOf(table);
+    bare->show();
     QApplication::processEvents();
     QLayout* layout = view.widget()->layout();
-    int width = 1200;
-    for (auto _ : state) {
-        width = width == 1200 ? 2400 : 1200;   // columns of 100 and 200
-        layout->invalidate();
-        benchmark::DoNotOptimize(layout->heightForWidth(width));
-    }
+    QLayout* bareLayout = bare->widget()->layout();
+    int width = 1200, bareWidth = 1200;
+    qm::bench::sideBySide(
+        state, 12, "QGridLayout",
+        [&] {
+            width = width == 1200 ? 2400 : 1200;   // columns of 100 and 200
+            layout->invalidate();
+            benchmark::DoNotOptimize(layout->heightForWidth(width));
+        },
+        [&] {
+            bareWidth = bareWidth == 1200 ? 2400 : 1200;
+            bareLayout->invalidate();
+            benchmark::DoNotOptimize(bareLayout->heightForWidth(bareWidth));
+        });
 }
-BENCHMARK(BM_Table_Relayout200x12)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Table_Relayout200x12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Spans of 10^9 and near INT64_MAX over the same 2,400 cells: bounded, no hang.
+// Spans of 10^9 and near INT64_MAX over the same 2,400 cells: bounded, no hang. Beside the
+// floor: each cell given its source row and column with its spans cut to the table's edge.
 void BM_Table_PlacementHugeSpans(benchmark::State& state) {
     const TableContent table = bigTable(state.range(0), state.range(0));
+    struct Cut {
+        int64_t row, column, rows, columns;
+    };
     size_t placed = 0;
-    for (auto _ : state) {
-        const auto p = DoctrineTablePlacement::make(table.rows);
-        placed = p.size();
-        benchmark::DoNotOptimize(p.data());
-    }
+    qm::bench::sideBySide(
+        state, 41, "cut_spans",
+        [&] {
+            const auto p = DoctrineTablePlacement::make(table.rows);
+            placed = p.size();
+            benchmark::DoNotOptimize(p.data());
+        },
+        [&] {
+            std::vector<Cut> cuts;
+            const int64_t rows = int64_t(table.rows.size());
+            for (int64_t r = 0; r < rows; ++r) {
+                const auto& row = table.rows[size_t(r)];
+                const int64_t columns = int64_t(row.size());
+                for (int64_t c = 0; c < columns; ++c)
+                    cuts.push_back({r, c, std::min(row[size_t(c)].rowSpan, rows - r),
+                                    std::min(row[size_t(c)].columnSpan, columns - c)});
+            }
+            benchmark::DoNotOptimize(cuts.data());
+        });
     state.counters["cells"] = double(placed);
 }
-BENCHMARK(BM_Table_PlacementHugeSpans)->Arg(1)->Arg(1'000'000'000)->Arg(INT64_MAX - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Table_PlacementHugeSpans)->Arg(1)->Arg(1'000'000'000)->Arg(INT64_MAX - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

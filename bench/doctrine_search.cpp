@@ -110,16 +110,18 @@ BENCHMARK(BM_DoctrineSearch_NoHit_BesideScan)->Iterations(1)->Unit(benchmark::kM
 // The first search of an edition, which prepares its texts, beside lower-casing them all.
 void BM_DoctrineSearch_FirstSearch(benchmark::State& state) {
     const QString needle = QStringLiteral("없는 말씀");
+    QStringList texts;   // the edition's paragraph texts, copied out before the timing
+    for (const auto& u : corpus().units()) {
+        if (!(u.editionID == edition())) continue;
+        for (const auto& b : u.blocks)
+            if (b.rawText) texts << *b.rawText;
+    }
     qm::bench::sideBySide(
         state, 5, "lower_all",
         [&] { benchmark::DoNotOptimize(DoctrineSearchEngine(corpus()).search(needle, edition(), 1000000)); },
         [&] {
             qsizetype n = 0;
-            for (const auto& u : corpus().units()) {
-                if (!(u.editionID == edition())) continue;
-                for (const auto& b : u.blocks)
-                    if (b.rawText) n += b.rawText->toLower().size();
-            }
+            for (const QString& t : texts) n += t.toLower().size();
             benchmark::DoNotOptimize(n);
         });
 }

@@ -1,4 +1,4 @@
-// From the press of "스크리벨에 입력" to the passage in LibreOffice Writer's document, next to
+// From the press of "LibreOffice Writer에 입력" to the passage in LibreOffice Writer's document, next to
 // its peer: a plain Ctrl+V of the same text in Writer. The real application (empty settings,
 // Writer behind our window) against a document of 1 and of 1,000 paragraphs, the cursor at the
 // end. The press is a real mouse click (XTest) on the button; the text counts as arrived when
@@ -145,7 +145,7 @@ struct World {
             error = QStringLiteral("the sermon screen did not open");
             return;
         }
-        const auto button = app.waitFor(ax::role::Button, QString::fromUtf8("스크리벨에 입력"));
+        const auto button = app.waitFor(ax::role::Button, QString::fromUtf8("LibreOffice Writer에 입력"));
         if (!button || !pumpUntil([&] { return enabled(button->element); }, 60s)) {
             error = QStringLiteral("the insert button never became usable");
             return;

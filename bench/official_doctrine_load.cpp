@@ -1,12 +1,14 @@
 // Loading the official doctrine text: a cold load of a 3 MB generated file (read, strict
 // decode, acceptance, twelve parts, headings and excerpts), beside its floor, alternately:
 // reading the same file and parsing it with Qt's QJsonDocument::fromJson, nothing else; and a
-// reload served from the run-wide cache.
+// reload served from the run-wide cache, beside a locked QHash lookup.
 #include "SideBySide.h"
 #include "doctrine/ScrivelOfficialDoctrineLibrary.h"
 #include "sermon-data/PackResourceLookup.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
 
@@ -42,11 +44,27 @@ void BM_OfficialDoctrine_ColdLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_OfficialDoctrine_ColdLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A thousand reloads served from the cache, beside a thousand lookups of a locked QHash that
+// hands out a shared pointer.
 void BM_OfficialDoctrine_CachedReload(benchmark::State& state) {
     ScrivelOfficialDoctrineLibrary library(ResourceBundle(QStringLiteral("warm"), {folder}), std::nullopt, environment());
-    for (auto _ : state) library.reload();
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<const QJsonDocument>> plain{
+        {QStringLiteral("warm"), std::make_shared<const QJsonDocument>(parsedByQt())}};
+    qm::bench::sideBySide(
+        state, 15, "locked_QHash",
+        [&] {
+            for (int i = 0; i < 1000; ++i) library.reload();
+        },
+        [&] {
+            for (int i = 0; i < 1000; ++i) {
+                QMutexLocker lock(&mutex);
+                benchmark::DoNotOptimize(plain.value(QStringLiteral("warm")));
+            }
+        });
+    state.counters["reloads_per_sample"] = 1000;
 }
-BENCHMARK(BM_OfficialDoctrine_CachedReload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OfficialDoctrine_CachedReload)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -34,6 +34,22 @@ const ScrivelOfficialDoctrineSection& largestPart() {
     return *std::max_element(s.begin(), s.end(), [](const auto& a, const auto& b) { return a.body.size() < b.body.size(); });
 }
 
+// The twelve parts' texts in a plain list, copied out before any timing.
+const QStringList& bodies() {
+    static const QStringList out = [] {
+        QStringList texts;
+        for (const auto& part : library().sections()) texts << part.body;
+        return texts;
+    }();
+    return out;
+}
+
+// The plain document's font and width: the reader's own, taken once before the timing.
+struct PlainDocumentLook {
+    QFont font = ScrivelDoctrineTextView::readingFont(QString(), 17);
+    qreal width = 800 - 2 * ScrivelDoctrineTextView::horizontalInset;
+};
+
 // What a user types, one keystroke at a time, and a frequent particle.
 const std::vector<QString>& terms() {
     static const std::vector<QString> t{QStringLiteral(u"의"), QStringLiteral(u"당"), QStringLiteral(u"당회"),
@@ -55,9 +71,9 @@ void BM_DoctrineSearch_Keystroke(benchmark::State& state) {
         },
         [&] {
             plainHits = 0;
-            for (const auto& part : library().sections())
-                for (qsizetype i = part.body.indexOf(term, 0, Qt::CaseInsensitive); i >= 0;
-                     i = part.body.indexOf(term, i + term.size(), Qt::CaseInsensitive))
+            for (const QString& body : bodies())
+                for (qsizetype i = body.indexOf(term, 0, Qt::CaseInsensitive); i >= 0;
+                     i = body.indexOf(term, i + term.size(), Qt::CaseInsensitive))
                     ++plainHits;
             benchmark::DoNotOptimize(plainHits);
         });
@@ -75,6 +91,8 @@ void BM_DoctrineTextView_ShowLargestPart(benchmark::State& state) {
     view.resize(800, 900);
     view.show();   // laid out at its real width
     QApplication::processEvents();
+    const PlainDocumentLook look;
+    const QString body = part.body;
     qm::bench::sideBySide(
         state, 5, "plain_document",
         [&] {
@@ -85,9 +103,9 @@ void BM_DoctrineTextView_ShowLargestPart(benchmark::State& state) {
         },
         [&] {
             QTextDocument doc;
-            doc.setTextWidth(800 - 2 * ScrivelDoctrineTextView::horizontalInset);
-            doc.setDefaultFont(ScrivelDoctrineTextView::readingFont(QString(), 17));
-            doc.setPlainText(part.body);
+            doc.setTextWidth(look.width);
+            doc.setDefaultFont(look.font);
+            doc.setPlainText(body);
             benchmark::DoNotOptimize(doc.size());
         });
     state.counters["chars"] = double(part.body.size());
@@ -104,6 +122,8 @@ void BM_DoctrineTextView_RestyleLargestPart(benchmark::State& state) {
     QApplication::processEvents();
     view.update(largestPart(), QString(), 17);
     double size = 17;
+    const PlainDocumentLook look;
+    const QString body = largestPart().body;
     qm::bench::sideBySide(
         state, 5, "plain_document",
         [&] {
@@ -111,11 +131,11 @@ void BM_DoctrineTextView_RestyleLargestPart(benchmark::State& state) {
             view.update(largestPart(), QString(), size);
             benchmark::DoNotOptimize(view.document()->size());
         },
-        [] {
+        [&] {
             QTextDocument doc;
-            doc.setTextWidth(800 - 2 * ScrivelDoctrineTextView::horizontalInset);
-            doc.setDefaultFont(ScrivelDoctrineTextView::readingFont(QString(), 17));
-            doc.setPlainText(largestPart().body);
+            doc.setTextWidth(look.width);
+            doc.setDefaultFont(look.font);
+            doc.setPlainText(body);
             benchmark::DoNotOptimize(doc.size());
         });
 }
@@ -128,6 +148,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (library().sections().size() != 12) qFatal("the generated text was not accepted");
     searchIndex();
+    bodies();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -3,10 +3,10 @@
 // with QJsonDocument. Reports the heap held per cached translation and the compact payload
 // (verse text plus key tables); cached lookups and the quick picker's books beside plain
 // Qt containers doing the same; the load of the 개역개정 file with both check files beside
-// the same bytes loaded without them; and the resident growth of a fresh process that
-// loads the built-in 개역한글, beside its file size.
+// Qt reading, parsing and hashing those files (and beside the same bytes loaded without
+// them); and the resident growth of a fresh process that loads the built-in 개역한글, beside
+// a fresh process that keeps the same file as a QJsonDocument.
 #include "SideBySide.h"
-#include "foundation/Ids.h"
 #include "sermon-data/SermonDataService.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,7 +77,20 @@ QString digestOf(const QString& path) {
     return QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
 }
 
-// The 개역개정 file with its merged-range evidence and quality catalogue, beside a folder
+// The floor of a load with check files: the translation and both check files read and parsed
+// by QJsonDocument, and the two whose digests are checked hashed by QCryptographicHash.
+void checkedFilesFloor(const QString& root) {
+    const QString folder = root + QStringLiteral("/SermonData/");
+    for (const char* name : {"Bible.json", "BIBLE_MERGED_RANGE_EVIDENCE.json", "BibleContentQuality.json"}) {
+        const QByteArray bytes = readFile(folder + QString::fromLatin1(name));
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+        if (std::strcmp(name, "BibleContentQuality.json") != 0)
+            benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    }
+}
+
+// The 개역개정 file with its merged-range evidence and quality catalogue, beside its floor
+// (the three files read, parsed and the checked ones hashed by Qt), and beside a folder
 // holding only a copy of the same translation file: what the check files cost a load.
 void BM_LoadWithCheckFiles_BesideWithout(benchmark::State& state) {
     const QString checks = QStringLiteral(QM_BENCH_CHECKS_BUNDLE);
@@ -93,17 +108,17 @@ void BM_LoadWithCheckFiles_BesideWithout(benchmark::State& state) {
         s.invalidateVantorPackResources();
         benchmark::DoNotOptimize(s.bibleIndex(BibleTranslation::revisedKorean));
     };
-    qm::bench::sideBySide(state, 21, "without_checks", [&] { load(*with); }, [&] { load(*without); });
-    // The one digest of the translation's bytes alone, on this thread: the least the checks
-    // add to a load when it cannot overlap the decode.
-    QFile file(checks + "/SermonData/Bible.json");
-    if (!file.open(QIODevice::ReadOnly)) return state.SkipWithError("no translation file");
-    const QByteArray bytes = file.readAll();
-    qm::bench::Samples digest;
-    for (int r = 0; r < 21; ++r) digest.add(qm::bench::timeMs([&] { benchmark::DoNotOptimize(sha256Hex(bytes)); }));
-    state.counters["digest_alone_ms_min"] = digest.min();
-    state.counters["digest_alone_ms_med"] = digest.median();
-    state.counters["file_MB"] = double(bytes.size()) / 1e6;
+    if (!QFileInfo::exists(checks + "/SermonData/BibleContentQuality.json"))
+        return state.SkipWithError("no quality catalogue");
+    qm::bench::Samples ours, floor, unchecked;
+    qm::bench::inTurns(state, 21,
+                       {{&ours, [&] { load(*with); }},
+                        {&floor, [&] { checkedFilesFloor(checks); }},
+                        {&unchecked, [&] { load(*without); }}});
+    qm::bench::report(state, ours, floor, "parse_and_hash");
+    state.counters["without_checks_ms_min"] = unchecked.min();
+    state.counters["without_checks_ms_med"] = unchecked.median();
+    state.counters["file_MB"] = double(QFileInfo(checks + "/SermonData/Bible.json").size()) / 1e6;
 }
 BENCHMARK(BM_LoadWithCheckFiles_BesideWithout)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -139,22 +154,47 @@ int residentGrowthChild() {
     return index->library.verseCount > 0 ? 0 : 1;
 }
 
+// The peer in a fresh process of its own: the same file read and kept as Qt's QJsonDocument
+// (warmed on a small document first, as ours is).
+int residentGrowthQtChild() {
+    benchmark::DoNotOptimize(QJsonDocument::fromJson(R"({"books":[{"name":"창세기","chapters":{"1":{"1":"태초에"}}}]})"));
+    const QString file = QStringLiteral(QM_RESOURCES_BUILD_DIR "/SermonData/BibleKRV.json");
+    const long before = residentKiB();
+    const QJsonDocument kept = QJsonDocument::fromJson(readFile(file));
+    const long after = residentKiB();
+    std::printf("%ld\n", after - before);
+    return kept.isObject() ? 0 : 1;
+}
+
+// Resident growth (MB) reported by a fresh process of this program started with `mode`; -1
+// when it fails.
+double childGrowthMB(const char* mode) {
+    QProcess child;
+    child.start(QStringLiteral("/proc/self/exe"), {QString::fromLatin1(mode)});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0) return -1;
+    return child.readAllStandardOutput().trimmed().toDouble() * 1024 / 1e6;
+}
+
+// Ours beside the same file kept as a QJsonDocument, each in fresh processes, alternately.
 void BM_BuiltInLoad_ResidentGrowth(benchmark::State& state) {
     const QString file = QStringLiteral(QM_RESOURCES_BUILD_DIR "/SermonData/BibleKRV.json");
-    qm::bench::Samples growth;
+    qm::bench::Samples growth, qt;
     for (auto _ : state) {
-        for (int r = 0; r < 5; ++r) {
-            QProcess child;
-            child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--resident-growth-child")});
-            if (!child.waitForFinished(60000) || child.exitCode() != 0) return state.SkipWithError("child failed");
-            growth.add(child.readAllStandardOutput().trimmed().toDouble() * 1024 / 1e6);
+        for (int r = 0; r < 6; ++r) {
+            const bool oursFirst = r % 2 == 0;
+            const double a = childGrowthMB(oursFirst ? "--resident-growth-child" : "--resident-growth-qt-child");
+            const double b = childGrowthMB(oursFirst ? "--resident-growth-qt-child" : "--resident-growth-child");
+            if (a < 0 || b < 0) return state.SkipWithError("child failed");
+            growth.add(oursFirst ? a : b);
+            qt.add(oursFirst ? b : a);
         }
     }
-    const double fileMB = double(QFileInfo(file).size()) / 1e6;
     state.counters["rss_growth_MB_min"] = growth.min();
     state.counters["rss_growth_MB_med"] = growth.median();
-    state.counters["file_MB"] = fileMB;
-    state.counters["x_file_med"] = growth.median() / fileMB;
+    state.counters["QJsonDocument_rss_growth_MB_min"] = qt.min();
+    state.counters["QJsonDocument_rss_growth_MB_med"] = qt.median();
+    state.counters["x_QJsonDocument_med"] = qt.median() > 0 ? growth.median() / qt.median() : 0;
+    state.counters["file_MB"] = double(QFileInfo(file).size()) / 1e6;
 }
 BENCHMARK(BM_BuiltInLoad_ResidentGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -181,20 +221,39 @@ void BM_CachedLookup(benchmark::State& state) {
 BENCHMARK(BM_CachedLookup)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The quick picker's books beside a plain copy of what they hold: each book's names and every
-// chapter's verse numbers copied into a map of vectors.
+// chapter's verse numbers, read from the translation file by QJsonDocument before timing,
+// copied into a map of vectors.
 void BM_QuickBooks(benchmark::State& state) {
     auto service = makeService();
-    const auto index = service->bibleIndex(BibleTranslation::revisedKorean);
+    service->bibleIndex(BibleTranslation::revisedKorean);   // loaded before timing
+    struct PlainBook {
+        QString name, shortName;
+        std::vector<std::pair<int64_t, std::vector<int64_t>>> chapters;
+    };
+    std::vector<PlainBook> plain;
+    const QJsonDocument file = QJsonDocument::fromJson(readFile(QStringLiteral(QM_BENCH_BUNDLE "/SermonData/Bible.json")));
+    for (const QJsonValue b : file.object()[u"books"].toArray()) {
+        const QJsonObject book = b.toObject();
+        PlainBook& p = plain.emplace_back();
+        p.name = book[u"name"].toString();
+        p.shortName = book[u"short"].toString();
+        const QJsonObject chapters = book[u"chapters"].toObject();
+        for (auto c = chapters.begin(); c != chapters.end(); ++c) {
+            auto& [number, verses] = p.chapters.emplace_back(c.key().toLongLong(), std::vector<int64_t>{});
+            const QJsonObject vs = c.value().toObject();
+            for (auto v = vs.begin(); v != vs.end(); ++v) verses.push_back(v.key().toLongLong());
+        }
+    }
     qm::bench::sideBySide(
         state, 15, "plain_copy", [&] { benchmark::DoNotOptimize(service->bibleQuickBooks(BibleTranslation::revisedKorean)); },
         [&] {
             std::vector<std::pair<QStringList, std::map<int64_t, std::vector<int64_t>>>> books;
-            for (const BibleBook& book : index->library.books) {
+            for (const PlainBook& book : plain) {
                 auto& [names, chapters] = books.emplace_back();
                 names << book.name << book.shortName;
-                for (const auto& chapter : book.chapters) {
-                    auto& list = chapters[chapter.number];
-                    for (const auto& verse : book.versesOf(chapter)) list.push_back(verse.number);
+                for (const auto& [number, verses] : book.chapters) {
+                    auto& list = chapters[number];
+                    list.insert(list.end(), verses.begin(), verses.end());
                 }
             }
             benchmark::DoNotOptimize(books);
@@ -206,6 +265,7 @@ BENCHMARK(BM_QuickBooks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--resident-growth-child") == 0) return residentGrowthChild();
+    if (argc == 2 && std::strcmp(argv[1], "--resident-growth-qt-child") == 0) return residentGrowthQtChild();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

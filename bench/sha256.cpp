@@ -37,13 +37,6 @@ QByteArray openSslDigest(const QByteArray& bytes) {
     return out;
 }
 
-void BM_Sha256_64MB(benchmark::State& state) {
-    const QByteArray& bytes = buffer();
-    for (auto _ : state) benchmark::DoNotOptimize(qm::sha256(bytes));
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-}
-BENCHMARK(BM_Sha256_64MB)->Unit(benchmark::kMillisecond);
-
 // Ours and OpenSSL alternately; the MB/s figures are from the medians.
 void BM_Sha256_64MB_BesideOpenSSL(benchmark::State& state) {
     const QByteArray& bytes = buffer();

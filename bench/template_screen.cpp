@@ -2,8 +2,8 @@
 // "전체 템플릿" and a section switch, each alternately beside bare widgets (one QLabel per live
 // card in a scroll area); a search keystroke until its results are drawn (p50 and p95 beside a
 // 200 ms ceiling) and a scroll frame (p50 and p95 beside one 60 Hz frame, 16.7 ms), each with
-// a floor measured beside it in the same run: a bare code-unit search of every text, and a
-// redraw of the cards without moving. Peak memory of the first paint in a child process of
+// a floor measured alternately in the same run: a bare code-unit search of every text, and
+// the same scroll step over bare widgets. Peak memory of the first paint in a child process of
 // its own. Nothing is written to disk: the library is handed to the model.
 #include "SideBySide.h"
 #include "app/AppModel.h"
@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace {
@@ -177,25 +178,34 @@ void BM_search_keystroke(benchmark::State& state) {
     s.ready();
     s.view->selectSection(TemplateLibrarySection::all());
     const QString typed = QStringLiteral("템플릿 9999");
+    // Every template's four texts in a plain list, copied out before the timing.
+    std::vector<std::array<QString, 4>> texts;
+    for (const TemplateFolder& f : s.model->folders())
+        for (const SavedTemplate& t : f.templates) texts.push_back({t.name, t.preview, t.text, f.name});
     std::vector<double> samples;
     std::vector<double> floor;
     size_t found = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
         for (qsizetype i = 1; i <= typed.size(); ++i) {
-            const double t = timed([&] {
-                s.view->setSearchText(typed.left(i));
-                s.paint();
-            });
-            samples.push_back(t);
+            const auto ours = [&] {
+                samples.push_back(timed([&] {
+                    s.view->setSearchText(typed.left(i));
+                    s.paint();
+                }));
+            };
             // The floor: one exact code-unit search of every template's four texts, no folding,
             // no list and no drawing.
             const QString needle = typed.left(i).trimmed();
-            floor.push_back(timed([&] {
-                for (const TemplateFolder& f : s.model->folders())
-                    for (const SavedTemplate& t : f.templates)
-                        found += t.name.contains(needle) || t.preview.contains(needle) || t.text.contains(needle) ||
-                                 f.name.contains(needle);
-            }));
+            const auto bare = [&] {
+                floor.push_back(timed([&] {
+                    for (const auto& four : texts)
+                        found += four[0].contains(needle) || four[1].contains(needle) || four[2].contains(needle) ||
+                                 four[3].contains(needle);
+                }));
+            };
+            if (oursFirst) { ours(); bare(); } else { bare(); ours(); }
+            oursFirst = !oursFirst;
         }
         s.view->setSearchText(QString());
     }
@@ -213,17 +223,29 @@ void BM_scroll_frame(benchmark::State& state) {
     s.view->setSearchText(QString());
     s.view->selectSection(TemplateLibrarySection::all());
     QScrollBar* bar = s.view->cardList()->verticalScrollBar();
+    // The floor: bare widgets, a QLabel per template of the first folders in a grid inside a
+    // scroll area of the same size, scrolled by the same step and repainted.
+    const int live = std::max(1, s.view->cardList()->liveCardCount());
+    BareScreen bare;
+    bare.build(s.model->folders(), std::max(live, 3 * 400), 0);
+    QScrollBar* bareBar = bare.area->verticalScrollBar();
     std::vector<double> samples;
     std::vector<double> floor;
     for (auto _ : state) {
         for (int frame = 0; frame < 120; ++frame) {
-            const double t = timed([&] {
-                bar->setValue(bar->value() + 37);   // a wheel's worth of pixels per frame
-                s.view->cardList()->viewport()->repaint();
-            });
-            samples.push_back(t);
-            // The floor: the same cards drawn again where they are, nothing moved or bound.
-            floor.push_back(timed([&] { s.view->cardList()->viewport()->repaint(); }));
+            const auto ours = [&] {
+                samples.push_back(timed([&] {
+                    bar->setValue(bar->value() + 37);   // a wheel's worth of pixels per frame
+                    s.view->cardList()->viewport()->repaint();
+                }));
+            };
+            const auto plain = [&] {
+                floor.push_back(timed([&] {
+                    bareBar->setValue(bareBar->value() + 37 > bareBar->maximum() ? 0 : bareBar->value() + 37);
+                    bare.area->viewport()->repaint();
+                }));
+            };
+            if (frame % 2) { plain(); ours(); } else { ours(); plain(); }
         }
     }
     state.counters["p50_ms"] = percentile(samples, 0.5);

@@ -4,6 +4,8 @@
 #   scripts/fuzz.sh [seconds per target, default 60] [target...]
 #   scripts/fuzz.sh 0                         runs each over its seed corpus only, no new inputs
 #   QM_FUZZ_BUILD_ONLY=1 scripts/fuzz.sh      compiles them and runs nothing
+#   QM_FUZZ_COMPILE_ONLY=1 scripts/fuzz.sh    compiles only their entry points (no library,
+#                                             nothing linked): the quick check CI makes
 # QM_JOBS limits parallel compiles; QM_OPTIMIZATION and QM_LINKER are taken as scripts/build.sh
 # takes them.
 # Each target's corpus and dictionary are the ones its comment in fuzz/CMakeLists.txt names.
@@ -16,13 +18,42 @@ seconds="${1:-60}"
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 scripts/install-deps.sh fuzz
 
-if [ ! -f build-fuzz/build.ninja ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF \
-    -DQM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_DEBUG_INFO=OFF \
-    -DQM_OPTIMIZATION="${QM_OPTIMIZATION:-}" -DQM_LINKER="${QM_LINKER:-}" \
+# configure <tree> [cmake options...]: the clang tree with the fuzzer's instrumentation.
+configure() {
+  local tree="$1"; shift
+  [ -f "$tree/build.ninja" ] && return 0
+  local options=()
+  for name in QM_OPTIMIZATION QM_LINKER; do
+    if [ -n "${!name+set}" ]; then options+=("-D$name=${!name}"); fi
+  done
+  CC=clang CXX=clang++ cmake -S . -B "$tree" -G Ninja -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF \
+    -DQM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_DEBUG_INFO=OFF "${options[@]}" "$@" \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link" \
     >/dev/null
+}
+
+if [ -n "${QM_FUZZ_COMPILE_ONLY:-}" ]; then
+  # Each entry point compiled with its own command from the tree's compile_commands.json into a
+  # scratch folder: no library of the tree is built (ninja would build each one first).
+  configure build-fuzz
+  out="$(mktemp -d)"
+  trap 'rm -rf "$out"' EXIT
+  python3 - build-fuzz/compile_commands.json "$PWD/fuzz" "$out" <<'PY' >"$out/commands"
+import json, shlex, sys
+entries, folder, out = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
+for e in entries:
+    if e["file"].startswith(folder + "/") and e["file"].endswith("Fuzz.cpp"):
+        words = shlex.split(e["command"])
+        words[words.index("-o") + 1] = out + "/" + e["file"].rsplit("/", 1)[1] + ".o"
+        print("cd " + shlex.quote(e["directory"]) + " && " + shlex.join(words))
+PY
+  count="$(wc -l <"$out/commands")"
+  [ "$count" -gt 0 ] || { echo "fuzz: no entry point found in build-fuzz/compile_commands.json" >&2; exit 1; }
+  tr '\n' '\0' <"$out/commands" | xargs -0 -P "${QM_JOBS:-$(nproc)}" -n 1 sh -c
+  echo "fuzz: $count entry points compiled"
+  exit 0
 fi
+configure build-fuzz
 
 # "target corpus dictionary" for every target a comment in fuzz/CMakeLists.txt shows how to run.
 table="$(grep -oE 'build-fuzz/fuzz/fuzz_[a-z_]+ .*fuzz/corpus/[a-z-]+' fuzz/CMakeLists.txt |

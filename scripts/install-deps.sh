@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillmere needs. "run" (the default): what building and
 # running the application needs: LibreOffice Writer (the host) and the private headless desktop
-# of scripts/with-desktop.sh included. "test": that, plus GoogleTest, Google Benchmark and the lld linker.
+# of scripts/with-desktop.sh included. "test": that, plus GoogleTest, Google Benchmark and clang-format.
 # "fuzz": clang and its fuzzer runtime, for the libFuzzer tree of scripts/fuzz.sh.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 RUN=(
   build-essential cmake ninja-build ccache pkg-config python3 tzdata
+  # Every build links with it (QM_LINKER): a fraction of the default linker's time.
+  lld
   qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev libicu-dev libssl-dev libplist-dev libsecret-1-dev
   libatspi2.0-dev libxtst-dev libxcb-ewmh-dev libxi-dev libx11-dev
   libfontconfig-dev libfreetype-dev
@@ -22,10 +24,12 @@ RUN=(
 )
 TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  # CI links with it (.ci/run): a fraction of the default linker's time.
-  lld
   # The drag desktop tests move and press the pointer with it.
   xdotool
+  # CI checks the C++ sources' formatting with it (scripts/check-format.sh).
+  clang-format
+  # The launcher's test checks it with Debian's own validator.
+  desktop-file-utils
 )
 FUZZ=(clang libclang-rt-14-dev)
 case "${1:-run}" in

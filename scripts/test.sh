@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 scripts/build.sh
-# A tree built with QM_SANITIZE=address,undefined (as CI builds it) runs under the sanitizers' options.
+# A tree configured with QM_SANITIZE=address,undefined (QM_SANITIZE set for a new build/) runs
+# under the sanitizers' options.
 if grep -q '^QM_SANITIZE:STRING=.' build/CMakeCache.txt; then source scripts/sanitize/options.sh; fi
 cd build
 exec ../scripts/with-desktop.sh ctest --output-on-failure --no-tests=error -j "$(nproc)" "$@"

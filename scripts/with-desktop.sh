@@ -4,18 +4,23 @@
 # manager (openbox, which keeps the EWMH client list and honours activation requests).
 # Everything started here is stopped again when the command ends; its exit status is kept.
 # QM_DESKTOP_VERBOSE=1 shows the helpers' own output.
+# QM_DESKTOP_SCREEN=WIDTHxHEIGHT sets the screen's size (default 1600x1200: a laptop's 1366x768,
+# a small 1024x700, or twice a laptop's for a display scaled by 2); QM_DESKTOP_PANEL=N keeps N
+# pixels at the screen's bottom from the windows, as a desktop's panel does.
 set -euo pipefail
 
 if [ -z "${QM_IN_DESKTOP:-}" ]; then
   export QM_IN_DESKTOP=1
   # xvfb-run -a can lose the race for a display number to a parallel run; the inner part
   # leaves a marker, so a missing marker means the X server never came up: try again.
+  screen="${QM_DESKTOP_SCREEN:-1600x1200}"
+  [[ "$screen" =~ ^[1-9][0-9]{2,4}x[1-9][0-9]{2,4}$ ]] || { echo "with-desktop: QM_DESKTOP_SCREEN must read WIDTHxHEIGHT" >&2; exit 2; }
   QM_DESKTOP_MARKER="$(mktemp -u "${TMPDIR:-/tmp}/qm-desktop.XXXXXX")"
   export QM_DESKTOP_MARKER
   for attempt in 1 2 3; do
     status=0
     # A random first display number keeps parallel runs from all racing for :99.
-    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1600x1200x24" dbus-run-session -- "$0" "$@" || status=$?
+    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen}x24" dbus-run-session -- "$0" "$@" || status=$?
     if [ -e "$QM_DESKTOP_MARKER" ]; then
       rm -f "$QM_DESKTOP_MARKER"
       exit "$status"
@@ -34,10 +39,12 @@ log=/dev/null
 [ -n "${QM_DESKTOP_VERBOSE:-}" ] && log=/dev/stderr
 children=()
 
+openbox_config=""
 cleanup() {
   local pid
   for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${children[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -z "$openbox_config" ] || rm -f "$openbox_config"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -79,7 +86,16 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
 
 # Window manager: EWMH (_NET_CLIENT_LIST, _NET_WM_PID, _NET_ACTIVE_WINDOW) needs one.
 if command -v openbox >/dev/null 2>&1; then
-  openbox --sm-disable >"$log" 2>&1 &
+  openbox_args=(--sm-disable)
+  panel="${QM_DESKTOP_PANEL:-0}"
+  [[ "$panel" =~ ^[0-9]{1,4}$ ]] || fail "QM_DESKTOP_PANEL must be a number of pixels"
+  if [ "$panel" -gt 0 ] && [ -f /etc/xdg/openbox/rc.xml ]; then
+    # The system's configuration with the panel's room kept free (the work area says so).
+    openbox_config="$(mktemp "${TMPDIR:-/tmp}/qm-openbox.XXXXXX")"
+    sed -e "/<margins>/,/<\/margins>/s|<bottom>[0-9]*</bottom>|<bottom>$panel</bottom>|" /etc/xdg/openbox/rc.xml >"$openbox_config"
+    openbox_args+=(--config-file "$openbox_config")
+  fi
+  openbox "${openbox_args[@]}" >"$log" 2>&1 &
   children+=($!)
   wait_for 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
     || fail "openbox did not take over the screen"

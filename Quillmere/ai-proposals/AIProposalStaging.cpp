@@ -2,6 +2,7 @@
 // suggestions, saving the last proposal and closing the open result.
 #include "ai-proposals/AIProposalActions.h"
 
+#include "foundation/FallbackText.h"
 #include "host-automation/HostName.h"
 
 #include "ai-proposals/AIHistoryError.h"
@@ -109,7 +110,7 @@ QString AIProposalActions::errorText(const std::exception_ptr& error) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        return unknownErrorText();
     }
 }
 

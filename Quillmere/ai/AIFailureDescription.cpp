@@ -4,6 +4,7 @@
 #include "ai/AIRequestCancelled.h"
 #include "ai/KeychainError.h"
 #include "ai/OpenAIFailure.h"
+#include "foundation/FallbackText.h"
 #include "foundation/FileErrorText.h"
 #include "foundation/Files.h"
 
@@ -26,9 +27,9 @@ QString aiFailureDescription(const std::exception_ptr& error) {
         // The Codex program's private folders could not be made or read.
         return e.errnoValue() ? files::koreanReason(e.errnoValue()) : QStringLiteral("파일을 처리하지 못했습니다.");
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("메모리가 부족합니다.");
+        return outOfMemoryText();
     } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        return unknownErrorText();
     }
 }
 

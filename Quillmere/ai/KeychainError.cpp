@@ -1,6 +1,7 @@
 #include "ai/KeychainError.h"
 
 #include "ai/KeychainClient.h"
+#include "foundation/FallbackText.h"
 
 namespace qm {
 
@@ -69,7 +70,7 @@ QString keychainErrorDescription(const std::exception_ptr& error) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        return unknownErrorText();
     }
 }
 

@@ -20,6 +20,7 @@
 #include "corwell/CorwellSermonError.h"
 #include "corwell/CorwellSermonNumberQuery.h"
 #include "foundation/Async.h"
+#include "foundation/FallbackText.h"
 #include "foundation/Text.h"
 #include "platform/Clock.h"
 #include <QPointer>
@@ -48,7 +49,7 @@ QString corwellActionErrorText(const std::exception_ptr& error) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        return unknownErrorText();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "church-calendar/ScrivelChurchCalendarBibleAdapter.h"
 
+#include "foundation/FallbackText.h"
 #include "foundation/Text.h"
 #include "sermon-data/SermonDataService.h"
 
@@ -18,7 +19,7 @@ QString ScrivelChurchCalendarBibleAdapter::describe(const std::exception_ptr& er
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        return unknownErrorText();
     }
 }
 

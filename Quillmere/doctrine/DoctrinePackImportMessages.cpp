@@ -2,6 +2,8 @@
 
 #include "doctrine-core/DataPackError.h"
 #include "doctrine-core/DoctrineDataSourceError.h"
+#include "foundation/FallbackText.h"
+#include "foundation/KoreanParticle.h"
 
 namespace qm {
 
@@ -12,8 +14,8 @@ QString doctrinePackErrorSentence(const doctrine::DataPackError& e) {
     switch (e.kind()) {
     case Kind::malformedManifest: return QStringLiteral("자료 팩 설명 파일(manifest.json)을 읽지 못했습니다: %1").arg(t);
     case Kind::incompatibleSchema:
-        return QStringLiteral("자료 팩 형식 버전 %1은(는) 지원하지 않습니다. 지원하는 형식 버전은 %2입니다.")
-            .arg(e.found())
+        return QStringLiteral("자료 팩 형식 버전 %1 지원하지 않습니다. 지원하는 형식 버전은 %2입니다.")
+            .arg(korean::withParticle(QString::number(e.found()), korean::Particle::topic))
             .arg(e.supported());
     case Kind::incompatibleCoreVersion:
         return QStringLiteral("이 자료 팩은 현재 교리 모듈 버전(%1)과 호환되지 않습니다.").arg(t);
@@ -28,7 +30,7 @@ QString doctrinePackErrorSentence(const doctrine::DataPackError& e) {
         return QStringLiteral("교리 본문의 무결성 검사에서 문제 %1건이 발견되었습니다.").arg(e.issues().size());
     case Kind::manifestCorpusMismatch: return QStringLiteral("자료 팩 설명과 교리 본문이 서로 맞지 않습니다: %1").arg(t);
     case Kind::undeclaredFile: return QStringLiteral("자료 팩에 선언되지 않은 파일이 있습니다: %1").arg(t);
-    case Kind::packAlreadyInstalled: return QStringLiteral("자료 팩 버전 %1은(는) 이미 설치되어 있습니다.").arg(t);
+    case Kind::packAlreadyInstalled: return QStringLiteral("자료 팩 버전 %1 이미 설치되어 있습니다.").arg(korean::withParticle(t, korean::Particle::topic));
     case Kind::fileSystem: return QStringLiteral("자료 팩을 설치하는 중 파일 작업에 실패했습니다: %1").arg(t);
     case Kind::missingManifest: return QStringLiteral("자료 팩에 설명 파일(manifest.json)이 없습니다.");
     case Kind::notValidated: return QStringLiteral("검증을 마치지 않은 자료 팩입니다.");
@@ -53,7 +55,7 @@ QString doctrinePackImportFailureMessage(const std::exception_ptr& error) {
         return lead + QStringLiteral("파일을 읽거나 쓰는 중 문제가 생겼습니다: %1").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
     }
-    return lead + QStringLiteral("알 수 없는 오류가 발생했습니다.");
+    return lead + unknownErrorText();
 }
 
 QString doctrinePackInstalledMessage(const QString& packVersion) {

@@ -4,6 +4,8 @@
 #include "foundation/LocaleFormatting.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace qm::local_engine {
 
@@ -44,24 +46,64 @@ QString estimateSermonTime(const QString& text) {
            minutes(400) + QStringLiteral("분");
 }
 
+// A verse or a verse range after the chapter: the range may name its end's chapter
+// ("1:1-2:3", "1장 1절~2장 3절"), and its start may carry its own 절 ("16절-18절").
 QString auditBibleReferences(const QString& text) {
     const QStringList found = matches(
         text, QStringLiteral("(?<![\\p{L}\\p{N}])(?:") + bibleBookPattern() +
-                  QStringLiteral(")\\s*[1-9][0-9]*\\s*[:장]\\s*[1-9][0-9]*(?:\\s*[-~–]\\s*[1-9][0-9]*)?(?:\\s*절)?"));
+                  QStringLiteral(")\\s*[1-9][0-9]*\\s*[:장]\\s*[1-9][0-9]*"
+                                 "(?:(?:\\s*절)?\\s*[-~–]\\s*(?:[1-9][0-9]*\\s*[:장]\\s*)?[1-9][0-9]*)?(?:\\s*절)?"));
     if (found.isEmpty()) return QStringLiteral("본문에서 성경 장·절 표기를 찾지 못했습니다.");
     QStringList lines;
     for (qsizetype i = 0; i < found.size(); ++i) lines.append(QStringLiteral("%1. %2").arg(QString::number(i + 1), found[i]));
     return QStringLiteral("찾은 성경구절 %1개\n\n").arg(found.size()) + lines.join(QLatin1Char('\n'));
 }
 
+// "책 장:절" for a matched reference, from its digit runs: the chapter, the verse and, for a
+// range, the end's chapter when named and its verse. The range keeps its joiner as typed, without
+// the 절 of its start ("16절-18절" gives "16-18", "1장 1절~2장 3절" gives "1:1~2:3").
+QString colonForm(QStringView book, QStringView rest) {
+    std::vector<std::pair<qsizetype, qsizetype>> runs;   // start and length in rest
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] < u'0' || rest[i] > u'9') continue;
+        qsizetype end = i;
+        while (end < rest.size() && rest[end] >= u'0' && rest[end] <= u'9') ++end;
+        runs.emplace_back(i, end - i);
+        i = end;
+    }
+    const auto run = [&](size_t k) { return rest.mid(runs[k].first, runs[k].second); };
+    QString out = book.toString();
+    out += QLatin1Char(' ');
+    out += run(0);
+    out += QLatin1Char(':');
+    out += run(1);
+    if (runs.size() < 3) return out;
+    const qsizetype afterVerse = runs[1].first + runs[1].second;
+    const QStringView between = rest.mid(afterVerse, runs[2].first - afterVerse);
+    out += between.mid(between.indexOf(u'절') + 1);
+    if (runs.size() == 4) {
+        out += run(2);
+        out += QLatin1Char(':');
+    }
+    out += run(runs.size() - 1);
+    return out;
+}
+
 }  // namespace
 
+// Only the book is captured: every capture group makes each attempt at each place dearer.
 QString applySermonTool(LocalEditingTool tool, const QString& text) {
     if (tool != LocalEditingTool::normalizeBibleReferences) return text;
-    return regexReplace(text,
-                        QStringLiteral("(?<![\\p{L}\\p{N}])(") + bibleBookPattern() +
-                            QStringLiteral(")\\s*([1-9][0-9]*)\\s*장\\s*([1-9][0-9]*(?:\\s*[-~–]\\s*[1-9][0-9]*)?)\\s*절"),
-                        QStringLiteral("$1 $2:$3"));
+    const auto reference = compiled(
+        QStringLiteral("(?<![\\p{L}\\p{N}])(") + bibleBookPattern() +
+        QStringLiteral(")\\s*[1-9][0-9]*\\s*장\\s*[1-9][0-9]*"
+                       "(?:(?:\\s*절)?\\s*[-~–]\\s*(?:[1-9][0-9]*\\s*장\\s*)?[1-9][0-9]*)?\\s*절"));
+    if (!reference) return text;
+    return reference->replaceEach(text, [&](const text::RegexMatch& m) {
+        const text::Utf16Range book = *m.groups[1];
+        return colonForm(QStringView(text).mid(book.location, book.length),
+                         QStringView(text).mid(book.end(), m.range.end() - book.end()));
+    });
 }
 
 std::optional<QString> sermonReport(LocalEditingTool tool, const QString& text) {

@@ -1,5 +1,7 @@
 #include "foundation/FileErrorText.h"
 
+#include "foundation/FallbackText.h"
+
 #include <cerrno>
 
 namespace qm::files {
@@ -18,7 +20,7 @@ QString koreanReason(int e) {
     case EISDIR: return QStringLiteral("파일이 아니라 폴더입니다.");
     case ELOOP: return QStringLiteral("바로 가기(링크)는 열지 않습니다.");
     case EFBIG: return QStringLiteral("파일이 너무 큽니다.");
-    case ENOMEM: return QStringLiteral("메모리가 부족합니다.");
+    case ENOMEM: return outOfMemoryText();
     case EMFILE:
     case ENFILE: return QStringLiteral("열린 파일이 너무 많습니다.");
     case ENAMETOOLONG: return QStringLiteral("경로가 너무 깁니다.");

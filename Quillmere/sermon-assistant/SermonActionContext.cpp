@@ -1,5 +1,6 @@
 #include "sermon-assistant/SermonActionContext.h"
 
+#include "foundation/FallbackText.h"
 #include "sermon-data/SermonLookupError.h"
 
 namespace qm {
@@ -21,7 +22,7 @@ QString SermonActionContext::errorText(const std::exception_ptr& error) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        return unknownErrorText();
     }
 }
 

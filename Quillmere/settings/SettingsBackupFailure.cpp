@@ -1,5 +1,6 @@
 #include "settings/SettingsBackupFailure.h"
 
+#include "foundation/FallbackText.h"
 #include "foundation/FileErrorText.h"
 #include "foundation/Files.h"
 #include "foundation/Json.h"
@@ -39,9 +40,9 @@ QString settingsBackupErrorDescription(const std::exception_ptr& error) {
         if (e.path().isEmpty()) return QStringLiteral("설정 백업에 든 저장 항목을 이 앱에서 읽지 못했습니다.");
         return QStringLiteral("설정 백업에 든 저장 항목을 이 앱에서 읽지 못했습니다 (위치: %1).").arg(e.path());
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("메모리가 부족합니다.");
+        return outOfMemoryText();
     } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        return unknownErrorText();
     }
 }
 

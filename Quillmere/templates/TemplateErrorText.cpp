@@ -1,5 +1,6 @@
 #include "templates/TemplateErrorText.h"
 
+#include "foundation/FallbackText.h"
 #include "foundation/FileErrorText.h"
 #include "foundation/Files.h"
 #include "foundation/Json.h"
@@ -25,9 +26,9 @@ QString templateErrorDescription(const std::exception_ptr& error) {
     } catch (const json::JsonDecodeError& e) {
         return TemplateLibraryError::damaged(e).localizedDescription();
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("메모리가 부족합니다.");
+        return outOfMemoryText();
     } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        return unknownErrorText();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -102,7 +103,7 @@ TEST(AIProposalFormatter, MakeTableRows) {
             EXPECT_EQ(f.kind, r.kind);
             ASSERT_EQ(f.pasteboardItems.size(), 1u);
             EXPECT_EQ(f.pasteboardItems[0].dataByType.at(pt::plainText), r.expected.string().toUtf8());
-            EXPECT_EQ(RtfReader::read(f.pasteboardItems[0].dataByType.at(pt::rtf))->string(), r.expected.string());
+            EXPECT_EQ(QM_VALUE(RtfReader::read(f.pasteboardItems[0].dataByType.at(pt::rtf))).string(), r.expected.string());
         }
     }
 }

@@ -92,6 +92,11 @@ TEST(AIProposalRoad, TitlesConfirmedWithARangeAreAppliedWithUndo) {
                                                                       AIProposalMode::inline_));
 }
 
+// A step of the road failing with something of no known kind.
+TEST(AIProposalRoad, AFailureOfNoKnownKindIsWorded) {
+    EXPECT_EQ(AIProposalActions::errorText(std::make_exception_ptr(7)), roadText("알 수 없는 오류가 발생했습니다."));
+}
+
 TEST(AIProposalRoad, TrackedOutcomesAsTabled) {
     struct Row {
         const char* name;

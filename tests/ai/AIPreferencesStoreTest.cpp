@@ -238,7 +238,7 @@ TEST(AIPreferencesStore, AWriteLostAtEachStepLosesNothingTheUserHad) {
 
         AIPreferencesStore next(*beneath);   // the next start
         const QString language = beneath->stringValue(kLanguage).value_or(QString());
-        const QString storedTranslate = beneath->dictionaryValue(kOptions)->at(u("번역")).toString();
+        const QString storedTranslate = QM_VALUE(beneath->dictionaryValue(kOptions)).at(u("번역")).toString();
         EXPECT_TRUE(language == u("독일어") || storedTranslate == u("독일어"));
         const auto prompts = next.loadPrompts();
         EXPECT_EQ(prompts.at(K::translate), u("내 번역 프롬프트"));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 using namespace qm::testing;
@@ -77,6 +78,7 @@ TEST_F(CodexClientCore, ChunkBoundariesCarryNoMeaning) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Task<json::JsonValue> first = call("x");
+        ASSERT_FALSE(server->lines.empty());
         const qint64 id1 = server->lines.back().id();
         Task<json::JsonValue> second = call("y");
         const qint64 id2 = server->lines.back().id();
@@ -94,11 +96,12 @@ TEST_F(CodexClientCore, TheBufferHoldsExactlySixteenMebibytes) {
     connect();
     // A whole line of exactly the limit, line feed included, is read.
     Task<json::JsonValue> big = call("big");
+    ASSERT_FALSE(server->lines.empty());
     const QByteArray head = R"({"id":)" + QByteArray::number(server->lines.back().id()) + R"(,"result":{"p":")";
     const QByteArray tail = "\"}}";
     const qsizetype pad = 16777216 - head.size() - tail.size() - 1;
     server->output(head + QByteArray(pad, 'a') + tail + '\n');
-    EXPECT_EQ(qm::waitFor(std::move(big)).find("p")->toString().size(), pad);
+    EXPECT_EQ(QM_VALUE(qm::waitFor(std::move(big)).find("p")).toString().size(), pad);
 
     // The limit without a line feed is kept; one byte more ends the connection.
     Task<json::JsonValue> waiting = call("w");
@@ -136,6 +139,7 @@ TEST_F(CodexClientCore, ResponsesEndTheirCallByTheirShape) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reply);
         Task<json::JsonValue> task = call("m");
+        ASSERT_FALSE(server->lines.empty());
         server->output("{\"id\":" + QByteArray::number(server->lines.back().id()) + "," + row.reply + "}\n");
         EXPECT_EQ(failureOf(std::move(task)), row.failure);
         EXPECT_TRUE(client->isConnected());
@@ -145,6 +149,7 @@ TEST_F(CodexClientCore, ResponsesEndTheirCallByTheirShape) {
 TEST_F(CodexClientCore, RequestsOfTheServerAreRefusedWithTheirOwnId) {
     connect();
     Task<json::JsonValue> waiting = call("m");
+    ASSERT_FALSE(server->lines.empty());
     const qint64 id = server->lines.back().id();
     const std::vector<std::pair<QByteArray, QByteArray>> rows = {
         {R"({"id":"req-1","method":"item/tool/call","params":{}})", R"("req-1")"},
@@ -167,6 +172,7 @@ TEST_F(CodexClientCore, RequestsOfTheServerAreRefusedWithTheirOwnId) {
 TEST_F(CodexClientCore, ResponsesWithoutAnIntegerIdOrForNoPendingCallAreIgnored) {
     connect();
     Task<json::JsonValue> waiting = call("m");
+    ASSERT_FALSE(server->lines.empty());
     const qint64 id = server->lines.back().id();
     for (const QByteArray& ignored :
          {"{\"id\":\"" + QByteArray::number(id) + "\",\"result\":{\"wrong\":1}}", "{\"id\":" + QByteArray::number(id) + ".5,\"result\":{\"wrong\":2}}",
@@ -183,6 +189,7 @@ TEST_F(CodexClientCore, ResponsesWithoutAnIntegerIdOrForNoPendingCallAreIgnored)
 TEST_F(CodexClientCore, ALateResponseAfterTheDeadlineIsIgnored) {
     connect();
     Task<json::JsonValue> slow = call("slow", 30ms);
+    ASSERT_FALSE(server->lines.empty());
     const qint64 id = server->lines.back().id();
     EXPECT_EQ(failureOf(std::move(slow)), AIConnectionFailure(AIConnectionFailure::timeout));
     server->respond(id, parseJson("{}"));
@@ -242,6 +249,7 @@ TEST_F(CodexClientCore, AnotherPathStopsTheOldChildFirst) {
 TEST_F(CodexClientCore, TheChildsExitFailsEveryPendingCallAndOldOutputChangesNothing) {
     connect();
     Task<json::JsonValue> a = call("a");
+    ASSERT_FALSE(server->lines.empty());
     const qint64 idA = server->lines.back().id();
     Task<json::JsonValue> b = call("b");
     server->exitChild();
@@ -281,6 +289,7 @@ TEST_F(CodexClientCore, NoRequestWithoutAChildOrWhenCancelled) {
     Task<json::JsonValue> waiting = client->rpc("m", json::JsonValue::object(), 20s, later);
     later.cancel();
     EXPECT_THROW(qm::waitFor(std::move(waiting)), AIRequestCancelled);
+    ASSERT_FALSE(server->lines.empty());
     server->respond(server->lines.back().id(), parseJson("{}"));
     pump();
     EXPECT_TRUE(client->isConnected());

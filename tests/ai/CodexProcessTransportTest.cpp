@@ -152,14 +152,32 @@ TEST_F(CodexProcessTransportTest, StoppingReportsNothingAndTheChildIsReaped) {
     transport->send("hello\n");
     ASSERT_TRUE(r.waitFor([&] { return !r.chunks.empty(); }));
     const qint64 pid = transport->processId();
-    const auto before = std::chrono::steady_clock::now();
     transport->stop();
     transport->stop();   // a second stop does nothing further
-    transport.reset();   // neither waits for the child
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    transport.reset();
     EXPECT_TRUE(waitUntilGone(pid));
     ASSERT_TRUE(r.callbacksReleased());
     EXPECT_EQ(r.joined(), "hello\n");
+    std::lock_guard lock(r.mutex);
+    EXPECT_EQ(r.exits, 0);
+}
+
+// Neither stopping nor dropping the transport waits for the child: one that ignores the
+// request to end is still running when both have returned (were either to wait, this test
+// would never get past them).
+TEST_F(CodexProcessTransportTest, StoppingDoesNotWaitForAChildThatIgnoresIt) {
+    Recorder r;
+    auto transport = std::make_unique<CodexProcessTransport>(configuration({"ignores-stop"}));
+    transport->start(r.onData(), r.onExit());
+    ASSERT_TRUE(r.waitFor([&] { return !r.chunks.empty(); }));
+    ASSERT_EQ(r.joined(), "ready\n");   // its SIGTERM handler is set
+    const qint64 pid = transport->processId();
+    transport->stop();
+    transport.reset();
+    EXPECT_EQ(::kill(pid_t(pid), 0), 0) << "the child should still be running";
+    ::kill(pid_t(pid), SIGKILL);
+    EXPECT_TRUE(waitUntilGone(pid));
+    ASSERT_TRUE(r.callbacksReleased());
     std::lock_guard lock(r.mutex);
     EXPECT_EQ(r.exits, 0);
 }

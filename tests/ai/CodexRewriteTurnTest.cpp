@@ -185,6 +185,7 @@ TEST_F(CodexTurn, ForbiddenItemsAndServerRequestsEndTheTurnAndTheChild) {
         EXPECT_EQ(server->stops, stops + 1);
         EXPECT_FALSE(client->isConnected());
     }
+    ASSERT_FALSE(server->lines.empty());
     EXPECT_EQ(server->lines.back().bytes,
               QByteArray(R"({"error":{"code":-32601,"message":"Tools are disabled in Quillmere."},"id":"srv-1"})"));
 }

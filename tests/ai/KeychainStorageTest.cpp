@@ -1,6 +1,8 @@
 // The API key's store over a counting client: what is cached, when the client is asked,
 // what a failure leaves behind, and that one lock covers each whole operation.
 #include "ai/KeychainStorage.h"
+#include "ai/AIFailureDescription.h"
+#include "ai/KeychainError.h"
 #include "platform/SecretStore.h"
 #include "platform/testing/MemorySecretStore.h"
 #include "ThreadState.h"
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <thread>
 
 namespace qm {
@@ -94,6 +97,14 @@ TEST(KeychainError, EveryCaseHasItsExactText) {
         // The status numbers choose the words; none of them is shown.
         EXPECT_FALSE(row.error.errorDescription().contains(QRegularExpression(QStringLiteral("[0-9]")))) << row.text;
     }
+}
+
+// A failure of no kind the AI path knows still reads as a sentence, here and on the status line.
+TEST(KeychainError, FailuresOfNoKnownKindAreWorded) {
+    const std::exception_ptr number = std::make_exception_ptr(7);
+    EXPECT_EQ(keychainErrorDescription(number), QStringLiteral("알 수 없는 오류가 발생했습니다."));
+    EXPECT_EQ(aiFailureDescription(number), QStringLiteral("알 수 없는 오류가 발생했습니다."));
+    EXPECT_EQ(aiFailureDescription(std::make_exception_ptr(std::bad_alloc())), QStringLiteral("메모리가 부족합니다."));
 }
 
 TEST(KeychainStorage, NoItemIsReadOnceAndRemembered) {

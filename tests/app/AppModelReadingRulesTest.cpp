@@ -2,6 +2,7 @@
 // exact raw-value matches, one row per case.
 #include "AppModelWorld.h"
 #include "app/SettingsKeys.h"
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -160,7 +161,7 @@ std::vector<ReadingRow> rows() {
            PlistValue::array({PlistValue(kIdB), PlistValue(kIdA.toLower()), PlistValue(kIdB), PlistValue("x")})}},
          [](const AppModel& m, AppModelWorld& w) {
              EXPECT_EQ(m.preparationEditingFolderIDs(), (UuidSet{QUuid::fromString(kIdA), QUuid::fromString(kIdB)}));
-             EXPECT_EQ(w.stored(k::preparationEditingFolderIDs)->items().size(), 4u);   // not written back
+             EXPECT_EQ(QM_VALUE(w.stored(k::preparationEditingFolderIDs)).items().size(), 4u);   // not written back
          }},
         {"FolderIdSetOfAnotherKindIsEmpty", {{k::preparationEditingFolderIDs, PlistValue(kIdA)}},
          [](const AppModel& m, AppModelWorld&) { EXPECT_TRUE(m.preparationEditingFolderIDs().empty()); }},

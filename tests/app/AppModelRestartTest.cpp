@@ -71,6 +71,7 @@ TEST(AppModelRestart, SettingsStoreProblemsAreShown) {
     EXPECT_EQ(model->status(), QStringLiteral("설정 파일이 손상되어 기본 설정으로 시작했습니다. 손상된 파일은 ") + folder +
                                    QStringLiteral("/") + kept.front() + QStringLiteral("에 보관했습니다."));
     using Event = SessionDiagnosticLog::Event;
+    ASSERT_FALSE(model->diagnosticLog().entries().empty());
     EXPECT_EQ(model->diagnosticLog().entries().back().event, Event::damagedSettingsKept);
     EXPECT_TRUE(model->sessionDiagnostics().contains(QStringLiteral("손상된 설정 파일 보관")));
 

@@ -248,6 +248,7 @@ TEST(AppModelStartup, ReadableLibraryAndProposalAreLoaded) {
     EXPECT_EQ(model->status(), QStringLiteral("준비됨"));
     ASSERT_EQ(model->folders().size(), 2u);
     EXPECT_EQ(model->folders()[0].name, QStringLiteral("주보"));
+    ASSERT_FALSE(model->folders()[0].templates[0].pasteboardItems.empty());
     EXPECT_EQ(model->folders()[0].templates[0].pasteboardItems[0].dataByType.at("public.utf8-plain-text"),
               QByteArray("안녕"));
     EXPECT_EQ(model->selectedFolderID(), QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-555555555555")));

@@ -91,6 +91,8 @@ TEST(AppModelWorkingState, TwoModelsGetFreshRequestIds) {
     const auto b = world.start();
     EXPECT_NE(a->sermonPreviewScrollRequest(), b->sermonPreviewScrollRequest());
     EXPECT_NE(a->corwellSearchGeneration, b->corwellSearchGeneration);
+    ASSERT_FALSE(b->folders().empty());
+    ASSERT_FALSE(a->folders().empty());
     EXPECT_NE(a->folders()[0].id, b->folders()[0].id);   // a new unsaved folder each time
 }
 

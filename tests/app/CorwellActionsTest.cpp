@@ -196,6 +196,7 @@ TEST(CorwellActions, BusyModelRefusesEveryActionButTheFourThatIgnoreIt) {
     CorwellWorld w;
     w.load();
     w.search(QStringLiteral("절약"));
+    ASSERT_FALSE(w.model->corwellSearchResults().empty());
     const CorwellSearchResult result = w.model->corwellSearchResults().front();
     w.model->setIsBusy(true);
     w.model->setStatus(kUntouched);

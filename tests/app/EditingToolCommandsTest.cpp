@@ -116,6 +116,7 @@ TEST(EditingToolCommands, DeletingAFolderHandsItsToolsToTheFirstRemainingFolder)
 
     while (m->editingToolLayout().folders.size() > 1) m->deleteEditingToolFolder(m->editingToolLayout().folders.back().id);
     const EditingToolLayout last = m->editingToolLayout();
+    ASSERT_FALSE(last.folders.empty());
     EXPECT_EQ(last.folders[0].tools.size(), 57u);
     LayoutWrites writes(world.defaults());
     m->deleteEditingToolFolder(last.folders[0].id);   // never the last folder
@@ -262,6 +263,7 @@ TEST(EditingToolCommands, RestoringTheStandardArrangement) {
     AppModelWorld world;
     const auto m = world.start();
     m->createEditingToolFolder(u("예배"));
+    ASSERT_FALSE(m->editingToolLayout().folders.empty());
     m->moveLocalEditingTool(L::trimLines, m->editingToolLayout().folders.back().id);
     m->setPreparationEditingFolderIDs({m->editingToolLayout().folders[0].id, m->editingToolLayout().folders.back().id});
     m->renameEditingTool(L::trimLines, u("다듬기"), u("앞뒤"));
@@ -367,6 +369,7 @@ TEST(EditingToolCommands, FoldersNamesAndPromptsSurviveARestartInThePlistStore) 
         AppModelWorld world(*defaults, support.path());
         const auto first = world.start();
         first->createEditingToolFolder(u("주일 예배"));
+        ASSERT_GE(std::size_t(first->editingToolLayout().folders.size()), 2u);
         first->moveLocalEditingTool(L::normalizeBibleReferences, first->editingToolLayout().folders.back().id);
         first->moveAIEditingTool(A::titles, first->editingToolLayout().folders.back().id);
         first->reorderEditingFolder(first->editingToolLayout().folders.back().id, first->editingToolLayout().folders[0].id);
@@ -384,6 +387,7 @@ TEST(EditingToolCommands, FoldersNamesAndPromptsSurviveARestartInThePlistStore) 
     const auto second = world.start();
     EXPECT_EQ(second->editingToolLayout(), layout);
     EXPECT_EQ(folderNames(*second)[0], u("주일 예배"));
+    ASSERT_FALSE(second->editingToolLayout().folders.empty());
     EXPECT_EQ(second->editingToolLayout().folders[0].tools, std::vector<L>{L::normalizeBibleReferences});
     EXPECT_EQ(second->editingToolNames(), names);
     EXPECT_EQ(second->editingToolDetails(), details);
@@ -406,6 +410,7 @@ TEST(EditingToolCommands, ACommandCutShortAtAnyWriteLosesNothingTheUserHad) {
         AppModelWorld world(defaults, support.path());
         const auto m = world.start();
         m->createEditingToolFolder(u("예배"));
+        ASSERT_FALSE(m->editingToolLayout().folders.empty());
         const QUuid worship = m->editingToolLayout().folders.back().id;
         m->moveLocalEditingTool(L::sortLines, worship);
         const QUuid text = m->editingToolLayout().folders[0].id;
@@ -447,6 +452,7 @@ TEST(EditingToolCommands, ARestoreCutShortAtAnyWriteHidesNoFolderThatIsStillTher
         AppModelWorld world(defaults, support.path());
         const auto m = world.start();
         m->createEditingToolFolder(u("예배"));
+        ASSERT_FALSE(m->editingToolLayout().folders.empty());
         const QUuid worship = m->editingToolLayout().folders.back().id;
         m->setPreparationEditingFolderIDs({worship});
         m->renameEditingTool(L::trimLines, u("다듬기"), u("앞뒤 공백"));

@@ -6,6 +6,7 @@
 #include "platform/testing/FakeAccessibilitySettings.h"
 #include "platform/testing/FakeFontCatalog.h"
 #include "sermon-data/SermonDefaultStyleSnapshot.h"
+#include "TestSupport.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -182,7 +183,7 @@ TEST(SermonStyle, TemplatesPerKindKindsOnOfferAndPreparationFolders) {
     w.model->setFolders({TemplateFolder{QUuid::createUuid(), "내 템플릿", {t}}});
     w.model->sermonSettings().selectSermonTemplate(chosen, SermonMaterialKind::hymn);
     EXPECT_EQ(w.app.stored("sermonTemplate.hymn"), PlistValue(chosen.toString(QUuid::WithoutBraces).toUpper()));
-    EXPECT_EQ(w.model->sermonTemplate(SermonMaterialKind::hymn)->name, "찬송 서식");
+    EXPECT_EQ(QM_VALUE(w.model->sermonTemplate(SermonMaterialKind::hymn)).name, "찬송 서식");
     EXPECT_EQ(w.model->sermonTemplate(SermonMaterialKind::bible), std::nullopt);
     // Deleted from the library: none, while the choice stays.
     w.model->setFolders({TemplateFolder{QUuid::createUuid(), "내 템플릿", {}}});

@@ -18,6 +18,7 @@ TEST(SessionDiagnosticLogContract, TimestampsNeverGoBackAndTheOldestEntriesAreDr
     SessionDiagnosticLog log(2, [&] { return times[next++]; });
     log.record(SessionDiagnosticLog::Event::sessionStarted);
     log.record(SessionDiagnosticLog::Event::templateRecoveryRequired);
+    ASSERT_GE(std::size_t(log.entries().size()), 2u);
     EXPECT_EQ(log.entries()[1].timestamp, times[0]);   // the clock went back; the previous time holds
     log.record(SessionDiagnosticLog::Event::templateSaved);
     ASSERT_EQ(log.entries().size(), 2u);
@@ -73,6 +74,7 @@ TEST(EditingToolLayoutContract, StandardLayoutHasFreshIdsAndTheAIFolderLast) {
     EXPECT_EQ(a.folders.front().name, QStringLiteral("글자"));
     EXPECT_EQ(a.folders.back().name, QStringLiteral("AI 도움"));
     EXPECT_EQ(a.folders.back().aiTools.size(), 17u);
+    ASSERT_FALSE(b.folders.empty());
     EXPECT_NE(a.folders.front().id, b.folders.front().id);
 }
 

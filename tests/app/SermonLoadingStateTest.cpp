@@ -1,5 +1,6 @@
 #include "app/SermonLoadingState.h"
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using qm::SermonLoadingState;
 
@@ -21,8 +22,8 @@ TEST(SermonLoadingState, StatusMessageForEveryCase) {
     };
     for (const auto& row : rows) EXPECT_EQ(row.state.statusMessage(), row.expected);
     // The ellipsis is the one character U+2026.
-    EXPECT_TRUE(SermonLoadingState::loading(id).statusMessage()->endsWith(QChar(0x2026)));
-    EXPECT_FALSE(SermonLoadingState::loading(id).statusMessage()->contains(QStringLiteral("...")));
+    EXPECT_TRUE(QM_VALUE(SermonLoadingState::loading(id).statusMessage()).endsWith(QChar(0x2026)));
+    EXPECT_FALSE(QM_VALUE(SermonLoadingState::loading(id).statusMessage()).contains(QStringLiteral("...")));
 }
 
 TEST(SermonLoadingState, EqualityComparesCaseAndPayload) {

@@ -136,6 +136,7 @@ TEST(TemplateEditingActions, CreatedFolderIsSelectedAndMovedTemplatesKeepTheirId
     World two({{id(1), QStringLiteral("가"), {tpl("주보", 101)}}, {id(2), QStringLiteral("나"), {tpl("주보", 301)}}});
     two.model->templates().moveTemplate(id(101), id(1), id(2));
     EXPECT_EQ(two.names(), (QStringList{"가[]", "나[주보,주보 (2)]"}));
+    ASSERT_FALSE(two.model->folders()[1].templates.empty());
     const SavedTemplate& moved = two.model->folders()[1].templates.back();
     EXPECT_EQ(moved.id, id(101));
     EXPECT_EQ(moved.createdAt, QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc()));
@@ -149,6 +150,7 @@ TEST(TemplateEditingActions, CreatedFolderIsSelectedAndMovedTemplatesKeepTheirId
 TEST(TemplateEditingActions, SavedFoldersAreWhatTheFileHoldsFractionsGone) {
     World w;
     TemplateFolderList changed = w.model->folders();
+    ASSERT_FALSE(changed[0].templates.empty());
     changed[0].templates[0].createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30, 700), QTimeZone::utc());
     w.model->setFolders(changed);
     ASSERT_TRUE(w.model->templates().persistTemplates(QStringLiteral("저장")));

@@ -150,6 +150,7 @@ TEST(TemplateTransferActions, ConfirmInstallsWhatWasPreviewedOnlyWhileNothingCha
         if (row.confirmed) {
             EXPECT_EQ(w.model->status(), QStringLiteral("✅ ") + kFiveSummary + QStringLiteral(" 불러오기를 완료했습니다."));
             EXPECT_EQ(w.model->folders(), planned);
+            ASSERT_FALSE(w.events().empty());
             EXPECT_EQ(w.events().back(), Event::templateImportConfirmed);
         } else {
             EXPECT_EQ(w.model->status(), kChanged);
@@ -217,6 +218,7 @@ TEST(TemplateTransferActions, AConfirmHittingAnOutsideChangeStaysPendingUntilARe
     EXPECT_EQ(w.model->folders(), (TemplateFolderList{{transferId(9), QStringLiteral("밖"), {}}}));
     EXPECT_EQ(w.model->lastPersistedFolders, w.model->folders());
     EXPECT_EQ(w.model->selectedFolderID(), transferId(9));
+    ASSERT_FALSE(w.events().empty());
     EXPECT_EQ(w.events().back(), Event::templateReloadSucceeded);
 }
 
@@ -448,6 +450,7 @@ TEST(TemplateTransferActions, RestoreChecksBusyAfterThePanelAndRefusesOversizedB
     w.dialogs->openAnswers = {huge};
     w.model->templates().restoreTemplatesFromBackup();
     EXPECT_EQ(w.model->status(), kRestoreFailed + QStringLiteral("복구할 파일이 1GiB 한도를 넘습니다."));
+    ASSERT_FALSE(w.events().empty());
     EXPECT_EQ(w.events().back(), Event::templateRecoveryFailed);
     EXPECT_EQ(w.libraryBytes(), QByteArray("{"));
     QFile::remove(huge);

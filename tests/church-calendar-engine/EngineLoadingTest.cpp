@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <variant>
+#include "TestSupport.h"
 
 
 namespace {
@@ -120,10 +121,10 @@ TEST(CalendarEngineLoading, TheBuiltInYearIsTheGeneratorsOutput) {
     // The record vouches for the shipped calendar's exact bytes (digest taken here with Qt's own hash).
     const QByteArray calendar = builtIn("calendar-2026.json");
     const auto record = qm::json::parse(builtIn("integrity.json"));
-    EXPECT_EQ(record.find("byteCount")->numberLiteral(), QByteArray::number(calendar.size()));
-    EXPECT_EQ(record.find("sha256")->toString().toLatin1(),
+    EXPECT_EQ(QM_VALUE(record.find("byteCount")).numberLiteral(), QByteArray::number(calendar.size()));
+    EXPECT_EQ(QM_VALUE(record.find("sha256")).toString().toLatin1(),
               QCryptographicHash::hash(calendar, QCryptographicHash::Sha256).toHex());
-    EXPECT_EQ(record.find("file")->toString(), "calendar-2026.json");
+    EXPECT_EQ(QM_VALUE(record.find("file")).toString(), "calendar-2026.json");
 }
 
 TEST(CalendarEngineLoading, TheIntegrityRecordMustVouchForTheExactBytes) {

@@ -261,6 +261,11 @@ TEST(CalendarBibleAdapter, Readiness) {
     EXPECT_FALSE(failed.message.contains(u(u8"준비되지 않았습니다")));
 }
 
+// The reading slot's words for a lookup that failed in a way no one describes.
+TEST(CalendarBibleAdapter, AFailureOfNoKnownKindIsStillASentence) {
+    EXPECT_EQ(ScrivelChurchCalendarBibleAdapter::describe(std::make_exception_ptr(7)), u(u8"알 수 없는 오류가 발생했습니다."));
+}
+
 TEST(CalendarBibleAdapter, FirstVerse) {
     SermonDataWorld w;
     w.prepare(BibleTranslation::revisedKoreanClassic);

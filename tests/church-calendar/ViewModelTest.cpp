@@ -11,6 +11,7 @@
 #include <QCoroFuture>
 #include <QFile>
 #include <QTemporaryDir>
+#include "TestSupport.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -70,7 +71,7 @@ TEST(CalendarViewModel, OnlyTheLatestRefreshPublishes) {
     World::settle();
     EXPECT_EQ(w.model->readingText(), u(u8"둘째 본문"));
     EXPECT_EQ(w.model->readingStatus(), u(u8"개역한글"));
-    EXPECT_EQ(w.model->snapshot()->sunday, CCLocalDate(2026, 3, 15));
+    EXPECT_EQ(QM_VALUE(w.model->snapshot()).sunday, CCLocalDate(2026, 3, 15));
     EXPECT_FALSE(w.model->isReadingTaskRunning());
     // The request of each: the header translation and the gospel of that Sunday.
     EXPECT_EQ(w.provider->calls[0].request.translationID, u(u8"개역한글"));
@@ -162,7 +163,7 @@ TEST(CalendarViewModel, CompatibilityWithoutRangesOrKnownTranslation) {
 TEST(CalendarViewModel, AllReadingsTogether) {
     World w(lectionary(ChurchCalendarReadingKind::all));
     w.model->refresh(seoul(2026, 3, 4), BibleTranslation::revisedKoreanClassic);
-    const auto selection = w.model->effectiveReadingSelection(*w.model->snapshot());
+    const auto selection = w.model->effectiveReadingSelection(QM_VALUE(w.model->snapshot()));
     EXPECT_EQ(selection.status, CCReadingSelectionStatus::selected);
     EXPECT_EQ(selection.notation, u(u8"구약·사도행전: 출애굽기 17:1-7\n시편: 시편 95\n서신서: 로마서 5:1-11\n복음서: 요한복음 4:5-42"));
     EXPECT_EQ(selection.ranges, (QList<CCReadingRange>{CCReadingRange("Exod", u(u8"출애굽기"), 17, 1, 17, 7, false),
@@ -178,26 +179,26 @@ TEST(CalendarViewModel, AllWithoutAPsalmIsKindMissing) {
     const CCCalendarEngine small(cc_test::validYear(), CCCalendarEngine::seoulTimeZone());
     World w(lectionary(ChurchCalendarReadingKind::all), small);
     w.model->refresh(seoul(2026, 1, 1), BibleTranslation::revisedKoreanClassic);
-    EXPECT_EQ(w.model->effectiveReadingSelection(*w.model->snapshot()),
+    EXPECT_EQ(w.model->effectiveReadingSelection(QM_VALUE(w.model->snapshot())),
               (VM::EffectiveReadingSelection{CCReadingSelectionStatus::kindMissing, {}, std::nullopt}));
     EXPECT_TRUE(w.provider->calls.empty());
     // The gospel alone is there.
     w.model->setPreferences(lectionary(ChurchCalendarReadingKind::gospel));
     w.model->refresh(seoul(2026, 1, 1), BibleTranslation::revisedKoreanClassic);
     EXPECT_EQ(w.provider->calls.size(), 1u);
-    EXPECT_EQ(w.model->effectiveReadingSelection(*w.model->snapshot()).notation, u(u8"요한복음 1:1-5"));
+    EXPECT_EQ(w.model->effectiveReadingSelection(QM_VALUE(w.model->snapshot())).notation, u(u8"요한복음 1:1-5"));
 }
 
 TEST(CalendarViewModel, YearNotPreparedForAll) {
     World w(lectionary(ChurchCalendarReadingKind::all));
     w.model->refresh(seoul(2026, 12, 28), BibleTranslation::revisedKoreanClassic);
-    EXPECT_EQ(w.model->snapshot()->dataStatus, CCDataStatus::yearPreparing);
-    EXPECT_EQ(w.model->effectiveReadingSelection(*w.model->snapshot()).status, CCReadingSelectionStatus::yearPreparing);
+    EXPECT_EQ(QM_VALUE(w.model->snapshot()).dataStatus, CCDataStatus::yearPreparing);
+    EXPECT_EQ(w.model->effectiveReadingSelection(QM_VALUE(w.model->snapshot())).status, CCReadingSelectionStatus::yearPreparing);
     ChurchCalendarPreferences existing = lectionary(ChurchCalendarReadingKind::all);
     existing.bibleMode = ChurchCalendarBibleMode::existingBible;
     w.model->setPreferences(existing);
     w.model->refresh(seoul(2026, 3, 4), BibleTranslation::revisedKoreanClassic);
-    EXPECT_EQ(w.model->effectiveReadingSelection(*w.model->snapshot()).status, CCReadingSelectionStatus::existingMode);
+    EXPECT_EQ(w.model->effectiveReadingSelection(QM_VALUE(w.model->snapshot())).status, CCReadingSelectionStatus::existingMode);
 }
 
 TEST(CalendarViewModel, SundaySummaries) {
@@ -280,7 +281,7 @@ struct PackWorld {
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     }
-    QString easterSeason(const CCCalendarEngine& engine) const { return engine.record(CCLocalDate(2026, 4, 5))->baseSeason; }
+    QString easterSeason(const CCCalendarEngine& engine) const { return QM_VALUE(engine.record(CCLocalDate(2026, 4, 5))).baseSeason; }
 };
 
 }  // namespace

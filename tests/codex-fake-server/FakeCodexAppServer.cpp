@@ -74,6 +74,15 @@ int transportMode(int argc, char** argv) {
         writeAll("last words\n");
         return 3;
     }
+    if (mode == "ignores-stop") {
+        // Deaf to SIGTERM and to the end of its input; it leaves by itself after a minute, so a
+        // test that never kills it leaves nothing behind for long.
+        ::signal(SIGTERM, SIG_IGN);
+        writeAll("ready\n");
+        waitForEndOfInput();
+        for (int i = 0; i < 600; ++i) ::usleep(100000);
+        return 0;
+    }
     if (mode == "echo") {
         std::string line;
         while (readLine(line)) writeAll(QByteArray::fromStdString(line) + '\n');

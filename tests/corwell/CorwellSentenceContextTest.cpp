@@ -2,6 +2,7 @@
 // best sentence for a literal query.
 #include "corwell/CorwellSentenceContext.h"
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 using Sentence = CorwellSentenceContext::Sentence;
@@ -110,7 +111,7 @@ TEST(Sentences, BestHoldsMostTokensEarliestAmongEquals) {
         EXPECT_EQ(best->match, QString::fromUtf8(row.match)) << row.tokens.join(',').toStdString();
     }
     // A text that is not all ASCII and Hangul syllables is folded sentence by sentence.
-    EXPECT_EQ(CorwellSentenceContext::best(QStringLiteral("첫째. ΣΟΦΙΑ 말씀. 셋째."), {QStringLiteral("σοφια")})->match,
+    EXPECT_EQ(QM_VALUE(CorwellSentenceContext::best(QStringLiteral("첫째. ΣΟΦΙΑ 말씀. 셋째."), {QStringLiteral("σοφια")})).match,
               QStringLiteral("ΣΟΦΙΑ 말씀."));
     // The winner's reference after its full stop, and the sentence after it, are part of its context.
     EXPECT_EQ(CorwellSentenceContext::best(QStringLiteral("기도합니다.(요 3:16) 다음 문장. 셋째."), {QStringLiteral("기도")}),
@@ -122,7 +123,7 @@ TEST(Sentences, BestHoldsMostTokensEarliestAmongEquals) {
                                     QStringLiteral("첫째. 기도와 응답. 셋째.(롬 8:28)")}));
     // Decomposed Hangul in the text is composed before counting.
     const QString decomposed = QStringLiteral("첫째. ") + QString::fromUtf16(u"\u1100\u1175\u1103\u1169.");
-    EXPECT_EQ(CorwellSentenceContext::best(decomposed, {QStringLiteral("기도")})->match,
+    EXPECT_EQ(QM_VALUE(CorwellSentenceContext::best(decomposed, {QStringLiteral("기도")})).match,
               QString::fromUtf16(u"\u1100\u1175\u1103\u1169."));
 }
 

@@ -140,6 +140,7 @@ TEST(DoctrineSearch, VisitsRegulationHierarchyBodyThenCells) {
     EXPECT_EQ(titleHit.matchLocation.hierarchyComponentID, std::optional<QString>(q("h1")));
     EXPECT_FALSE(titleHit.matchLocation.blockID);
     EXPECT_EQ(titleHit.sourcePosition, pos(q("U"), 2));
+    ASSERT_FALSE(results.empty());
     const SearchResult& regulationHit = results[0];
     EXPECT_EQ(regulationHit.excerpt, q("성례 규정"));
     EXPECT_EQ(regulationHit.regulationID, RegulationID(q("R")));

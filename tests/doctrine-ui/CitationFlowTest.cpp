@@ -79,6 +79,7 @@ TEST_F(CitationFlow, OfTwoQuickPreparesOnlyTheSecondIsShownWhateverOrderTheyAnsw
         host->holdPrepares = true;
         auto first = quick.prepare(flowPayload(QStringLiteral("첫째")));
         auto second = quick.prepare(flowPayload(QStringLiteral("둘째")));
+        ASSERT_GE(std::size_t(host->prepares.size()), 2u);
         if (firstAnswersFirst) host->prepares[0]->release();
         host->prepares[1]->release();
         if (!firstAnswersFirst) host->prepares[0]->release();
@@ -139,6 +140,7 @@ TEST_F(CitationFlow, AnAnswerCarryingAnAlreadyCommittedTicketIsRejectedButNotCan
     host->holdCommits = true;
     prepareNow();
     auto applying = flow.apply();   // ticket 1 is being committed
+    ASSERT_FALSE(host->commits.empty());
     host->commits[0]->release();
     qm::waitFor(std::move(applying));
     host->prepareAnswer = [](const CitationPayload& p, CitationHostTicket) {
@@ -160,6 +162,7 @@ TEST_F(CitationFlow, AStaleAnswerWithACommittedTicketIsDroppedWithoutCancellingI
     host->holdCommits = true;
     auto applying = flow.apply();        // commit 1 starts
     flow.dismiss();                      // refused while committing
+    ASSERT_FALSE(host->commits.empty());
     host->commits[0]->release();
     qm::waitFor(std::move(applying));
     auto preparing = flow.prepare(flowPayload());
@@ -217,6 +220,7 @@ TEST_F(CitationFlow, TwoAppliesBeforeTheCommitReturnsCommitOnce) {
     auto first = flow.apply();
     auto second = flow.apply();
     EXPECT_EQ(flow.phase(), Phase::committing);
+    ASSERT_FALSE(host->commits.empty());
     host->commits[0]->release();
     qm::waitFor(std::move(first));
     qm::waitFor(std::move(second));
@@ -231,12 +235,14 @@ TEST_F(CitationFlow, ApplyOutsideAPreviewDoesNothing) {
     auto preparing = flow.prepare(flowPayload());
     qm::waitFor(flow.apply());
     EXPECT_EQ(flow.phase(), Phase::preparing);
+    ASSERT_FALSE(host->prepares.empty());
     host->prepares[0]->release();
     qm::waitFor(std::move(preparing));
     // committing, then finished
     host->holdCommits = true;
     auto applying = flow.apply();
     qm::waitFor(flow.apply());
+    ASSERT_FALSE(host->commits.empty());
     host->commits[0]->release();
     qm::waitFor(std::move(applying));
     qm::waitFor(flow.apply());
@@ -255,9 +261,11 @@ TEST_F(CitationFlow, DismissDuringACommitChangesNothingAndTheOutcomeStillShows) 
     EXPECT_TRUE(flow.preview());
     EXPECT_TRUE(flow.payload());
     EXPECT_TRUE(flow.isPresented());
+    ASSERT_FALSE(host->copies.empty());
     host->copies[0]->release();
     qm::waitFor(std::move(copying));
     EXPECT_FALSE(flow.message());   // the copy started before the apply stays silent
+    ASSERT_FALSE(host->commits.empty());
     host->commits[0]->release();
     qm::waitFor(std::move(applying));
     EXPECT_EQ(message(), QStringLiteral("문서에 인용을 적용했습니다."));
@@ -330,6 +338,7 @@ TEST_F(CitationFlow, ACancelledTaskDropsItsAnswerAndHandsTheTicketBack) {
     qm::CancellationToken token;
     auto preparing = flow.prepare(flowPayload(), token);
     token.cancel();
+    ASSERT_FALSE(host->prepares.empty());
     host->prepares[0]->release();
     qm::waitFor(std::move(preparing));
     EXPECT_EQ(flow.phase(), Phase::preparing);
@@ -340,6 +349,7 @@ TEST_F(CitationFlow, ACancelledTaskDropsItsAnswerAndHandsTheTicketBack) {
     host->holdCopies = true;
     auto copying = flow.copy(flowPayload(), copyToken);
     copyToken.cancel();
+    ASSERT_FALSE(host->copies.empty());
     host->copies[0]->release();
     qm::waitFor(std::move(copying));
     EXPECT_FALSE(flow.message());

@@ -62,6 +62,7 @@ TEST_F(DoctrineCitationSheetTest, AWholeCitationEnablesTheCommandsAsTabled) {
     EXPECT_EQ(host->log, QStringList({QStringLiteral("prepare")}));
 
     // The preview.
+    ASSERT_FALSE(host->prepares.empty());
     host->prepares[0]->release();
     settleEvents();
     EXPECT_EQ(flow.phase(), DoctrineCitationPhase::preview);
@@ -84,6 +85,7 @@ TEST_F(DoctrineCitationSheetTest, AWholeCitationEnablesTheCommandsAsTabled) {
     EXPECT_TRUE(flow.isPresented());
 
     // Sent but not confirmed: the document must be looked at before anything else goes out.
+    ASSERT_FALSE(host->commits.empty());
     host->commits[0]->release(CitationCommitResult::sentUnconfirmed(kUnconfirmedDetail));
     settleEvents();
     EXPECT_EQ(flow.phase(), DoctrineCitationPhase::finished);

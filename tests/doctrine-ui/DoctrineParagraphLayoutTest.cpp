@@ -1,7 +1,7 @@
 // The paragraph numbering layout on real text documents: which paragraphs are numbered and
 // with which kind, what turns bold, the indents (widths from QFontMetricsF), the step, and
 // what counts as a paragraph.
-#include "doctrine-ui/DoctrineParagraphLayout.h"
+#include "doctrine-ui/ParagraphLayout/DoctrineParagraphLayout.h"
 #include "platform/FontCatalog.h"
 
 #include <QFontDatabase>

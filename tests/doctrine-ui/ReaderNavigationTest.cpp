@@ -33,6 +33,7 @@ TEST_F(ReaderNavigation, LoadOpensTheFirstEntryAtItsTopAndRecordsIt) {
     EXPECT_FALSE(model.readerScrollRequest().has_value());
     EXPECT_FALSE(model.requestedScrollTarget().has_value());
     EXPECT_EQ(recentIDs(), QStringList{QStringLiteral("a1")});
+    ASSERT_FALSE(model.library().recent.empty());
     EXPECT_EQ(model.library().recent.front().openedAt, QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC));
     EXPECT_EQ(storedLastRead(QStringLiteral("e2025")), lastRead(QStringLiteral("e2025"), QStringLiteral("a1")));
     EXPECT_EQ(model.libraryTitles().at(ContentUnitID(QStringLiteral("a1"))), QStringLiteral("제1장 › 총칙"));
@@ -217,6 +218,7 @@ TEST_F(ReaderNavigation, AnOpeningOvertakenWhileItsEditionIsSelectedStops) {
     EXPECT_EQ(currentUnitID(), QStringLiteral("a2"));
     EXPECT_EQ(model.selectedEditionID(), OptionalEditionID(EditionID(QStringLiteral("e2025"))));
     EXPECT_EQ(source->unitCalls, (QStringList{QStringLiteral("b1"), QStringLiteral("a2"), QStringLiteral("a2")}));
+    ASSERT_FALSE(model.toc().empty());
     EXPECT_EQ(model.toc().front().unitID, ContentUnitID(QStringLiteral("a1")));
 }
 
@@ -241,7 +243,9 @@ TEST_F(ReaderNavigation, RecentItemsKeepOnePerUnitNewestFirstAndAtMostThirty) {
     expected.removeAll(QStringLiteral("r05"));
     expected.prepend(QStringLiteral("r05"));
     EXPECT_EQ(recentIDs(), expected);
+    ASSERT_FALSE(model.library().recent.empty());
     EXPECT_EQ(model.library().recent.front().openedAt, QDateTime(QDate(2026, 3, 1), QTime(10, 2), Qt::UTC));
+    ASSERT_FALSE(store->saves.empty());
     EXPECT_EQ(store->saves.back(), model.library());
 }
 

@@ -86,12 +86,14 @@ TEST(TOCTree, AHundredThousandDeepChainBuildsAndServesRows) {
 TEST(TOCTree, RowsNameTheirEntryAndMarkTheOpenUnit) {
     auto entries = tocEntries({0, 1, 0});
     entries[2].unitID = entries[0].unitID;   // two entries open the same unit
+    entries[2].title = QStringLiteral("제1장 총칙");
     DoctrineTOCModel model;
     model.setEntries(entries);
     model.setOpenUnit(ContentUnitID(QStringLiteral("u0")));
     const QModelIndex first = model.index(0, 0), child = model.index(0, 0, first), second = model.index(1, 0);
-    EXPECT_EQ(first.data(Qt::AccessibleTextRole).toString(), QStringLiteral("항목 0로 이동"));
+    EXPECT_EQ(first.data(Qt::AccessibleTextRole).toString(), QStringLiteral("항목 0으로 이동"));
     EXPECT_EQ(child.data(Qt::AccessibleTextRole).toString(), QStringLiteral("항목 1로 이동"));
+    EXPECT_EQ(second.data(Qt::AccessibleTextRole).toString(), QStringLiteral("제1장 총칙으로 이동"));
     EXPECT_EQ(first.data(DoctrineTOCModel::unitIDRole).toString(), QStringLiteral("u0"));
     EXPECT_EQ(first.data(Qt::FontRole).value<QFont>().weight(), QFont::DemiBold);
     EXPECT_EQ(second.data(Qt::FontRole).value<QFont>().weight(), QFont::DemiBold);

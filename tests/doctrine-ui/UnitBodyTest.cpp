@@ -134,6 +134,7 @@ TEST_P(UnitBodyHits, MarksTheHitWhereItWasFound) {
     EXPECT_EQ(unitBodyMarks(body), GetParam().marks);
     // The same marks when the hit arrives later, in place.
     DoctrineUnitBody later({unitBodyWithHeadingBlock(), 15, std::nullopt, std::nullopt, 1}, nullptr);
+    ASSERT_FALSE(later.textBlocks().empty());
     auto* firstText = later.textBlocks().front();
     later.setContent({unitBodyWithHeadingBlock(), 15, GetParam().hit, std::nullopt, 1});
     EXPECT_EQ(unitBodyMarks(later), GetParam().marks);
@@ -169,6 +170,7 @@ TEST(UnitBody, CallbacksReachTheTextBlocksAndMissingOnesDoNothing) {
     DoctrineUnitBodyCallbacks callbacks;
     callbacks.scrollApplied = [&](int64_t g) { log << QStringLiteral("applied %1").arg(g); };
     DoctrineUnitBody body({unitBodySyntheticUnit(), 15, std::nullopt, std::nullopt, 1}, nullptr, callbacks);
+    ASSERT_FALSE(body.textBlocks().empty());
     auto* first = body.textBlocks().front();
     first->block().onScrollApplied(4);
     first->block().onScrollWillApply(4);   // not given: nothing happens

@@ -60,6 +60,7 @@ TEST_F(InsertionAdapter, APreparationWhileOneAwaitsTheCaptureIsRefused) {
     auto first = adapter.preparePreview(adapterPayload());
     EXPECT_EQ(preparationError(adapter), DoctrineCitationError::operationInProgress);
     EXPECT_EQ(waitFor(adapter.commit(QUuid::createUuid())), failedWith(kBusy));
+    ASSERT_FALSE(host->captureGates.empty());
     host->captureGates[0]->open();
     const DoctrineCitationPreview preview = waitFor(std::move(first));
     EXPECT_EQ(adapter.phase(), Phase::ready);
@@ -109,6 +110,7 @@ TEST_F(InsertionAdapter, ACancelledPreparationLeavesNoPointBehind) {
     CancellationToken task;
     auto preparing = adapter.preparePreview(adapterPayload(), task);
     task.cancel();
+    ASSERT_FALSE(host->captureGates.empty());
     host->captureGates[0]->open();
     EXPECT_THROW(waitFor(std::move(preparing)), OperationCancelled);
     EXPECT_EQ(adapter.phase(), Phase::idle);
@@ -182,6 +184,7 @@ TEST_F(InsertionAdapter, ACancelledCommitSaysSoInItsOwnWords) {
     CancellationToken during;
     auto committing = adapter.commit(second, during);
     during.cancel();
+    ASSERT_FALSE(host->revalidationGates.empty());
     host->revalidationGates[0]->open();
     EXPECT_EQ(waitFor(std::move(committing)), failedWith(kCancelled));
     EXPECT_EQ(adapter.phase(), Phase::consumed);
@@ -199,6 +202,7 @@ TEST_F(InsertionAdapter, DiscardingWaitsForARunningWriteAndIgnoresOtherIds) {
     EXPECT_EQ(adapter.phase(), Phase::committing);
     EXPECT_TRUE(adapter.preview());
     EXPECT_EQ(preparationError(adapter), DoctrineCitationError::operationInProgress);
+    ASSERT_FALSE(host->applyGates.empty());
     host->applyGates[0]->open();
     waitFor(std::move(committing));
     adapter.discardPreview(id);

@@ -50,7 +50,7 @@ TEST(DoctrinePackImport, InstallsThroughTheStoreAndRaisesTheGeneration) {
     // The same version again is refused; the earlier success text goes, the generation stays.
     EXPECT_TRUE(waitFor(coordinator.importPack(generatedPack("1.0.0"))));
     EXPECT_EQ(coordinator.resultMessage(), QString());
-    EXPECT_EQ(coordinator.errorMessage(), q("교리와 장정 자료 팩을 가져오지 못했습니다. 자료 팩 버전 1.0.0은(는) 이미 설치되어 있습니다."));
+    EXPECT_EQ(coordinator.errorMessage(), q("교리와 장정 자료 팩을 가져오지 못했습니다. 자료 팩 버전 1.0.0은 이미 설치되어 있습니다."));
     EXPECT_EQ(coordinator.reloadGeneration(), 1u);
 }
 
@@ -82,7 +82,10 @@ TEST(DoctrinePackImport, FailuresAreWordedInKorean) {
     struct Row { std::function<void()> fail; const char* message; };
     const Row rows[] = {
         {[] { throw DataPackError::plain(PackErrorKind::missingManifest); }, "자료 팩에 설명 파일(manifest.json)이 없습니다."},
-        {[] { throw DataPackError::incompatibleSchema(2, 1); }, "자료 팩 형식 버전 2은(는) 지원하지 않습니다. 지원하는 형식 버전은 1입니다."},
+        {[] { throw DataPackError::incompatibleSchema(2, 1); }, "자료 팩 형식 버전 2는 지원하지 않습니다. 지원하는 형식 버전은 1입니다."},
+        {[] { throw DataPackError::incompatibleSchema(3, 1); }, "자료 팩 형식 버전 3은 지원하지 않습니다. 지원하는 형식 버전은 1입니다."},
+        {[] { throw DataPackError::withText(PackErrorKind::packAlreadyInstalled, q("2025.2")); },
+         "자료 팩 버전 2025.2는 이미 설치되어 있습니다."},
         {[] { throw DataPackError::withText(PackErrorKind::checksumMismatch, q("corpus/doctrine.json")); },
          "자료 팩 파일의 SHA-256 값이 선언과 다릅니다: corpus/doctrine.json"},
         {[] {
@@ -92,6 +95,7 @@ TEST(DoctrinePackImport, FailuresAreWordedInKorean) {
          }, "교리 본문의 무결성 검사에서 문제 2건이 발견되었습니다."},
         {[] { throw files::FileError(EACCES, q("/p/x"), q("cannot open")); },
          "파일을 읽거나 쓰는 중 문제가 생겼습니다: cannot open: /p/x: Permission denied"},
+        {[] { throw 7; }, "알 수 없는 오류가 발생했습니다."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.message);

@@ -262,7 +262,7 @@ TEST(OfficialDoctrineReaderModel, DraggingReordersOnlyInEditMode) {
     ASSERT_TRUE(r.model->beginMemoDrag(q(u"구역회")));
     r.model->memoDragEntered(q(u"지방회"));
     EXPECT_EQ(r.model->memoKeywords().mid(0, 4), (QStringList{q(u"당회"), q(u"지방회"), q(u"구역회"), q(u"연회")}));
-    EXPECT_TRUE(r.defaults->stringValue(memoKey)->startsWith(q(u"[\"당회\",\"지방회\",\"구역회\",\"연회\"")));
+    EXPECT_TRUE(QM_VALUE(r.defaults->stringValue(memoKey)).startsWith(q(u"[\"당회\",\"지방회\",\"구역회\",\"연회\"")));
     // Entering the dragged keyword's own new place changes nothing.
     r.model->memoDragEntered(q(u"구역회"));
     EXPECT_EQ(r.model->memoKeywords().at(2), q(u"구역회"));

@@ -85,6 +85,7 @@ TEST_F(CitationHost, OneOperationAtATime) {
     auto preparing = host.prepare(bridgePayload());
     EXPECT_EQ(waitFor(host.prepare(bridgePayload())), CitationPreparationResult::failed(failure(Code::busy, kHostBusy)));
     EXPECT_EQ(waitFor(host.copy(bridgePayload())), CitationCopyResult::failedWith(failure(Code::busy, kHostBusy)));
+    ASSERT_FALSE(document->captureGates.empty());
     document->captureGates[0]->open();
     ASSERT_TRUE(waitFor(std::move(preparing)).preparedCitation());
 
@@ -102,6 +103,7 @@ TEST_F(CitationHost, OnlyTheLatestTicketCommitsAndOnlyOnce) {
     document->holdApplies = true;
     auto first = host.commit(newer);
     EXPECT_EQ(commitNow(newer), CitationCommitResult::failedWith(failure(Code::busy, kHostBusy)));
+    ASSERT_FALSE(document->applyGates.empty());
     document->applyGates[0]->open();
     EXPECT_EQ(waitFor(std::move(first)), CitationCommitResult::sentUnconfirmed(kHostSent));
     EXPECT_EQ(commitNow(newer), CitationCommitResult::failedWith(failure(Code::contextChanged, kStaleTicket)));
@@ -122,6 +124,7 @@ TEST_F(CitationHost, CancellingTheCommittingTicketStopsTheWriteAsCancelled) {
     document->holdRevalidations = true;
     auto committing = host.commit(ticket);
     waitFor(host.cancel(ticket));
+    ASSERT_FALSE(document->revalidationGates.empty());
     document->revalidationGates[0]->open();
     EXPECT_EQ(waitFor(std::move(committing)), CitationCommitResult::failedWith(failure(Code::cancelled, kHostCancelled)));
     EXPECT_EQ(document->log, (QStringList{"capture", "revalidate 1", "discard 1", "discard 1"}));
@@ -135,6 +138,7 @@ TEST_F(CitationHost, TheCallersCancellationReachesTheWriteButNotASentPaste) {
     caller.cancel();
     ASSERT_EQ(document->applyTokens.size(), 1u);
     EXPECT_TRUE(document->applyTokens[0].isCancelled());   // the write sees it
+    ASSERT_FALSE(document->applyGates.empty());
     document->applyGates[0]->open();   // the paste had already been sent
     EXPECT_EQ(waitFor(std::move(committing)), CitationCommitResult::sentUnconfirmed(kHostSent));
 

@@ -108,7 +108,7 @@ const CatalogueRow kCatalogue[] = {
          "① ② ③", "1 2 3", Run::selection},
         {28, "koreanMoney", C::number, "금액 한글화",
          "숫자 금액을 한글 금액 표기로 바꿉니다.",
-         "125000원", "금 일십이만오천 원", Run::selection},
+         "125000원", "금 십이만오천원정 (₩125,000)", Run::selection},
         {29, "fullAge", C::number, "생년월일로 만 나이",
          "입력한 생년월일을 기준으로 현재 만 나이를 계산합니다.",
          "1990-05-12", "만 나이 계산 결과", Run::selection},

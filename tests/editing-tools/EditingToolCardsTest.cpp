@@ -235,6 +235,7 @@ TEST(EditingToolCards, MenusMoveWithinTheSavedLayoutAndListTheOtherFolders) {
     // A move while busy is ignored; otherwise the tool moves and the focus follows next turn.
     s.model->setIsBusy(true);
     s.workspace().moveLocalTool(L::collapseSpaces, kA, ReorderDirection::down);
+    ASSERT_GE(std::size_t(s.model->editingToolLayout().folders.size()), 3u);
     EXPECT_EQ(s.model->editingToolLayout().folders[0].tools, (std::vector<L>{L::collapseSpaces, L::trimLines}));
     s.model->setIsBusy(false);
     s.workspace().moveAITool(A::polish, kA, ReorderDirection::down);
@@ -289,6 +290,7 @@ TEST(EditingToolCards, BusyDisablesEveryRunButtonAndRunShowsTheIndicator) {
     EXPECT_FALSE(s.local(L::trimLines)->runButton()->isEnabled());
     AIToolCard* titles = s.ai(A::titles);
     EXPECT_TRUE(titles->busyIndicator()->isVisible());
+    ASSERT_FALSE(titles->runButtons().empty());
     EXPECT_EQ(titles->runButtons()[0]->text(), QString());
     EXPECT_EQ(titles->runButtons()[0]->accessibleName(), u("실행"));
     s.model->setIsBusy(false);

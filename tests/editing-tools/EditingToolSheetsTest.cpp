@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -66,6 +67,7 @@ TEST(EditingToolSheets, NewFolderNamesAreTrimmedAndNumberedCaseSensitively) {
         EXPECT_EQ(sheetsFolderNames(*w.model), expected);
         EXPECT_FALSE(w.workspace().showNewFolder);
     }
+    ASSERT_FALSE(w.model->editingToolLayout().folders.empty());
     const EditingToolFolder& last = w.model->editingToolLayout().folders.back();
     EXPECT_EQ(last.icon, u8("folder"));
     EXPECT_TRUE(last.tools.empty() && last.aiTools.empty());
@@ -303,7 +305,7 @@ TEST(EditingToolSheets, SavingAsPersonalDefaultWritesBothDictionariesUntrimmed) 
     editor->saveButton()->click();
     EXPECT_FALSE(view.promptEditor());
     const auto entry = [&](const char* key) {
-        return w.defaults->dictionaryValue(QLatin1String(key))->at(u8("번역")).toString();
+        return QM_VALUE(w.defaults->dictionaryValue(QLatin1String(key))).at(u8("번역")).toString();
     };
     EXPECT_EQ(entry(AIPreferencesStore::userPromptsKey), u8("  {option}로 옮겨 주세요\n"));
     EXPECT_EQ(entry(AIPreferencesStore::userOptionsKey), u8("일본어"));

@@ -3,6 +3,7 @@
 // the reactions that end drags and write the chosen folder, usage pruning and the repair of
 // a selection whose folder is gone.
 #include "EditingToolsScreenWorld.h"
+#include "ui/AccessibleNames.h"
 #include "ui/EventWaits.h"
 #include "app/ui/editing-tools/EditingToolFolderSidebar.h"
 #include "app/ui/sermon/SermonAssistantView.h"
@@ -35,6 +36,17 @@ QStringList viewRowNames(const EditingToolFolderSidebar& sidebar) {
     QStringList names;
     for (auto* row : sidebar.folderRows()) names << row->selectButton()->text();
     return names;
+}
+
+// Each button of the screen, its sidebar and every tool card is named by what it shows, and
+// nothing names the host as it is not named here.
+TEST(EditingToolsView, ButtonsAreNamedByWhatTheyShow) {
+    EditingScreenWorld w;
+    auto& view = w.open();
+    w.workspace().setSelectedSection(EditingLibrarySection::all());
+    QApplication::processEvents();
+    EXPECT_EQ(test::buttonsNamedOtherwise(&view), QStringList());
+    EXPECT_EQ(test::hostMisnamed(&view), QStringList());
 }
 
 TEST(EditingToolsView, TheFullScreenHasTheSidebarAndTheRestrictedOneOpensOnItsFolderWithout) {

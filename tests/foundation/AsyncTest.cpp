@@ -181,15 +181,29 @@ TEST(Async, CancellationIsSharedByCopiesAndSeenAcrossThreads) {
 
 TEST(Async, RealSleeperWaitsWithoutBlockingTheLoop) {
     RealSleeper sleeper;
-    int ticks = 0;
+    // A timer that falls due before the sleep's own fires while the sleep is still under way:
+    // the loop ran meanwhile. Qt delivers overdue timers in the order they fall due, so this
+    // holds however late a starved machine gets round to them.
+    bool slept = false;
+    int ticksWhileSleeping = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(5);
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!slept) ++ticksWhileSleeping;
+    });
+    ticker.start(1);
     QElapsedTimer clock;
     clock.start();
-    waitFor(sleeper.sleep(60ms));
-    EXPECT_GE(clock.elapsed(), 60);
-    EXPECT_GE(ticks, 3);
+    auto sleepThenMark = [&]() -> Task<void> {   // named: it outlives the call (see Async.h)
+        co_await sleeper.sleep(60ms);
+        slept = true;
+    };
+    Task<void> sleeping = sleepThenMark();
+    EXPECT_FALSE(slept);   // the call itself did not block
+    waitFor(std::move(sleeping));
+    EXPECT_TRUE(slept);
+    EXPECT_GE(clock.elapsed(), 60);   // never early
+    EXPECT_GE(ticksWhileSleeping, 1);
     waitFor(sleeper.sleep(0ms));
 }
 

@@ -22,6 +22,7 @@ TEST(FileErrorText, ReasonsForWhatAUserMeets) {
         {ENXIO, "일반 파일이 아닙니다. 파이프나 장치가 아닌 파일을 선택해 주세요."},
         {ESTALE, "네트워크 저장소에 연결할 수 없습니다."},
         {EAGAIN, "파일이 잠시 사용 중입니다. 잠시 후 다시 시도해 주세요."},
+        {ENOMEM, "메모리가 부족합니다."},
     };
     for (const auto& row : rows) EXPECT_EQ(files::koreanReason(row.error), QString::fromUtf8(row.reason)) << row.error;
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include "TestSupport.h"
 
 using namespace qm::json;
 
@@ -169,6 +170,7 @@ TEST(JsonParse, DecodesTextRunsAcrossEscapesBlocksAndEveryUtf8Length) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.literal.toStdString());
         const JsonValue v = parse("[" + r.literal + "," + r.literal + "]");
+        ASSERT_GE(std::size_t(v.items().size()), 2u);
         EXPECT_EQ(v.items()[0].toString(), r.text);
         EXPECT_EQ(v.items()[1].toString(), r.text);
         EXPECT_EQ(parse("{" + r.literal + ":0}").members()[0].first, r.text);
@@ -234,7 +236,7 @@ TEST(JsonParse, DuplicateKeysLastWins) {
     const JsonValue v = parse(R"({"a":1,"b":2,"a":3,"c":4,"a":5})");
     ASSERT_EQ(v.members().size(), 3u);
     EXPECT_EQ(v.members()[0].first, "a");
-    EXPECT_EQ(v.find("a")->numberLiteral(), "5");
+    EXPECT_EQ(QM_VALUE(v.find("a")).numberLiteral(), "5");
     EXPECT_EQ(JsonNode(v)["a"].toInt(), 5);
 }
 
@@ -266,7 +268,7 @@ TEST(JsonNode, KeyPathsInErrors) {
         {[&] { root["title"].elements(); }, "title", "expected array but found null"},
         {[&] { root["units"].members(); }, "units", "expected object but found array"},
         {[&] { root["list"].elements()[0].size(); }, "list[0]", "expected array or object but found number"},
-        {[&] { (*root.optional("units"))[QStringLiteral("x")]; }, "units", "expected object but found array"},
+        {[&] { QM_VALUE(root.optional("units"))[QStringLiteral("x")]; }, "units", "expected object but found array"},
         {[&] { root.members()[0].second.elements()[0].fail("custom"); }, "units[0]", "custom"},
     };
     for (const auto& r : rows) {
@@ -462,7 +464,7 @@ TEST(JsonValue, EqualityAndInsert) {
     v.insert("k", JsonValue::integer(2));
     ASSERT_EQ(v.type(), JsonType::Object);
     EXPECT_EQ(v.members().size(), 1u);
-    EXPECT_EQ(v.find("k")->numberLiteral(), "2");
+    EXPECT_EQ(QM_VALUE(v.find("k")).numberLiteral(), "2");
     JsonValue arr = JsonValue::array();
     EXPECT_THROW(arr.insert("k", JsonValue()), std::logic_error);
 }
@@ -495,6 +497,7 @@ TEST(JsonValue, TakesAPartOfItself) {
     EXPECT_EQ(write(v), QByteArray(R"({"k":["x","y"]})"));
     v = std::move(v.members()[0].second);
     EXPECT_EQ(write(v), QByteArray(R"(["x","y"])"));
+    ASSERT_FALSE(v.items().empty());
     v = v.items()[0];
     EXPECT_EQ(write(v), QByteArray(R"("x")"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
+#include "TestSupport.h"
 
 using namespace qm::plist;
 
@@ -64,23 +65,23 @@ TEST(PlistReader, ReadsWhatTheWriterWroteInBothForms) {
         const PlistNode root = document.root();
         ASSERT_EQ(root.type(), PlistType::Dictionary);
         EXPECT_EQ(root.size(), 10u);
-        EXPECT_TRUE(root.find("flag")->toBool());
-        EXPECT_EQ(root.find("count")->toInt(), 42);
-        EXPECT_EQ(root.find("negative")->toInt(), -7);
-        EXPECT_EQ(root.find("large")->toInt(), int64_t(1099511627776));
-        EXPECT_EQ(root.find("ratio")->toReal(), 0.125);
-        EXPECT_EQ(root.find("ascii")->toString(), "HymnImages/001.jpg");
-        EXPECT_EQ(root.find("korean")->toString(), QString::fromUtf8("반토르 팩 — Ἐν ἀρχῇ"));
-        EXPECT_EQ(root.find("blob")->toData(), blob);
-        EXPECT_EQ(root.find("when")->toDate(), when);
-        const PlistNode list = *root.find("list");
+        EXPECT_TRUE(QM_VALUE(root.find("flag")).toBool());
+        EXPECT_EQ(QM_VALUE(root.find("count")).toInt(), 42);
+        EXPECT_EQ(QM_VALUE(root.find("negative")).toInt(), -7);
+        EXPECT_EQ(QM_VALUE(root.find("large")).toInt(), int64_t(1099511627776));
+        EXPECT_EQ(QM_VALUE(root.find("ratio")).toReal(), 0.125);
+        EXPECT_EQ(QM_VALUE(root.find("ascii")).toString(), "HymnImages/001.jpg");
+        EXPECT_EQ(QM_VALUE(root.find("korean")).toString(), QString::fromUtf8("반토르 팩 — Ἐν ἀρχῇ"));
+        EXPECT_EQ(QM_VALUE(root.find("blob")).toData(), blob);
+        EXPECT_EQ(QM_VALUE(root.find("when")).toDate(), when);
+        const PlistNode list = QM_VALUE(root.find("list"));
         EXPECT_EQ(list.size(), 3u);
         EXPECT_EQ(list.at(1).toString(), "two");
-        EXPECT_FALSE(list.at(2).find("k")->toBool());
+        EXPECT_FALSE(QM_VALUE(list.at(2).find("k")).toBool());
         EXPECT_FALSE(root.find("missing"));
         // A value asked for as another type is an error, not a default.
-        EXPECT_THROW(root.find("count")->toString(), PlistError);
-        EXPECT_THROW(root.find("ascii")->toData(), PlistError);
+        EXPECT_THROW(QM_VALUE(root.find("count")).toString(), PlistError);
+        EXPECT_THROW(QM_VALUE(root.find("ascii")).toData(), PlistError);
         EXPECT_THROW(list.at(3), PlistError);
     }
 }
@@ -89,7 +90,7 @@ TEST(PlistReader, BinaryDataIsAViewIntoTheDocument) {
     const QByteArray blob(1000, 'x');
     const QByteArray file = serialize(PlistValue::dictionary({{"data", PlistValue::data(blob)}}), Format::Binary);
     const PlistDocument document(file);
-    const QByteArray data = document.root().find("data")->toData();
+    const QByteArray data = QM_VALUE(document.root().find("data")).toData();
     EXPECT_EQ(data, blob);
     // The view points into the document's bytes: nothing was copied.
     EXPECT_GE(data.constData(), file.constData());
@@ -122,7 +123,7 @@ TEST(PlistReader, RefusesMalformedBinaryInput) {
         EXPECT_THROW(
             {
                 const PlistDocument document(row.file);
-                const PlistNode value = *document.root().find("a");
+                const PlistNode value = QM_VALUE(document.root().find("a"));
                 switch (value.type()) {
                 case PlistType::Array: value.at(0); break;
                 case PlistType::Data: value.toData(); break;
@@ -186,7 +187,7 @@ TEST(PlistReader, RepeatedReferencesAreVisitedOnceAndOnlyTheLeadingElementsKept)
     auto decode = [&](const PlistNode& n) {
         ++decoded;
         if (!n.is(PlistType::Dictionary)) throw PlistError("not a dictionary");
-        return n.find("k")->toString();
+        return QM_VALUE(n.find("k")).toString();
     };
     // The last element is not a dictionary: found although it is beyond the kept ones.
     EXPECT_THROW(decodeLeadingElements<QString>(document.root(), 3, decode), PlistError);

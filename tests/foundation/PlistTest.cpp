@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include <limits>
+#include "TestSupport.h"
 
 using namespace qm::plist;
 
@@ -39,8 +40,8 @@ TEST(Plist, EveryValueTypeRoundTripsInBothFormats) {
         SCOPED_TRACE(name(f));
         const PlistValue back = roundTrip(doc, f);
         EXPECT_EQ(back, doc);
-        EXPECT_EQ(back.find("title")->type(), PlistType::String);
-        EXPECT_EQ(back.find("when")->toDate(), QDateTime(QDate(2026, 12, 16), QTime(3, 55, 5), Qt::UTC));
+        EXPECT_EQ(QM_VALUE(back.find("title")).type(), PlistType::String);
+        EXPECT_EQ(QM_VALUE(back.find("when")).toDate(), QDateTime(QDate(2026, 12, 16), QTime(3, 55, 5), Qt::UTC));
         EXPECT_EQ(back.find("missing"), nullptr);
     }
     EXPECT_TRUE(serialize(doc, Format::Binary).startsWith("bplist00"));

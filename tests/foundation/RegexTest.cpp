@@ -61,7 +61,7 @@ TEST(Regex, GroupsAndFirstMatch) {
     EXPECT_FALSE(re.firstMatch(s, 9));
     EXPECT_FALSE(re.firstMatch(s, 99));
     // Lookbehind sees the text before the start offset.
-    EXPECT_EQ(Regex("(?<=a)b").firstMatch("ab", 1)->range, (Utf16Range{1, 1}));
+    EXPECT_EQ(QM_VALUE(Regex("(?<=a)b").firstMatch("ab", 1)).range, (Utf16Range{1, 1}));
 }
 
 TEST(Regex, FlagsAndWholeMatch) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -84,7 +85,7 @@ struct CanvasWorld {
     void setCopyEnabled(bool on) { host.ax.set(*host.current.copyButton, ax::attr::Enabled, AxValue::boolean(on)); }
     ScrivelAutomation& automation() { return host.automation(); }
     ScrivelAutomation::InsertionContext copyContext() {
-        return *waitFor(automation().insertionContext(FakeHost::kHostPid, ScrivelAXEditorPurpose::currentSelectionCopy));
+        return QM_VALUE(waitFor(automation().insertionContext(FakeHost::kHostPid, ScrivelAXEditorPurpose::currentSelectionCopy)));
     }
 };
 
@@ -183,7 +184,12 @@ TEST(GuardedCopy, TheTextLimitAndTheSentinel) {
     CanvasWorld w(QStringLiteral("태초에"), 0, 3);
     w.afterCopy = [&w] {
         // The host hands back the sentinel itself (it pasted and copied it again).
-        const QString sentinel = QString::fromUtf8(w.host.pasteboard.writes.back()[0].find(pasteboard_types::plainText)->second);
+        const auto& writes = w.host.pasteboard.writes;
+        if (writes.empty() || writes.back().empty() || !writes.back()[0].contains(pasteboard_types::plainText)) {
+            ADD_FAILURE() << "no sentinel on the pasteboard before the copy";
+            return;
+        }
+        const QString sentinel = QString::fromUtf8(writes.back()[0].find(pasteboard_types::plainText)->second);
         w.host.pasteboard.externalWrite(hostCopy(sentinel));
     };
     EXPECT_EQ(copyOutcome(w), QStringLiteral("noSelection"));

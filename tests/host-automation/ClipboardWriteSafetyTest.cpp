@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -116,7 +117,7 @@ TEST(ClipboardWriteSafety, CopyingAnEmptyStringWritesOneEmptyTextItem) {
     EXPECT_EQ(ClipboardWriteSafety::copyString(QString(), board), Result::written(3));
     ASSERT_EQ(board.items().size(), 1u);
     EXPECT_EQ(board.string(), QString(""));
-    EXPECT_FALSE(board.items()[0].find(pasteboard_types::plainText)->second.isNull());
+    EXPECT_FALSE(QM_FOUND(board.items()[0], pasteboard_types::plainText).isNull());
 }
 
 TEST(TemplateClipboardWriter, StoredItemsWinOverTheText) {

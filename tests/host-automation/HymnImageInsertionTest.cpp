@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -66,8 +67,8 @@ TEST(HymnImagePayload, JpegScoreIsDeclaredAt420PointsWide) {
 
     const PasteboardItem item = payload.makePasteboardItem();
     EXPECT_EQ(item.types(), (QStringList{pt::tiff, pt::jpeg}));
-    EXPECT_EQ(item.find(pt::tiff)->second, payload.tiffData());
-    EXPECT_EQ(item.find(pt::jpeg)->second, payload.sourceData());
+    EXPECT_EQ(QM_FOUND(item, pt::tiff), payload.tiffData());
+    EXPECT_EQ(QM_FOUND(item, pt::jpeg), payload.sourceData());
 }
 
 TEST(HymnImagePayload, TiffPixelsAreTheSourcePixels) {
@@ -139,7 +140,7 @@ TEST(HymnImageInsertion, PastesTheScoreAndGivesThePasteboardBackAfter500ms) {
     EXPECT_TRUE(world.pasteKeyPosted());
     ASSERT_EQ(world.atPasteKey.size(), 1u);
     EXPECT_EQ(world.atPasteKey[0].types(), (QStringList{pt::tiff, pt::jpeg}));
-    const auto info = tiff::readInfo(world.atPasteKey[0].find(pt::tiff)->second);
+    const auto info = tiff::readInfo(QM_FOUND(world.atPasteKey[0], pt::tiff));
     ASSERT_TRUE(info && info->xResolution);
     EXPECT_NEAR(info->width / info->xResolution->value() * 72, 420.0, 1e-9);
     EXPECT_EQ(world.host.apps.activationRequests.size(), 1u);

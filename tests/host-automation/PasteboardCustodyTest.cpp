@@ -5,6 +5,7 @@
 #include "host-automation/ScrivelStyledPasteboardItem.h"
 #include "platform/testing/MemoryPasteboard.h"
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -27,6 +28,7 @@ TEST(PasteboardSnapshot, GivesBackEveryItemAndType)
 
     EXPECT_TRUE(snapshot.restore(board));
     EXPECT_EQ(board.items(), (std::vector<PasteboardItem>{kUserImage, kCustodyUserText}));
+    ASSERT_FALSE(board.items().empty());
     EXPECT_EQ(board.items().front().types(), (QStringList{pt::png, pt::html}));
 }
 
@@ -99,8 +101,8 @@ TEST(StyledPasteboardItem, TypesComeInTheHostsOrder)
     StyledTextRenditions r{QStringLiteral("태초에"), QByteArray("{\\rtf1 x}"), QByteArray("<p>태초에</p>")};
     const auto item = styledPasteboardItem(r, xhtmlType);
     EXPECT_EQ(item.types(), (QStringList{xhtmlType, pt::html, pt::plainText, pt::rtf}));
-    EXPECT_EQ(item.find(xhtmlType)->second, item.find(pt::html)->second);
-    EXPECT_EQ(item.find(pt::plainText)->second, QStringLiteral("태초에").toUtf8());
+    EXPECT_EQ(QM_FOUND(item, xhtmlType), QM_FOUND(item, pt::html));
+    EXPECT_EQ(QM_FOUND(item, pt::plainText), QStringLiteral("태초에").toUtf8());
 
     r.hostXhtml.reset();
     EXPECT_EQ(styledPasteboardItem(r, xhtmlType).types(), (QStringList{pt::plainText, pt::rtf}));
@@ -142,9 +144,9 @@ TEST(StyledPasteboardItem, FromStyledText)
         const AttributedText text(QString::fromUtf8(row.text));
         const auto item = attributedPasteboardItem(text, row.font, xhtmlType);
         EXPECT_EQ(item.types(), row.types) << row.name;
-        EXPECT_EQ(item.find(pt::plainText)->second, text.string().toUtf8()) << row.name;
+        EXPECT_EQ(QM_FOUND(item, pt::plainText), text.string().toUtf8()) << row.name;
         if (!row.font) {
-            EXPECT_EQ(item.find(pt::rtf)->second.toStdString(),
+            EXPECT_EQ(QM_FOUND(item, pt::rtf).toStdString(),
                       "{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl}\n{\\colortbl;}\n"
                       "\\pard {\\plain\\cf0 \\u-12068?\\u-13048?\\u-14896? \\u-10920?\\u-20328?\\u-19752?\\u-14476?}\n}")
                 << row.name;
@@ -256,7 +258,7 @@ TEST(PasteUnderCustody, Scenarios)
         EXPECT_EQ(host.keys.events, row.keyPosted ? paste : std::vector<KeyEvent>{}) << row.name;
         EXPECT_EQ(host.pasteboardText(), QString::fromUtf8(row.pasteboardAfter)) << row.name;
         ASSERT_FALSE(host.pasteboard.writes.empty()) << row.name;
-        EXPECT_EQ(host.pasteboard.writes.front().front().find(pt::plainText)->second, QByteArray("창세기 1:1")) << row.name;
+        EXPECT_EQ(QM_FOUND(host.pasteboard.writes.front().at(0), pt::plainText), QByteArray("창세기 1:1")) << row.name;
         EXPECT_FALSE(host.automation().isOperationRunning()) << row.name;
     }
 }

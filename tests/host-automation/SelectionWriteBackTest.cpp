@@ -8,6 +8,7 @@
 #include "host-automation/richtext/RichPasteboardPayload.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -95,7 +96,7 @@ TEST(SelectionCapture, TrackedDocumentsAreBounded) {
     context.selectionRange = DocumentTextRange{0, 1};
     context.document = QStringLiteral("가나다");
     std::vector<QUuid> tokens;
-    for (int i = 0; i < 25; ++i) tokens.push_back(*a.registerTrackedDocument(w.host.target(), context, QStringLiteral("가")));
+    for (int i = 0; i < 25; ++i) tokens.push_back(QM_VALUE(a.registerTrackedDocument(w.host.target(), context, QStringLiteral("가"))));
     EXPECT_EQ(a.trackedDocuments.size(), 24u);
     EXPECT_EQ(a.trackedDocuments.count(tokens[0]), 0u);   // the oldest went
     EXPECT_EQ(a.tokenOrder.front(), tokens[1]);

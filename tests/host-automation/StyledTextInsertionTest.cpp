@@ -7,6 +7,7 @@
 #include "platform/testing/MemoryAccessibility.h"
 
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 namespace qm {
 namespace {
@@ -72,9 +73,9 @@ TEST(StyledTextInsertion, PastesOneRichItemAndGivesThePasteboardBack) {
     ASSERT_EQ(world.atPasteKey.size(), 1u);
     EXPECT_EQ(world.atPasteKey[0].types(),
               (QStringList{ScrivelRichTextWriter::scwXHTMLType(), pt::html, pt::plainText, pt::rtf}));
-    EXPECT_EQ(world.atPasteKey[0].find(pt::plainText)->second, sermonText().string().toUtf8());
-    EXPECT_EQ(world.atPasteKey[0].find(pt::html)->second,
-              world.atPasteKey[0].find(ScrivelRichTextWriter::scwXHTMLType())->second);
+    EXPECT_EQ(QM_FOUND(world.atPasteKey[0], pt::plainText), sermonText().string().toUtf8());
+    EXPECT_EQ(QM_FOUND(world.atPasteKey[0], pt::html),
+              QM_FOUND(world.atPasteKey[0], ScrivelRichTextWriter::scwXHTMLType()));
     // The text's own spacing, untouched.
     EXPECT_EQ(paragraphMultiples(world.atPasteKey[0]), (std::vector<double>{1.2, 1.2}));
 
@@ -127,7 +128,7 @@ TEST(StyledTextInsertion, EveryParagraphTakesTheToolbarsLineSpacing) {
         const auto multiples = paragraphMultiples(world.atPasteKey[0]);
         ASSERT_EQ(multiples.size(), row.multiples.size()) << row.field;
         for (size_t i = 0; i < multiples.size(); ++i) EXPECT_NEAR(multiples[i], row.multiples[i], 1e-9) << row.field;
-        const QByteArray xhtml = world.atPasteKey[0].find(pt::html)->second;
+        const QByteArray xhtml = QM_FOUND(world.atPasteKey[0], pt::html);
         EXPECT_TRUE(xhtml.contains("line-height:" + QByteArray::number(row.multiples[0] * 100, 'f', 2) + "%"))
             << row.field;
         EXPECT_EQ(world.host.pasteboard.items(), world.userItems());

@@ -4,8 +4,7 @@
 // searches are given their text over AT-SPI's EditableText, as such a user types. A second
 // walk goes by keyboard alone: Tab visits each section's controls in reading order.
 #include "AppUnderTest.h"
-#include "sermon-data/VantorPackStore.h"
-#include "app/CorwellPackCollectionCheck.h"
+#include "GeneratedPack.h"
 #include "platform/linux/AtspiWorker.h"
 #include "platform/linux/XTestKeyboard.h"
 #include <gtest/gtest.h>
@@ -171,20 +170,6 @@ bool doAction(const AtspiElement& e, const QStringList& wanted) {
 
 QString nameOf(const AtspiElement& e) {
     return atspiCall([e](const Deadline&) { return takeString(atspi_accessible_get_name(e.get(), nullptr)); }).value_or(QString());
-}
-
-int windowsOf(const AtspiElement& app) {
-    return atspiCall([app](const Deadline&) { return atspi_accessible_get_child_count(app.get(), nullptr); }).value_or(0);
-}
-
-bool isChecked(const AtspiElement& e) {
-    return atspiCall([e](const Deadline&) {
-               AtspiStateSet* states = atspi_accessible_get_state_set(e.get());
-               const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
-               if (states) g_object_unref(states);
-               return checked;
-           })
-        .value_or(false);
 }
 
 bool setText(const AtspiElement& e, const QString& text) {
@@ -385,6 +370,7 @@ public:
         int acted = 0;   // elements whose action was run and watched
         QStringList unnamed;
         QStringList inert;
+        QStringList misnamed;   // names that call the host by a name it does not have here
     };
 
     // Names every interactive element shown, then runs each one's action (but those of
@@ -548,6 +534,8 @@ private:
 
     static void nameCheck(const std::vector<Node>& nodes, const QString& where, Result& r) {
         for (const Node& n : nodes) {
+            // The host has its own name on Linux; the design's name for it is never read out.
+            if (n.name.contains(QStringLiteral("스크리벨"))) r.misnamed << where + QStringLiteral(": ") + n.role + QStringLiteral(" \"") + n.name + u'"';
             if (!isInteractive(n) && !n.focusable) continue;
             // The empty columns of an item view's rows (Qt's file dialog) are cells, not controls.
             if (n.role == QLatin1String("table cell") && n.name.isEmpty()) continue;
@@ -575,13 +563,7 @@ std::optional<QString> startFresh(AppUnderTest& app) {
 // The same with the generated data pack installed, so that the Corwell card is there.
 std::optional<QString> startWithPack(AppUnderTest& app) {
 #ifdef QM_GENERATED_PACK
-    const QString packs = app.homePath(QStringLiteral("data/Quillmere/VantorPacks"));
-    QDir().mkpath(packs);
-    try {
-        VantorPackStore(packs, checkPackSermonCollection).importPack(QUrl::fromLocalFile(QStringLiteral(QM_GENERATED_PACK)));
-    } catch (...) {
-        return QStringLiteral("the generated pack did not install");
-    }
+    if (auto error = installGeneratedPack(app)) return error;
 #endif
     return startFresh(app);
 }
@@ -606,6 +588,7 @@ void expectWalked(const QString& where, const Walk::Result& r, int leastNamed, i
     EXPECT_GT(r.acted, leastActed);
     EXPECT_TRUE(r.unnamed.isEmpty()) << "without a name:\n  " << listed(r.unnamed).toStdString();
     EXPECT_TRUE(r.inert.isEmpty()) << "an action that changed nothing:\n  " << listed(r.inert).toStdString();
+    EXPECT_TRUE(r.misnamed.isEmpty()) << "naming the host as it is not named here:\n  " << listed(r.misnamed).toStdString();
 }
 
 class SectionWalk : public ::testing::TestWithParam<int> {};
@@ -767,11 +750,11 @@ const TabRow kTabRows[] = {
       u8"변환 도구 폴더 관리", u8"설교 보조", u8"설교 보조 도구 폴더 관리", u8"AI 도움", u8"AI 도움 도구 폴더 관리",
       u8"새 폴더", u8"도구 목록", u8"모든 폴더의 도구 검색", u8"설정"}},
     {"sermon", u8"예배 준비 도우미",
-     {u8"성경구절", u8"교독문", u8"찬송가", u8"성경 번역본: 개역한글", u8"적용 템플릿: 기본 서식", u8"개역한글 이용 안내", u8"성경구절", u8"미리보기",
-      u8"스크리벨에 입력", u8"구약", u8"신약"}},
+     {u8"성경구절", u8"교독문", u8"찬송가", u8"성경 번역본: 개역한글", u8"적용 템플릿: 기본 서식", u8"이용 안내", u8"성경구절", u8"미리보기",
+      u8"LibreOffice Writer에 입력", u8"구약", u8"신약"}},
     {"doctrine", u8"교리와 장정",
      {u8"조문 검색", u8"메모", u8"교리와 장정 편 목록", u8"교리와 장정 글꼴: 기본 글꼴", u8"교리와 장정 글자 크기", u8"장",
-      u8"제1장 합성 역사와 교리 1(으)로 이동", u8"제2장 합성 역사와 교리 2(으)로 이동", u8"절"}},
+      u8"제1장 합성 역사와 교리 1로 이동", u8"제2장 합성 역사와 교리 2로 이동", u8"절"}},
 };
 
 }  // namespace

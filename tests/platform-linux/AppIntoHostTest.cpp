@@ -47,6 +47,7 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
     ASSERT_FALSE(lastFamily.isEmpty()) << describe(typed);
 
     QGuiApplication::clipboard()->setText(kUsersClipboard);
+    const std::vector<Material> rows = materials(kWriterName);
     AppUnderTest app;
     const auto appError = app.start();
     ASSERT_FALSE(appError) << appError->toStdString();
@@ -55,7 +56,7 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
     const InWriter steps[] = {{false, false, QStringLiteral("115%")},
                               {true, false, QStringLiteral("115%")},
                               {false, true, QStringLiteral("100%")}};
-    for (size_t i = 0; i < materials().size(); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         if (steps[i].bodyTextStyle) {
             ASSERT_TRUE(writer.activate());
             ASSERT_TRUE(writer.key(XK_0, true));
@@ -65,7 +66,7 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
         }
         // Our window is in front when the button is pressed.
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
-        insert(app, materials()[i]);
+        insert(app, rows[i]);
         if (HasFatalFailure()) return;
         if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
             // The insertion left Writer in front: each program in turn, for the pictures.
@@ -77,7 +78,7 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
     }
 
     QStringList expected{QStringLiteral("Before the passage.")};
-    for (const Material& m : materials()) expected += m.lines;
+    for (const Material& m : rows) expected += m.lines;
     // The paragraph the cursor was on stays, empty, below what was inserted.
     expected << QString() << QStringLiteral("After the hymn.");
     const auto paragraphs = writer.waitForParagraphs([&](const auto& ps) { return int(ps.size()) >= expected.size(); });
@@ -87,8 +88,8 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
 
     // Each inserted paragraph in the sermon font and size, at the line height it followed.
     size_t at = 1;
-    for (size_t i = 0; i < materials().size(); ++i) {
-        for (const QString& line : materials()[i].lines) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (const QString& line : rows[i].lines) {
             const WriterParagraph& p = paragraphs[at++];
             if (line.isEmpty()) continue;
             SCOPED_TRACE(p.text.toStdString());
@@ -98,6 +99,7 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
         }
     }
     // The user's own paragraphs are as they were.
+    ASSERT_FALSE(paragraphs.empty());
     EXPECT_EQ(paragraphs.front().attributes.value("family-name").toStdString(), firstFamily.toStdString());
     EXPECT_EQ(paragraphs.back().attributes.value("family-name").toStdString(), lastFamily.toStdString());
 }
@@ -108,6 +110,7 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
 // Numbered verses need RTF's tab stops, which the test host does not read: the passage arrives
 // as plain text, the reading and the hymn as HTML with their formatting.
 TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
+    const std::vector<Material> rows = materials(kTestHostName);
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     DesktopLock lock;
     TestHost host;
@@ -123,7 +126,7 @@ TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
     if (HasFatalFailure()) return;
 
     X11RunningApps desktop;
-    for (size_t i = 0; i < materials().size(); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) {
             // The user starts a new paragraph after the last insertion and comes back to us.
             ASSERT_TRUE(pumpUntil([&] { return desktop.activate(host.pid()) && desktop.frontmostPid() == host.pid(); }, 20s));
@@ -131,7 +134,7 @@ TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
             ASSERT_TRUE(keyboard && keyboard->postKey(XK_Return, {}));
         }
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
-        insert(app, materials()[i]);
+        insert(app, rows[i]);
         if (HasFatalFailure()) return;
         if (!qEnvironmentVariableIsEmpty("QM_SCREENSHOT_DIR")) {
             ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
@@ -157,7 +160,7 @@ TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
     QStringList expected;
     for (int i = 1; i <= 1500; ++i) expected << QString::fromUtf8("본문 %1번째 문단입니다.").arg(i);
     // In the HTML rendition a blank line holds a no-break space, so that it keeps its height.
-    for (const Material& m : materials())
+    for (const Material& m : rows)
         for (const QString& line : m.lines) expected << (line.isEmpty() ? QString(QChar(0xA0)) : line);
     for (int i = 1501; i <= 2000; ++i) expected << QString::fromUtf8("본문 %1번째 문단입니다.").arg(i);
     QStringList texts;
@@ -166,9 +169,9 @@ TEST(AppIntoHost, MaterialsArriveInAHostAsHardAsWriter) {
     for (qsizetype i = 0; i < texts.size(); ++i) ASSERT_EQ(texts[i].toStdString(), expected[i].toStdString()) << "block " << i;
 
     // The reading and the hymn in the sermon font and size, at the document's 160 %.
-    qsizetype at = 1500 + materials()[0].lines.size();
-    for (size_t i = 1; i < materials().size(); ++i) {
-        for (const QString& line : materials()[i].lines) {
+    qsizetype at = 1500 + rows[0].lines.size();
+    for (size_t i = 1; i < rows.size(); ++i) {
+        for (const QString& line : rows[i].lines) {
             const QTextBlock& b = blocks[size_t(at++)];
             if (line.isEmpty()) continue;
             SCOPED_TRACE(b.text().toStdString());

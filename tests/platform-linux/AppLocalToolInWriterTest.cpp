@@ -1,6 +1,7 @@
 // The duplicate-space cleanup on a selection in LibreOffice Writer, through the application
 // as its user runs it: text typed and selected in Writer, our window brought forward, the
-// menu item's shortcut pressed, and Writer's paragraph read back.
+// menu item's shortcut pressed, and Writer's paragraph read back. Other local tools run from
+// their cards the same way.
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
 #include "WriterRuns.h"
@@ -134,5 +135,78 @@ TEST(AppIntoHost, DuplicateSpaceCleanupInWriterKeepsEachCharactersAttributes) {
         screenshot(QStringLiteral("writer-cleanup-kept-attributes"));
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
         screenshot(QStringLiteral("writer-cleanup-kept-attributes-status"));
+    }
+}
+
+// The Bible-reference and money-words tools run from their cards, each on one paragraph of a
+// Writer document selected as the user selects it: a range across chapters written with 장 and
+// 절 comes back in colon form without a stray 절, and an amount typed with the full-width won
+// sign the Korean input method gives is written out in money words inside its sentence.
+TEST(AppIntoHost, ReferenceAndMoneyToolsRewriteAWriterParagraphFromTheirCards) {
+    if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    if (!WriterUnderTest::installed()) GTEST_SKIP() << "LibreOffice Writer is not installed (scripts/install-deps.sh)";
+    DesktopLock lock;
+    QTemporaryDir folder;
+    // Two paragraphs; the book's name in the first is bold red.
+    const QString sermon = writeSermonFile(
+        folder.path(), QString::fromUtf8("<text:span text:style-name=\"BoldRed\">요한복음</text:span> 3장 16절-18절과 "
+                                         "창세기 1장 1절~2장 3절을 읽자.</text:p><text:p>감사 헌금 ￦125,000"));
+    ASSERT_FALSE(sermon.isEmpty());
+    const struct {
+        const char* folder;
+        const char* tool;
+        int paragraph;
+        const char* before;
+        const char* after;
+    } rows[] = {
+        {"설교 보조", "성경구절 표기 통일", 0, "요한복음 3장 16절-18절과 창세기 1장 1절~2장 3절을 읽자.",
+         "요한복음 3:16-18과 창세기 1:1~2:3을 읽자."},
+        {"숫자", "금액 한글화", 1, "감사 헌금 ￦125,000", "감사 헌금 금 십이만오천원정 (₩125,000)"},
+    };
+
+    AppUnderTest app;
+    // A Korean pastor's desktop: amounts are grouped as the Korean locale groups them.
+    const auto appError = app.start({QStringLiteral("LANG=ko_KR.UTF-8")});
+    ASSERT_FALSE(appError) << appError->toStdString();
+    app.dismissFirstRunGuide();
+    ASSERT_TRUE(app.press(QString::fromUtf8("수정 도구"))) << app.dump();
+    WriterUnderTest writer;
+    const auto writerError = writer.start(sermon);
+    ASSERT_FALSE(writerError) << writerError->toStdString();
+    ASSERT_TRUE(writer.activate());
+    const auto shown = writer.waitForParagraphs([&](const auto& ps) {
+        return ps.size() >= 2 && ps[0].text == QString::fromUtf8(rows[0].before) &&
+               ps[1].text == QString::fromUtf8(rows[1].before);
+    });
+    ASSERT_GE(shown.size(), 2u);
+    ASSERT_EQ(shown[0].text.toStdString(), rows[0].before);
+    ASSERT_EQ(shown[1].text.toStdString(), rows[1].before);
+
+    X11RunningApps desktop;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tool);
+        // The paragraph selected from its start to its end, then our window brought forward.
+        ASSERT_TRUE(writer.activate());
+        ASSERT_TRUE(writer.key(XK_Home, true));
+        for (int i = 0; i < row.paragraph; ++i) ASSERT_TRUE(writer.key(XK_Down));
+        ASSERT_TRUE(writer.key(XK_Home));
+        ASSERT_TRUE(writer.key(XK_End, false, true));
+        ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
+        app.press(QString::fromUtf8(row.folder), 2s);   // the folder's row where the screen lists folders
+        screenshot(QStringLiteral("cards-") + QString::fromUtf8(row.tool).replace(u' ', u'-'));
+        const auto before = app.statusLine();
+        ASSERT_TRUE(app.press(QString::fromUtf8(row.tool))) << app.dump();
+        const auto status = app.waitForStatus(
+            [&](const QString& s) { return s != before && (s.startsWith(QStringLiteral("✅")) || s.endsWith(u'.')); }, 90s);
+        ASSERT_TRUE(status) << "no status line";
+        EXPECT_EQ(status->toStdString(), std::string("✅ ") + row.tool + " 완료");
+        const QString expected = QString::fromUtf8(row.after);
+        const auto after = writer.waitForParagraphs([&](const auto& ps) {
+            return ps.size() > size_t(row.paragraph) && ps[size_t(row.paragraph)].text == expected;
+        });
+        ASSERT_GT(after.size(), size_t(row.paragraph));
+        EXPECT_EQ(after[size_t(row.paragraph)].text.toStdString(), row.after);
+        ASSERT_TRUE(writer.activate());
+        screenshot(QStringLiteral("writer-after-") + QString::fromUtf8(row.tool).replace(u' ', u'-'));
     }
 }

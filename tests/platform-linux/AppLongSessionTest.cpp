@@ -83,7 +83,7 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
     if (HasFatalFailure()) return;
 
     X11RunningApps desktop;
-    const Material& passage = materials().front();
+    const Material passage = materials(kTestHostName).front();
     const QString found = QString::fromUtf8("개역한글 성경구절 자료를 찾았습니다.");
     // One round: the passage put into the host with our window in front, then previewed.
     auto round = [&] {

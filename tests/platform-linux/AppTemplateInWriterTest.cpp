@@ -74,7 +74,7 @@ TEST(AppIntoHost, AWriterSelectionSavedAsATemplateIsPastedBackFromItsCard) {
     ASSERT_TRUE(writer.key(XK_Home));
     ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
     const auto before = app.statusLine();
-    ASSERT_TRUE(app.press(QString::fromUtf8("축도, 스크리벨에 템플릿 붙이기"))) << app.dump();
+    ASSERT_TRUE(app.press(QString::fromUtf8("축도, LibreOffice Writer에 템플릿 붙이기"))) << app.dump();
     // Formatted content goes in by the host's paste, which the host does not confirm.
     const QString pasted = QString::fromUtf8("축도 · 문서에서 삽입 결과를 확인해 주세요.");
     const auto pastedStatus = app.waitForStatus(

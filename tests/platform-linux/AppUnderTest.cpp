@@ -1,7 +1,9 @@
 #include "AppUnderTest.h"
 #include <QRegularExpression>
+#include <atspi/atspi.h>
 #include <csignal>
 #include <deque>
+#include <iostream>
 
 namespace qm::test {
 
@@ -33,6 +35,21 @@ std::optional<FoundElement> findElement(const AtspiElement& root,
                },
                20s)
         .value_or(std::nullopt);
+}
+
+int windowsOf(const AtspiElement& application) {
+    return atspiCall([application](const Deadline&) { return atspi_accessible_get_child_count(application.get(), nullptr); })
+        .value_or(0);
+}
+
+bool isChecked(const AtspiElement& element) {
+    return atspiCall([element](const Deadline&) {
+               AtspiStateSet* states = atspi_accessible_get_state_set(element.get());
+               const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+               if (states) g_object_unref(states);
+               return checked;
+           })
+        .value_or(false);
 }
 
 AppUnderTest::~AppUnderTest() {
@@ -73,7 +90,9 @@ std::optional<QString> AppUnderTest::start(const QStringList& environment) {
         env.insert(pair.left(eq), pair.mid(eq + 1));
     }
     m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.setProcessChannelMode(m_keepOutput ? QProcess::MergedChannels : QProcess::ForwardedChannels);
+    if (m_keepOutput)
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] { output(); });
     // QM_APP_RUN_COMMAND: start it as its user does, through the README's run command (which
     // ends by replacing itself with the application, so the process stays the same).
     const QString runCommand = qEnvironmentVariable("QM_APP_RUN_COMMAND");
@@ -194,6 +213,15 @@ std::optional<QString> AppUnderTest::waitForStatus(const std::function<bool(cons
         },
         timeout);
     return status;
+}
+
+QString AppUnderTest::output() {
+    const QByteArray more = m_process.readAllStandardOutput();
+    if (!more.isEmpty()) {
+        std::cerr << more.toStdString() << std::flush;
+        m_output += more;
+    }
+    return QString::fromUtf8(m_output);
 }
 
 std::string AppUnderTest::dump() const {

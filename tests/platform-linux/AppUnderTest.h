@@ -26,6 +26,11 @@ std::optional<FoundElement> findElement(const AtspiElement& root,
                                         const std::function<bool(const QString& role, const QString& name)>& match,
                                         int maxNodes = 4000);
 
+// How many windows the application publishes (its main window, and each sheet or pop-up open).
+int windowsOf(const AtspiElement& application);
+// Whether the element says it is checked (a toggle, a selected section's button).
+bool isChecked(const AtspiElement& element);
+
 // How a finding about the application ends up as a failure: a GoogleTest failure in the test
 // programs (AppFailureGtest.cpp), a message and a failing exit status in a benchmark, which
 // links no GoogleTest. Each program that links AppUnderTest.cpp defines it once.
@@ -83,6 +88,12 @@ public:
     void dismissFirstRunGuide();
     // Every element's role and name, one a line (for failure messages).
     std::string dump() const;
+    // Keeps what the application writes (standard output and error, still shown on the
+    // test's own output) for output(); asked for before start().
+    void keepOutput() { m_keepOutput = true; }
+    QString output();
+    // True while the application's process runs.
+    bool running() const { return m_process.state() == QProcess::Running; }
 
 private:
     QTemporaryDir m_home;
@@ -91,6 +102,8 @@ private:
     QStringList m_arguments;
     QProcess m_process;
     AtspiElement m_application;
+    bool m_keepOutput = false;
+    QByteArray m_output;
 };
 
 }  // namespace qm::test

@@ -90,7 +90,7 @@ struct Roads {
         bringUsForward();
         if (::testing::Test::HasFatalFailure()) return;
         const QString pasted = QString::fromUtf8("축도 · 문서에서 삽입 결과를 확인해 주세요.");
-        EXPECT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("축도, 스크리벨에 템플릿 붙이기"))); }, pasted)
+        EXPECT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("축도, LibreOffice Writer에 템플릿 붙이기"))); }, pasted)
                       .toStdString(),
                   pasted.toStdString());
         expected[0] = first;
@@ -249,7 +249,7 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         ASSERT_TRUE(app.waitFor(ax::role::TextField, QString::fromUtf8("성경구절"), 60s));
         roads.putCaret(int(expected.size()) - 2, false);
         QStringList inserted;
-        for (const Material& m : materials()) {
+        for (const Material& m : materials(kWriterName)) {
             roads.bringUsForward();
             if (HasFatalFailure()) return;
             insert(app, m);
@@ -278,7 +278,7 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         ASSERT_TRUE(writer.key(XK_Right));  // on into the empty one
         roads.bringUsForward();
         if (HasFatalFailure()) return;
-        insert(app, materials().front());
+        insert(app, materials(kWriterName).front());
         if (HasFatalFailure()) return;
         cells[1] = kPassage + QStringList{QString()};
         const auto waitForCells = [&] {
@@ -338,7 +338,7 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         if (HasFatalFailure()) return;
         const QString sent =
             QString::fromUtf8("선택한 코웰 설교 인용을 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
-        EXPECT_EQ(roads.statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("스크리벨에 인용"), 60s)) << app.dump(); }, sent)
+        EXPECT_EQ(roads.statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("LibreOffice Writer에 인용"), 60s)) << app.dump(); }, sent)
                       .toStdString(),
                   sent.toStdString());
         // Like every material, it ends with its own paragraph mark: the empty line stays under it.
@@ -378,7 +378,7 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         roads.bringUsForward();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(app.press(QString::fromUtf8("예배 준비 도우미"))) << app.dump();
-        insert(app, materials().front());
+        insert(app, materials(kWriterName).front());
         if (HasFatalFailure()) return;
         second = QStringList{second.front()} + kPassage + QStringList{QString(), second.back()};
         ASSERT_EQ(secondTexts(), second);
@@ -412,11 +412,11 @@ TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
     Roads roads{writer, app, {}};
     roads.startOnTheSermonScreenAtTheEmptyLine();
     if (HasFatalFailure()) return;
-    const Material& passage = materials().front();
+    const Material passage = materials(kWriterName).front();
     ASSERT_TRUE(app.setText(passage.field, passage.input));
     const QString refused = QString::fromUtf8(
         "현재 LibreOffice Writer 문서가 읽기 전용으로 열려 있어 입력하지 않았습니다. 편집할 수 있게 연 뒤 다시 실행해 주세요.");
-    const QString status = roads.statusAfter([&] { ASSERT_TRUE(app.press(passage.buttons.front())); }, refused);
+    const QString status = roads.statusAfter([&] { ASSERT_TRUE(app.press(passage.button(0))); }, refused);
     EXPECT_TRUE(status.contains(refused)) << status.toStdString();
     EXPECT_EQ(textsOf(writer.paragraphs()), expected);
     EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == kUsersClipboard; }, 10s))
@@ -447,10 +447,10 @@ TEST(AppInWriter, ADoubleClickOnInsertPutsThePassageInOnce) {
     Roads roads{writer, app, {}};
     roads.startOnTheSermonScreenAtTheEmptyLine();
     if (HasFatalFailure()) return;
-    const Material& passage = materials().front();
+    const Material passage = materials(kWriterName).front();
     ASSERT_TRUE(app.press(passage.tab)) << app.dump();
     ASSERT_TRUE(app.setText(passage.field, passage.input));
-    const auto button = app.waitFor(ax::role::Button, passage.buttons.front());
+    const auto button = app.waitFor(ax::role::Button, passage.button(0));
     ASSERT_TRUE(button) << app.dump();
     const AtspiElement element = button->element;
     const auto box = atspiCall([element](const Deadline&) { return atspi::extents(element); }).value_or(std::nullopt);

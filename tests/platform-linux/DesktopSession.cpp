@@ -62,6 +62,40 @@ std::vector<unsigned long> topLevelWindowProperty(int64_t pid, const char* prope
     return found;
 }
 
+std::optional<QSize> screenSize() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return std::nullopt;
+    const QSize size(DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
+    XCloseDisplay(d);
+    return size;
+}
+
+std::optional<QRect> workArea() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return std::nullopt;
+    std::optional<QRect> area;
+    Atom actual;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), 0, 4, False, XA_CARDINAL,
+                           &actual, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count >= 4) {
+        const auto* v = reinterpret_cast<const unsigned long*>(data);
+        area = QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+    }
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return area;
+}
+
+std::optional<QRect> framedWindow(int64_t pid, const QRect& clientArea) {
+    // Left, right, top and bottom: what the window manager adds around the window.
+    const auto frame = topLevelWindowProperty(pid, "_NET_FRAME_EXTENTS");
+    if (frame.size() != 4) return std::nullopt;
+    return clientArea.adjusted(-int(frame[0]), -int(frame[2]), int(frame[1]), int(frame[3]));
+}
+
 DesktopLock::DesktopLock() {
     QString display = qEnvironmentVariable("DISPLAY");
     display.replace('/', '_');

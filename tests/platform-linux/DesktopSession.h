@@ -6,6 +6,7 @@
 #include "platform/linux/AtspiWorker.h"
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
@@ -40,6 +41,14 @@ private:
 // The 32-bit values of a property of the process's top-level window that has it (the window
 // manager's client list, read through the X server); empty when no such window has it.
 std::vector<unsigned long> topLevelWindowProperty(int64_t pid, const char* property);
+
+// The X screen's size, and the part of it windows may take (the window manager's work area,
+// the screen less its panels); none without an X server.
+std::optional<QSize> screenSize();
+std::optional<QRect> workArea();
+// The process's top-level window with the frame the window manager draws around it (its
+// title bar and borders), in screen coordinates; none when it has no managed window.
+std::optional<QRect> framedWindow(int64_t pid, const QRect& clientArea);
 
 // With QM_SCREENSHOT_DIR set, saves the whole screen there as <name>.png (for looking at).
 void screenshot(const QString& name);

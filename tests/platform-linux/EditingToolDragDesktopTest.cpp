@@ -146,6 +146,8 @@ TEST(EditingToolDragDesktop, ACardHeldAtTheBottomEdgeScrollsAndEscapeEndsTheDrag
     // About a second near the edge at up to 540 points a second.
     EXPECT_GT(bar->value(), 150);
     // Escape ended the drag without a drop: the saved order is the old one.
+    ASSERT_FALSE(desk.model->editingToolLayout().folders.empty());
+    ASSERT_FALSE(before.folders.empty());
     EXPECT_EQ(desk.model->editingToolLayout().folders[0].tools, before.folders[0].tools);
     EXPECT_FALSE(desk.workspace().dragSession().plan());
 }

@@ -125,7 +125,7 @@ TEST(QuickChoiceAccessibility, SelectionStateIsReadAndPressedOverAtspi) {
     // enabled then); a press before that could be overtaken by the load.
     AxElement insert;
     ASSERT_TRUE(pumpUntil([&] {
-        if (!insert) insert = findElement(ax, root, ax::role::Button, QString::fromUtf8("스크리벨에 입력"));
+        if (!insert) insert = findElement(ax, root, ax::role::Button, QString::fromUtf8("LibreOffice Writer에 입력"));
         return insert && ax.boolAttribute(insert, ax::attr::Enabled).optional() == true;
     }, 60s)) << "the sermon screen did not become ready\n" << dumpButtons(atspiApp);
 

@@ -12,6 +12,9 @@ namespace qm::test {
 
 
 inline const QString kUsersClipboard = QString::fromUtf8("사용자가 복사해 둔 글");
+// The hosts as the application's texts and buttons name them.
+inline const QString kWriterName = QStringLiteral("LibreOffice Writer");
+inline const QString kTestHostName = QStringLiteral("Quillmere Test Host");
 // The default sermon font on a Debian machine (the design's own families are not installed).
 inline const QString kFont = QStringLiteral("Noto Serif CJK KR");
 
@@ -48,6 +51,8 @@ struct Material {
     QStringList buttons;  // pressed in this order
     QString sent;         // the status line afterwards
     QStringList lines;    // what arrives in the document
+
+    QString button(qsizetype i) const { return buttons.value(i); }
 };
 
 // What the user does in Writer before pressing our button, and the line height the inserted
@@ -60,16 +65,16 @@ struct InWriter {
     QString lineHeight;
 };
 
-inline const std::vector<Material>& materials() {
-    static const std::vector<Material> rows{
-        {QString::fromUtf8("성경구절"), QString::fromUtf8("성경구절"), QString::fromUtf8("요 3:16"),
-         {QString::fromUtf8("스크리벨에 입력")}, kBibleSent, kPassage},
-        {QString::fromUtf8("교독문"), QString::fromUtf8("교독문"), QStringLiteral("1"),
-         {QString::fromUtf8("스크리벨에 입력")}, kReadingSent, kReading},
+// The three materials as they go into the host of that name (its insert buttons name it).
+inline std::vector<Material> materials(const QString& host) {
+    const QString insertButton = QString::fromUtf8("%1에 입력").arg(host);
+    return {
+        {QString::fromUtf8("성경구절"), QString::fromUtf8("성경구절"), QString::fromUtf8("요 3:16"), {insertButton}, kBibleSent,
+         kPassage},
+        {QString::fromUtf8("교독문"), QString::fromUtf8("교독문"), QStringLiteral("1"), {insertButton}, kReadingSent, kReading},
         {QString::fromUtf8("찬송가"), QString::fromUtf8("찬송가"), QStringLiteral("1"),
          {QString::fromUtf8("검색"), QString::fromUtf8("가사 입력")}, kHymnSent, kHymn},
     };
-    return rows;
 }
 
 inline std::string describe(const std::vector<WriterParagraph>& paragraphs) {
@@ -106,7 +111,8 @@ inline void insert(AppUnderTest& app, const Material& m) {
     ASSERT_TRUE(app.press(m.tab)) << "no material tab";
     ASSERT_TRUE(app.setText(m.field, m.input)) << "the field took no text";
     std::optional<QString> before;
-    for (const QString& button : m.buttons) {
+    for (qsizetype i = 0; i < m.buttons.size(); ++i) {
+        const QString button = m.button(i);
         // Each press ends in a status line of its own; the next one waits for it.
         if (before) { ASSERT_TRUE(app.waitForStatus([&](const QString& s) { return s != before; }, 30s) != before); }
         before = app.statusLine();

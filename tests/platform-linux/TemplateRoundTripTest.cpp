@@ -56,6 +56,7 @@ TEST(TemplateRoundTrip, ABoldWordSavedAsATemplateIsPastedAtTheEndWithItsWeight) 
     services.accessibilityTrust = setup.trust;
     services.hostAutomation = setup.automation;
     AppModel model(std::move(services.completed()));
+    ASSERT_FALSE(model.folders().empty());
     const QUuid folder = model.folders().front().id;
 
     waitFor(model.templates().saveTemplate(QString::fromUtf8("주보"), folder));

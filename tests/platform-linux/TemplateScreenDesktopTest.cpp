@@ -61,7 +61,7 @@ TEST(TemplateScreenDesktop, ABoldWordIsSavedAndPastedBackFromItsCard) {
     X11RunningApps desktop;
     ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
     screenshot(QStringLiteral("templates-card"));
-    ASSERT_TRUE(app.press(QString::fromUtf8("주보, 스크리벨에 템플릿 붙이기"))) << app.dump();
+    ASSERT_TRUE(app.press(QString::fromUtf8("주보, Quillmere Test Host에 템플릿 붙이기"))) << app.dump();
     const QString pasted = QString::fromUtf8("주보 · 문서에서 삽입 결과를 확인해 주세요.");
     const auto pastedStatus = app.waitForStatus([&](const QString& s) { return s == pasted || s.startsWith(QString::fromUtf8("주보 · ")); }, 60s);
     ASSERT_TRUE(pastedStatus);

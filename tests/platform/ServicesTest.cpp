@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QThread>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 
@@ -38,7 +39,7 @@ TEST(ResourceBundle, FindsResourcesAndRefusesToLeaveTheRoot) {
         EXPECT_EQ(path.has_value(), row.found) << row.name << " in " << row.folder;
         if (path) { EXPECT_TRUE(path->startsWith(temp.rootPath() + "/")); }
     }
-    EXPECT_EQ(bundle.url("001.png", "Hymns/Images")->toLocalFile(), temp.rootPath() + "/Hymns/Images/001.png");
+    EXPECT_EQ(QM_VALUE(bundle.url("001.png", "Hymns/Images")).toLocalFile(), temp.rootPath() + "/Hymns/Images/001.png");
 }
 
 TEST(ResourceBundle, MainIsTheBuildTreeWhenRunFromIt) {

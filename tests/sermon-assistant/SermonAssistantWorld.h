@@ -18,6 +18,7 @@
 #include <deque>
 #include <map>
 #include <stdexcept>
+#include "TestSupport.h"
 
 namespace qm::test {
 
@@ -161,7 +162,11 @@ struct SermonAssistantWorld {
 
     void load() { waitFor(actions->beginInitialSermonDataLoad()); }
     void insert(SermonMaterialKind kind) { waitFor(actions->insertSermonMaterial(kind)); }
-    const ScriptedHost::StyledCall& lastPaste() const { return host.styledCalls.back(); }
+    // The last styled paste; none ends the test that asks for it.
+    const ScriptedHost::StyledCall& lastPaste() const {
+        if (host.styledCalls.empty()) throw MissingValue("the host was given no styled text");
+        return host.styledCalls.back();
+    }
 };
 
 }  // namespace qm::test

@@ -17,6 +17,7 @@ TEST(SermonDataLoading, ASuccessfulLoadFillsThePickerAndLeavesTheStatus) {
     Task<void> load = w.actions->beginInitialSermonDataLoad();
     ASSERT_TRUE(w.model.m_sermonLoadingState.is<SermonLoadingState::Loading>());
     EXPECT_EQ(w.model.m_sermonLoadingState.as<SermonLoadingState::Loading>()->id, w.model.m_sermonInitialLoadRenderRequest);
+    ASSERT_FALSE(w.timingBegins.empty());
     EXPECT_EQ(w.timingBegins.back().first, "initialSermonLoad");
     waitFor(std::move(load));
 
@@ -48,6 +49,7 @@ TEST(SermonDataLoading, FailuresAndMissingResourcesReachTheStatusUnlessBusyOrRec
         EXPECT_EQ(w.model.m_status, r.status);
         if (!r.service) {
             EXPECT_TRUE(w.model.m_sermonLoadingState.is<SermonLoadingState::Failed>());
+            ASSERT_FALSE(w.timingFinishes.empty());
             EXPECT_EQ(w.timingFinishes.back().second, "failed");
             EXPECT_EQ(w.model.headerRefreshes, 0);
         } else {
@@ -77,6 +79,7 @@ TEST(SermonDataLoading, CancellingDuringTheLoadDropsItsResult) {
     w.actions->cancelInitialSermonDataLoad();
     EXPECT_EQ(w.model.m_sermonLoadingState, SermonLoadingState::cancelled());
     EXPECT_FALSE(w.model.m_sermonInitialLoadRenderRequest);
+    ASSERT_FALSE(w.timingFinishes.empty());
     EXPECT_EQ(w.timingFinishes.back(), (std::pair{id, QString("cancelled")}));
     waitFor(std::move(load));
     EXPECT_EQ(w.model.m_sermonLoadingState, SermonLoadingState::cancelled());
@@ -201,5 +204,6 @@ TEST(SermonDataLoading, DismissAndRefreshThePreview) {
     EXPECT_EQ(w.model.m_status, "미리보기를 닫았습니다.");
     EXPECT_FALSE(w.model.m_hymnImagePreview);
     EXPECT_FALSE(w.model.m_sermonPreviewKind);
+    ASSERT_FALSE(w.timingFinishes.empty());
     EXPECT_EQ(w.timingFinishes.back(), (std::pair{scroll, QString("cancelled")}));
 }

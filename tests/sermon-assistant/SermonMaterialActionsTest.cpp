@@ -1,5 +1,6 @@
 #include "SermonAssistantWorld.h"
 #include "host-automation/richtext/RichPasteboardTypes.h"
+#include "sermon-assistant/SermonActionContext.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,11 @@ TEST(SermonMaterialActions, DuplicateNoticesOnceAndABlockingNoticeRefusesInserti
     w.actions->copySermonPreview();
     EXPECT_EQ(w.model.m_status, "본문 상태 확인이 필요한 미리보기는 복사할 수 없습니다.");
     EXPECT_TRUE(w.model.clipboardWrites.empty());
+}
+
+// The status line when a sermon step fails with something no describer knows.
+TEST(SermonMaterialActions, UnknownFailuresReadAsOneSentence) {
+    EXPECT_EQ(SermonActionContext::errorText(std::make_exception_ptr(7)), "알 수 없는 오류가 발생했습니다.");
 }
 
 TEST(SermonMaterialActions, InsertionStatusFollowsTheHostResult) {

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 using qm::test::TestSermonModel;
@@ -153,8 +154,8 @@ TEST(SermonQuickPick, SirachPrologueMovesToTheMainBookOnAChapterClick) {
     EXPECT_TRUE(w.pick->isBibleQuickPrologueSelected());
     EXPECT_TRUE(w.pick->isBibleQuickBookSelected(w.model.m_bibleQuickBooks[2]));
     EXPECT_FALSE(w.pick->isBibleQuickBookSelected(w.model.m_bibleQuickBooks[1]));
-    EXPECT_EQ(w.pick->selectedBibleQuickChapterBook()->name, "집회서");
-    EXPECT_EQ(w.pick->selectedBibleQuickPrologueBook()->name, "집회서 서문");
+    EXPECT_EQ(QM_VALUE(w.pick->selectedBibleQuickChapterBook()).name, "집회서");
+    EXPECT_EQ(QM_VALUE(w.pick->selectedBibleQuickPrologueBook()).name, "집회서 서문");
 
     w.pick->selectBibleQuickChapter(2);
     EXPECT_EQ(w.model.m_selectedBibleQuickBookID, QString("집회서"));
@@ -313,13 +314,13 @@ TEST(SermonQuickPick, HymnGridByCategoryAndTopic) {
     }
     // An unknown start falls back to the first category and its first topic.
     w.model.m_selectedHymnCategoryStart = 9999;
-    EXPECT_EQ(w.pick->selectedHymnCategory()->start, categories.front().start);
+    EXPECT_EQ(QM_VALUE(w.pick->selectedHymnCategory()).start, categories.front().start);
     const auto& withTopics = categories.front();
     w.pick->selectHymnCategory(withTopics);
     EXPECT_EQ(w.model.m_selectedHymnCategoryStart, withTopics.start);
     if (!withTopics.topics.empty()) {
         EXPECT_EQ(w.model.m_selectedHymnTopicStart, withTopics.topics.front().start);
-        const HymnTopic topic = *w.pick->selectedHymnTopic();
+        const HymnTopic topic = QM_VALUE(w.pick->selectedHymnTopic());
         for (const auto& h : w.pick->visibleHymnQuickOptions()) {
             EXPECT_GE(h.number, topic.start);
             EXPECT_LE(h.number, topic.end);

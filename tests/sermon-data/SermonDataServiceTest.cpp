@@ -5,6 +5,7 @@
 #include <future>
 #include <set>
 #include <thread>
+#include "TestSupport.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -181,7 +182,7 @@ TEST(SermonDataService, FailureIsCachedUntilInvalidated) {
     EXPECT_FALSE(w.service->isPrepared(SermonMaterialKind::bible, t));
     EXPECT_FALSE(w.service->biblePreparationResult(t).has_value());
     EXPECT_NO_THROW(w.service->bibleIndex(t));
-    EXPECT_TRUE(w.service->biblePreparationResult(t)->succeeded());
+    EXPECT_TRUE(QM_VALUE(w.service->biblePreparationResult(t)).succeeded());
     EXPECT_FALSE(w.service->isPrepared(SermonMaterialKind::corwell, t));
 }
 
@@ -232,7 +233,7 @@ TEST(SermonDataService, FirstStoredResultWinsAcrossThreads) {
     slow.join();   // its failing load is discarded: the stored success is returned
     ASSERT_NE(fastResult, nullptr);
     EXPECT_EQ(slowResult, fastResult);
-    EXPECT_TRUE(w.service->biblePreparationResult(BibleTranslation::revisedKorean)->succeeded());
+    EXPECT_TRUE(QM_VALUE(w.service->biblePreparationResult(BibleTranslation::revisedKorean)).succeeded());
 }
 
 TEST(SermonDataService, PrepareInitialDataNamesFailuresInOrder) {

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "TestSupport.h"
 
 using namespace qm;
 using namespace qm::sbtest;
@@ -110,7 +111,7 @@ TEST(SettingsBackupApply, AppliesInOneWriteAndKeepsWhatItReplaced) {
     expected[u("settingsBackup.appliedRequest")] = sha256Hex(pending);
     EXPECT_EQ(w.defaults->dictionary(), expected);
     EXPECT_EQ(w.nextLaunch()->dictionary(), expected);
-    EXPECT_EQ(w.defaults->stringValue(u("settingsBackup.appliedRequest"))->size(), 64);
+    EXPECT_EQ(QM_VALUE(w.defaults->stringValue(u("settingsBackup.appliedRequest"))).size(), 64);
     EXPECT_FALSE(w.has(SettingsBackupStore::pendingFileName));
     // The replaced settings: as a settings file and as the plain property list.
     const Values replaced{{u("sermonDefaultFontName"), u("바탕")},

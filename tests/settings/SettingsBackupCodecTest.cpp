@@ -6,6 +6,8 @@
 #include "foundation/Plist.h"
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <new>
+#include "TestSupport.h"
 
 using namespace qm;
 using namespace qm::sbtest;
@@ -44,10 +46,10 @@ TEST(SettingsBackupCodec, WritesBinaryAndReadsItBack) {
     EXPECT_TRUE(bytes.startsWith("bplist00"));
     EXPECT_EQ(SettingsBackupStore::decode(bytes), typicalValues());
     const plist::PlistValue root = plist::deserialize(bytes);
-    EXPECT_EQ(root.find(u("format"))->toString(), u("QuillmereSettings"));
-    EXPECT_EQ(root.find(u("version"))->type(), plist::PlistType::Integer);
-    EXPECT_EQ(root.find(u("version"))->toInt(), 1);
-    EXPECT_EQ(root.find(u("createdAt"))->toDate(), created);
+    EXPECT_EQ(QM_VALUE(root.find(u("format"))).toString(), u("QuillmereSettings"));
+    EXPECT_EQ(QM_VALUE(root.find(u("version"))).type(), plist::PlistType::Integer);
+    EXPECT_EQ(QM_VALUE(root.find(u("version"))).toInt(), 1);
+    EXPECT_EQ(QM_VALUE(root.find(u("createdAt"))).toDate(), created);
     // A Boolean stays a Boolean and an integer an integer through the file.
     const Values back = SettingsBackupStore::decode(bytes);
     EXPECT_EQ(back.at(u("bibleIncludesVerseNumbers")).type(), plist::PlistType::Bool);
@@ -133,4 +135,6 @@ TEST(SettingsBackupCodec, PassedThroughErrorsReadInKorean) {
               u("설정 백업에 든 저장 항목을 이 앱에서 읽지 못했습니다 (위치: folders[0].id)."));
     EXPECT_EQ(text([] { throw SettingsBackupFailure(SettingsBackupFailure::Code::writeFailed); }),
               u("설정 저장을 확인하지 못했습니다. 이전 설정의 보존본을 백업 폴더에서 확인해 주세요."));
+    EXPECT_EQ(text([] { throw std::bad_alloc(); }), u("메모리가 부족합니다."));
+    EXPECT_EQ(text([] { throw 7; }), u("알 수 없는 오류가 발생했습니다."));
 }

@@ -1,6 +1,7 @@
 // The header's geometry over fixed slot sizes: the worked example at 724, 700 and 600 points,
 // the ideal size, a band without a Sunday slot, a Sunday of zero height, a greedy reading
-// panel, and the layout placing real widgets at those frames.
+// panel, a reading taller than the block beside it, and the layout placing real widgets at
+// those frames.
 #include "suite-ui/VantorAppHeaderLayout.h"
 #include "suite-ui/VantorHeaderGeometry.h"
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ struct Row {
     Arr arrangement;
     QRectF identity, upcoming, navigation, reading;
     QSizeF size;
+    double readingHeight = 60;
 };
 
 }  // namespace
@@ -69,11 +71,21 @@ TEST(HeaderGeometry, FramesAndReportedSizes) {
          {0, 0, 180, 40}, {202, 0, 0, 0}, {0, 48, 320, 28}, {342, 0, 382, 60}, {724, 76}},
         {"narrower than everything", {200, 36}, 100, Arr::stacked,
          {0, 0, 180, 40}, {0, 48, 200, 36}, {0, 92, 100, 28}, {0, 132, 100, 60}, {100, 192}},
+        // A reading taller than the block beside it sets the band's height.
+        {"tall reading, wide", {200, 36}, 724, Arr::wide,
+         {0, 0, 180, 40}, {202, 0, 200, 36}, {0, 48, 402, 28}, {424, 0, 300, 150}, {724, 150}, 150},
+        {"tall reading, columns", {200, 36}, 700, Arr::columns,
+         {0, 0, 180, 40}, {0, 48, 200, 36}, {0, 92, 320, 28}, {342, 0, 358, 150}, {700, 150}, 150},
+        {"tall reading, no Sunday, wide", {0, 0}, 642, Arr::wide,
+         {0, 0, 180, 40}, {202, 0, 0, 0}, {0, 48, 320, 28}, {342, 0, 300, 90}, {642, 90}, 90},
+        {"tall reading, stacked", {200, 36}, 600, Arr::stacked,
+         {0, 0, 180, 40}, {0, 48, 200, 36}, {0, 92, 600, 28}, {0, 132, 600, 150}, {600, 282}, 150},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Band band;
         band.sunday.size = r.sunday;
+        band.reading.size = {0, r.readingHeight};
         const VantorHeaderGeometry g = band.at(r.width);
         EXPECT_TRUE(g.placesSlots);
         EXPECT_EQ(g.arrangement, r.arrangement);
@@ -170,6 +182,20 @@ TEST(HeaderLayoutWidget, PlacesFixedSizeWidgetsAtTheFrames) {
         EXPECT_EQ(navigation->geometry(), c.navigation);
         EXPECT_EQ(reading->geometry(), c.reading);
     }
+}
+
+// The band is as tall as a reading panel taller than the identity, Sunday and navigation
+// beside it, and places it whole.
+TEST(HeaderLayoutWidget, ATallReadingPanelSetsTheHeight) {
+    QWidget host;
+    auto* reading = readingPanel(&host);
+    reading->setFixedHeight(150);
+    auto* header = new VantorAppHeaderLayout(fixed(&host, 180, 40), fixed(&host, 200, 36), fixed(&host, 320, 28), reading, &host);
+    EXPECT_EQ(header->sizeHint(), QSize(724, 150));
+    EXPECT_EQ(header->heightForWidth(700), 150);
+    header->setGeometry(0, 0, 724, header->heightForWidth(724));
+    header->layout()->setGeometry(header->rect());
+    EXPECT_EQ(reading->geometry(), QRect(424, 0, 300, 150));
 }
 
 TEST(HeaderLayoutWidget, WithoutSundayTheEmptySlotMeasuresNothing) {

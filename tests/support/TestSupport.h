@@ -2,7 +2,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 // Helpers many test files use, defined once: the files of a test program are compiled in
 // batches, where a second copy in another file would be a redefinition.
@@ -29,4 +33,36 @@ inline QByteArray readFixture(const QString& relative) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
+
+// The value of an optional (or the object behind a pointer) a test expects to be there. An
+// empty one ends that test as a failure naming the expression, where * or -> would read past it
+// and end the whole program. Use it through QM_VALUE(expression).
+struct MissingValue : std::logic_error {
+    using std::logic_error::logic_error;
+};
+template <class T> const T& presentValue(const std::optional<T>& o, const char* what) {
+    if (!o) throw MissingValue(std::string(what) + " holds no value");
+    return *o;
 }
+template <class T> T& presentValue(std::optional<T>& o, const char* what) {
+    if (!o) throw MissingValue(std::string(what) + " holds no value");
+    return *o;
+}
+template <class T> T presentValue(std::optional<T>&& o, const char* what) {
+    if (!o) throw MissingValue(std::string(what) + " holds no value");
+    return std::move(*o);
+}
+template <class T> T& presentValue(T* p, const char* what) {
+    if (!p) throw MissingValue(std::string(what) + " is null");
+    return *p;
+}
+// The entry a look-up in a map-like container (std::map, PasteboardItem) is expected to find;
+// a missing one ends the test the same way. Use it through QM_FOUND(container, key).
+template <class C, class K> const auto& foundEntry(const C& container, const K& key, const char* what) {
+    const auto it = container.find(key);
+    if (it == container.end()) throw MissingValue(std::string(what) + " has no such entry");
+    return it->second;
+}
+}
+#define QM_VALUE(expression) (::qm::test::presentValue((expression), #expression))
+#define QM_FOUND(container, key) (::qm::test::foundEntry((container), (key), #container))

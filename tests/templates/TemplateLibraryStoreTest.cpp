@@ -8,6 +8,7 @@
 #include "templates/TemplateLibraryStore.h"
 #include <QTemporaryDir>
 #include <cerrno>
+#include <new>
 
 namespace qm {
 namespace {
@@ -61,9 +62,11 @@ TEST_F(TemplateLibraryStoreTest, SaveReturnsWhatAReloadGives) {
     auto s = store();
     s->loadAndMigrate();
     TemplateFolderList folders = sample();
+    ASSERT_FALSE(folders[0].templates.empty());
     folders[0].templates[0].createdAt = march1(700);
     folders[0].templates[0].pasteboardItems = {StoredPasteboardItem({{QStringLiteral("public.html"), QByteArray("<b>x</b>")}})};
     const TemplateFolderList saved = s->save(folders);
+    ASSERT_FALSE(saved[0].templates.empty());
     EXPECT_EQ(saved[0].templates[0].createdAt, march1());   // the fraction is gone
     EXPECT_EQ(saved[0].templates[0].pasteboardItems, folders[0].templates[0].pasteboardItems);
     EXPECT_EQ(store()->loadAndMigrate().folders, saved);
@@ -237,6 +240,12 @@ TEST_F(TemplateLibraryStoreTest, ExportValidatesFirstAndWritesNothingOnRefusal) 
     EXPECT_FALSE(QFileInfo::exists(outside("empty.json")));
     EXPECT_EQ(failure([&] { store()->exportLibrary(sample(), outside("no-such-folder/x.json")); }),
               QStringLiteral("파일이나 폴더를 찾지 못했습니다."));
+}
+
+// A failure nothing here knows, and memory that ran out, in the status line's words.
+TEST_F(TemplateLibraryStoreTest, FailuresOfNoKnownKindHaveWordsToo) {
+    EXPECT_EQ(failure([] { throw 7; }), QStringLiteral("알 수 없는 오류가 발생했습니다."));
+    EXPECT_EQ(failure([] { throw std::bad_alloc(); }), QStringLiteral("메모리가 부족합니다."));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "doctrine-ui/DoctrineDisciplineView/DoctrineTOCModel.h"
 
+#include "foundation/KoreanParticle.h"
+
 #include <QFont>
 
 namespace doctrine {
@@ -73,7 +75,8 @@ QVariant DoctrineTOCModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: return n->entry.title;
-    case Qt::AccessibleTextRole: return n->entry.title + QStringLiteral("로 이동");
+    case Qt::AccessibleTextRole:
+        return qm::korean::withParticle(n->entry.title, qm::korean::Particle::direction) + QStringLiteral(" 이동");
     case unitIDRole: return n->entry.unitID.rawValue();
     case Qt::FontRole:
         if (m_openUnit && *m_openUnit == n->entry.unitID) {

@@ -1,6 +1,7 @@
 #pragma once
 // The table-of-contents tree for a tree view: titles, the open unit in semibold, and the
-// accessible name title + "로 이동". Rows are made lazily by the view from the node list.
+// accessible name title + "으로 이동" or "로 이동", as the title is read. Rows are made lazily
+// by the view from the node list.
 #include "doctrine-ui/DoctrineDisciplineView/TOCNode.h"
 
 #include <QAbstractItemModel>

@@ -1,6 +1,6 @@
 #include "doctrine-ui/SelectableTextBlock/DoctrineSelectableTextCoordinator.h"
 
-#include "doctrine-ui/DoctrineParagraphLayout.h"
+#include "doctrine-ui/ParagraphLayout/DoctrineParagraphLayout.h"
 #include "doctrine-ui/SelectableTextBlock/DoctrineReadinessTextView.h"
 #include "doctrine-ui/SelectableTextBlock/DoctrineSharedScrollRestoreState.h"
 #include "doctrine-ui/SelectableTextBlock/DoctrineTextKitLayout.h"

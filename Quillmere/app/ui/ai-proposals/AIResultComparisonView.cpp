@@ -334,10 +334,15 @@ void AIResultComparisonView::refresh() {
     m_copy->setEnabled(!busy && !m_model.pendingAIText().isEmpty());
     const QString applyTitle = current ? QStringLiteral("현재 선택한 원문에 적용") : QStringLiteral("%1에 제안 표시").arg(hostName());
     m_apply->setText(applyTitle);
-    // The accessible name is the button's fixed name, whichever host the label names.
-    m_apply->setAccessibleName(current ? applyTitle : QStringLiteral("스크리벨에 제안 표시"));
+    m_apply->setAccessibleName(applyTitle);
     m_apply->setEnabled(!busy && canApply);
-    setFixedSize(sheetWidth, hasSelection ? sheetHeightWithSuggestions : sheetHeight);
+    const QSize size(sheetWidth, hasSelection ? sheetHeightWithSuggestions : sheetHeight);
+    setFixedSize(m_screenRoom.isValid() ? size.boundedTo(m_screenRoom) : size);
+}
+
+void AIResultComparisonView::setScreenRoom(QSize room) {
+    m_screenRoom = room;
+    refresh();
 }
 
 }  // namespace qm

@@ -20,12 +20,17 @@ struct AISuggestionSelection;
 
 class AIResultComparisonView : public QWidget {
     Q_OBJECT
+    // The most the screen leaves for the sheet (none: unbounded); its sizes keep within it.
+    Q_PROPERTY(QSize screenRoom READ screenRoom WRITE setScreenRoom)
 public:
     explicit AIResultComparisonView(AppModel& model, QWidget* parent = nullptr);
 
     static constexpr int sheetWidth = 860;
     static constexpr int sheetHeightWithSuggestions = 700;
     static constexpr int sheetHeight = 560;
+
+    QSize screenRoom() const { return m_screenRoom; }
+    void setScreenRoom(QSize room);
 
     // The open proposal was made for a selection the user reviewed, and goes onto it.
     bool usesCurrentSelection() const;
@@ -80,6 +85,7 @@ private:
     QPushButton* m_close;
     QPushButton* m_copy;
     QPushButton* m_apply;
+    QSize m_screenRoom;
 };
 
 }  // namespace qm

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -210,6 +211,45 @@ public:
     }
 };
 
+// A scrolling area's parts as Qt publishes them, each asked for by a checked index.
+class ScrollAreaAccessible : public QAccessibleWidget {
+public:
+    explicit ScrollAreaAccessible(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
+    QWidgetList parts() const {
+        QWidgetList out;
+        auto* area = qobject_cast<QAbstractScrollArea*>(widget());
+        if (!area) return out;
+        if (QWidget* viewport = area->viewport()) out << viewport;
+        for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+            if (bar && bar->isVisible() && bar->parentWidget()) out << bar->parentWidget();
+        if (QWidget* corner = area->cornerWidget(); corner && corner->isVisible()) out << corner;
+        return out;
+    }
+    int childCount() const override { return int(parts().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QWidgetList shown = parts();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        return c && c->object() ? int(parts().indexOf(qobject_cast<QWidget*>(c->object()))) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (!widget() || !widget()->isVisible()) return nullptr;
+        for (QWidget* part : parts())
+            if (QRect(part->mapToGlobal(QPoint(0, 0)), part->size()).contains(x, y))
+                return QAccessible::queryAccessibleInterface(part);
+        return nullptr;
+    }
+};
+
+QAccessibleInterface* scrollAreaFactory(const QString& className, QObject* object) {
+    // Qt's own classes by their names: a subclass of ours is met under its name first and
+    // left alone there, and comes here under its Qt base's name.
+    if (className != QLatin1String("QScrollArea") && className != QLatin1String("QAbstractScrollArea")) return nullptr;
+    auto* area = qobject_cast<QAbstractScrollArea*>(object);
+    return area ? new ScrollAreaAccessible(area) : nullptr;
+}
+
 QAccessibleInterface* actionsFactory(const QString& className, QObject* object) {
     if (!object) return nullptr;
     if (object == qApp) return className == QLatin1String(object->metaObject()->className()) ? new ApplicationAccessible : nullptr;
@@ -351,6 +391,11 @@ void keepUnnamedScrollAreasOutOfTabOrder() {
     if (policy || !qApp) return;
     policy = new ScrollAreaFocusPolicy(qApp);
     qApp->installEventFilter(policy);
+}
+
+void boundScrollAreaChildren() {
+    static const bool installed = (QAccessible::installFactory(scrollAreaFactory), true);
+    Q_UNUSED(installed);
 }
 
 void labelNamedComboBoxes() {

@@ -28,6 +28,14 @@ void publishOpenPopups();
 // accessible name keeps its focus (a list read with the arrow keys).
 void keepUnnamedScrollAreasOutOfTabOrder();
 
+// Publishes every scrolling area (a scroll area, a text box's frame) with its viewport, its
+// shown scroll bars and its corner as its children, as Qt does, but answers a request for a
+// child that is no longer there with none: Qt 6.4 reads past the end of its list then (a
+// scroll bar hidden between a screen reader's count and its request) and the program ends.
+// Called once at start-up, before the first scrolling area is published; later calls do
+// nothing.
+void boundScrollAreaChildren();
+
 // Gives every combo box that has an accessible name a hidden label of that name (its buddy):
 // Qt on Linux names a combo box by its current entry and tells its label through that relation.
 void labelNamedComboBoxes();

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 
 namespace qm::QMDesign {
 
@@ -71,6 +72,20 @@ QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget*
 void identify(QWidget* w, const QString& identifier, const QString& accessibleName) {
     w->setObjectName(identifier);
     if (!accessibleName.isEmpty()) w->setAccessibleName(accessibleName);
+}
+
+QSize windowRoom(const QWidget* near) {
+    // A title bar of the usual desktops (GNOME's is the tallest) and thin side borders.
+    constexpr QSize frameAllowance(16, 56);
+    const QScreen* screen = near ? near->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    return screen->availableGeometry().size() - frameAllowance;
+}
+
+QSize fittedToScreen(QSize preferred, const QWidget* near) {
+    const QSize room = windowRoom(near);
+    return room.isEmpty() ? preferred : preferred.boundedTo(room);
 }
 
 void fitSheet(QWidget* sheet) {

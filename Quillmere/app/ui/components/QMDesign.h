@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPalette>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -35,6 +36,13 @@ QLabel* symbolLabel(const QString& name, int size, const QColor& color, QWidget*
 
 // Marks a widget with its accessibility identifier and its Korean accessible name.
 void identify(QWidget* w, const QString& identifier, const QString& accessibleName);
+
+// The room a window has on the screen that `near` is on (the primary screen before it is
+// shown): the screen's work area, less the panels, and less what the window manager's frame
+// (title bar and borders) may take, which is not known before the window is on screen.
+QSize windowRoom(const QWidget* near = nullptr);
+// `preferred`, no larger than windowRoom(near) in either direction.
+QSize fittedToScreen(QSize preferred, const QWidget* near = nullptr);
 
 // Gives a sheet the size its contents take at its width (its fixed width, else at least its
 // minimum width) and keeps it there: a sheet is not resized, and the window manager then

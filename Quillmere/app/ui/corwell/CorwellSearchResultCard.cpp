@@ -113,8 +113,6 @@ void CorwellSearchResultCard::build() {
                                QStringLiteral("corwell.quote.copy.") + id);
     m_insert = corwellCardButton(QStringLiteral("%1에 인용").arg(hostName()), QStringLiteral("text.badge.plus"),
                                  QStringLiteral("corwell.quote.insert.") + id);
-    // The accessible name is the button's fixed name, whichever host the label names.
-    m_insert->setAccessibleName(QStringLiteral("스크리벨에 인용"));
     m_insert->setDefault(true);
     connect(m_locate, &QPushButton::clicked, this, &CorwellSearchResultCard::showPassage);
     connect(m_copy, &QPushButton::clicked, this, &CorwellSearchResultCard::copyQuotation);

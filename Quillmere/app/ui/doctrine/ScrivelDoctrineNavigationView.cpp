@@ -3,6 +3,7 @@
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/components/QMPressableToggle.h"
+#include "foundation/KoreanParticle.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -29,7 +30,7 @@ public:
             fontMetrics().elidedText(heading.title, Qt::ElideRight, ScrivelDoctrineNavigationView::maximumTitleWidth);
         setText(elided);
         setToolTip(heading.title);
-        setAccessibleName(heading.title + QStringLiteral(u"(으)로 이동"));
+        setAccessibleName(korean::withParticle(heading.title, korean::Particle::direction) + QStringLiteral(" 이동"));
         setFocusPolicy(Qt::TabFocus);
         setCheckable(true);
         setChecked(highlighted);

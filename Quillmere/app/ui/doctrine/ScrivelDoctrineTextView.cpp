@@ -1,6 +1,6 @@
 #include "app/ui/doctrine/ScrivelDoctrineTextView.h"
 
-#include "doctrine-ui/DoctrineParagraphLayout.h"
+#include "doctrine-ui/ParagraphLayout/DoctrineParagraphLayout.h"
 #include "doctrine/ScrivelOfficialDoctrineSection.h"
 #include "platform/FontCatalog.h"
 

@@ -94,7 +94,9 @@ QWidget* BibleInputCard::makeRightsLine() {
     link->setObjectName(QStringLiteral("sermon.bible.termsLink"));
     link->setFlat(true);
     link->setFont(QMDesign::font(TextStyle::caption));
-    link->setAccessibleName(QStringLiteral("개역한글 이용 안내"));
+    // Named as shown (after the rights line it follows); what it opens is its description.
+    link->setAccessibleName(link->text());
+    link->setAccessibleDescription(QStringLiteral("개역한글 이용 안내"));
     connect(link, &QPushButton::clicked, this, [this] {
         const QString address = QString::fromUtf8(kRevisedKoreanClassicTermsURL);
         if (!m_actions.openURL || !m_actions.openURL(QUrl(address)))

@@ -8,6 +8,7 @@
 #include "app/ui/sermon/SermonLoadingNotice.h"
 #include "app/ui/sermon/SermonMaterialSidebar.h"
 #include "app/ui/sermon/SermonPreviewSlot.h"
+#include "app/ui/sermon/SermonTextPreviewCard.h"
 #include <QFrame>
 #include <QResizeEvent>
 #include <algorithm>
@@ -233,24 +234,14 @@ void SermonAssistantView::refresh() {
     }
 }
 
-// A long preview scrolls inside its own box, which is no taller than the screen leaves beside
-// the heading and the input card: the field and the insert button stay in view.
+// The text preview may fill what the column shows below its heading: a new preview is
+// scrolled to the top of the column, so the passage is seen whole there, and a longer one
+// scrolls in its own box while the form below it is reached by scrolling the column.
 void SermonAssistantView::fitPreview() {
-    const auto boxes = m_preview->findChildren<QWidget*>(QStringLiteral("sermon.preview.text")) +
-                       m_preview->findChildren<QWidget*>(QStringLiteral("sermon.preview.image"));
-    if (boxes.isEmpty() || !m_preview->isVisibleTo(this)) return;
-    // Side by side (the hymn's lyrics and photo): the row is as tall as the tallest.
-    int tallest = 0;
-    for (QWidget* box : boxes) {
-        if (!box->property("qm.fullHeight").isValid()) box->setProperty("qm.fullHeight", box->minimumHeight());
-        tallest = std::max(tallest, box->minimumHeight());
-    }
-    const int others = m_column->layout()->sizeHint().height() - tallest;
-    const int room = m_scroll->viewport()->height() - others;
-    for (QWidget* box : boxes) {
-        const int full = box->property("qm.fullHeight").toInt();
-        box->setFixedHeight(std::clamp(room, std::min(80, full), full));
-    }
+    auto* card = qobject_cast<SermonTextPreviewCard*>(m_preview->card());
+    if (!card) return;
+    const int spacing = static_cast<QVBoxLayout*>(m_column->layout())->spacing();
+    card->setRoom(m_scroll->viewport()->height() - 2 * spacing);
 }
 
 void SermonAssistantView::resizeEvent(QResizeEvent* event) {

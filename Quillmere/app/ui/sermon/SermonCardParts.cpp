@@ -4,6 +4,7 @@
 #include "app/ui/components/QMLabel.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -24,6 +25,16 @@ QPushButton* iconButton(const QString& text, const QString& icon, bool prominent
     identify(b, id, text);
     if (prominent) b->setDefault(true);
     return b;
+}
+
+QHBoxLayout* boxTitleRow(const QPalette& palette, const QString& icon, const QString& title, QWidget* trailing) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(symbolLabel(icon, 14, palette.color(QPalette::WindowText)));
+    row->addWidget(caption(title));
+    row->addStretch(1);
+    row->addWidget(trailing);
+    return row;
 }
 
 QLabel* badge(const QString& text) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPalette;
 class QPushButton;
@@ -15,6 +16,9 @@ namespace qm::SermonCardParts {
 QLabel* caption(const QString& text);
 // A push button with a symbol and an identifier; `prominent` makes it the card's default button.
 QPushButton* iconButton(const QString& text, const QString& icon, bool prominent, const QString& id);
+// A preview box's title row: its symbol and title (semibold subheadline), a flexible space
+// and `trailing` (the box's copy button).
+QHBoxLayout* boxTitleRow(const QPalette& palette, const QString& icon, const QString& title, QWidget* trailing);
 // A small tinted label (the translation or the hymn number of a preview).
 QLabel* badge(const QString& text);
 // The preview's "미리보기 닫기" button.

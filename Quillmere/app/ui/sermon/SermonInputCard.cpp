@@ -101,10 +101,9 @@ void SermonInputCard::addPreviewAndInsertButtons(QHBoxLayout* row, const QString
                                                 QStringLiteral("sermon.%1.preview").arg(idPrefix));
     connect(preview, &QPushButton::clicked, this, [this] { runPreview(); });
     row->addWidget(preview);
-    m_insert = SermonCardParts::iconButton(QStringLiteral("%1에 입력").arg(hostName()), QStringLiteral("text.cursor"), true,
+    const QString insertTitle = QStringLiteral("%1에 입력").arg(hostName());
+    m_insert = SermonCardParts::iconButton(insertTitle, QStringLiteral("text.cursor"), true,
                                            QStringLiteral("sermon.%1.insert").arg(idPrefix));
-    // The accessible name is the button's fixed name, whichever host the label names.
-    m_insert->setAccessibleName(QStringLiteral("스크리벨에 입력"));
     connect(m_insert, &QPushButton::clicked, this, [this] {
         if (m_actions.insertSermonMaterial) m_actions.insertSermonMaterial(m_kind);
     });

@@ -7,14 +7,19 @@
 #include "app/ui/components/QMLabel.h"
 #include "app/ui/sermon/SermonCardParts.h"
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace qm {
 
@@ -37,7 +42,7 @@ SermonTextPreviewCard::SermonTextPreviewCard(AppModel& model, const SermonScreen
     title->addWidget(SermonCardParts::closeButton(palette(), m_actions.dismissSermonPreview));
     v->addLayout(title);
 
-    auto* text = new QPlainTextEdit;
+    auto* text = m_text = new QPlainTextEdit;
     text->setObjectName(QStringLiteral("sermon.preview.text"));
     text->setReadOnly(true);
     text->setPlainText(m_model.sermonPreviewDisplayText());
@@ -63,9 +68,9 @@ SermonTextPreviewCard::SermonTextPreviewCard(AppModel& model, const SermonScreen
         text->setLayoutDirection(Qt::RightToLeft);
     }
     text->setStyleSheet(QStringLiteral("QPlainTextEdit{border:1px solid rgba(0,0,0,40);border-radius:6px;padding:10px;}"));
-    // Tall enough for the whole passage, up to a screenful.
-    const int lines = int(m_model.sermonPreviewText().count(QLatin1Char('\n'))) + 2;
-    text->setFixedHeight(std::clamp(lines * QFontMetrics(text->font()).lineSpacing() + 40, 80, 420));
+    // A first height by its lines; fitText() gives the exact one once the box has its width.
+    const int lines = int(m_model.sermonPreviewText().count(QLatin1Char('\n'))) + 1;
+    text->setFixedHeight(lines * QFontMetrics(text->font()).lineSpacing() + 30);
     v->addWidget(text);
 
     if (!m_model.sermonPreviewBibleContentQualityNotices().empty()) v->addWidget(makeNotices());
@@ -82,6 +87,60 @@ SermonTextPreviewCard::SermonTextPreviewCard(AppModel& model, const SermonScreen
     connect(copy, &QPushButton::clicked, this, [this] { m_actions.copySermonPreview(); });
     actionsRow->addWidget(copy);
     v->addLayout(actionsRow);
+}
+
+void SermonTextPreviewCard::setRoom(int height) {
+    if (height == m_room) return;
+    m_room = height;
+    fitText();
+}
+
+void SermonTextPreviewCard::resizeEvent(QResizeEvent* event) {
+    QMGroupBox::resizeEvent(event);
+    fitText();
+}
+
+void SermonTextPreviewCard::showEvent(QShowEvent* event) {
+    QMGroupBox::showEvent(event);
+    fitText();
+}
+
+// The passage's height at the box's width without a scroll bar, laid out as the box lays it
+// out (each line with its leading), with the document's margin above and below, and the one
+// pixel more the box wants before it counts its last line as shown; and the box's frame and
+// padding.
+int SermonTextPreviewCard::wholeTextHeight() const {
+    const QScrollBar* bar = m_text->verticalScrollBar();
+    const qreal margin = m_text->document()->documentMargin();
+    const qreal width = m_text->viewport()->width() + (bar->isVisible() ? bar->width() : 0) - 2 * margin;
+    if (width <= 0) return 0;
+    const QTextOption option = m_text->document()->defaultTextOption();
+    qreal height = 2 * margin + 1;
+    for (const QString& paragraph : m_text->toPlainText().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, m_text->document()->defaultFont());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            height += line.height();
+        }
+        layout.endLayout();
+    }
+    return int(std::ceil(height)) + m_text->height() - m_text->viewport()->height();
+}
+
+// Whole while the card fits in its room; otherwise as tall as the room leaves beside the
+// card's other rows (three lines at least), the rest reached by scrolling the box.
+void SermonTextPreviewCard::fitText() {
+    if (!m_text || !isVisible()) return;
+    const int whole = wholeTextHeight();
+    if (whole <= 0) return;
+    const int others = sizeHint().height() - m_text->height();
+    const int least = std::min(whole, 3 * QFontMetrics(m_text->font()).lineSpacing() + m_text->height() - m_text->viewport()->height());
+    const int height = m_room > 0 ? std::clamp(m_room - others, least, whole) : whole;
+    m_text->setVerticalScrollBarPolicy(height >= whole ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (m_text->height() != height) m_text->setFixedHeight(height);
 }
 
 QWidget* SermonTextPreviewCard::makeNotices() {

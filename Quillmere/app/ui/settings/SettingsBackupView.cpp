@@ -28,8 +28,9 @@ QLabel* backupCardCaption(const QString& text, QWidget* parent) {
 }
 
 QPushButton* backupCardButton(const QString& title, QWidget* parent) {
+    // Read out as it is shown, the "…" that says a file panel follows included.
     auto* b = new QPushButton(title, parent);
-    b->setAccessibleName(title.endsWith(QStringLiteral("…")) ? title.chopped(1) : title);
+    b->setAccessibleName(title);
     return b;
 }
 

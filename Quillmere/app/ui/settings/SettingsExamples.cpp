@@ -49,8 +49,8 @@ QString bibleBodyPreview(BibleBodyLayout layout, bool showsVerseNumbers, BibleCo
 QString scrivelFontStatusText(size_t fontCount) {
     if (fontCount == 0)
         return QStringLiteral("%1 앱에서 사용할 글꼴을 찾지 못했습니다. %1 설치 상태를 확인해 주세요.").arg(hostName());
-    return QStringLiteral("LibreOffice Writer에서 쓸 수 있는 글꼴 ") + QString::number(qulonglong(fontCount)) +
-           QStringLiteral("개만 표시합니다. 선택한 글꼴은 현재 앱에 임시 등록되어 %1에 전달됩니다.").arg(hostName());
+    return QStringLiteral("%1에서 쓸 수 있는 글꼴 %2개만 표시합니다. 선택한 글꼴은 현재 앱에 임시 등록되어 %1에 전달됩니다.")
+        .arg(hostName(), QString::number(qulonglong(fontCount)));
 }
 
 double clampedToRange(double value, double lower, double upper) {

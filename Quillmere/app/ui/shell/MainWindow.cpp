@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/ui/shell/CancelAction.h"
+#include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMReadingOrder.h"
 #include "app/ui/shell/RootContentView.h"
 #include "platform/NotificationHub.h"
@@ -20,7 +21,8 @@ MainWindow::MainWindow(const WindowContext& context, const QString& initialSecti
     setWindowTitle(QStringLiteral("퀼미어"));
     m_root = new RootContentView(m_context, initialSection, this);
     setCentralWidget(m_root);
-    resize(1120, 800);   // the ideal size; the content keeps at least 960 × 700
+    // The ideal size where the screen has room for it (a laptop's has not).
+    resize(QMDesign::fittedToScreen(QSize(1120, 800), this));
 
     m_navigationMenu = menuBar()->addMenu(QStringLiteral("이동"));
     m_navigationMenu->setObjectName(QStringLiteral("scrivel.menu.navigate"));

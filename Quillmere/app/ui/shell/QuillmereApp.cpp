@@ -4,7 +4,9 @@
 
 #include "app/AppModel.h"
 #include "app/ui/components/QMAccessibleActions.h"
+#include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMPressableToggle.h"
+#include "app/ui/components/QMSheet.h"
 #include "app/ui/corwell/CorwellSermonPreviewWindow.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
@@ -15,6 +17,7 @@ namespace qm {
 
 QuillmereApp::QuillmereApp(const WindowContext& context, QObject* parent) : QObject(parent), m_context(context) {
     QMDesign::publishOpenPopups();   // menus and pop-overs are windows a screen reader can walk to
+    QMDesign::boundScrollAreaChildren();
     QMDesign::keepUnnamedScrollAreasOutOfTabOrder();
     QMDesign::labelNamedComboBoxes();
     QMDesign::checkBoxesActAsClicks();
@@ -37,6 +40,9 @@ void QuillmereApp::openCorwellPreview() {
         // A window of its own; closed, it is deleted, so its reader starts afresh next time.
         m_corwellPreview = new CorwellSermonPreviewWindow(*m_context.model);
         m_corwellPreview->setAttribute(Qt::WA_DeleteOnClose);
+        // Its own sizes, as far as the screen has room for them.
+        m_corwellPreview->setMinimumSize(QMDesign::fittedToScreen(m_corwellPreview->minimumSize(), m_window));
+        m_corwellPreview->resize(QMDesign::fittedToScreen(m_corwellPreview->size(), m_window));
     }
     m_corwellPreview->show();
     m_corwellPreview->raise();
@@ -65,7 +71,7 @@ void QuillmereApp::setShowFirstRunGuide(bool show) {
                                     m_window);
         m_guide->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_guide, &QDialog::finished, this, &QuillmereApp::guideClosed);
-        m_guide->open();
+        QMDesign::presentSheet(m_guide);
     } else if (!show && m_guide) {
         m_guide->done(QDialog::Accepted);
     }

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "app/ui/shell/PreservedResultNotice.h"
 #include "app/ui/components/QMDesign.h"
+#include "app/ui/components/QMSheet.h"
 #include "app/ui/shell/SectionPlaceholder.h"
 #include "app/ui/shell/StatusBarView.h"
 #include "platform/AppRuntime.h"
@@ -40,7 +41,9 @@ RootContentView::RootContentView(const WindowContext& context, const QString& in
       m_corwellShown(showsCorwell()) {
     setObjectName(QStringLiteral("scrivel.root"));
     setAcceptDrops(true);
-    setMinimumSize(960, 700);
+    // Low enough that the window, with its menu bar and a title bar, fits a 1366 × 768 laptop
+    // screen beside a desktop panel, and a 1024 × 700 one: the screens scroll below that.
+    setMinimumSize(960, 580);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -276,10 +279,12 @@ void RootContentView::showSettings() {
     if (!content) {
         content = makeScreenPlaceholder(QStringLiteral("설정"), QStringLiteral("gearshape"), nullptr);
         m_settingsSheet = makeSheet(window(), content, QStringLiteral("설정"), QStringLiteral("scrivel.settings.sheet"));
-        m_settingsSheet->open();
+        QMDesign::presentSheet(m_settingsSheet);
         return;
     }
-    // The settings content brings its own close button and keeps its fixed size.
+    // The settings content brings its own close button and keeps its fixed size, as much of
+    // it as the screen has room for (its cards scroll).
+    content->setFixedSize(QMDesign::fittedToScreen(content->size(), window()));
     auto* settings = new QDialog(window());
     settings->setObjectName(QStringLiteral("scrivel.settings.sheet"));
     settings->setWindowTitle(QStringLiteral("설정"));
@@ -291,7 +296,7 @@ void RootContentView::showSettings() {
     layout->addWidget(content);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_settingsSheet = settings;
-    settings->show();
+    QMDesign::presentSheet(settings);
 }
 
 void RootContentView::showPreservedResult() {
@@ -300,16 +305,16 @@ void RootContentView::showPreservedResult() {
     if (!content) {
         content = makeScreenPlaceholder(QStringLiteral("AI 결과 보기"), QStringLiteral("doc.text.magnifyingglass"), nullptr);
         m_resultSheet = makeSheet(window(), content, QStringLiteral("AI 결과 보기"), QStringLiteral("scrivel.aiResult.sheet"));
-        m_resultSheet->open();
+        QMDesign::presentSheet(m_resultSheet);
         return;
     }
     // The comparison brings its own buttons (its "닫기" and Escape close the sheet) and sets
-    // its own size, which changes with what it shows.
+    // its own size, which changes with what it shows, within the room the screen has.
+    content->setProperty("screenRoom", QMDesign::windowRoom(window()));
     auto* sheet = new QDialog(window());
     sheet->setObjectName(QStringLiteral("scrivel.aiResult.sheet"));
     sheet->setWindowTitle(QStringLiteral("AI 결과 보기"));
     sheet->setAccessibleName(QStringLiteral("AI 결과 보기"));
-    sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -317,7 +322,7 @@ void RootContentView::showPreservedResult() {
     layout->addWidget(content);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_resultSheet = sheet;
-    sheet->open();
+    QMDesign::presentSheet(sheet);
 }
 
 bool RootContentView::acceptDroppedUrls(const QList<QUrl>& urls) {

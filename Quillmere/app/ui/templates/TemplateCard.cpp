@@ -133,7 +133,7 @@ void TemplateCard::bind(const SavedTemplate& t, const QUuid& folderID, const QSt
     m_preview->setText(t.preview);
     m_folder->setText(folderName);
     m_paste->setEnabled(!busy && content);
-    m_paste->setAccessibleName(t.name + QStringLiteral(", 스크리벨에 템플릿 붙이기"));
+    m_paste->setAccessibleName(QStringLiteral("%1, %2에 템플릿 붙이기").arg(t.name, hostName()));
     const QString favoriteText = favorite ? QStringLiteral("즐겨찾기 해제") : QStringLiteral("즐겨찾기 추가");
     m_favorite->setIcon(symbol(favorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
                                favorite ? QColor(0xF2, 0xB7, 0x05) : secondary(palette())));

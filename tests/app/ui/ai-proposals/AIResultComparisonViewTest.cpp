@@ -8,6 +8,7 @@
 #include "app/ui/ai-proposals/AIResultComparisonView.h"
 #include "app/ui/components/QMSectionHeading.h"
 #include "platform/Pasteboard.h"
+#include "../AccessibleNames.h"
 #include "../EventWaits.h"
 
 #include <QCheckBox>
@@ -96,6 +97,19 @@ struct Sheet {
     int dismissals = 0;
 };
 
+// Each button, for either kind of proposal, is named by what it shows (the apply button
+// names the host as this desktop has it).
+TEST(AIResultComparisonView, ButtonsAreNamedByWhatTheyShow) {
+    for (bool inline_ : {true, false}) {
+        SCOPED_TRACE(inline_);
+        Sheet s;
+        if (inline_) s.openInline();
+        else s.openWhole(u("하나 둘"), u("일 이"), true);
+        EXPECT_EQ(test::buttonsNamedOtherwise(s.view.get()), QStringList());
+        EXPECT_EQ(test::hostMisnamed(s.view.get()), QStringList());
+    }
+}
+
 TEST(AIResultComparisonView, TwoOfFourSuggestionsChosenThenAllCleared) {
     Sheet s;
     s.openInline();
@@ -159,6 +173,8 @@ TEST(AIResultComparisonView, AWholeProposalShowsItsNoteAndBothColumns) {
     EXPECT_EQ(s.view->originalText()->toPlainText(), u("빛이 있으라"));
     EXPECT_EQ(s.view->resultText()->toPlainText(), u("빛이 생겨라"));
     EXPECT_EQ(s.view->applyButton()->text(), u("LibreOffice Writer에 제안 표시"));
+    // A screen reader says what the button shows.
+    EXPECT_EQ(s.view->applyButton()->accessibleName(), u("LibreOffice Writer에 제안 표시"));
     EXPECT_TRUE(s.view->applyButton()->isEnabled());
     EXPECT_TRUE(s.view->copyButton()->isEnabled());
 
@@ -322,6 +338,32 @@ TEST(AIResultComparisonView, TheResultColumnKeepsTheProposalsFormatsWithoutReadi
         EXPECT_EQ(f.fontStrikeOut(), row.struckOut);
     }
     EXPECT_EQ(doc->blockCount(), 2);
+}
+
+// On a small screen the sheet keeps within the room the screen leaves for it (its columns
+// scroll); with room enough it keeps its own size.
+TEST(AIResultComparisonView, KeepsWithinTheRoomTheScreenLeaves) {
+    const struct {
+        QSize room;
+        bool suggestions;
+        QSize size;
+    } rows[] = {
+        {QSize(1008, 612), true, QSize(860, 612)},
+        {QSize(1008, 612), false, QSize(860, 560)},
+        {QSize(1350, 680), true, QSize(860, 680)},
+        {QSize(2700, 1400), true, QSize(860, 700)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.room.width()) + "x" + std::to_string(row.room.height()));
+        Sheet s;
+        if (row.suggestions) s.openInline();
+        else s.openWhole(u("하나 둘"), u("일 이"));
+        s.view->setProperty("screenRoom", row.room);
+        EXPECT_EQ(s.view->size(), row.size);
+        // The room holds when the proposal changes.
+        s.model->setIsBusy(true);
+        EXPECT_EQ(s.view->size(), row.size);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QImage>
@@ -308,6 +309,34 @@ TEST(ComboBoxLabels, ANamedComboBoxIsLabelledByItsName) {
     EXPECT_EQ(labels(named), QStringList{QStringLiteral("성경 번역본")});
     EXPECT_EQ(labels(plain), QStringList{});
     for (QLabel* label : window.findChildren<QLabel*>()) EXPECT_TRUE(label->isHidden());
+}
+
+// A scroll area's children are its viewport and its shown scroll bars; a child asked for after
+// its scroll bar went away (as a screen reader asks by the count it read before) is none.
+TEST(ScrollAreaChildren, AChildAskedForAfterItsScrollBarWentIsNone) {
+    QMDesign::boundScrollAreaChildren();
+    QScrollArea area;
+    area.resize(200, 200);
+    auto* content = new QWidget;
+    content->setMinimumSize(100, 600);
+    area.setWidget(content);
+    area.show();
+    ASSERT_TRUE(test::waitUntil([&] { return area.verticalScrollBar()->isVisible(); }));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&area);
+    ASSERT_TRUE(iface);
+    ASSERT_EQ(iface->childCount(), 2);
+    EXPECT_EQ(iface->child(0)->object(), area.viewport());
+    EXPECT_EQ(iface->child(1)->object(), area.verticalScrollBar()->parentWidget());
+    EXPECT_EQ(iface->indexOfChild(iface->child(1)), 1);
+
+    content->setMinimumSize(100, 50);
+    content->resize(100, 50);
+    ASSERT_TRUE(test::waitUntil([&] { return !area.verticalScrollBar()->isVisible(); }));
+    EXPECT_EQ(iface->childCount(), 1);
+    EXPECT_EQ(iface->child(1), nullptr);
+    EXPECT_EQ(iface->child(5), nullptr);
+    EXPECT_EQ(iface->child(-1), nullptr);
+    EXPECT_EQ(iface->child(0)->object(), area.viewport());
 }
 
 // Side by side in a splitter, the panes are read left to right whatever order they were made in.

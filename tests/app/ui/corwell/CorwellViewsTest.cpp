@@ -133,7 +133,10 @@ TEST(CorwellSearchResultCard, CheckboxesWidenThePreviewWithoutTouchingTheModel) 
 
     w.model->setIsBusy(true);
     card.refresh();
-    EXPECT_FALSE(corwellChild<QPushButton>(card, QStringLiteral("corwell.quote.insert.") + id)->isEnabled());
+    auto* insert = corwellChild<QPushButton>(card, QStringLiteral("corwell.quote.insert.") + id);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_FALSE(insert->isEnabled());
+    EXPECT_EQ(insert->accessibleName(), QStringLiteral("LibreOffice Writer에 인용"));
 }
 
 TEST(CorwellSearchResultCard, WithoutContextOrCollection) {

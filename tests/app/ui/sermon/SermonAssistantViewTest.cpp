@@ -5,11 +5,13 @@
 #include "sermon-data/SermonDataService.h"
 
 #include "../../AppModelWorld.h"
+#include "../AccessibleNames.h"
 #include "../EventWaits.h"
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,6 +104,9 @@ TEST(SermonAssistantView, TappingJohnThreeSixteenToEighteenFillsTheFieldPreviews
     chooseJohn(s);
     EXPECT_EQ(s.find<QLineEdit>("sermon.bible.reference")->text(), QStringLiteral("요한복음 3장 16절 ~ 18절"));
     auto* insert = s.find<QPushButton>("sermon.bible.insert");
+    ASSERT_NE(insert, nullptr);
+    // A screen reader names the host the label names.
+    EXPECT_EQ(insert->accessibleName(), QStringLiteral("LibreOffice Writer에 입력"));
     EXPECT_FALSE(insert->isEnabled());   // data not loaded yet
     s.tap("sermon.bible.preview");
     ASSERT_EQ(s.previews.size(), 1u);
@@ -114,6 +119,71 @@ TEST(SermonAssistantView, TappingJohnThreeSixteenToEighteenFillsTheFieldPreviews
     insert->click();
     ASSERT_EQ(s.inserts.size(), 1u);
     EXPECT_EQ(s.inserts[0], SermonMaterialKind::bible);
+}
+
+// On each material's tab, with its preview shown, each button is named by what it shows (the
+// insert buttons name the host as this desktop has it).
+TEST(SermonAssistantView, ButtonsAreNamedByWhatTheyShow) {
+    ScreenWorld s;
+    for (const char* tab : {"sermon.material.bible", "sermon.material.responsiveReading", "sermon.material.hymn"}) {
+        SCOPED_TRACE(tab);
+        s.tap(QString::fromLatin1(tab));
+        s.model->setSermonPreviewKind(s.model->sermonMaterialKind());
+        s.model->setSermonPreviewText(QStringLiteral("[미리보기]\n1. 본문 자리"));
+        s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
+        s.settle();
+        ASSERT_TRUE(s.view->findChild<QPlainTextEdit*>(QStringLiteral("sermon.preview.text")));
+        EXPECT_EQ(test::buttonsNamedOtherwise(s.view.get()), QStringList());
+        EXPECT_EQ(test::hostMisnamed(s.view.get()), QStringList());
+    }
+    s.tap("sermon.material.bible");
+    EXPECT_EQ(s.find<QPushButton>("sermon.bible.insert")->accessibleName(), QStringLiteral("LibreOffice Writer에 입력"));
+}
+
+// The hymn's lyrics are 340 points high whatever the window, with "가사 복사" beside their
+// title, above the text.
+TEST(SermonAssistantView, TheLyricsAreFullHeightWithTheirCopyButtonInTheTitleRow) {
+    ScreenWorld s;
+    s.view->resize(900, 560);
+    s.tap("sermon.material.hymn");
+    s.model->setSermonPreviewKind(SermonMaterialKind::hymn);
+    s.model->setSermonPreviewText(QStringLiteral("1장 1절 1행 가사 자리\n1장 1절 2행 가사 자리"));
+    s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
+    s.settle();
+    auto* text = s.find<QPlainTextEdit>("sermon.preview.text");
+    auto* copy = s.find<QPushButton>("sermon.preview.copyLyrics");
+    ASSERT_TRUE(text && copy);
+    EXPECT_EQ(text->height(), 340);
+    QLabel* title = nullptr;
+    for (auto* l : copy->parentWidget()->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("가사")) title = l;
+    ASSERT_TRUE(title);
+    QWidget* box = copy->parentWidget();
+    const QRect copyAt(copy->mapTo(box, QPoint(0, 0)), copy->size());
+    const QRect titleAt(title->mapTo(box, QPoint(0, 0)), title->size());
+    const QRect textAt(text->mapTo(box, QPoint(0, 0)), text->size());
+    EXPECT_TRUE(copyAt.top() < titleAt.bottom() && titleAt.top() < copyAt.bottom()) << "not in the title row";
+    EXPECT_LT(copyAt.bottom(), textAt.top());
+}
+
+// Each material's tab shows a symbol, none the same as another's.
+TEST(SermonAssistantView, EachMaterialTabHasASymbolOfItsOwn) {
+    // The offscreen platform knows no icon folders; the desktop's theme provides the symbols.
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(paths + QStringList{QStringLiteral("/usr/share/icons")});
+    ScreenWorld s;
+    std::vector<QImage> drawn;
+    for (const char* tab : {"sermon.material.bible", "sermon.material.responsiveReading", "sermon.material.hymn"}) {
+        SCOPED_TRACE(tab);
+        auto* button = s.find<QAbstractButton>(QString::fromLatin1(tab));
+        ASSERT_TRUE(button);
+        ASSERT_FALSE(button->icon().isNull());
+        const QImage image = button->icon().pixmap(QSize(16, 16)).toImage();
+        ASSERT_FALSE(image.isNull());
+        for (const QImage& other : drawn) EXPECT_NE(image, other);
+        drawn.push_back(image);
+    }
+    QIcon::setThemeSearchPaths(paths);
 }
 
 TEST(SermonAssistantView, EnglishTranslationWritesTheShortReference) {
@@ -337,39 +407,46 @@ TEST(SermonAssistantView, AMaterialsStatusDoesNotFollowTheUserToAnotherTab) {
     EXPECT_EQ(s.model->status(), QStringLiteral("선택한 성경구절을 입력하는 중"));
 }
 
-// A whole chapter previewed in a window of ordinary height: the preview scrolls in its own box;
-// the reference field and the insert button stay inside the visible part of the screen.
-TEST(SermonAssistantView, ALongPreviewLeavesTheFieldAndTheInsertButtonInView) {
+// Previews in a window of ordinary height: a psalm's heading and six verses are shown whole,
+// without a scroll bar of their own; a whole chapter fills the column and scrolls in its own
+// box, and the reference field and the insert button below it are reached by scrolling the
+// column.
+TEST(SermonAssistantView, APassageIsShownWholeAndAChapterScrollsInItsOwnBox) {
     ScreenWorld s;
     s.view->resize(900, 640);
     s.model->setSermonLoadingState(SermonLoadingState::ready());
     s.settle();
-    // A short passage first, as a user previews one before a longer one.
-    s.model->setSermonPreviewKind(SermonMaterialKind::bible);
-    s.model->setSermonPreviewText(QStringLiteral("[개역한글 · 요한복음 3장 16절]\n16. 요한복음 3장 16절 본문 자리"));
-    s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
-    s.settle();
-    QString chapter = QStringLiteral("[개역한글 · 요한복음 3장 1절 ~ 36절]");
-    for (int v = 1; v <= 36; ++v) chapter += QStringLiteral("\n%1. 요한복음 3장 %1절 본문 자리").arg(v);
-    s.model->setSermonPreviewKind(SermonMaterialKind::bible);
-    s.model->setSermonPreviewText(chapter);
-    s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
     auto* scroll = s.find<QScrollArea>("sermon.materialColumn");
     auto* field = s.find<QLineEdit>("sermon.bible.reference");
     auto* insert = s.find<QPushButton>("sermon.bible.insert");
     ASSERT_TRUE(scroll && field && insert);
     const auto inView = [&](QWidget* w) {
         const QRect box(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
-        return scroll->viewport()->rect().contains(box);
+        return w->isVisible() && scroll->viewport()->rect().contains(box);
     };
-    // Once the preview is laid out and the scroll to it has ended.
-    int last = -1;
+    const auto preview = [&] { return s.view->findChild<QPlainTextEdit*>(QStringLiteral("sermon.preview.text")); };
+
+    QString psalm = QStringLiteral("[개역한글 · 시편 23편 1절 ~ 6절]");
+    for (int v = 1; v <= 6; ++v) psalm += QStringLiteral("\n%1. 시편 23편 %1절 본문 자리").arg(v);
+    s.model->setSermonPreviewKind(SermonMaterialKind::bible);
+    s.model->setSermonPreviewText(psalm);
+    s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
+    // The box grows to the whole passage, and the column brings it into view.
     EXPECT_TRUE(test::waitUntil([&] {
-        const int now = scroll->verticalScrollBar()->value();
-        const bool settled = now == last && s.find<QPlainTextEdit>("sermon.preview.text") && inView(field) && inView(insert);
-        last = now;
-        return settled;
-    }))
-        << "field at " << field->mapTo(scroll->viewport(), QPoint(0, 0)).y() << ", viewport "
-        << scroll->viewport()->height();
+        QPlainTextEdit* text = preview();
+        return text && inView(text) && text->document()->blockCount() == 7 && text->verticalScrollBar()->maximum() == 0;
+    })) << "box " << (preview() ? preview()->height() : -1) << ", scrolls " << (preview() ? preview()->verticalScrollBar()->maximum() : -1);
+
+    QString chapter = QStringLiteral("[개역한글 · 요한복음 3장 1절 ~ 36절]");
+    for (int v = 1; v <= 36; ++v) chapter += QStringLiteral("\n%1. 요한복음 3장 %1절 본문 자리").arg(v);
+    s.model->setSermonPreviewText(chapter);
+    s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
+    // The box no taller than the column shows, the rest of the chapter scrolled to in it.
+    EXPECT_TRUE(test::waitUntil([&] {
+        QPlainTextEdit* text = preview();
+        return text && inView(text) && text->document()->blockCount() == 37 && text->verticalScrollBar()->maximum() > 0;
+    })) << "box " << (preview() ? preview()->height() : -1) << ", viewport " << scroll->viewport()->height();
+    // The form goes on below the preview.
+    scroll->ensureWidgetVisible(insert);
+    EXPECT_TRUE(test::waitUntil([&] { return inView(field) && inView(insert); }));
 }

@@ -58,6 +58,7 @@ TEST(SettingsBackupView, ImportAsksThenSchedulesAFreshFile) {
               u("앱을 다시 열 때 현재 도구·화면 설정을 바꿉니다. 바꾸기 전 설정은 별도 보관하며, 템플릿과 반토르 팩은 유지합니다."));
     EXPECT_EQ(w.dialogs.alertsShown[0].defaultButton, u("복원 예약"));
     EXPECT_EQ(w.dialogs.alertsShown[0].cancelButton, u("취소"));
+    ASSERT_FALSE(w.dialogs.openShown.empty());
     EXPECT_EQ(w.dialogs.openShown[0].allowedSuffixes, QStringList{u("quillmeresettings")});
     EXPECT_FALSE(w.pendingExists());
     EXPECT_EQ(w.notice(), u("이전 알림"));

@@ -1,5 +1,6 @@
 // The settings cards' live examples and read-back clamps, written out.
 #include "app/ui/settings/SettingsExamples.h"
+#include "host-automation/HostName.h"
 #include "church-calendar/HeaderBibleDisplaySettings.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,15 @@ TEST(SettingsExamples, HostFontStatusText) {
               u("LibreOffice Writer 앱에서 사용할 글꼴을 찾지 못했습니다. LibreOffice Writer 설치 상태를 확인해 주세요."));
     EXPECT_EQ(SettingsExamples::scrivelFontStatusText(12),
               u("LibreOffice Writer에서 쓸 수 있는 글꼴 12개만 표시합니다. 선택한 글꼴은 현재 앱에 임시 등록되어 LibreOffice Writer에 전달됩니다."));
+}
+
+// Another host profile's name goes into every place the sentence names the host.
+TEST(SettingsExamples, HostFontStatusTextNamesTheChosenHost) {
+    const QString before = hostName();
+    setHostName(u("Quillmere Test Host"));
+    const QString text = SettingsExamples::scrivelFontStatusText(3);
+    setHostName(before);
+    EXPECT_EQ(text, u("Quillmere Test Host에서 쓸 수 있는 글꼴 3개만 표시합니다. 선택한 글꼴은 현재 앱에 임시 등록되어 Quillmere Test Host에 전달됩니다."));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // opening task's key-presence question and the previews that follow a real change.
 #include "../../AppModelWorld.h"
 #include "../EventWaits.h"
+#include "../AccessibleNames.h"
 #include "ai/KeychainClient.h"
 #include "ai/KeychainStorage.h"
 #include "app/ui/settings/DeferredSettingsCard.h"
@@ -150,6 +151,21 @@ TEST(SettingsView, CardsAreBuiltWhenTheyComeIntoView) {
     settleEvents();
     EXPECT_TRUE(view.card(u("세션 진단"))->isBuilt());
     (void)built;
+}
+
+// Every card made (scrolled through once, with a pack so that all are there): each button is
+// named by what it shows, and nothing names the host as it is not named here.
+TEST(SettingsView, ButtonsAreNamedByWhatTheyShow) {
+    SettingsViewWorld w(true);
+    SettingsView& view = w.make();
+    view.show();
+    settleEvents();
+    auto* scroll = view.findChild<QScrollArea*>(u("scrivel.settings.cards"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settleEvents();
+    ASSERT_TRUE(view.card(u("세션 진단"))->isBuilt());
+    EXPECT_EQ(test::buttonsNamedOtherwise(&view), QStringList());
+    EXPECT_EQ(test::hostMisnamed(&view), QStringList());
 }
 
 TEST(SettingsView, PresenceAnswerAfterASaveIsDropped) {

@@ -94,6 +94,7 @@ TEST(WorkspaceCards, FoldersFollowTheLayoutAndResetLeavesThemOff) {
     w.model->createEditingToolFolder(u("내 폴더"));
     settleWorkspaceEvents();
     EXPECT_EQ(card.checkboxes().back()->text(), u("내 폴더"));
+    ASSERT_FALSE(w.model->editingToolLayout().folders.empty());
     const QUuid mine = w.model->editingToolLayout().folders.back().id;
     card.checkboxes().back()->click();
     settleWorkspaceEvents();

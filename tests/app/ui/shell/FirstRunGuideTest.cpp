@@ -1,5 +1,6 @@
 // The first-run guide: pages and buttons, its keys, the trust label, and what finishing
 // it does in the application (completion flag, settings afterwards).
+#include "../AccessibleNames.h"
 #include "../WindowWorld.h"
 #include "app/ui/shell/FirstRunGuide.h"
 #include "app/ui/shell/MainWindow.h"
@@ -48,6 +49,19 @@ TEST(FirstRunGuide, PagesShowTheirCounterTitleAndButtons) {
         EXPECT_EQ((r.start ? g.dialog.startButton() : g.dialog.nextButton())->isDefault(), true) << r.step;
     }
     EXPECT_TRUE(g.finishes.empty());
+}
+
+// On every page each button is named by what it shows, and nothing names the host as it is
+// not named here.
+TEST(FirstRunGuide, ButtonsAreNamedByWhatTheyShowOnEveryPage) {
+    WindowWorld world;
+    Guide g(world);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(test::buttonsNamedOtherwise(&g.dialog), QStringList());
+        EXPECT_EQ(test::hostMisnamed(&g.dialog), QStringList());
+        press(&g.dialog, Qt::Key_Return);
+    }
 }
 
 TEST(FirstRunGuide, ReturnAdvancesAndFinishesOnTheLastPage) {

@@ -144,6 +144,7 @@ TEST(GUIPerformanceRenderProbe, TextThatIsNotReallyOnScreenOrNotExactlyEqualIsNo
         w.text->move(10, 10);
         w.text->show();
         ASSERT_TRUE(w.reported());
+        ASSERT_FALSE(w.reports.empty());
         EXPECT_EQ(w.reports.front(), (Report{id, true}));
         for (auto* t : w.area->findChildren<QWidget*>()) if (t->isWindow()) delete t;
     }
@@ -200,6 +201,7 @@ TEST(GUIPerformanceRenderProbe, WaitsForAMarkerDrawnForThisRequestAndImage) {
     cover->hide();
     ASSERT_TRUE(w.reported());
     EXPECT_TRUE(marker->hasDrawn());
+    ASSERT_FALSE(w.reports.empty());
     EXPECT_EQ(w.reports.front(), (Report{id, true}));
 }
 
@@ -303,6 +305,7 @@ TEST(GUIPerformanceRenderProbe, ARequestMadeBeforeTheProbeIsInAWindowStartsWhenI
     EXPECT_FALSE(w.probe->scheduledID());
     ASSERT_TRUE(w.showAndActivate());
     ASSERT_TRUE(w.reported());
+    ASSERT_FALSE(w.reports.empty());
     EXPECT_EQ(w.reports.front(), (Report{id, true}));
 }
 

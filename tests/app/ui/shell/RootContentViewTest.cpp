@@ -10,6 +10,7 @@
 #include "app/ui/shell/HeaderNavigation.h"
 #include "church-calendar/ScrivelChurchCalendarViewModel.h"
 #include <QDropEvent>
+#include <cstdlib>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -17,7 +18,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace qm {
 namespace {
@@ -82,6 +85,36 @@ TEST(RootContentView, SettingsRequestOpensTheSheetOnceAndClearsTheFlag) {
     sheet->accept();
     WindowWorld::settle();
     EXPECT_FALSE(root.settingsSheet());
+}
+
+// The settings are a sheet of the main window: modal to it alone, opened on its centre and
+// following it when it moves. (Centred up to the frames the platform draws, which a window
+// learns only once it is shown.)
+TEST(RootContentView, TheSettingsSheetIsModalToTheWindowAndStaysOnItsCentre) {
+    WindowWorld world;
+    RootContentView root(world.context(), QStringLiteral("템플릿"));
+    root.move(0, 0);
+    root.show();
+    ASSERT_TRUE(test::waitUntil([&] { return root.windowHandle() && root.windowHandle()->isExposed(); }));
+    root.showSettings();
+    QDialog* sheet = root.settingsSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->parentWidget()->window(), &root);
+    const auto onCentre = [&] {
+        const QPoint off = sheet->frameGeometry().center() - root.frameGeometry().center();
+        return sheet->isVisible() && std::abs(off.x()) <= 8 && std::abs(off.y()) <= 8;
+    };
+    EXPECT_TRUE(test::waitUntil(onCentre)) << "sheet at " << sheet->frameGeometry().center().x() << ","
+                                           << sheet->frameGeometry().center().y();
+    // Moved where the sheet still has room on the screen on every side.
+    const QRect screen = root.screen()->availableGeometry();
+    const QPoint to = screen.width() >= 1400 ? QPoint(200, 100) : QPoint(-120, 0);
+    root.move(to);
+    ASSERT_TRUE(test::waitUntil([&] { return root.pos() == to; })) << "the window did not move";
+    EXPECT_TRUE(test::waitUntil(onCentre)) << "sheet at " << sheet->frameGeometry().center().x() << ","
+                                           << sheet->frameGeometry().center().y();
+    sheet->reject();
 }
 
 TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
@@ -300,7 +333,8 @@ TEST(RootContentView, EverySectionNotYetBuiltShowsItsTitleInAnEmptyState) {
         ASSERT_TRUE(empty) << rawValue(s).toStdString();
         EXPECT_EQ(empty->titleLabel()->text(), rawValue(s));
     }
-    EXPECT_EQ(root.minimumSize(), QSize(960, 700));
+    // Small enough to fit a laptop's screen with its panel and the window's title bar.
+    EXPECT_EQ(root.minimumSize(), QSize(960, 580));
 }
 
 }  // namespace

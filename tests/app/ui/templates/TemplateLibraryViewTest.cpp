@@ -2,6 +2,7 @@
 // the sections and their search, the empty states, moves and the focus that follows them,
 // the names offered for an export, the usage banner and the recovery notice.
 #include "TemplateScreenWorld.h"
+#include "../AccessibleNames.h"
 
 #include "AssistiveText.h"
 #include "app/ui/components/QMAccessibleActions.h"
@@ -30,6 +31,14 @@ QAction* entry(QMenu& menu, const QString& text) {
     return nullptr;
 }
 
+// Each button of the screen, its sidebar and its cards is named by what it shows, and nothing
+// names the host as it is not named here (the cards' paste buttons name it as this desktop has it).
+TEST(TemplateLibraryView, ButtonsAreNamedByWhatTheyShow) {
+    TemplateScreenWorld w;
+    EXPECT_EQ(test::buttonsNamedOtherwise(w.view.get()), QStringList());
+    EXPECT_EQ(test::hostMisnamed(w.view.get()), QStringList());
+}
+
 TEST(TemplateLibraryView, BadgesCountLiveTemplatesAndShowNoZero) {
     TemplateScreenWorld w;
     // A favourite and a recent entry of a template the library no longer holds.
@@ -55,6 +64,7 @@ TEST(TemplateLibraryView, BadgesCountLiveTemplatesAndShowNoZero) {
 TEST(TemplateLibraryView, FolderMenusOfferOnlyPossibleMoves) {
     TemplateScreenWorld w;
     QMenu first, last;
+    ASSERT_GE(std::size_t(w.model->folders().size()), 3u);
     w.view->populateFolderMenu(&first, w.model->folders()[0]);
     w.view->populateFolderMenu(&last, w.model->folders()[2]);
     EXPECT_EQ(entries(first), (QStringList{"위로 이동 (off)", "아래로 이동", "이름 변경", "이 폴더 내보내기", "삭제"}));
@@ -62,6 +72,7 @@ TEST(TemplateLibraryView, FolderMenusOfferOnlyPossibleMoves) {
 
     TemplateScreenWorld lone(TemplateFolderList{{tid(1), QStringLiteral("하나"), {}}});
     QMenu only;
+    ASSERT_FALSE(lone.model->folders().empty());
     lone.view->populateFolderMenu(&only, lone.model->folders()[0]);
     EXPECT_EQ(entries(only), (QStringList{"위로 이동 (off)", "아래로 이동 (off)", "이름 변경", "이 폴더 내보내기", "삭제"}));
 }
@@ -113,7 +124,9 @@ TEST(TemplateLibraryView, CardMenusFollowTheTemplatesPlace) {
         {tid(1), QStringLiteral("기도"), {sample(QStringLiteral("가"), 11), sample(QStringLiteral("나"), 12), sample(QStringLiteral("다"), 13, QString())}},
         {tid(2), QStringLiteral("찬양"), {}}});
     QMenu top, bottom;
+    ASSERT_GE(std::size_t(w.model->folders().size()), 2u);
     const auto& templates = w.model->folders()[0].templates;
+    ASSERT_GE(std::size_t(templates.size()), 3u);
     w.view->populateTemplateMenu(&top, templates[0], tid(1));
     w.view->populateTemplateMenu(&bottom, templates[2], tid(1));
     EXPECT_EQ(entries(top), (QStringList{"위로 이동 (off)", "아래로 이동", "이름 변경", "내용 복사", "복제", "다른 폴더로 이동", "삭제"}));
@@ -252,6 +265,7 @@ TEST(TemplateLibraryView, AfterAMoveFocusLandsOnTheMovedItemsMenuButton) {
         {tid(2), QStringLiteral("찬양"), {}}});
     w.show();
     w.view->moveFolder(tid(2), ReorderDirection::up);
+    ASSERT_FALSE(w.model->folders().empty());
     EXPECT_EQ(w.model->folders()[0].id, tid(2));
     ASSERT_TRUE(templateWaitUntil([&] { return QApplication::focusWidget() == w.view->sidebar()->folderRow(tid(2))->menuButton(); }));
 
@@ -333,7 +347,7 @@ TEST(TemplateLibraryView, CardsNameTheirButtonsAndPasteOnlyWithContent) {
     EXPECT_EQ(space->iconName(), QStringLiteral("doc.richtext"));
     EXPECT_FALSE(empty->pasteButton()->isEnabled());
     EXPECT_EQ(empty->iconName(), QStringLiteral("doc.badge.gearshape"));
-    EXPECT_EQ(space->pasteButton()->accessibleName(), QStringLiteral("공백, 스크리벨에 템플릿 붙이기"));
+    EXPECT_EQ(space->pasteButton()->accessibleName(), QStringLiteral("공백, LibreOffice Writer에 템플릿 붙이기"));
     EXPECT_EQ(space->menuButton()->accessibleName(), QStringLiteral("공백 템플릿 관리"));
     EXPECT_EQ(space->favoriteButton()->accessibleName(), QStringLiteral("즐겨찾기 추가"));
     space->favoriteButton()->click();
@@ -360,7 +374,7 @@ TEST(TemplateLibraryView, TheLongListKeepsCardsOnlyNearTheViewport) {
     TemplateCard* last = list->reveal(tid(10000 + 1999));
     ASSERT_TRUE(last);
     EXPECT_EQ(last->boundTemplate().name, QStringLiteral("템플릿 1999"));
-    EXPECT_EQ(last->pasteButton()->accessibleName(), QStringLiteral("템플릿 1999, 스크리벨에 템플릿 붙이기"));
+    EXPECT_EQ(last->pasteButton()->accessibleName(), QStringLiteral("템플릿 1999, LibreOffice Writer에 템플릿 붙이기"));
     EXPECT_LT(list->liveCardCount(), 20);
     EXPECT_FALSE(list->cardFor(tid(10000)));
 }

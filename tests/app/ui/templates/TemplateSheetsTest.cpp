@@ -117,6 +117,7 @@ TEST(TemplateImportPreviewSheet, RowsShowTheCountsAndThePolicyLineFollowsTheSett
     sheet.cancelButton()->click();
     EXPECT_FALSE(w.model->pendingTemplateImport());
     EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 불러오기를 취소했습니다."));
+    ASSERT_FALSE(w.model->diagnosticLog().entries().empty());
     EXPECT_EQ(w.model->diagnosticLog().entries().back().event, Event::templateImportCancelled);
     EXPECT_FALSE(sheet.isVisible());
 }
@@ -133,12 +134,14 @@ TEST(TemplateImportPreviewSheet, AConfirmationTheModelRefusesClosesTheSheet) {
     w.view->importLibrary();
     ASSERT_TRUE(w.view->importPreviewSheet());
     TemplateImportPreviewSheet* sheet = w.view->importPreviewSheet();
+    ASSERT_FALSE(w.dialogs->openShown.empty());
     EXPECT_EQ(w.dialogs->openShown.back().message, QStringLiteral("퀼미어 템플릿 백업을 선택하세요."));
     w.model->setImportPolicy(ImportConflictPolicy::replace);
     sheet->confirmButton()->click();
     EXPECT_FALSE(w.model->pendingTemplateImport());
     EXPECT_EQ(w.model->status(), QStringLiteral("미리보기 이후 템플릿이나 충돌 설정이 바뀌었습니다. 파일을 다시 선택해 주세요."));
     EXPECT_TRUE(templateWaitUntil([&] { return !w.view->importPreviewSheet(); }));
+    ASSERT_FALSE(w.model->diagnosticLog().entries().empty());
     EXPECT_EQ(w.model->diagnosticLog().entries().back().event, Event::templateImportRejected);
 }
 

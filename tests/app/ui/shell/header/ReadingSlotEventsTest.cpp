@@ -3,6 +3,7 @@
 #include "HeaderWorld.h"
 #include "app/ui/shell/header/HeaderChurchCalendarTopReadingView.h"
 #include <gtest/gtest.h>
+#include "TestSupport.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -33,7 +34,7 @@ TEST(HeaderReadingSlot, RefreshWhileTheSermonDataLoads) {
     slot.view->refresh();
     EXPECT_EQ(w.calendar->readingGeneration(), before + 1);   // the calendar is refreshed
     EXPECT_EQ(slot.verseRefreshes, 0);                        // the verse is not
-    EXPECT_EQ(w.calendar->snapshot()->sunday, CCLocalDate(2026, 3, 8));
+    EXPECT_EQ(QM_VALUE(w.calendar->snapshot()).sunday, CCLocalDate(2026, 3, 8));
     // The same state assigned again is no change.
     w.model->setSermonLoadingState(loading);
     EXPECT_EQ(w.calendar->readingGeneration(), before + 1);
@@ -92,14 +93,14 @@ TEST(HeaderReadingSlot, MidnightWaits) {
     slot.host.show();   // on screen: refreshed, and the wait begins
     ASSERT_EQ(w.timer->waits.size(), 1u);
     EXPECT_EQ(w.timer->waits.back(), 1800000ms);
-    EXPECT_EQ(w.calendar->snapshot()->sunday, CCLocalDate(2026, 3, 8));
+    EXPECT_EQ(QM_VALUE(w.calendar->snapshot()).sunday, CCLocalDate(2026, 3, 8));
     // Midnight: the calendar turns to Sunday's own day and the next wait is a whole day.
     w.clock.current = seoul(2026, 3, 8, 0, 0, 0, 20);
     const int64_t generation = w.calendar->readingGeneration();
     const int verses = slot.verseRefreshes;
     w.timer->pending();
     EXPECT_EQ(w.calendar->readingGeneration(), generation + 1);
-    EXPECT_EQ(w.calendar->snapshot()->today, CCLocalDate(2026, 3, 8));
+    EXPECT_EQ(QM_VALUE(w.calendar->snapshot()).today, CCLocalDate(2026, 3, 8));
     EXPECT_EQ(slot.verseRefreshes, verses);   // only the calendar
     ASSERT_EQ(w.timer->waits.size(), 2u);
     EXPECT_EQ(w.timer->waits.back(), 86399980ms);

@@ -1,4 +1,4 @@
-#include "doctrine-ui/DoctrineParagraphLayout.h"
+#include "doctrine-ui/ParagraphLayout/DoctrineParagraphLayout.h"
 
 #include "foundation/Regex.h"
 #include "foundation/Text.h"
