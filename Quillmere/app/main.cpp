@@ -46,6 +46,7 @@
 #include "platform/HandedOverFiles.h"
 #include "platform/SessionInstance.h"
 #include <QApplication>
+#include <malloc.h>
 #include <QIcon>
 #include <QTimer>
 #include <QMessageBox>
@@ -381,6 +382,10 @@ void sayStartNotices(qm::AppModel& model, QStringList notices) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
+    // Large buffers (a card's drawn background, images) are mapped on their own and returned
+    // when freed. glibc otherwise raises this threshold after the first such buffer is freed,
+    // and later ones stay in the heap for the rest of the session.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     qm::FontCatalog::prepareInBackground();
     QApplication app(argc, argv);
     prepareApplication(app);
