@@ -13,6 +13,7 @@ int32_t KeychainStatus::of(SecretStatus status) {
     case SecretStatus::Locked: return locked;
     case SecretStatus::NoService: return noService;
     case SecretStatus::TimedOut: return timedOut;
+    case SecretStatus::PromptDismissed: return promptDismissed;
     case SecretStatus::Unavailable: return refused;
     }
     return refused;

@@ -2,12 +2,13 @@
 // The five operations on the one secret-store item of the OpenAI API key, answering
 // status numbers. KeychainStorage is the only user; tests give it a client of their own.
 //
-// Status numbers (stable; they appear in the Korean failure texts):
+// Status numbers (stable; they choose the words of the Korean failure texts, never shown):
 //      0  success
 //  -25300 no such item
 //  -25308 the item is locked; reads never unlock it
 //  -25291 no secret service on the session bus (or no session bus)
 //  -25293 the service refused the access or failed otherwise
+//    -128 the keyring's unlock prompt was dismissed
 //     -36 the service did not answer within the call's time-out
 //      -4 the client cannot check presence
 #include <QByteArray>
@@ -29,6 +30,7 @@ inline constexpr int32_t locked = -25308;
 inline constexpr int32_t noService = -25291;
 inline constexpr int32_t refused = -25293;
 inline constexpr int32_t timedOut = -36;
+inline constexpr int32_t promptDismissed = -128;
 inline constexpr int32_t unimplemented = -4;
 int32_t of(SecretStatus status);
 }  // namespace KeychainStatus

@@ -1,6 +1,7 @@
 #pragma once
-// The failures of the API key's store, each with its Korean text; the status numbers are
-// the secret store's (see KeychainClient).
+// The failures of the API key's store, each with its Korean text: what happened in the
+// desktop's keyring and what to do next. The status numbers (see KeychainClient) choose the
+// words and never appear in them.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "app/AppModel.h"
 
+#include "foundation/FileErrorText.h"
+
 #include "app/SettingsKeys.h"
 #include "app/SettingsReader.h"
 #include <algorithm>
@@ -111,6 +113,10 @@ CorwellCitationPreferences AppModel::corwellCitationPreferences() const {
 
 QString AppModel::templateLibraryUnreadableMessage() {
     return QStringLiteral("템플릿을 읽지 못했습니다. 원본 파일을 보존했으며 저장을 덮어쓰지 않습니다. 백업 파일을 확인해 주세요.");
+}
+
+QString AppModel::templateWritesRefusedText(int errnoValue) {
+    return QStringLiteral("템플릿을 저장할 수 없습니다. ") + files::koreanStorageReason(errnoValue);
 }
 
 AppModel::~AppModel() = default;

@@ -100,6 +100,10 @@ class AppModel : public QObject,
     QM_PUBLISHED(TemplateFolderList, folders, setFolders)
     QM_PUBLISHED(OptionalUuid, selectedFolderID, setSelectedFolderID)
     QM_PUBLISHED(bool, templateRecoveryRequired, setTemplateRecoveryRequired)
+    // Why the library's storage takes no writes, or why the file could not be read, as one
+    // sentence for the template screen; empty while the storage is fine. Such a library is
+    // not damaged: no backup is offered for it.
+    QM_PUBLISHED(QString, templateStorageProblem, setTemplateStorageProblem)
     QM_PUBLISHED(OptionalTemplateImportPreview, pendingTemplateImport, setPendingTemplateImport)
 
     // Header verse
@@ -235,6 +239,8 @@ public:
     QUuid corwellSearchGeneration;
 
     static QString templateLibraryUnreadableMessage();
+    // The template screen's sentence for a storage that takes no writes (errno's reason).
+    static QString templateWritesRefusedText(int errnoValue);
 
     // The sermon assistant's view of the model (its published fields above match it).
     void setOperationCancelled(bool cancelled) override { operationCancelled = cancelled; }
@@ -349,10 +355,14 @@ private:
     void resetSermonMaterialState();
     void resetCorwellState();
     void loadAISettingsAndDataPack();
-    bool loadTemplateLibrary();   // false: unreadable, left as it is
+    struct TemplateLibraryStart {
+        bool failed = false;   // unreadable, left as it is
+        QString message;       // the start-up message, empty when all is well
+    };
+    TemplateLibraryStart loadTemplateLibrary();
     void loadDisplaySettings();
     void loadSermonDefaultStyle();
-    void finishStart(bool templateLoadFailed);
+    void finishStart(const TemplateLibraryStart& templates);
     LocalEditingServices localEditingServices();
     AIProposalServices aiProposalServices();
     void writeSetting(const char* key, const PlistValue& value);

@@ -6,6 +6,8 @@
 #include "app/SettingsKeys.h"
 #include "app/SettingsReader.h"
 #include "editing-engine/EditingToolStore.h"
+#include "foundation/FileErrorText.h"
+#include "foundation/Files.h"
 #include "settings/HeaderBibleTextSizePreference.h"
 #include <algorithm>
 
@@ -44,10 +46,10 @@ void AppModel::start() {
     resetSermonMaterialState();
     resetCorwellState();
     loadAISettingsAndDataPack();
-    const bool templateLoadFailed = !loadTemplateLibrary();
+    const TemplateLibraryStart templates = loadTemplateLibrary();
     loadDisplaySettings();
     loadSermonDefaultStyle();
-    finishStart(templateLoadFailed);
+    finishStart(templates);
 }
 
 void AppModel::startCoreState() {
@@ -66,6 +68,7 @@ void AppModel::startCoreState() {
 
     // 3. Template library state (folders in step 23)
     m_templateRecoveryRequired = false;
+    m_templateStorageProblem = QString();
     m_pendingTemplateImport.reset();
     m_selectedFolderID.reset();
 
@@ -220,20 +223,37 @@ void AppModel::loadAISettingsAndDataPack() {
     // 22. templateClipboardWriter is fixed in m_services
 }
 
-bool AppModel::loadTemplateLibrary() {
+AppModel::TemplateLibraryStart AppModel::loadTemplateLibrary() {
     // 23. Template library
-    bool loaded = true;
+    TemplateLibraryStart start;
+    TemplateLibraryStore& store = *m_services.templateLibraryStore;
     try {
-        m_folders = m_services.templateLibraryStore->loadAndMigrate().folders;
+        m_folders = store.loadAndMigrate().folders;
+        // Found, but on a storage that takes no writes: shown as it is, and said so.
+        if (const auto refusal = store.file().storageRefusal()) {
+            m_templateStorageProblem = templateWritesRefusedText(*refusal);
+            start.message = QStringLiteral("템플릿 저장소에 쓸 수 없어 템플릿을 읽기 전용으로 열었습니다. ") +
+                            files::koreanStorageReason(*refusal) +
+                            QStringLiteral(" 바꾼 내용은 저장되지 않으니 저장 폴더의 쓰기 권한과 남은 공간을 확인해 주세요.");
+        }
+    } catch (const files::FileError& e) {
+        // The disk would not give the file: nothing says it is damaged, so no backup is offered.
+        start.failed = true;
+        const QString reason = e.errnoValue() ? files::koreanStorageReason(e.errnoValue()) : QString();
+        m_templateStorageProblem = QStringLiteral("템플릿 파일을 읽지 못했습니다. ") + reason;
+        start.message = QStringLiteral("템플릿 파일을 읽지 못했습니다. ") + reason +
+                        QStringLiteral(" 원본 파일은 그대로 두었습니다. 원인을 해결한 뒤 템플릿 화면의 ‘파일 다시 읽기’를 눌러 주세요.");
+        m_folders.clear();
     } catch (...) {
         // The error itself is not shown; the file is left as it is.
-        loaded = false;
+        start.failed = true;
+        start.message = templateLibraryUnreadableMessage();
         m_folders.clear();
     }
     if (m_folders.empty())
         m_folders = {TemplateFolder{m_services.newUuid(), TemplateFolder::defaultFolderName(), {}}};
     m_selectedFolderID = m_folders.front().id;
-    return loaded;
+    return start;
 }
 
 void AppModel::loadDisplaySettings() {
@@ -296,7 +316,8 @@ void AppModel::loadSermonDefaultStyle() {
     writeSetting(keys::sermonDefaultReferenceBodySpacing, PlistValue(int64_t(0)));
 }
 
-void AppModel::finishStart(bool templateLoadFailed) {
+void AppModel::finishStart(const TemplateLibraryStart& templates) {
+    const bool templateLoadFailed = templates.failed;
     const UserDefaults& d = *m_services.defaults;
 
     // 29. Templates per material kind, through the setters (a malformed key becomes "")
@@ -311,7 +332,7 @@ void AppModel::finishStart(bool templateLoadFailed) {
                                        : OptionalUuid(m_editingToolLayout.folders.front().id));
 
     // 31. Template start-up message
-    if (templateLoadFailed) setStatus(templateLibraryUnreadableMessage());
+    if (!templates.message.isEmpty()) setStatus(templates.message);
 
     // 32.
     lastPersistedFolders = m_folders;

@@ -2,7 +2,8 @@
 // The settings steps of the start, before any model reads a setting: a checkpoint of the
 // settings at the first launch of a new build, then the restore scheduled in the last run.
 // Their outcome waits in "settingsBackup.notice" for the settings window; nothing of the
-// start depends on them.
+// start depends on them. A scheduled restore that fails is moved aside (never tried again at
+// every start) and is also told in the main window's status line once.
 #include <QString>
 
 namespace qm {
@@ -17,9 +18,10 @@ struct SettingsBackupLaunchRun {
     QString build;              // the running build number ("unknown" when it has none)
 };
 
-void runSettingsBackupLaunchSteps(const SettingsBackupLaunchRun& run, UserDefaults& defaults,
-                                  const SettingsBackupStore& store);
+// The sentence for the main window's status line: empty unless a scheduled restore failed.
+QString runSettingsBackupLaunchSteps(const SettingsBackupLaunchRun& run, UserDefaults& defaults,
+                                     const SettingsBackupStore& store);
 // The same for this process: its run mode, defaults, support folder and build.
-void runSettingsBackupLaunchSteps(AppRuntime& runtime);
+QString runSettingsBackupLaunchSteps(AppRuntime& runtime);
 
 }  // namespace qm

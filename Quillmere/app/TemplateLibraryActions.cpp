@@ -4,6 +4,7 @@
 
 #include "app/AppModel.h"
 
+#include "foundation/Files.h"
 #include "foundation/RecoverableJSONFile.h"
 #include "editing-engine/ReorderSupport.h"
 #include "foundation/Text.h"
@@ -70,23 +71,29 @@ bool TemplateLibraryActions::persistTemplates(const QString& successMessage) {
         TemplateFolderList saved = m_model.services().templateLibraryStore->save(m_model.folders());
         m_model.lastPersistedFolders = saved;
         m_model.setFolders(saved);
+        m_model.setTemplateStorageProblem(QString());   // the storage took it
         m_model.setStatus(successMessage);
         m_model.diagnosticLog().record(Event::templateSaved);
         return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         bool outsideChange = false;
+        std::optional<int> refusal;
         try {
             std::rethrow_exception(error);
         } catch (const RecoverableJSONFileError& e) {
             outsideChange = e.kind() == RecoverableJSONFileError::Kind::ExternalModification;
+        } catch (const files::FileError& e) {
+            if (files::refusesWrites(e.errnoValue())) refusal = e.errnoValue();
         } catch (...) {
         }
         m_model.setFolders(m_model.lastPersistedFolders);
         repairFolderSelection();
         if (outsideChange) m_model.setTemplateRecoveryRequired(true);
+        if (refusal) m_model.setTemplateStorageProblem(AppModel::templateWritesRefusedText(*refusal));
         m_model.setStatus(QStringLiteral("저장하지 못해 변경을 되돌렸습니다. 기존 템플릿은 보존됩니다. ") +
-                  templateErrorDescription(error));
+                          templateErrorDescription(error) +
+                          (refusal ? QStringLiteral(" 저장 폴더의 쓰기 권한과 남은 공간을 확인해 주세요.") : QString()));
         m_model.diagnosticLog().record(outsideChange ? Event::externalTemplateChangeRejected : Event::templateSaveFailed);
         return false;
     }

@@ -52,6 +52,9 @@ public:
 
 private:
     void repairFolderSelection();
+    // The backup file to restore from: the automatic one when the user takes it, else one the
+    // user picks; nothing when cancelled.
+    std::optional<QString> chooseBackupToRestore();
     QUuid newTemplateLibraryID() const;
 
     AppModel& m_model;

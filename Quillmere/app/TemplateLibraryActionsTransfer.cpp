@@ -4,10 +4,14 @@
 
 #include "app/AppModel.h"
 
+#include "foundation/FileErrorText.h"
+#include "foundation/Files.h"
 #include "platform/Dialogs.h"
 #include "templates/TemplateErrorText.h"
 #include "templates/TemplateImportPlanner.h"
 #include "templates/TemplateLibraryStore.h"
+
+#include <QFileInfo>
 
 namespace qm {
 
@@ -78,14 +82,25 @@ void TemplateLibraryActions::confirmTemplateLibraryImport() {
 void TemplateLibraryActions::reloadTemplatesFromDisk() {
     if (!m_model.templateRecoveryRequired() || m_model.isBusy()) return;
     std::optional<TemplateFolderList> loaded;
+    const auto& file = m_model.services().templateLibraryStore->file();
     try {
-        loaded = m_model.services().templateLibraryStore->file().load().value;
+        loaded = file.load().value;
+    } catch (const files::FileError& e) {
+        // The disk still would not give the file: said as it is, with no backup offered.
+        const QString reason = e.errnoValue() ? files::koreanStorageReason(e.errnoValue()) : QString();
+        m_model.setTemplateStorageProblem(QStringLiteral("템플릿 파일을 읽지 못했습니다. ") + reason);
+        m_model.setStatus(QStringLiteral("템플릿 파일을 다시 읽지 못했습니다. ") + reason +
+                          QStringLiteral(" 원본 파일은 그대로 두었습니다. 원인을 해결한 뒤 다시 읽어 주세요."));
+        m_model.diagnosticLog().record(Event::templateReloadFailed);
+        return;
     } catch (...) {
+        m_model.setTemplateStorageProblem(QString());   // read, but damaged
         m_model.setStatus(QStringLiteral("템플릿 파일을 다시 읽지 못했습니다. 원본을 보존하며, 필요하면 정상 백업 파일로 복구해 주세요."));
         m_model.diagnosticLog().record(Event::templateReloadFailed);
         return;
     }
     if (!loaded) {
+        m_model.setTemplateStorageProblem(QString());
         m_model.setStatus(QStringLiteral("다시 읽을 템플릿 파일이 없습니다. 정상 백업 파일을 선택해 복구해 주세요."));
         m_model.diagnosticLog().record(Event::templateReloadFailed);
         return;
@@ -93,20 +108,60 @@ void TemplateLibraryActions::reloadTemplatesFromDisk() {
     m_model.lastPersistedFolders = *loaded;
     m_model.setFolders(*loaded);
     m_model.setSelectedFolderID(m_model.folders().front().id);
+    const auto refusal = file.storageRefusal();
+    m_model.setTemplateStorageProblem(refusal ? AppModel::templateWritesRefusedText(*refusal) : QString());
     m_model.setTemplateRecoveryRequired(false);
     clearPendingTemplateImport();
     m_model.setStatus(QStringLiteral("외부에서 변경된 템플릿 파일을 다시 읽었습니다."));
     m_model.diagnosticLog().record(Event::templateReloadSucceeded);
 }
 
-void TemplateLibraryActions::restoreTemplatesFromBackup() {
-    if (!m_model.templateRecoveryRequired() || m_model.isBusy() || !m_model.services().dialogs) return;
+std::optional<QString> TemplateLibraryActions::chooseBackupToRestore() {
+    Dialogs& dialogs = *m_model.services().dialogs;
     OpenPanelOptions panel;
-    panel.allowedSuffixes = {QStringLiteral("json")};
+    // The automatic backup's own suffix too, so a copy of it is not hidden by the filter.
+    panel.allowedSuffixes = {QStringLiteral("json"), QStringLiteral("backup")};
+    panel.typeName = QStringLiteral("템플릿 백업");
     panel.allowsOtherFileTypes = true;
     panel.message = QStringLiteral("정상 템플릿 백업을 선택하세요. 현재 손상 파일은 별도 보존하고 선택한 백업으로 복구합니다.");
     panel.prompt = QStringLiteral("백업에서 복구");
-    const std::optional<QString> path = m_model.services().dialogs->chooseFileToOpen(panel);
+
+    // The backup the library keeps beside itself, when it reads as a library, is offered first.
+    const QString automatic = m_model.services().templateLibraryStore->file().backupPath();
+    QDateTime savedAt;
+    TemplateFolderList found;
+    try {
+        if (files::lstatKind(automatic) == files::FileKind::Regular) {
+            found = TemplateLibraryStore::decode(automatic, false);
+            savedAt = QFileInfo(automatic).lastModified();
+        }
+    } catch (...) {
+        found.clear();   // not a library: only a file the user picks
+    }
+    if (found.empty()) return dialogs.chooseFileToOpen(panel);
+
+    size_t templates = 0;
+    for (const TemplateFolder& f : found) templates += f.templates.size();
+    ChoiceAlertOptions choice;
+    choice.alert.message = QStringLiteral("자동 백업으로 복구할까요?");
+    choice.alert.informativeText =
+        QStringLiteral("템플릿 라이브러리가 %1에 자동으로 보관한 백업(폴더 %2개, 템플릿 %3개)이 있습니다. 현재 손상 파일은 "
+                       "별도 보존합니다.\n\n백업 위치: %4")
+            .arg(savedAt.toString(QStringLiteral("yyyy년 M월 d일 HH:mm"))).arg(found.size()).arg(templates).arg(automatic);
+    choice.alert.defaultButton = QStringLiteral("자동 백업으로 복구");
+    choice.alert.cancelButton = QStringLiteral("취소");
+    choice.otherButton = QStringLiteral("다른 파일 선택…");
+    switch (dialogs.runChoiceAlert(choice)) {
+    case AlertChoice::defaultButton: return automatic;
+    case AlertChoice::otherButton: return dialogs.chooseFileToOpen(panel);
+    case AlertChoice::cancel: break;
+    }
+    return std::nullopt;
+}
+
+void TemplateLibraryActions::restoreTemplatesFromBackup() {
+    if (!m_model.templateRecoveryRequired() || m_model.isBusy() || !m_model.services().dialogs) return;
+    const std::optional<QString> path = chooseBackupToRestore();
     if (!path || path->isEmpty() || m_model.isBusy()) return;
     TemplateFolderList restored;
     try {

@@ -167,6 +167,21 @@ Task<void> VantorPackActions::refreshVantorPackFromDisk() {
     m_isRefreshing = false;
 }
 
+Task<void> VantorPackActions::removeLeftovers() {
+    auto work = [store = m_model.services().vantorPackStore] { return store->removeLeftovers(); };
+    QStringList left;
+    const QPointer<AppModel> self(&m_model);
+    try {
+        left = co_await runDetached(std::move(work));
+    } catch (...) {
+        co_return;   // a clean-up that could not even look leaves everything as it was
+    }
+    if (!self || left.isEmpty()) co_return;
+    m_model.setStatus(QStringLiteral("중단된 반토르 팩 가져오기나 제거가 남긴 폴더를 지우지 못했습니다: ") +
+                      left.join(QStringLiteral(", ")) +
+                      QStringLiteral(". 디스크 공간을 되찾으려면 이 폴더를 직접 지워 주세요."));
+}
+
 void VantorPackActions::clearVantorPackResourceState() {
     // The only way cached sermon data goes away.
     if (m_model.services().sermonDataService) m_model.services().sermonDataService->invalidateVantorPackResources();

@@ -22,6 +22,9 @@ public:
     // Notices a pack that changed on disk (at every activation); no message of its own.
     Task<void> refreshVantorPackFromDisk();
     bool isRefreshing() const { return m_isRefreshing; }
+    // Clears what an import or removal cut short in an earlier run left in the packs' folder;
+    // says nothing when all of it goes, and names in the status line what could not.
+    Task<void> removeLeftovers();
     // Loads the installed pack's sermon collection once per pack (or joins the running load).
     Task<void> prepareCorwellSermons();
 

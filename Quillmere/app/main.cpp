@@ -24,6 +24,7 @@
 #include "app/HostRoadOutcome.h"
 #include "host-automation/HostName.h"
 #include "app/SettingsBackupLaunch.h"
+#include "app/UnsavedSettings.h"
 #include "app/ui/components/FileDialogs.h"
 #include "app/ui/shell/AfterWindowPaint.h"
 #include "app/ui/shell/FirstRunGuide.h"
@@ -46,6 +47,7 @@
 #include "platform/HandedOverFiles.h"
 #include "platform/SessionInstance.h"
 #include <QApplication>
+#include <malloc.h>
 #include <QIcon>
 #include <QTimer>
 #include <QMessageBox>
@@ -360,15 +362,19 @@ void showFirstWindow(qm::QuillmereApp& quillmere) {
     }
 }
 
-// A refused host configuration is said in the status line; the first load's progress line
-// replaces it, so it is said again when that load ends.
-void sayHostProfileNotice(qm::AppModel& model, const QString& notice) {
-    if (notice.isEmpty()) return;
-    model.setStatus(notice);
+// What the start has to tell (the model's own start-up message, a scheduled settings restore
+// that failed, a refused host configuration) is said in the status line; the first load's
+// progress line replaces it, so it is said again when that load ends.
+void sayStartNotices(qm::AppModel& model, QStringList notices) {
+    if (model.status() != QStringLiteral("준비됨")) notices.prepend(model.status());
+    notices.removeAll(QString());
+    if (notices.isEmpty()) return;
+    const QString text = notices.join(QStringLiteral(" · "));
+    model.setStatus(text);
     auto repeat = std::make_shared<QMetaObject::Connection>();
-    *repeat = QObject::connect(&model, &qm::AppModel::sermonLoadingStateChanged, &model, [&model, notice, repeat] {
+    *repeat = QObject::connect(&model, &qm::AppModel::sermonLoadingStateChanged, &model, [&model, text, repeat] {
         if (model.sermonLoadingState().is<qm::SermonLoadingState::Loading>()) return;
-        model.setStatus(notice);
+        model.setStatus(text);
         QObject::disconnect(*repeat);
     });
 }
@@ -377,6 +383,10 @@ void sayHostProfileNotice(qm::AppModel& model, const QString& notice) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
+    // Large buffers (a card's drawn background, images) are mapped on their own and returned
+    // when freed. glibc otherwise raises this threshold after the first such buffer is freed,
+    // and later ones stay in the heap for the rest of the session.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     qm::FontCatalog::prepareInBackground();
     QApplication app(argc, argv);
     prepareApplication(app);
@@ -386,7 +396,7 @@ int main(int argc, char** argv) {
     if (const auto exitCode = claimSessionInstance(runtime, instance)) return *exitCode;
     // The settings are final before any model reads them: the checkpoint of a new build, then
     // the restore scheduled in the last run.
-    qm::runSettingsBackupLaunchSteps(runtime);
+    const QString restoreNotice = qm::runSettingsBackupLaunchSteps(runtime);
     RunServices run = makeRunServices(runtime);
     qm::AppModel model(run.model.completed());
     // The header's wall clock (its start can be moved for looking at the header on a chosen day).
@@ -403,6 +413,13 @@ int main(int argc, char** argv) {
     context.systemEvents = systemEvents.get();
     context.layering = layering.get();
     context.actions.refreshHeaderBibleVerseTranslation = [&model] { model.refreshHeaderBibleVerseTranslation(); };
+    // Settings the folder would not take are named before they are lost (a preview run keeps
+    // none anyway).
+    context.actions.confirmQuit = [&runtime, dialogs = run.model.dialogs] {
+        if (runtime.isPreview()) return true;
+        const auto question = qm::unsavedSettingsQuestion(runtime.defaults(), runtime.configDirectory());
+        return !question || dialogs->runAlert(*question);
+    };
     provideChurchCalendar(context, model, runtime, headerClock.get());
     provideSettingsView(context, model, runtime, run);
     qm::QuillmereApp* application = nullptr;
@@ -434,10 +451,12 @@ int main(int argc, char** argv) {
     // installed one), which needs the SVG engine.
     qm::runAfterNextWindowPaint(quillmere.mainWindow(), [&model, &run] {
         run.host.prepare();
+        // What an import or removal cut short in an earlier run left behind, off the main thread.
+        [](qm::AppModel& m) -> QCoro::Task<> { co_await m.vantorPacks().removeLeftovers(); }(model);
         QTimer::singleShot(0, &model, [&model, trust = run.host.trust] { model.setIsAccessibilityTrusted(trust->isTrusted(false)); });
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kr.quillmere.Quillmere.svg")));
     });
-    sayHostProfileNotice(model, run.model.hostProfileNotice);
+    sayStartNotices(model, {restoreNotice, run.model.hostProfileNotice});
     quillmere.openFiles(fileArguments(QApplication::arguments()));
     // Files a later start handed over open as if dropped on the window, which comes to the front.
     if (instance)

@@ -43,4 +43,10 @@ QString koreanReason(int e) {
     }
 }
 
+QString koreanStorageReason(int e) {
+    if (e == EINVAL || e == ENXIO || e == ESPIPE)
+        return QStringLiteral("일반 파일이 아니라 파이프나 장치가 그 이름에 놓여 있습니다.");
+    return koreanReason(e);
+}
+
 }  // namespace qm::files

@@ -5,5 +5,8 @@
 namespace qm::files {
 
 QString koreanReason(int errnoValue);
+// The same for a file the application keeps itself (no file was chosen by the user): a pipe or
+// device at its name is said without asking to choose another file.
+QString koreanStorageReason(int errnoValue);
 
 }  // namespace qm::files

@@ -116,6 +116,10 @@ int posixErrorOrEIO(int e) {
     }
 }
 
+bool refusesWrites(int e) {
+    return e == EROFS || e == EACCES || e == EPERM || e == ENOSPC || e == EDQUOT;
+}
+
 ExclusiveLockFile::ExclusiveLockFile(const QString& path) {
     const QByteArray p = native(path);
     int fd = openRetrying(p, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -86,5 +86,8 @@ void renameNoReplace(const QString& from, const QString& to);
 
 // The error number itself when it is one that POSIX defines, else EIO.
 int posixErrorOrEIO(int errnoValue);
+// Whether the error says the storage takes no writes (read-only, full, over quota, no
+// permission) rather than that something is wrong with what is stored.
+bool refusesWrites(int errnoValue);
 
 }  // namespace qm::files

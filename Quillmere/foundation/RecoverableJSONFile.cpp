@@ -62,10 +62,15 @@ bool RecoverableJSONFileError::operator==(const RecoverableJSONFileError& o) con
 RecoverableJSONFileCore::RecoverableJSONFileCore(QString path, std::shared_ptr<RecoverableJSONFileState> state)
     : m_path(std::move(path)), m_state(std::move(state)) {}
 
-void RecoverableJSONFileCore::withLock(const std::function<void()>& body) const {
+std::unique_ptr<files::ExclusiveLockFile> RecoverableJSONFileCore::takeLock() const {
     files::makeDirectories(QFileInfo(m_path).path(), kFolderMode);
-    files::ExclusiveLockFile lock(lockPath());
-    body();   // the lock is released by the destructor on both paths
+    return std::make_unique<files::ExclusiveLockFile>(lockPath());
+}
+
+void RecoverableJSONFileCore::withLock(const std::function<void()>& body) const {
+    const auto lock = takeLock();
+    m_state->storageRefusal.reset();
+    body();   // the lock is released on both paths
 }
 
 
@@ -82,9 +87,20 @@ void RecoverableJSONFileCore::requireUnchanged(const std::optional<QByteArray>& 
 }
 
 bool RecoverableJSONFileCore::load(const Accept& accept) const {
+    std::unique_ptr<files::ExclusiveLockFile> lock;
+    std::optional<int> refusal;
+    try {
+        lock = takeLock();
+    } catch (const files::FileError& e) {
+        // Nobody can write where the lock file cannot be made either, so the document is
+        // read as it is: shown read-only rather than taken for lost or damaged.
+        if (!files::refusesWrites(e.errnoValue())) throw;
+        refusal = e.errnoValue();
+    }
+    m_state->storageRefusal = refusal;
     bool found = false;
-    withLock([&] {
-        removeStaleTemporaries(*this);
+    [&] {
+        if (lock) removeStaleTemporaries(*this);
         if (!files::exists(m_path)) {
             m_state->observedSnapshot = RecoverableJSONSnapshot::missing();
             if (files::exists(backupPath())) throw RecoverableJSONFileError::recoveryRequired(true);
@@ -101,7 +117,7 @@ bool RecoverableJSONFileCore::load(const Accept& accept) const {
         }
         if (!accepted) throw RecoverableJSONFileError::recoveryRequired(files::exists(backupPath()));
         found = true;
-    });
+    }();
     return found;
 }
 

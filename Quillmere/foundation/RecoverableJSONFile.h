@@ -57,6 +57,10 @@ struct RecoverableJSONSnapshot {
 // Shared by every copy of one store.
 struct RecoverableJSONFileState {
     std::optional<RecoverableJSONSnapshot> observedSnapshot;
+    // The error number with which the storage refused the lock file at the last load
+    // (read-only, full, no permission): the document was read without it and nothing can be
+    // written. Cleared by every operation that takes the lock.
+    std::optional<int> storageRefusal;
 };
 
 // The type-independent part: paths, the lock and the disk steps of each operation.
@@ -76,13 +80,15 @@ public:
     void withLock(const std::function<void()>& body) const;
 
     // Load under the lock: false when there is no document (and no backup); throws
-    // recoveryRequired when accept fails or only a backup exists.
+    // recoveryRequired when accept fails or only a backup exists. A storage that refuses the
+    // lock file (read-only, full, no permission) is read without it, and says so in the state.
     bool load(const Accept& accept) const;
     // Save and restore of already validated and encoded bytes, under the lock.
     void save(const QByteArray& bytes, const Accept& acceptCurrent) const;
     void restore(const QByteArray& bytes) const;
 
 private:
+    std::unique_ptr<files::ExclusiveLockFile> takeLock() const;
     std::optional<QByteArray> readCurrent() const;
     void requireUnchanged(const std::optional<QByteArray>& current) const;
 
@@ -116,6 +122,8 @@ public:
     const std::shared_ptr<State>& state() const { return m_core.state(); }
     QString lockPath() const { return m_core.lockPath(); }
     QString backupPath() const { return m_core.backupPath(); }
+    // Why the storage cannot be written, as found by the last load; none when it can.
+    std::optional<int> storageRefusal() const { return state()->storageRefusal; }
 
     LoadResult load() const {
         LoadResult result;

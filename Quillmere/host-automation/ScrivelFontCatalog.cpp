@@ -70,7 +70,9 @@ std::optional<QString> desktopEntryPath(const QString& entryId) {
     if (entryId.isEmpty()) return std::nullopt;
     for (const auto& dir : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
         QFile file(dir + '/' + entryId + QStringLiteral(".desktop"));
-        if (!file.exists() || file.size() > kDesktopEntryCap || !file.open(QIODevice::ReadOnly)) continue;
+        // A regular file before it is opened (the entry is often a link to one): opening a pipe
+        // would block the start.
+        if (!QFileInfo(file).isFile() || file.size() > kDesktopEntryCap || !file.open(QIODevice::ReadOnly)) continue;
         bool inEntry = false;
         for (const auto& raw : QString::fromUtf8(file.read(kDesktopEntryCap)).split('\n')) {
             const QString line = raw.trimmed();

@@ -1,9 +1,10 @@
 #include "host-automation/ScrivelHostProfileConfig.h"
 
+#include "foundation/Files.h"
 #include "foundation/KoreanParticle.h"
 #include "platform/AppRuntime.h"
 #include <QDir>
-#include <QFile>
+#include <cerrno>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -85,12 +86,17 @@ ScrivelHostProfileChoice ScrivelHostProfileConfig::load(const AppRuntime& runtim
     const std::optional<QString> environment = runtime.environmentValue(kEnvironmentVariable);
     std::optional<QByteArray> bytes;
     const QString path = QDir(runtime.configDirectory()).filePath(kFileName);
-    QFile file(path);
-    if (!environment && file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) return fallback(path, QStringLiteral("파일을 읽을 수 없습니다"));
-        if (file.size() > kMaximumFileBytes) return fallback(path, QStringLiteral("파일이 16 KiB보다 큽니다"));
-        bytes = file.read(kMaximumFileBytes + 1);
-        if (bytes->size() > kMaximumFileBytes) return fallback(path, QStringLiteral("파일이 16 KiB보다 큽니다"));
+    if (!environment) {
+        // Opened without blocking and checked as a regular file first: a pipe planted at the
+        // name must not hold up the start.
+        try {
+            if (files::exists(path)) bytes = files::readCapped(path, kMaximumFileBytes);
+        } catch (const files::FileError& e) {
+            if (e.errnoValue() == EFBIG) return fallback(path, QStringLiteral("파일이 16 KiB보다 큽니다"));
+            if (e.errnoValue() == EINVAL || e.errnoValue() == EISDIR || e.errnoValue() == ELOOP)
+                return fallback(path, QStringLiteral("일반 파일이 아닙니다"));
+            return fallback(path, QStringLiteral("파일을 읽을 수 없습니다"));
+        }
     }
     ScrivelHostProfileChoice choice = choose(environment, bytes);
     if (choice.source == kFileName) choice.source = path;

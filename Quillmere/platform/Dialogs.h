@@ -34,6 +34,13 @@ struct AlertOptions {
     bool destructive = false;
 };
 
+// A question with a second way forward besides the default one (e.g. "다른 파일 선택…").
+struct ChoiceAlertOptions {
+    AlertOptions alert;        // its default and cancel buttons as above (never destructive)
+    QString otherButton;       // between the two
+};
+enum class AlertChoice { defaultButton, otherButton, cancel };
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -42,6 +49,7 @@ public:
     virtual std::optional<QString> chooseFileToSave(const SavePanelOptions& options) = 0;
     // True only when the user chose the default button.
     virtual bool runAlert(const AlertOptions& options) = 0;
+    virtual AlertChoice runChoiceAlert(const ChoiceAlertOptions& options) = 0;
 };
 
 }  // namespace qm

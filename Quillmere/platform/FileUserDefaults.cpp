@@ -23,7 +23,7 @@ constexpr qint64 kMaxDomainBytes = 32 * 1024 * 1024;
 
 QString reasonOf(const std::exception& e) {
     if (const auto* file = dynamic_cast<const files::FileError*>(&e); file && file->errnoValue() != 0)
-        return files::koreanReason(file->errnoValue());
+        return files::koreanStorageReason(file->errnoValue());
     return QStringLiteral("설정 파일을 쓰는 중에 오류가 발생했습니다.");
 }
 
@@ -104,6 +104,19 @@ public:
         publishProblems();
         std::lock_guard lock(m_mutex);
         return !m_dirty;
+    }
+    Unsaved unsaved() const override {
+        std::lock_guard lock(m_mutex);
+        if (!m_dirty) return {};
+        Unsaved out;
+        out.reason = m_failureReason;
+        // A whole domain put in place (a restore) that never reached the disk: all of it.
+        if (m_replacesAll)
+            for (const auto& [key, value] : m_values) out.keys << key;
+        for (const auto& [key, value] : m_changes)
+            if (!out.keys.contains(key)) out.keys << key;
+        out.keys.sort();
+        return out;
     }
     Domain readBackDomain() const override {
         std::lock_guard lock(m_mutex);
@@ -202,14 +215,19 @@ private:
             m_changes.clear();
             m_synced = identity();
             m_failureReported = false;
+            m_failureReason.clear();
         } catch (const std::exception& e) {
             m_dirty = true;
+            m_failureReason = reasonOf(e);
             qCWarning(lcUserDefaults) << "could not write" << m_path << e.what();
-            // Said once until a write succeeds again: every later change would repeat it.
+            // Said once until a write succeeds again: every later change would repeat it. Each
+            // later change tries again; what is still unwritten at quit is said then.
             if (!m_failureReported) {
                 m_failureReported = true;
-                m_unpublished.push_back({Problem::Kind::writeFailed, QStringLiteral("설정을 저장하지 못했습니다. ") + reasonOf(e) +
-                                                               QStringLiteral(" 바꾼 설정은 다음에 저장할 때 함께 저장합니다.")});
+                m_unpublished.push_back({Problem::Kind::writeFailed,
+                                         QStringLiteral("설정을 저장하지 못했습니다. ") + m_failureReason +
+                                             QStringLiteral(" 설정 폴더의 쓰기 권한과 남은 공간을 확인해 주세요. "
+                                                            "저장하지 못한 설정은 종료할 때 알려 드립니다.")});
             }
         }
         return external;
@@ -271,6 +289,7 @@ private:
     bool m_replacesAll = false;
     bool m_dirty = false;
     bool m_failureReported = false;
+    QString m_failureReason;   // of the last write, while it has not been followed by one that took
     std::vector<Problem> m_unpublished;
     std::optional<FileIdentity> m_synced;   // the file as this store last read or wrote it
 };

@@ -14,6 +14,7 @@ enum class SecretStatus {
     Locked,        // the item exists but its collection is locked (reads only)
     NoService,     // no secret service on the session bus, or no session bus
     TimedOut,      // the service did not answer within the call's time-out
+    PromptDismissed,   // a change asked the desktop to unlock the keyring and the user cancelled
 };
 
 struct SecretRead {

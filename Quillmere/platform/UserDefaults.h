@@ -57,6 +57,14 @@ public:
         Kind kind;
         QString text;
     };
+    // What the store holds that it could not write yet: the keys changed (or removed) since
+    // the last write that took, sorted, and why that write failed; nothing while all is written.
+    struct Unsaved {
+        QStringList keys;
+        QString reason;   // in words for the user
+    };
+    virtual Unsaved unsaved() const { return {}; }
+
     // The problems not yet taken, oldest first. They are kept until taken because the first
     // one (a damaged file found when the store opens) comes before anybody listens.
     std::vector<Problem> takeProblems();

@@ -9,12 +9,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 #include <set>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 
 namespace qm {
 
@@ -118,6 +123,31 @@ std::optional<std::pair<VantorPackStore::InstalledSummary, QStringList>> readInv
 QString legacyName(const QString& name) {
     return name == QStringLiteral("퀼미어 팩 1") ? QStringLiteral("반토르팩(개발용) 1.0") : name;
 }
+
+// A hold on a staging folder (a lock on the folder itself): an import keeps one while it writes
+// there, so a clean-up, of this process or another, never takes a folder still being filled.
+// The system lets it go when the process ends, however it ends.
+class StagingHold {
+public:
+    StagingHold() = default;
+    ~StagingHold() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    StagingHold(const StagingHold&) = delete;
+    StagingHold& operator=(const StagingHold&) = delete;
+    // True when the folder is now held here; false when another holds it or it cannot be opened.
+    bool take(const QString& folder) {
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_fd < 0) return false;
+        int taken;
+        do taken = ::flock(m_fd, LOCK_EX | LOCK_NB);
+        while (taken != 0 && errno == EINTR);
+        return taken == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 void removeQuietly(const QString& path) {
     try {
@@ -257,6 +287,7 @@ VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
 
     const QString staging = m_root + QStringLiteral("/.import-") + newUuidString();
     const QString final = m_root + u'/' + summary.id;
+    StagingHold stagingHold;
     QString sentence;
     try {
         sentence = QStringLiteral("가져올 자료를 담을 폴더를 만들지 못했습니다.");
@@ -265,6 +296,7 @@ VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
         for (const QString& folder : {staging, folders[0], folders[1]}) {
             announce(Kind::createFolder, folder);
             files::makeDirectory(folder, 0700);
+            if (folder == staging) stagingHold.take(staging);
         }
         sentence = QStringLiteral("자료 파일을 저장하지 못했습니다.");
         QStringList written;
@@ -338,38 +370,103 @@ VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
     return summary;
 }
 
-// After an import: the installations it replaced (folders whose own inventory names them)
-// and staging folders of imports cut short before this process started. The installation
-// named active stays; links are removed as links, never followed. Best effort: what cannot
-// be removed now hides nothing (it is never loaded) and goes at the next import.
-void VantorPackStore::removeReplaced(const QString& activeID) const {
-    DIR* dir = ::opendir(QFile::encodeName(m_root).constData());
-    if (!dir) return;
+namespace {
+
+// The names at the top of an installation folder: a UUID-named folder holding nothing else is
+// one of ours whose deletion was cut short (it may have lost its inventory first).
+bool vpHoldsOnlyPackItems(const QString& folder) {
+    static const QStringList known{QStringLiteral("SermonData"), QStringLiteral("HymnImages"),
+                                   QStringLiteral("HymnImagesManifest.json"), QStringLiteral("BaseResources"), kInventoryFile};
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return false;
+    bool ours = true;
+    while (dirent* e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+        // Temporaries of the writes that made them are ours too.
+        if (!known.contains(name) && !name.startsWith(QLatin1Char('.') + kInventoryFile)) ours = false;
+    }
+    ::closedir(dir);
+    return ours;
+}
+
+QStringList vpEntries(const QString& root) {
     QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(root).constData());
+    if (!dir) return names;
     while (dirent* e = ::readdir(dir)) {
         const QString name = QFile::decodeName(e->d_name);
         if (name != QLatin1String(".") && name != QLatin1String("..")) names << name;
     }
     ::closedir(dir);
-    const qint64 started = files::processStartTime().toSecsSinceEpoch() - 1;
-    for (const QString& name : names) {
+    return names;
+}
+
+}  // namespace
+
+// Renamed out of the way first, so a deletion cut short leaves a ".remove-" folder that the
+// next clean-up recognises whatever is left in it. True when it is all gone.
+bool VantorPackStore::deleteFolder(const QString& folder) const {
+    try {
+        announce(WriteStep::Kind::deleteFolder, folder);
+        QString doomed = folder;
+        if (!QFileInfo(folder).fileName().startsWith(QLatin1String(".remove-"))) {
+            doomed = m_root + QStringLiteral("/.remove-") + newUuidString();
+            files::renameNoReplace(folder, doomed);
+        }
+        files::removeRecursively(doomed);
+        return true;
+    } catch (const files::FileError&) {
+        return false;
+    }
+}
+
+QStringList VantorPackStore::removeLeftoversKeeping(const std::optional<QString>& keptID, bool wholeInstallations) const {
+    QStringList failed;
+    for (const QString& name : vpEntries(m_root)) {
         const QString folder = m_root + u'/' + name;
-        if (name == activeID || !isDirectory(folder)) continue;
-        bool replaced = false;
+        if ((keptID && name == *keptID) || !isDirectory(folder)) continue;
+        bool leftover = false;
+        StagingHold hold;
         if (name.startsWith(QLatin1String(".import-")) && parseUuid(name.mid(8))) {
-            struct stat st {};
-            replaced = ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_mtim.tv_sec < started;
+            // An import still writing holds its folder; one nobody holds was cut short.
+            leftover = hold.take(folder);
+        } else if (name.startsWith(QLatin1String(".remove-")) && parseUuid(name.mid(8))) {
+            leftover = true;
         } else if (parseUuid(name)) {
             const auto inventory = readInventory(folder + u'/' + kInventoryFile);
-            replaced = inventory && inventory->first.id == name && pathSetIsAllowed(inventory->second);
+            if (inventory && inventory->first.id == name && pathSetIsAllowed(inventory->second))
+                leftover = wholeInstallations;
+            else
+                leftover = !inventory && vpHoldsOnlyPackItems(folder);
         }
-        if (!replaced) continue;
-        try {
-            announce(WriteStep::Kind::deleteFolder, folder);
-            files::removeRecursively(folder);
-        } catch (const files::FileError&) {
-        }
+        if (leftover && !deleteFolder(folder)) failed << folder;
     }
+    return failed;
+}
+
+// After an import: the installations it replaced, and what imports and deletions cut short
+// left behind. Best effort: what cannot be removed now hides nothing (it is never loaded) and
+// goes at the next start or import.
+void VantorPackStore::removeReplaced(const QString& activeID) const { removeLeftoversKeeping(activeID, true); }
+
+QStringList VantorPackStore::removeLeftovers() {
+    std::lock_guard importGuard(m_importLock);
+    if (!isDirectory(m_root)) return {};
+    const QString active = m_root + u'/' + kActiveFile;
+    files::FileKind activeKind;
+    try {
+        activeKind = files::lstatStatus(active).kind;
+    } catch (const files::FileError&) {
+        return {};   // cannot tell which installation is active: nothing is touched
+    }
+    // No pack is active (a first import or a removal cut short): every installation goes.
+    if (activeKind == files::FileKind::Missing) return removeLeftoversKeeping(std::nullopt, true);
+    if (activeKind != files::FileKind::Regular) return {};   // something else at the name: left alone
+    // An active record that does not read keeps every whole installation: it may be the one.
+    const auto summary = readSummary(active);
+    if (!summary) return removeLeftoversKeeping(std::nullopt, false);
+    return removeLeftoversKeeping(summary->id, true);
 }
 
 bool VantorPackStore::removePack() {
@@ -419,12 +516,7 @@ bool VantorPackStore::removePack() {
         if (!isDirectory(folder)) continue;
         const auto inventory = readInventory(folder + u'/' + kInventoryFile);
         if (!inventory || inventory->first.id != name || !pathSetIsAllowed(inventory->second)) continue;
-        try {
-            announce(Kind::deleteFolder, folder);
-            files::removeRecursively(folder);
-        } catch (const files::FileError&) {
-            result = false;
-        }
+        if (!deleteFolder(folder)) result = false;
     }
     return result;
 }

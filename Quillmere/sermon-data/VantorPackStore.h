@@ -6,11 +6,13 @@
 //
 // Folder layout: "active.plist" (the active summary) and one folder per installation,
 // named by its id, with "inventory.plist" and the pack's files; ".import-<UUID>" is the
-// staging folder of an import under way. An import writes everything into the staging
-// folder, renames it into place and only then replaces active.plist atomically, so a
-// failed or interrupted import leaves the previous pack active. Lookups never follow a
+// staging folder of an import under way, which holds a lock on it while it writes. An
+// import writes everything into the staging folder, renames it into place and only then
+// replaces active.plist atomically, so a failed or interrupted import leaves the previous
+// pack active. Lookups never follow a
 // link and cache nothing about the files; removal deletes only installation folders
-// whose inventory matches their name.
+// whose inventory matches their name. A folder is deleted by renaming it to ".remove-<UUID>"
+// first, so a deletion cut short is recognised later.
 //
 // importLock serialises import, removal and re-read; stateLock guards only the inventory
 // (import before state, never the other way round). Safe to use from any thread.
@@ -71,6 +73,12 @@ public:
     virtual bool removePack();
     // Reads the active pack from disk again.
     virtual std::optional<InstalledSummary> reloadFromDisk();
+    // What imports and removals cut short left behind (a crash, a kill): staging folders no
+    // import holds any more (an import holds its own while it writes), installations other than the active one
+    // (whole, or left without their inventory by a deletion), and folders renamed for
+    // deletion. With no active record at all every installation goes; with one that does not
+    // read, whole installations stay. Answers the folders that could not be removed.
+    QStringList removeLeftovers();
 
     // A file of the active pack ("SermonData/BibleNIV.json", "HymnImages/001.jpg"); only the
     // pack's own paths are answered, and only for a regular file in real folders.
@@ -92,6 +100,8 @@ private:
     std::optional<Inventory> currentInventory() const;
     void announce(WriteStep::Kind kind, const QString& path) const;
     void removeReplaced(const QString& activeID) const;
+    QStringList removeLeftoversKeeping(const std::optional<QString>& keptID, bool wholeInstallations) const;
+    bool deleteFolder(const QString& folder) const;
 
     QString m_root;
     vantorpack::SermonCollectionCheck m_checkSermonCollection;

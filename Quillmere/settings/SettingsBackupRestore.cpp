@@ -148,6 +148,13 @@ bool SettingsBackupStore::applyPending(UserDefaults& defaults, const QString& do
     return true;
 }
 
+QString SettingsBackupStore::keepFailedPendingAside() const {
+    const QString aside = m_directory + QStringLiteral("/NotApplied-") + newUuidString() + QLatin1Char('.') +
+                          QLatin1String(fileExtension);
+    files::renameNoReplace(filePath(pendingFileName), aside);
+    return aside;
+}
+
 void SettingsBackupStore::checkpointBeforeUpdate(UserDefaults& defaults, const QString& build) const {
     if (defaults.stringValue(QLatin1String(lastBuildKey)) == build) return;
     const QByteArray data = snapshot(defaults);

@@ -38,6 +38,9 @@ public:
     static constexpr const char* appliedRequestKey = "settingsBackup.appliedRequest";
     static constexpr const char* lastBuildKey = "settingsBackup.lastBuild";
     static constexpr const char* noticeKey = "settingsBackup.notice";
+    // The digest of a scheduled restore that failed and could not be moved aside: the next
+    // launches leave it alone instead of failing on it again.
+    static constexpr const char* failedRequestKey = "settingsBackup.failedRequest";
 
     SettingsBackupStore(QString directory, ModelCheck validateModels);
 
@@ -78,6 +81,11 @@ public:
     void checkpointBeforeUpdate(UserDefaults& defaults, const QString& build) const;
     // Removes the scheduled restore, under the lock.
     void cancelRestore() const;
+    // After a scheduled restore failed: moves it out of the way, as
+    // "NotApplied-<UUID>.quillmeresettings" in the same folder (a settings file the card can
+    // import again), so it is not tried at every launch. Answers the new path; throws when it
+    // cannot be moved. The caller holds lock().
+    QString keepFailedPendingAside() const;
     // The one writer of settings files, exports included: atomic (written aside and moved
     // into place) and readable by the user alone, since the settings hold prompts of their own.
     static void writePrivateFile(const QString& path, const QByteArray& bytes);

@@ -7,6 +7,7 @@
 #include "platform/testing/MemorySecretStore.h"
 #include "ThreadState.h"
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <new>
@@ -84,13 +85,18 @@ TEST(KeychainError, EveryCaseHasItsExactText) {
         KeychainError error;
         const char* text;
     } rows[] = {
-        {{KeychainError::readFailed, -25308}, "키링에서 API 키를 읽지 못했습니다 (-25308). 키링 잠금과 접근 권한을 확인해 주세요."},
-        {{KeychainError::saveFailed, -25291}, "API 키를 저장하지 못했습니다 (-25291). 기존 키는 유지됩니다."},
-        {{KeychainError::deleteFailed, -36}, "API 키를 삭제하지 못했습니다 (-36). 기존 키는 유지됩니다."},
+        {{KeychainError::readFailed, -25308}, "키링에서 API 키를 읽지 못했습니다. 키링이 잠겨 있습니다. ‘암호 및 키’ 앱에서 로그인 키링의 잠금을 풀거나 다시 로그인한 뒤 읽기를 다시 시도해 주세요."},
+        {{KeychainError::saveFailed, -25291}, "API 키를 저장하지 못했습니다. 비밀 저장소 서비스(GNOME 키링 같은 키링 프로그램)가 실행되고 있지 않습니다. 기존 키는 유지됩니다. gnome-keyring 같은 키링 프로그램을 설치하거나 데스크톱에 다시 로그인한 뒤 저장을 다시 시도해 주세요."},
+        {{KeychainError::deleteFailed, -36}, "API 키를 삭제하지 못했습니다. 키링이 제때 응답하지 않았습니다. 기존 키는 유지됩니다. 잠시 후 삭제를 다시 시도해 주세요."},
+        {{KeychainError::saveFailed, KeychainStatus::promptDismissed}, "API 키를 저장하지 못했습니다. 키링 잠금 해제 창이 취소되었습니다. 기존 키는 유지됩니다. 저장을 다시 시도하고 잠금 해제 창에 로그인 암호를 입력해 주세요."},
         {KeychainError::previewDisabled, "디자인 미리보기에서는 API 키를 읽거나 변경하지 않습니다."},
         {KeychainError::invalidData, "저장된 API 키의 형식을 읽지 못했습니다. 설정에서 키를 다시 저장해 주세요."},
     };
-    for (const auto& row : rows) EXPECT_EQ(row.error.errorDescription(), QString::fromUtf8(row.text));
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.error.errorDescription(), QString::fromUtf8(row.text));
+        // The status numbers choose the words; none of them is shown.
+        EXPECT_FALSE(row.error.errorDescription().contains(QRegularExpression(QStringLiteral("[0-9]")))) << row.text;
+    }
 }
 
 // A failure of no kind the AI path knows still reads as a sentence, here and on the status line.
@@ -196,7 +202,7 @@ TEST(KeychainStorage, FailedReadIsTriedAgain) {
     c.readStatus = KeychainStatus::locked;
     KeychainStorage storage(c.client(), {});
     EXPECT_EQ(errorText([&] { storage.readAPIKey(); }),
-              QString::fromUtf8("키링에서 API 키를 읽지 못했습니다 (-25308). 키링 잠금과 접근 권한을 확인해 주세요."));
+              QString::fromUtf8("키링에서 API 키를 읽지 못했습니다. 키링이 잠겨 있습니다. ‘암호 및 키’ 앱에서 로그인 키링의 잠금을 풀거나 다시 로그인한 뒤 읽기를 다시 시도해 주세요."));
     c.readStatus.reset();
     EXPECT_EQ(storage.readAPIKey(), QStringLiteral("sk-1"));
     EXPECT_EQ(c.reads, 2);
@@ -220,7 +226,7 @@ TEST(KeychainStorage, FailedPresenceCheckCachesNothingAndAClientWithoutOneCannot
     c.containsStatus = KeychainStatus::noService;
     KeychainStorage storage(c.client(), {});
     EXPECT_EQ(errorText([&] { storage.containsAPIKey(); }),
-              QString::fromUtf8("키링에서 API 키를 읽지 못했습니다 (-25291). 키링 잠금과 접근 권한을 확인해 주세요."));
+              QString::fromUtf8("키링에서 API 키를 읽지 못했습니다. 비밀 저장소 서비스(GNOME 키링 같은 키링 프로그램)가 실행되고 있지 않습니다. gnome-keyring 같은 키링 프로그램을 설치하거나 데스크톱에 다시 로그인한 뒤 읽기를 다시 시도해 주세요."));
     c.containsStatus.reset();
     EXPECT_FALSE(storage.containsAPIKey());
     EXPECT_EQ(c.containsCalls, 2);
@@ -228,7 +234,7 @@ TEST(KeychainStorage, FailedPresenceCheckCachesNothingAndAClientWithoutOneCannot
     CountingClient bare;
     KeychainStorage without(bare.client(false), {});
     EXPECT_EQ(errorText([&] { without.containsAPIKey(); }),
-              QString::fromUtf8("키링에서 API 키를 읽지 못했습니다 (-4). 키링 잠금과 접근 권한을 확인해 주세요."));
+              QString::fromUtf8("키링에서 API 키를 읽지 못했습니다. 이 키 저장소는 키가 있는지 확인할 수 없습니다. 키링의 잠금과 접근 권한을 확인한 뒤 읽기를 다시 시도해 주세요."));
 }
 
 TEST(KeychainStorage, FailedSaveOrDeleteKeepsTheKeyAndTheCache) {
@@ -239,14 +245,14 @@ TEST(KeychainStorage, FailedSaveOrDeleteKeepsTheKeyAndTheCache) {
 
     c.updateStatus = KeychainStatus::refused;
     EXPECT_EQ(errorText([&] { storage.setAPIKey(QStringLiteral("sk-new")); }),
-              QString::fromUtf8("API 키를 저장하지 못했습니다 (-25293). 기존 키는 유지됩니다."));
+              QString::fromUtf8("API 키를 저장하지 못했습니다. 키링이 요청을 거부했습니다. 기존 키는 유지됩니다. 키링의 잠금과 접근 권한을 확인한 뒤 저장을 다시 시도해 주세요."));
     c.updateStatus = KeychainStatus::itemNotFound;
     c.addStatus = KeychainStatus::timedOut;
     EXPECT_EQ(errorText([&] { storage.setAPIKey(QStringLiteral("sk-new")); }),
-              QString::fromUtf8("API 키를 저장하지 못했습니다 (-36). 기존 키는 유지됩니다."));
+              QString::fromUtf8("API 키를 저장하지 못했습니다. 키링이 제때 응답하지 않았습니다. 기존 키는 유지됩니다. 잠시 후 저장을 다시 시도해 주세요."));
     c.removeStatus = KeychainStatus::locked;
     EXPECT_EQ(errorText([&] { storage.setAPIKey(std::nullopt); }),
-              QString::fromUtf8("API 키를 삭제하지 못했습니다 (-25308). 기존 키는 유지됩니다."));
+              QString::fromUtf8("API 키를 삭제하지 못했습니다. 키링이 잠겨 있습니다. 기존 키는 유지됩니다. ‘암호 및 키’ 앱에서 로그인 키링의 잠금을 풀거나 다시 로그인한 뒤 삭제를 다시 시도해 주세요."));
 
     EXPECT_EQ(storage.readAPIKey(), QStringLiteral("sk-old"));
     EXPECT_EQ(c.item, QByteArray("sk-old"));
@@ -304,6 +310,7 @@ TEST(KeychainClient, SecretStoreOutcomesBecomeFixedStatusNumbers) {
     } rows[] = {
         {SecretStatus::Success, 0},       {SecretStatus::NotFound, -25300}, {SecretStatus::Locked, -25308},
         {SecretStatus::NoService, -25291}, {SecretStatus::Unavailable, -25293}, {SecretStatus::TimedOut, -36},
+        {SecretStatus::PromptDismissed, -128},
     };
     for (const auto& row : rows) EXPECT_EQ(KeychainStatus::of(row.status), row.number);
 }

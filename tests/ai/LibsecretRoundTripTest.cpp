@@ -1,7 +1,8 @@
 // The API key's store over the real secret service: GNOME Keyring on a private session bus,
 // started by with-secret-service.sh (elsewhere the test skips, so it never touches the
 // user's own keyring). Save, read, presence and delete; then, with the collection locked,
-// presence still answers and a read fails as locked at once instead of asking to unlock.
+// presence still answers, a read fails as locked at once instead of asking to unlock, and a
+// save whose unlock prompt is dismissed says so.
 #include "ai/KeychainStorage.h"
 #include "platform/linux/LibsecretSecretStore.h"
 #include <gtest/gtest.h>
@@ -70,8 +71,21 @@ TEST(LibsecretRoundTrip, SaveReadPresenceDeleteThenALockedCollectionNeverPrompts
         ADD_FAILURE() << "a locked item was read";
     } catch (const KeychainError& e) {
         EXPECT_EQ(e.errorDescription(),
-                  QString::fromUtf8("키링에서 API 키를 읽지 못했습니다 (-25308). 키링 잠금과 접근 권한을 확인해 주세요."));
+                  QString::fromUtf8("키링에서 API 키를 읽지 못했습니다. 키링이 잠겨 있습니다. ‘암호 및 키’ 앱에서 로그인 키링의 잠금을 풀거나 다시 로그인한 뒤 읽기를 다시 시도해 주세요."));
     }
+
+    // A save asks the desktop to unlock the keyring; its prompt is dismissed here (as a user's
+    // cancel): the Linux reason and the next step, the stored key left as it was.
+    EXPECT_EQ(store->store(kService, QStringLiteral("openai-api-key"), "sk-live-4"), SecretStatus::PromptDismissed);
+    try {
+        freshStorage(store).setAPIKey(QStringLiteral("sk-live-4"));
+        ADD_FAILURE() << "a locked keyring took a key";
+    } catch (const KeychainError& e) {
+        EXPECT_EQ(e.errorDescription(),
+                  QString::fromUtf8("API 키를 저장하지 못했습니다. 키링 잠금 해제 창이 취소되었습니다. 기존 키는 유지됩니다. "
+                                    "저장을 다시 시도하고 잠금 해제 창에 로그인 암호를 입력해 주세요."));
+    }
+    EXPECT_EQ(store->contains(kService, QStringLiteral("openai-api-key")), SecretStatus::Success);
 }
 
 TEST(LibsecretSecretStore, WithoutASecretServiceEveryCallSaysSo) {

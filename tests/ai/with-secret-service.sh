@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a private D-Bus session bus with a GNOME Keyring of its own: a fresh
-# login keyring in a throw-away home, created and unlocked with a test password. The
+# login keyring in a throw-away home, created and unlocked with a test password, whose unlock
+# prompts are always dismissed. The
 # user's own keyring and session bus are never touched. The command's exit status is kept.
 set -euo pipefail
 
@@ -8,7 +9,10 @@ if [ -z "${QM_SECRET_SERVICE_BUS:-}" ]; then
   command -v gnome-keyring-daemon >/dev/null || { echo "with-secret-service: gnome-keyring-daemon is missing (install gnome-keyring)" >&2; exit 1; }
   command -v dbus-run-session >/dev/null || { echo "with-secret-service: dbus-run-session is missing" >&2; exit 1; }
   export QM_SECRET_SERVICE_BUS=1
-  exec dbus-run-session -- "$0" "$@"
+  # The bus starts the keyring's unlock prompter with its own environment: without a display
+  # the prompter cannot show itself, so every unlock prompt ends dismissed, as a user's cancel
+  # does, and no window ever waits for a password. The command gets the display back.
+  exec env -u DISPLAY -u WAYLAND_DISPLAY QM_SECRET_SERVICE_DISPLAY="${DISPLAY:-}" dbus-run-session -- "$0" "$@"
 fi
 
 home="$(mktemp -d "${TMPDIR:-/tmp}/qm-keyring.XXXXXX")"
@@ -41,4 +45,6 @@ if ! owned; then
 fi
 
 export QM_PRIVATE_SECRET_SERVICE=1
+if [ -n "${QM_SECRET_SERVICE_DISPLAY:-}" ]; then export DISPLAY="$QM_SECRET_SERVICE_DISPLAY"; fi
+unset QM_SECRET_SERVICE_DISPLAY
 "$@"

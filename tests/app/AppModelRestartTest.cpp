@@ -81,7 +81,7 @@ TEST(AppModelRestart, SettingsStoreProblemsAreShown) {
     model->setCorwellSeparateTab(true);
     QCoreApplication::processEvents();
     EXPECT_EQ(model->status(), QStringLiteral("설정을 저장하지 못했습니다. 파일이 아니라 폴더입니다. "
-                                              "바꾼 설정은 다음에 저장할 때 함께 저장합니다."));
+                                              "설정 폴더의 쓰기 권한과 남은 공간을 확인해 주세요. 저장하지 못한 설정은 종료할 때 알려 드립니다."));
     EXPECT_EQ(model->diagnosticLog().entries().back().event, Event::settingsSaveFailed);
     EXPECT_TRUE(model->corwellSeparateTab());
 }

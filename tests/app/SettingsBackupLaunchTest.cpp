@@ -4,9 +4,11 @@
 #include "platform/UserDefaults.h"
 #include "settings/SettingsBackupStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "ReadOnlyFolder.h"
 #include "TestSupport.h"
 
 using namespace qm;
@@ -22,7 +24,11 @@ struct LaunchWorld {
     std::unique_ptr<UserDefaults> defaults = openFileUserDefaults(kDomain, config);
     SettingsBackupLaunchRun run{false, kDomain, u("42")};
 
-    void launch() { runSettingsBackupLaunchSteps(run, *defaults, store); }
+    QString launch() { return runSettingsBackupLaunchSteps(run, *defaults, store); }
+    // The restores kept aside after they failed.
+    QStringList keptAside() const {
+        return QDir(store.directory()).entryList({u("NotApplied-*.quillmeresettings")}, QDir::Files);
+    }
     QString notice() const { return defaults->stringValue(u("settingsBackup.notice")).value_or(QString()); }
     SettingsBackupStore::Values file(const char* name) const {
         return SettingsBackupStore::decode(files::readCapped(store.filePath(name), 1 << 22));
@@ -56,16 +62,71 @@ TEST(SettingsBackupLaunch, FailuresBecomeNoticesAndTheStartGoesOn) {
     w.defaults->set(u("sermonDefaultFontSize"), 20000.0);   // the checkpoint cannot encode this
     w.store.prepareDirectory();
     files::writeAtomically(w.store.filePath(SettingsBackupStore::pendingFileName), QByteArray(4194305, 'x'));
-    w.launch();
-    EXPECT_EQ(w.notice(), u("설정 복원을 완료하지 못했습니다. 설정 백업이 4MB 한도를 넘습니다."));
+    const QString told = w.launch();
+    ASSERT_EQ(w.keptAside().size(), 1);
+    const QString aside = w.store.directory() + QChar(u'/') + w.keptAside().front();
+    EXPECT_EQ(told, u("설정 복원을 완료하지 못했습니다. 설정 백업이 4MB 한도를 넘습니다. 예약한 파일은 다시 적용하지 않도록 ") +
+                        aside + u("로 옮겨 두었습니다."));
+    EXPECT_EQ(w.notice(), told);
     EXPECT_FALSE(w.defaults->contains(u("settingsBackup.lastBuild")));
-    EXPECT_TRUE(files::exists(w.store.filePath(SettingsBackupStore::pendingFileName)));
+    EXPECT_FALSE(files::exists(w.store.filePath(SettingsBackupStore::pendingFileName)));
+    EXPECT_EQ(files::readCapped(aside, 1 << 23), QByteArray(4194305, 'x'));
 
-    // Only the checkpoint fails: its notice is the last word.
-    QFile::remove(w.store.filePath(SettingsBackupStore::pendingFileName));
-    w.launch();
+    // Only the checkpoint fails: its notice is the last word, and the main window hears nothing.
+    EXPECT_EQ(w.launch(), QString());
     EXPECT_EQ(w.notice(), u("업데이트 전 설정 백업을 완료하지 못했습니다. 이 앱에서 읽을 수 있는 설정 백업이 아닙니다. 기존 설정은 유지됩니다."));
     EXPECT_FALSE(w.defaults->contains(u("settingsBackup.lastBuild")));
+}
+
+// A scheduled restore that fails is said once, in the main window too, and kept aside: the
+// next start neither tries it again nor says anything. Where even moving it aside is refused
+// (a read-only support folder), the next starts pass it by all the same.
+TEST(SettingsBackupLaunch, AFailedRestoreIsToldOnceAndNotTriedAgain) {
+    {
+        LaunchWorld w;
+        w.defaults->set(u("sermonDefaultFontName"), u("굴림"));
+        w.store.prepareDirectory();
+        files::writeAtomically(w.store.filePath(SettingsBackupStore::pendingFileName), "not a settings file");
+        const QString told = w.launch();
+        ASSERT_EQ(w.keptAside().size(), 1);
+        EXPECT_EQ(told, u("설정 복원을 완료하지 못했습니다. 설정 파일을 속성 목록(plist)으로 읽거나 쓰지 못했습니다. "
+                          "예약한 파일은 다시 적용하지 않도록 ") +
+                            w.store.directory() + QChar(u'/') + w.keptAside().front() + u("로 옮겨 두었습니다."));
+        EXPECT_EQ(w.defaults->stringValue(u("sermonDefaultFontName")), u("굴림"));
+        EXPECT_EQ(w.launch(), QString());
+        EXPECT_EQ(w.notice(), told);
+        EXPECT_EQ(w.keptAside().size(), 1);
+    }
+    {
+        LaunchWorld w;
+        w.defaults->set(u("settingsBackup.lastBuild"), u("42"));   // no checkpoint due
+        w.store.schedule(SettingsBackupStore::encode({{u("sermonDefaultFontName"), u("바탕")}}));
+        const QByteArray scheduled = files::readCapped(w.store.filePath(SettingsBackupStore::pendingFileName), 1 << 22);
+        test::ReadOnlyFolder readOnly(w.temp.path() + u("/support"));
+        const QString why = readOnly.make();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        const QString told = w.launch();
+        EXPECT_EQ(told, u("설정 복원을 완료하지 못했습니다. 설정 파일을 읽거나 쓰지 못했습니다. 읽기 전용 저장소입니다. 예약한 파일은 다음 실행부터 적용하지 "
+                          "않습니다. 설정 창에서 예약한 복원을 취소할 수 있습니다."));
+        EXPECT_EQ(w.notice(), told);
+        EXPECT_FALSE(w.defaults->contains(u("sermonDefaultFontName")));
+        EXPECT_EQ(w.launch(), QString());
+        EXPECT_EQ(w.notice(), told);
+        EXPECT_EQ(files::readCapped(w.store.filePath(SettingsBackupStore::pendingFileName), 1 << 22), scheduled);
+    }
+}
+
+// Nothing due (no restore scheduled, the checkpoint of this build taken): a support folder that
+// takes no writes has nothing to say.
+TEST(SettingsBackupLaunch, NothingDueSaysNothingOnAReadOnlyStorage) {
+    LaunchWorld w;
+    w.defaults->set(u("settingsBackup.lastBuild"), u("42"));
+    QDir().mkpath(w.temp.path() + u("/support"));
+    test::ReadOnlyFolder readOnly(w.temp.path() + u("/support"));
+    const QString why = readOnly.make();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_EQ(w.launch(), QString());
+    EXPECT_EQ(w.notice(), QString());
 }
 
 TEST(SettingsBackupLaunch, IsolatedRunTouchesNothing) {

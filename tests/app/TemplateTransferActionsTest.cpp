@@ -1,9 +1,13 @@
 // Import (preview, confirm), export, reload and restore of the template library through the
 // model, over a real library file in a temporary folder and scripted file panels.
 #include "AppModelWorld.h"
+#include "ReadOnlyFolder.h"
+#include "foundation/Files.h"
 #include "foundation/RecoverableJSONFile.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "templates/TemplateLibraryStore.h"
+
+#include <sys/stat.h>
 
 namespace qm {
 namespace {
@@ -260,7 +264,7 @@ TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHa
     w.model->templates().restoreTemplatesFromBackup();
     ASSERT_EQ(w.dialogs->openShown.size(), 1u);
     const OpenPanelOptions& panel = w.dialogs->openShown[0];
-    EXPECT_EQ(panel.allowedSuffixes, QStringList{"json"});
+    EXPECT_EQ(panel.allowedSuffixes, (QStringList{"json", "backup"}));
     EXPECT_TRUE(panel.allowsOtherFileTypes);
     EXPECT_EQ(panel.message, QStringLiteral("정상 템플릿 백업을 선택하세요. 현재 손상 파일은 별도 보존하고 선택한 백업으로 복구합니다."));
     EXPECT_EQ(panel.prompt, QStringLiteral("백업에서 복구"));
@@ -285,6 +289,144 @@ TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHa
     EXPECT_EQ(w.world.readSupportFile(damaged[0]), QByteArray("{ damaged"));
     EXPECT_EQ(w.events(), (std::vector<Event>{Event::externalTemplateChangeRejected, Event::templateRecoveryFailed,
                                               Event::templateReloadFailed, Event::templateRecoverySucceeded}));
+}
+
+// A damaged library whose automatic backup is beside it: the restore offers that backup,
+// found for the user with its date and size, before any file panel; "다른 파일 선택…" opens
+// the panel (whose filter shows such backups too), and a cancel does nothing.
+TEST(TemplateTransferActions, RestoreOffersTheAutomaticBackupWithItsDate) {
+    const auto damagedWithBackup = [](TransferWorld& w) {
+        w.changeBehind();   // the library written over by something else: damaged
+        w.model.reset();
+        AppServices s = w.world.services();
+        s.dialogs = w.dialogs;
+        w.model = std::make_unique<AppModel>(s);
+        ASSERT_TRUE(w.model->templateRecoveryRequired());
+    };
+    const auto keptBackup = [](TransferWorld& w) {
+        // One more save keeps the seed as the backup, dated 9 March 2025, 14:05 local time.
+        TemplateFolderList changed = transferSeed();
+        changed[0].name = QStringLiteral("기도 모음");
+        TemplateLibraryStore store(w.world.support);
+        store.file().load();
+        store.save(changed);
+        const QString backup = w.library() + QStringLiteral(".backup");
+        QFile file(backup);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2025, 3, 9), QTime(14, 5)), QFileDevice::FileModificationTime));
+    };
+    {
+        TransferWorld w;
+        keptBackup(w);
+        damagedWithBackup(w);
+        if (testing::Test::HasFatalFailure()) return;
+        w.dialogs->choiceAnswers = {AlertChoice::defaultButton};
+        w.model->templates().restoreTemplatesFromBackup();
+        ASSERT_EQ(w.dialogs->choicesShown.size(), 1u);
+        const ChoiceAlertOptions& choice = w.dialogs->choicesShown[0];
+        EXPECT_EQ(choice.alert.message, QStringLiteral("자동 백업으로 복구할까요?"));
+        EXPECT_EQ(choice.alert.informativeText,
+                  QStringLiteral("템플릿 라이브러리가 2025년 3월 9일 14:05에 자동으로 보관한 백업(폴더 3개, 템플릿 3개)이 "
+                                 "있습니다. 현재 손상 파일은 별도 보존합니다.\n\n백업 위치: ") +
+                      w.library() + QStringLiteral(".backup"));
+        EXPECT_EQ(choice.alert.defaultButton, QStringLiteral("자동 백업으로 복구"));
+        EXPECT_EQ(choice.otherButton, QStringLiteral("다른 파일 선택…"));
+        EXPECT_EQ(choice.alert.cancelButton, QStringLiteral("취소"));
+        EXPECT_TRUE(w.dialogs->openShown.empty());
+        EXPECT_EQ(w.model->status(), kRestored);
+        EXPECT_FALSE(w.model->templateRecoveryRequired());
+        EXPECT_EQ(w.model->folders(), transferSeed());
+        EXPECT_EQ(TemplateLibraryStore::decodeLibrary(w.libraryBytes()), transferSeed());
+        EXPECT_EQ(QDir(w.world.support).entryList({QStringLiteral("TemplateLibrary.json.damaged-*")}).size(), 1);
+    }
+    {
+        TransferWorld w;
+        keptBackup(w);
+        damagedWithBackup(w);
+        if (testing::Test::HasFatalFailure()) return;
+        const QString picked = w.write("picked.json", fiveTemplateBackup());
+        w.dialogs->choiceAnswers = {AlertChoice::cancel, AlertChoice::otherButton};
+        w.dialogs->openAnswers = {picked};
+        w.model->setStatus(QStringLiteral("이전"));
+        w.model->templates().restoreTemplatesFromBackup();   // cancelled: nothing
+        EXPECT_EQ(w.model->status(), QStringLiteral("이전"));
+        EXPECT_TRUE(w.dialogs->openShown.empty());
+        EXPECT_EQ(w.libraryBytes(), QByteArray("{ damaged"));
+        w.model->templates().restoreTemplatesFromBackup();
+        ASSERT_EQ(w.dialogs->openShown.size(), 1u);
+        EXPECT_EQ(w.dialogs->openShown[0].allowedSuffixes, (QStringList{"json", "backup"}));
+        EXPECT_EQ(w.model->status(), kRestored);
+        EXPECT_EQ(w.model->folders(), TemplateLibraryStore::decode(picked, false));
+    }
+    {
+        // A backup that does not read as a library is not offered: the panel opens at once.
+        TransferWorld w;
+        w.world.writeSupportFile(QStringLiteral("TemplateLibrary.json.backup"), "{ not a library");
+        damagedWithBackup(w);
+        if (testing::Test::HasFatalFailure()) return;
+        w.model->templates().restoreTemplatesFromBackup();
+        EXPECT_TRUE(w.dialogs->choicesShown.empty());
+        EXPECT_EQ(w.dialogs->openShown.size(), 1u);
+    }
+}
+
+// A library on a storage that takes no writes (a read-only disk) is shown as it is: no
+// recovery, no backup offered, the start and the template screen say why changes cannot be
+// kept, and each change is rolled back with that reason. Once the storage takes writes again,
+// the next change is saved and the notice goes.
+TEST(TemplateTransferActions, AReadOnlyStorageShowsTheLibraryAndSaysWhy) {
+    test::AppModelWorld world;
+    TemplateLibraryStore(world.support).save(transferSeed());
+    const QByteArray saved = world.readSupportFile(QStringLiteral("TemplateLibrary.json"));
+    std::unique_ptr<AppModel> model;
+    {
+        test::ReadOnlyFolder readOnly(world.support);
+        const QString why = readOnly.make();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        model = world.start();
+        EXPECT_EQ(model->folders(), transferSeed());
+        EXPECT_FALSE(model->templateRecoveryRequired());
+        EXPECT_EQ(model->templateStorageProblem(), QStringLiteral("템플릿을 저장할 수 없습니다. 읽기 전용 저장소입니다."));
+        EXPECT_EQ(model->status(), QStringLiteral("템플릿 저장소에 쓸 수 없어 템플릿을 읽기 전용으로 열었습니다. 읽기 전용 "
+                                                  "저장소입니다. 바꾼 내용은 저장되지 않으니 저장 폴더의 쓰기 권한과 남은 "
+                                                  "공간을 확인해 주세요."));
+        model->templates().createFolder(QStringLiteral("새 폴더"));
+        EXPECT_EQ(model->status(), kTransferSaveFailed + QStringLiteral("읽기 전용 저장소입니다. 저장 폴더의 쓰기 권한과 "
+                                                                        "남은 공간을 확인해 주세요."));
+        EXPECT_EQ(model->folders(), transferSeed());
+        EXPECT_FALSE(model->templateRecoveryRequired());
+        EXPECT_EQ(world.readSupportFile(QStringLiteral("TemplateLibrary.json")), saved);
+    }
+    model->templates().createFolder(QStringLiteral("새 폴더"));
+    EXPECT_EQ(model->folders().size(), 4u);
+    EXPECT_EQ(model->templateStorageProblem(), QString());
+    EXPECT_EQ(TemplateLibraryStore::decodeLibrary(world.readSupportFile(QStringLiteral("TemplateLibrary.json"))),
+              model->folders());
+}
+
+// A pipe at the library's name neither holds up the start nor passes for damage: the start
+// says what is there, offers a reload but no backup, and leaves it alone.
+TEST(TemplateTransferActions, APipeAtTheLibrarysNameIsToldAndNotTakenForDamage) {
+    test::AppModelWorld world;
+    QDir().mkpath(world.support);
+    const QString library = world.support + QStringLiteral("/TemplateLibrary.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(library).constData(), 0600), 0);
+    const auto model = world.start();
+    EXPECT_TRUE(model->templateRecoveryRequired());
+    EXPECT_EQ(model->templateStorageProblem(),
+              QStringLiteral("템플릿 파일을 읽지 못했습니다. 일반 파일이 아니라 파이프나 장치가 그 이름에 놓여 있습니다."));
+    EXPECT_EQ(model->status(), QStringLiteral("템플릿 파일을 읽지 못했습니다. 일반 파일이 아니라 파이프나 장치가 그 이름에 "
+                                              "놓여 있습니다. 원본 파일은 그대로 두었습니다. 원인을 해결한 뒤 템플릿 화면의 "
+                                              "‘파일 다시 읽기’를 눌러 주세요."));
+    EXPECT_EQ(files::lstatKind(library), files::FileKind::Other);
+
+    // The pipe replaced by the library: the reload reads it and the notice goes.
+    ASSERT_TRUE(QFile::remove(library));
+    TemplateLibraryStore(world.support).save(transferSeed());
+    model->templates().reloadTemplatesFromDisk();
+    EXPECT_FALSE(model->templateRecoveryRequired());
+    EXPECT_EQ(model->templateStorageProblem(), QString());
+    EXPECT_EQ(model->folders(), transferSeed());
 }
 
 TEST(TemplateTransferActions, RestoreChecksBusyAfterThePanelAndRefusesOversizedBackups) {

@@ -3,8 +3,11 @@
 #include "foundation/Files.h"
 #include "foundation/Ids.h"
 
+#include "ReadOnlyFolder.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -330,6 +333,55 @@ TEST_F(RecoverableJSONFileTest, LockProblemsAreFileSystemErrors) {
     QDir().mkpath(QFileInfo(doc).path());
     ASSERT_EQ(::symlink("elsewhere", QFile::encodeName(doc + ".lock").constData()), 0);
     EXPECT_EQ(caught<files::FileError>([&] { store().load(); })->errnoValue(), ELOOP);
+}
+
+// A storage that takes no writes (here a read-only mount) is not damage: the document is
+// read as it is, the store says why nothing can be written, and a write fails as the disk
+// says without touching anything. Where no lock file was ever made, the same.
+TEST_F(RecoverableJSONFileTest, AReadOnlyStorageIsReadAsItIsAndWritesFailWithItsReason) {
+    for (const bool lockFileMade : {true, false}) {
+        QDir(dir.filePath("support")).removeRecursively();
+        if (lockFileMade) {
+            Store first = store();
+            first.load();
+            first.save(a);
+            first.save(b);   // a backup too
+        } else {
+            put(doc, encode(b));
+        }
+        const QStringList before = folderEntries();
+        test::ReadOnlyFolder readOnly(QFileInfo(doc).path());
+        const QString why = readOnly.make();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+
+        Store s = store();
+        const auto loaded = s.load();
+        ASSERT_TRUE(loaded.value) << lockFileMade;
+        EXPECT_EQ(*loaded.value, b);
+        EXPECT_EQ(s.storageRefusal(), std::optional<int>(EROFS));
+        EXPECT_EQ(s.state()->observedSnapshot, Store::Snapshot::present(encode(b)));
+        EXPECT_EQ(caught<files::FileError>([&] { s.save(a); })->errnoValue(), EROFS);
+        EXPECT_EQ(caught<files::FileError>([&] { s.restore(a); })->errnoValue(), EROFS);
+        EXPECT_EQ(read(doc), encode(b));
+        EXPECT_EQ(folderEntries(), before);
+    }
+}
+
+// Once the storage takes writes again, the next operation that takes the lock says so.
+TEST_F(RecoverableJSONFileTest, TheRefusalIsForgottenOnceTheLockIsTaken) {
+    put(doc, encode(a));
+    Store s = store();
+    {
+        test::ReadOnlyFolder readOnly(QFileInfo(doc).path());
+        const QString why = readOnly.make();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        s.load();
+        ASSERT_EQ(s.storageRefusal(), std::optional<int>(EROFS));
+    }
+    s.save(b);
+    EXPECT_EQ(s.storageRefusal(), std::nullopt);
+    EXPECT_EQ(read(doc), encode(b));
+    EXPECT_EQ(read(doc + ".backup"), encode(a));
 }
 
 TEST_F(RecoverableJSONFileTest, LockReturnsBodyResultAndReleasesOnError) {

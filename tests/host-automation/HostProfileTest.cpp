@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <sys/stat.h>
 
 namespace qm {
 namespace {
@@ -55,6 +56,41 @@ TEST(HostProfileConfig, LoadsFromTheRunsEnvironmentAndConfigurationFolder)
         const ScrivelHostProfileChoice choice = ScrivelHostProfileConfig::load(runtime);
         EXPECT_EQ(choice.profile.name, row.profile) << row.name;
         EXPECT_TRUE(choice.problem.isEmpty()) << row.name << ": " << choice.problem.toStdString();
+    }
+}
+
+// What is at the file's name but cannot be a configuration (a pipe nobody writes to, a folder,
+// a link, a file too large) is refused at once: the start goes on with the default host and
+// says why.
+TEST(HostProfileConfig, AnythingButASmallRegularFileIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/config/Quillmere";
+    const QString path = folder + "/HostProfile.json";
+    const struct Row {
+        const char* name;
+        std::function<bool()> make;
+        QString problem;
+    } rows[] = {
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, QStringLiteral("일반 파일이 아닙니다")},
+        {"a folder", [&] { return QDir().mkpath(path); }, QStringLiteral("일반 파일이 아닙니다")},
+        {"a link", [&] { return QFile::link(dir.path() + "/elsewhere.json", path); }, QStringLiteral("일반 파일이 아닙니다")},
+        {"too large", [&] {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly) && f.write(QByteArray(16 * 1024 + 1, ' ')) > 0;
+         }, QStringLiteral("파일이 16 KiB보다 큽니다")},
+    };
+    for (const Row& row : rows) {
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(row.make()) << row.name;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), dir.path() + "/home");
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + "/config");
+        const ScrivelHostProfileChoice choice = ScrivelHostProfileConfig::load(AppRuntime({QStringLiteral("quillmere")}, env));
+        EXPECT_EQ(choice.profile.name, QStringLiteral("libreoffice-writer")) << row.name;
+        EXPECT_EQ(choice.problem, row.problem) << row.name;
+        EXPECT_EQ(choice.source, path) << row.name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "AppUnderTest.h"
 #include <QRegularExpression>
 #include <atspi/atspi.h>
+#include <csignal>
 #include <deque>
 #include <iostream>
 
@@ -74,9 +75,9 @@ std::optional<QString> AppUnderTest::start(const QStringList& environment) {
     env.insert("QT_ACCESSIBILITY", "1");
     env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     // Empty settings: nothing of an earlier run, nothing of the developer's own.
-    env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-    env.insert("XDG_DATA_HOME", m_home.filePath("data"));
-    env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+    env.insert("XDG_CONFIG_HOME", homePath("config"));
+    env.insert("XDG_DATA_HOME", homePath("data"));
+    env.insert("XDG_CACHE_HOME", homePath("cache"));
     // In a sanitizer build the application keeps the address and undefined-behaviour checks but
     // not the leak check: Qt's accessibility bridge keeps its copy of every key event whose
     // AT-SPI listeners never answer (inside libQt6Gui, under frames the checker cannot unwind).
@@ -95,7 +96,10 @@ std::optional<QString> AppUnderTest::start(const QStringList& environment) {
     // QM_APP_RUN_COMMAND: start it as its user does, through the README's run command (which
     // ends by replacing itself with the application, so the process stays the same).
     const QString runCommand = qEnvironmentVariable("QM_APP_RUN_COMMAND");
-    m_process.start(runCommand.isEmpty() ? QStringLiteral(QM_APP_BINARY) : runCommand, {});
+    if (!m_program.isEmpty())
+        m_process.start(m_program, m_arguments);
+    else
+        m_process.start(runCommand.isEmpty() ? QStringLiteral(QM_APP_BINARY) : runCommand, {});
     if (!m_process.waitForStarted(10000)) return "the application did not start: " + m_process.errorString();
 
     const int appPid = pid();
@@ -111,6 +115,22 @@ std::optional<QString> AppUnderTest::start(const QStringList& environment) {
         runCommand.isEmpty() ? 60s : 600s);
     if (!published) return QStringLiteral("the application (pid %1) did not appear on the accessibility bus").arg(appPid);
     return std::nullopt;
+}
+
+bool AppUnderTest::terminate(std::chrono::milliseconds limit) {
+    if (m_process.state() == QProcess::NotRunning) return true;
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+    return m_process.waitForFinished(int(limit.count()));
+}
+
+bool AppUnderTest::ended(std::chrono::milliseconds limit) {
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(int(limit.count()));
+}
+
+void AppUnderTest::kill() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.kill();
+    m_process.waitForFinished(30000);
 }
 
 std::optional<FoundElement> AppUnderTest::waitFor(const QString& role, const QString& name,
@@ -168,9 +188,9 @@ std::optional<QString> AppUnderTest::statusLine() const {
 QProcessEnvironment AppUnderTest::secondStartEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-    env.insert("XDG_DATA_HOME", m_home.filePath("data"));
-    env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+    env.insert("XDG_CONFIG_HOME", homePath("config"));
+    env.insert("XDG_DATA_HOME", homePath("data"));
+    env.insert("XDG_CACHE_HOME", homePath("cache"));
     env.remove("QUILLMERE_HOST_PROFILE");
     return env;
 }

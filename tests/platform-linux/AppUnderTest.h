@@ -38,7 +38,25 @@ void reportAppFailure(const QString& message);
 
 class AppUnderTest {
 public:
+    AppUnderTest() = default;
+    // A later start on the folders of an earlier one (which must have ended): its settings,
+    // data and cache as that one left them; `home` is the earlier one's home().
+    explicit AppUnderTest(QString home) : m_homePath(std::move(home)) {}
     ~AppUnderTest();
+
+    // What start() runs instead of the binary, with these arguments (e.g. a launcher that
+    // prepares the process and then replaces itself with the binary, so its pid stays the
+    // application's); the binary and files to open go in `arguments` as that program wants.
+    void setCommand(const QString& program, const QStringList& arguments) {
+        m_program = program;
+        m_arguments = arguments;
+    }
+    // Sends SIGTERM; true once the application has ended within `limit`.
+    bool terminate(std::chrono::milliseconds limit);
+    // Ends it at once (SIGKILL), as a crash or a power cut would.
+    void kill();
+    // True once the application has ended by itself within `limit`.
+    bool ended(std::chrono::milliseconds limit);
 
     // Starts the binary with these extra environment variables and waits until its main
     // window is published; on failure the reason.
@@ -47,7 +65,8 @@ public:
     AtspiElement application() const { return m_application; }
     // A path inside the run's empty home ("config", "data", "cache" are its XDG folders),
     // for settings or files the user already has before the start.
-    QString homePath(const QString& relative) const { return m_home.filePath(relative); }
+    QString home() const { return m_homePath; }
+    QString homePath(const QString& relative) const { return m_homePath + QLatin1Char('/') + relative; }
 
     // The first element with this role and name, searched again until `timeout`.
     std::optional<FoundElement> waitFor(const QString& role, const QString& name, std::chrono::milliseconds timeout = 30s);
@@ -81,6 +100,9 @@ public:
 
 private:
     QTemporaryDir m_home;
+    QString m_homePath = m_home.path();
+    QString m_program;
+    QStringList m_arguments;
     QProcess m_process;
     AtspiElement m_application;
     bool m_keepOutput = false;

@@ -227,11 +227,34 @@ TEST_F(FileUserDefaultsTest, FailedWriteKeepsTheValueAndFlushWritesItLater) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].kind, UserDefaults::Problem::Kind::writeFailed);
     EXPECT_EQ(problems[0].text, QStringLiteral("설정을 저장하지 못했습니다. 파일이나 폴더를 찾지 못했습니다. "
-                                               "바꾼 설정은 다음에 저장할 때 함께 저장합니다."));
+                                               "설정 폴더의 쓰기 권한과 남은 공간을 확인해 주세요. 저장하지 못한 설정은 종료할 때 알려 드립니다."));
 
     ASSERT_TRUE(QFile::remove(folder()));
     d->flush();
     EXPECT_EQ(openFileUserDefaults("kr.test.app", folder())->stringValue("k"), QString("v"));
+}
+
+// What could not be written is known until a write takes it: the keys and why.
+TEST_F(FileUserDefaultsTest, UnsavedChangesAreKnownUntilAWriteTakesThem) {
+    auto d = openFileUserDefaults("kr.test.app", folder());
+    d->set("kept", PlistValue("저장됨"));
+    EXPECT_TRUE(d->unsaved().keys.isEmpty());
+    ASSERT_TRUE(QDir(folder()).removeRecursively());
+    QFile blocker(folder());   // a file where the folder should be: every write fails
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    d->set("sermonDefaultFontSize", PlistValue(14.0));
+    d->remove("kept");
+    const UserDefaults::Unsaved unsaved = d->unsaved();
+    EXPECT_EQ(unsaved.keys, (QStringList{"kept", "sermonDefaultFontSize"}));
+    EXPECT_EQ(unsaved.reason, QStringLiteral("파일이나 폴더를 찾지 못했습니다."));
+    EXPECT_FALSE(d->flush());
+    EXPECT_EQ(d->unsaved().keys.size(), 2);
+
+    ASSERT_TRUE(QFile::remove(folder()));
+    EXPECT_TRUE(d->flush());
+    EXPECT_TRUE(d->unsaved().keys.isEmpty());
+    EXPECT_EQ(d->unsaved().reason, QString());
 }
 
 // Two running copies of the application over one settings file: each writes under the
@@ -295,7 +318,7 @@ TEST_F(FileUserDefaultsTest, AWriteFailingAtEachStepLosesNothing) {
         const auto problems = d->takeProblems();
         ASSERT_EQ(problems.size(), 1u) << failAt;
         EXPECT_EQ(problems[0].text, QStringLiteral("설정을 저장하지 못했습니다. 저장 장치에서 입출력 오류가 났습니다. "
-                                                   "바꾼 설정은 다음에 저장할 때 함께 저장합니다."))
+                                                   "설정 폴더의 쓰기 권한과 남은 공간을 확인해 주세요. 저장하지 못한 설정은 종료할 때 알려 드립니다."))
             << failAt;
         // On disk: the previous domain whole, or (a failed sync after the rename) the new one.
         const UserDefaults::Domain before{{"kept", PlistValue("앞의 값")}};

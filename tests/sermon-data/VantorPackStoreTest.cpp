@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,18 @@ namespace {
 
 using test::TestPack;
 using Step = VantorPackStore::WriteStep;
+
+// A staging folder held as an import that is still writing there holds it.
+struct StagingHeld {
+    explicit StagingHeld(const QString& folder)
+        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          held(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {}
+    ~StagingHeld() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd;
+    bool held;
+};
 
 class PackStoreTest : public ::testing::Test {
 protected:
@@ -335,9 +348,9 @@ TEST_F(PackStoreTest, RemovalLeavesStagingAndForeignFoldersAlone) {
 }
 
 // An import clears what earlier imports left: the installation it replaced and staging
-// folders of imports cut short before this run. A staging folder of this run (another
-// import may be filling it), foreign folders, a folder whose inventory names another id and
-// links stay; no link is followed.
+// folders of imports cut short. A staging folder another import is still filling (it holds
+// it), foreign folders, a folder whose inventory names another id and links stay; no link is
+// followed.
 TEST_F(PackStoreTest, AnImportRemovesTheInstallationItReplacedAndStaleStagingFolders) {
     test::TestPackStore store(root());
     const auto first = store.importPack(write(TestPack()));
@@ -348,6 +361,8 @@ TEST_F(PackStoreTest, AnImportRemovesTheInstallationItReplacedAndStaleStagingFol
     const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root() + '/' + stale).constData(), lastYear, 0), 0);
     QDir(root()).mkpath(fresh);
+    const StagingHeld another(root() + '/' + fresh);   // an import still writing there
+    ASSERT_TRUE(another.held);
     QDir(root()).mkpath(stranger);
     QFile::copy(root() + '/' + first.id + "/inventory.plist", root() + '/' + stranger + "/inventory.plist");
     QDir(root()).mkpath("Notes");
@@ -538,6 +553,106 @@ TEST_F(PackStoreTest, AnImportKilledAtAWriteStepLeavesThePreviousPackActive) {
     test::TestPackStore store(root());
     const auto installed = store.importPack(nextUrl);
     EXPECT_EQ(test::TestPackStore(root()).installedSummary(), installed);
+}
+
+// The start after a crash: whatever step an import was killed at, the next start's clean-up
+// leaves one whole installation, the active one, and nothing else.
+TEST_F(PackStoreTest, AfterAnImportKilledAtAnyStepTheNextStartKeepsOnlyTheActiveInstallation) {
+    TestPack previousPack;
+    previousPack.name = "이전 팩";
+    const QUrl previousUrl = write(previousPack, "previous.quillmerepack");
+    TestPack next;
+    const QUrl nextUrl = write(next, "next.quillmerepack");
+    // Each kind of step, files at the start, middle and end, the write of active.plist and the
+    // deletion of the replaced installation that follows it.
+    for (const size_t stopAt : {size_t(1), size_t(3), size_t(4), size_t(330), size_t(662), size_t(663), size_t(664),
+                                size_t(665), size_t(666)}) {
+        QDir(root()).removeRecursively();
+        const auto previous = test::TestPackStore(root()).importPack(previousUrl);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            size_t seen = 0;
+            test::TestPackStore store(root(), [&](const Step&) {
+                if (++seen == stopAt) ::_exit(0);   // killed here: nothing cleaned up
+            });
+            try {
+                store.importPack(nextUrl);
+            } catch (...) {
+            }
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the import ended before step " << stopAt;
+        // The next start, right away.
+        test::TestPackStore restarted(root());
+        const auto active = restarted.installedSummary();
+        ASSERT_TRUE(active) << "step " << stopAt;
+        EXPECT_TRUE(active->id == previous.id || active->name == next.name) << "step " << stopAt;
+        EXPECT_EQ(restarted.removeLeftovers(), QStringList()) << "step " << stopAt;
+        EXPECT_EQ(topLevel(), sorted({"active.plist", active->id})) << "step " << stopAt;
+        EXPECT_EQ(read(restarted.resourceURL("HymnImages/645.jpg")),
+                  (active->id == previous.id ? previousPack : next).file("HymnImages/645.jpg").data)
+            << "step " << stopAt;
+    }
+}
+
+// What deletions cut short leave (a folder renamed for deletion, an installation that lost its
+// inventory and part of its files) goes at the next start with staging folders nobody holds; a
+// staging folder an import still holds, folders that are not ours, a folder whose inventory
+// names another id and links stay.
+TEST_F(PackStoreTest, TheNextStartRemovesWhatCutShortDeletionsLeftAndKeepsForeignFolders) {
+    test::TestPackStore store(root());
+    const auto active = store.importPack(write(TestPack()));
+    auto uuid = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); };
+    const QString partial = uuid(), removing = ".remove-" + uuid(), stale = ".import-" + uuid(), fresh = ".import-" + uuid(),
+                  foreign = uuid(), stranger = uuid(), linked = uuid();
+    QDir(root()).mkpath(partial + "/HymnImages");
+    test::writeFile(root() + '/' + partial + "/HymnImages/001.jpg", test::jpegHeader(10, 10));
+    QDir(root()).mkpath(removing + "/SermonData");
+    test::writeFile(root() + '/' + removing + "/SermonData/Bible.json", "half gone");
+    QDir(root()).mkpath(stale + "/SermonData");
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root() + '/' + stale).constData(), lastYear, 0), 0);
+    QDir(root()).mkpath(fresh);
+    const StagingHeld another(root() + '/' + fresh);   // an import still writing there
+    ASSERT_TRUE(another.held);
+    QDir(root()).mkpath(foreign + "/HymnImages");
+    test::writeFile(root() + '/' + foreign + "/메모.txt", "mine");
+    QDir(root()).mkpath(stranger);
+    QFile::copy(root() + '/' + active.id + "/inventory.plist", root() + '/' + stranger + "/inventory.plist");
+    QDir(root()).mkpath("Notes");
+    QDir().mkpath(m_dir.path() + "/elsewhere/HymnImages");
+    ASSERT_EQ(::symlink((m_dir.path() + "/elsewhere").toUtf8().constData(), (root() + '/' + linked).toUtf8().constData()), 0);
+
+    EXPECT_EQ(test::TestPackStore(root()).removeLeftovers(), QStringList());
+    EXPECT_EQ(topLevel(), sorted({"active.plist", active.id, fresh, foreign, stranger, "Notes", linked}));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.path() + "/elsewhere/HymnImages"));
+    EXPECT_EQ(test::TestPackStore(root()).installedSummary(), active);
+}
+
+// Without any active record (a first import or a removal cut short) no installation is in use
+// and every one goes; with a record that does not read, whole installations stay (one of them
+// may be the user's pack), and only what deletions left goes.
+TEST_F(PackStoreTest, WhichInstallationsTheNextStartRemovesWithoutAReadableActiveRecord) {
+    auto uuid = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); };
+    for (const bool damagedRecord : {false, true}) {
+        QDir(root()).removeRecursively();
+        const auto installed = test::TestPackStore(root()).importPack(write(TestPack()));
+        const QString partial = uuid();
+        QDir(root()).mkpath(partial + "/HymnImages");
+        ASSERT_TRUE(QFile::remove(root() + "/active.plist"));
+        if (damagedRecord) test::writeFile(root() + "/active.plist", "not a record");
+        test::TestPackStore restarted(root());
+        EXPECT_FALSE(restarted.installedSummary());
+        EXPECT_EQ(restarted.removeLeftovers(), QStringList());
+        if (damagedRecord)
+            EXPECT_EQ(topLevel(), sorted({"active.plist", installed.id}));
+        else
+            EXPECT_EQ(topLevel(), QStringList());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/linux/AtspiFocusTracker.h"
 #include "platform/linux/AtspiClient.h"
 #include <atspi/atspi.h>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,11 +27,33 @@ int processOf(AtspiAccessible* source) {
     return static_cast<int>(pid);
 }
 
+// libatspi keeps an object for the sender of every event that reaches this process, in its
+// table of that program's objects, until the program ends: every widget of ours that ever
+// announced a change (a new preview card each operation) and every paragraph of the host the
+// caret visited. When a program's table has grown past twice what was left the last time, the
+// objects only the table still holds (nothing of ours, of libatspi's caches or of an event in
+// hand refers to them) are let go; one seen again is only looked up again.
+void releaseUnheldObjects(AtspiApplication* app) {
+    static std::unordered_map<const AtspiApplication*, guint> limits;
+    constexpr guint kLeastLimit = 256;
+    if (!app || !app->hash) return;
+    guint& limit = limits.try_emplace(app, kLeastLimit).first->second;
+    if (g_hash_table_size(app->hash) <= limit) return;
+    g_hash_table_foreach_remove(
+        app->hash,
+        [](gpointer, gpointer value, gpointer root) -> gboolean {
+            return value != root && G_OBJECT(value)->ref_count == 1;
+        },
+        app->root);
+    limit = std::max(kLeastLimit, 2 * g_hash_table_size(app->hash));
+}
+
 void onEvent(AtspiEvent* event, void*) {
     // The listener owns the event copy (and through it a reference to its source).
     const std::unique_ptr<AtspiEvent, void (*)(AtspiEvent*)> owned(
         event, [](AtspiEvent* e) { if (e) g_boxed_free(ATSPI_TYPE_EVENT, e); });
     if (!event || !event->source || !event->type) return;
+    releaseUnheldObjects(ATSPI_OBJECT(event->source)->app);
     const auto kind = AtspiFocusTracker::kindOf(QString::fromUtf8(event->type), event->detail1);
     if (kind == AtspiFocusTracker::Kind::other || kind == AtspiFocusTracker::Kind::focusLost) return;
     const int pid = processOf(event->source);

@@ -119,6 +119,25 @@ SecretStatus findItem(SecretService* service, const Attributes& attributes, cons
     return *item ? SecretStatus::Success : SecretStatus::NotFound;
 }
 
+// Before a change: the default keyring unlocked, asking the desktop (its unlock prompt) when it
+// is locked. Success when it is open (or there is none yet: the change makes it), else why not;
+// a prompt the user cancelled leaves it locked, which is told as such.
+SecretStatus unlockDefaultCollection(SecretService* service, const SecretCallDeadline& deadline) {
+    ErrorHolder e;
+    Unref<SecretCollection> collection{secret_collection_for_alias_sync(
+        service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, deadline.cancellable(), &e.error)};
+    if (e.error) return statusOf(e.error, deadline);
+    if (!collection.p || !secret_collection_get_locked(collection.p)) return SecretStatus::Success;
+    GList* objects = g_list_append(nullptr, collection.p);
+    GList* unlocked = nullptr;
+    const gint count = secret_service_unlock_sync(service, objects, deadline.cancellable(), &unlocked, &e.error);
+    g_list_free(objects);
+    g_list_free_full(unlocked, g_object_unref);
+    if (e.error) return statusOf(e.error, deadline);
+    if (deadline.expired()) return SecretStatus::TimedOut;
+    return count > 0 ? SecretStatus::Success : SecretStatus::PromptDismissed;
+}
+
 }  // namespace
 
 SecretStatus LibsecretSecretStore::contains(const QString& service, const QString& account) {
@@ -157,6 +176,8 @@ SecretStatus LibsecretSecretStore::store(const QString& service, const QString& 
     SecretStatus failure = SecretStatus::Unavailable;
     const Unref<SecretService> connection{serviceFor(deadline, failure)};
     if (!connection.p) return failure;
+    if (const SecretStatus open = unlockDefaultCollection(connection.p, deadline); open != SecretStatus::Success)
+        return open;
     SecretValue* value = secret_value_new(secret.constData(), gssize(secret.size()), "text/plain");
     const QByteArray label = QStringLiteral("Quillmere: %1").arg(account).toUtf8();
     ErrorHolder e;
@@ -172,6 +193,8 @@ SecretStatus LibsecretSecretStore::remove(const QString& service, const QString&
     SecretStatus failure = SecretStatus::Unavailable;
     const Unref<SecretService> connection{serviceFor(deadline, failure)};
     if (!connection.p) return failure;
+    if (const SecretStatus open = unlockDefaultCollection(connection.p, deadline); open != SecretStatus::Success)
+        return open;
     ErrorHolder e;
     const gboolean removed = secret_service_clear_sync(connection.p, &kSchema, Attributes(service, account).table,
                                                        deadline.cancellable(), &e.error);

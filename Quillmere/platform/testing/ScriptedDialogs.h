@@ -16,6 +16,8 @@ public:
     std::function<void()> whileOpen;   // runs while a panel is "open" (e.g. to start other work)
     std::deque<bool> alertAnswers;     // an empty queue answers as a cancel
     std::vector<AlertOptions> alertsShown;
+    std::deque<AlertChoice> choiceAnswers;   // an empty queue answers as a cancel
+    std::vector<ChoiceAlertOptions> choicesShown;
 
     std::optional<QString> chooseFileToOpen(const OpenPanelOptions& options) override {
         openShown.push_back(options);
@@ -32,6 +34,15 @@ public:
         if (alertAnswers.empty()) return false;
         const bool answer = alertAnswers.front();
         alertAnswers.pop_front();
+        return answer;
+    }
+
+    AlertChoice runChoiceAlert(const ChoiceAlertOptions& options) override {
+        choicesShown.push_back(options);
+        if (whileOpen) whileOpen();
+        if (choiceAnswers.empty()) return AlertChoice::cancel;
+        const AlertChoice answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
         return answer;
     }
 

@@ -83,4 +83,22 @@ bool FileDialogs::runAlert(const AlertOptions& options) {
     return box.clickedButton() == confirm;
 }
 
+AlertChoice FileDialogs::runChoiceAlert(const ChoiceAlertOptions& options) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("choiceAlert"));
+    box.setIcon(QMessageBox::Question);
+    box.setText(options.alert.message);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(options.alert.informativeText);
+    QPushButton* confirm = box.addButton(options.alert.defaultButton, QMessageBox::AcceptRole);
+    QPushButton* other = box.addButton(options.otherButton, QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(options.alert.cancelButton, QMessageBox::RejectRole);
+    box.setDefaultButton(confirm);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == confirm) return AlertChoice::defaultButton;
+    if (box.clickedButton() == other) return AlertChoice::otherButton;
+    return AlertChoice::cancel;
+}
+
 }  // namespace qm

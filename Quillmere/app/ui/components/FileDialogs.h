@@ -10,6 +10,7 @@ public:
     std::optional<QString> chooseFileToOpen(const OpenPanelOptions& options) override;
     std::optional<QString> chooseFileToSave(const SavePanelOptions& options) override;
     bool runAlert(const AlertOptions& options) override;
+    AlertChoice runChoiceAlert(const ChoiceAlertOptions& options) override;
 };
 
 }  // namespace qm

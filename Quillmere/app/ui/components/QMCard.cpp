@@ -24,8 +24,12 @@ void QMCard::paintEvent(QPaintEvent*) {
                             .arg(fill.rgba(), 0, 16)
                             .arg(edge.rgba(), 0, 16) +
                         decorationKey();
+    // A card as large as a preview (a megabyte drawn) is drawn each time instead: the cache would
+    // keep one such copy for every size the card ever had.
+    constexpr qreal kLargestCachedArea = 256.0 * 256.0;
+    const bool cached = width() * height() <= kLargestCachedArea;
     QPixmap background;
-    if (!QPixmapCache::find(key, &background)) {
+    if (!cached || !QPixmapCache::find(key, &background)) {
         background = QPixmap(size() * dpr);
         background.setDevicePixelRatio(dpr);
         background.fill(Qt::transparent);
@@ -41,7 +45,7 @@ void QMCard::paintEvent(QPaintEvent*) {
         p.strokePath(path, pen);
         paintDecoration(p);
         p.end();
-        QPixmapCache::insert(key, background);
+        if (cached) QPixmapCache::insert(key, background);
     }
     QPainter(this).drawPixmap(0, 0, background);
 }

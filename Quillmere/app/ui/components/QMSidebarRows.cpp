@@ -43,8 +43,11 @@ void QMSidebarSelectButton::setTitleCutToFit(const QString& text) {
 void QMSidebarSelectButton::setSelected(bool on) {
     setChecked(on);
     const QColor tint = withAlpha(accent(palette()), 0.16);
-    setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:6px 4px;border:none;border-radius:6px;background:%1;}")
-                      .arg(on ? tint.name(QColor::HexArgb) : QStringLiteral("transparent")));
+    const QString sheet = QStringLiteral("QPushButton{text-align:left;padding:6px 4px;border:none;border-radius:6px;background:%1;}")
+                              .arg(on ? tint.name(QColor::HexArgb) : QStringLiteral("transparent"));
+    // Every style sheet set, even the same one, makes Qt style the button anew and keep a little
+    // more memory; the sidebar is refreshed after every operation.
+    if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 
 void QMSidebarSelectButton::resizeEvent(QResizeEvent* event) {

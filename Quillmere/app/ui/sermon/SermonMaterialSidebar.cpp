@@ -53,8 +53,11 @@ public:
     void setSelectedTab(bool on) {
         setChecked(on);
         const QColor c = withAlpha(accent(palette()), 0.16);
-        setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:10px;border:none;border-radius:7px;background:%1;}")
-                          .arg(on ? c.name(QColor::HexArgb) : QStringLiteral("transparent")));
+        const QString sheet = QStringLiteral("QPushButton{text-align:left;padding:10px;border:none;border-radius:7px;background:%1;}")
+                                  .arg(on ? c.name(QColor::HexArgb) : QStringLiteral("transparent"));
+        // Set again unchanged, a style sheet still has Qt style the tab anew (and keep a little
+        // more memory) at every refresh.
+        if (sheet != styleSheet()) setStyleSheet(sheet);
         setAccessibleDescription(on ? QStringLiteral("선택됨") : QString());
     }
 };

@@ -8,6 +8,7 @@
 #include "platform/NotificationHub.h"
 #include "platform/WindowLayering.h"
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWindow>
 #include <QMenuBar>
@@ -60,12 +61,29 @@ MainWindow::MainWindow(const WindowContext& context, const QString& initialSecti
     m_quit->setShortcutContext(Qt::ApplicationShortcut);
     m_quit->setMenuRole(QAction::QuitRole);
     // Quitting runs the application's own clean-up (a preview run removes its state).
-    connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(m_quit, &QAction::triggered, this, [this] {
+        if (quitConfirmed()) QCoreApplication::quit();
+    }, Qt::QueuedConnection);
 
     rebuildNavigationMenu();
     connect(m_context.model, &AppModel::vantorPackSummaryChanged, this, &MainWindow::rebuildNavigationMenu);
     connect(m_context.model, &AppModel::corwellSeparateTabChanged, this, &MainWindow::rebuildNavigationMenu);
     connect(m_context.model, &AppModel::isBusyChanged, this, &MainWindow::keepAboveWhileBusy);
+}
+
+bool MainWindow::quitConfirmed() {
+    if (!m_quitConfirmed) m_quitConfirmed = !m_context.actions.confirmQuit || m_context.actions.confirmQuit();
+    return m_quitConfirmed;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!quitConfirmed()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    // Another window left open would keep the application running without its main window.
+    if (m_context.actions.confirmQuit) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -28,13 +28,18 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing the main window ends the application: asked first, as the menu's quit is.
+    void closeEvent(QCloseEvent* event) override;
     // Tab and Shift+Tab follow the screen's reading order, whenever its rows were made.
     bool focusNextPrevChild(bool next) override;
 
 private:
     void rebuildNavigationMenu();
     void keepAboveWhileBusy();
+    // Whether quitting may go on; asked once per quit.
+    bool quitConfirmed();
     WindowContext m_context;
+    bool m_quitConfirmed = false;
     RootContentView* m_root;
     QMenu* m_navigationMenu;
     QMenu* m_appMenu;

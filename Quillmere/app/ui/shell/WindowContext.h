@@ -31,6 +31,9 @@ struct WindowActions {
     std::function<void()> refreshHeaderBibleVerseTranslation;
     std::function<void()> copyPendingAIResult;
     std::function<void()> openAccessibilitySettings;
+    // Asked before the application quits from its menu or by closing its main window (never
+    // for a termination signal): false keeps it running. Quits without asking when not given.
+    std::function<bool()> confirmQuit;
     std::shared_ptr<LocalEditingToolRunner> localEditingToolRunner;
     // Ends an interface timing measurement (the process's recorder in the application).
     std::function<void(const QUuid& renderID, GUIPerformanceOutcome outcome)> finishMeasurement;

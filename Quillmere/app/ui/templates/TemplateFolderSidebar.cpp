@@ -59,7 +59,10 @@ TemplateFolderSidebar::TemplateFolderSidebar(TemplateSidebarActions actions, QWi
     recovery->setSpacing(8);
     auto* notice = new QMLabel(QStringLiteral("템플릿 복구가 필요합니다"), TextStyle::caption, QMLabel::Tone::secondary, m_recovery);
     notice->setAlignment(Qt::AlignHCenter);
+    notice->setWordWrap(true);
+    notice->setObjectName(QStringLiteral("templates.sidebar.recoveryNotice"));
     recovery->addWidget(notice);
+    m_recoveryText = notice;
     m_reload = new QPushButton(symbol(QStringLiteral("arrow.clockwise.circle"), palette().color(QPalette::ButtonText)),
                                QStringLiteral("파일 다시 읽기"), m_recovery);
     identify(m_reload, QStringLiteral("templates.sidebar.reload"), QStringLiteral("파일 다시 읽기"));
@@ -102,7 +105,10 @@ void TemplateFolderSidebar::update(const State& state) {
     templateSidebarSetCount(m_badges.value(int(Kind::recent)), state.recentCount);
     for (auto it = m_collections.cbegin(); it != m_collections.cend(); ++it)
         it.value()->setSelected(state.selected.kind == Kind(it.key()));
-    m_recovery->setVisible(state.recoveryRequired);
+    m_recovery->setVisible(state.recoveryRequired || !state.storageProblem.isEmpty());
+    m_recoveryText->setText(state.storageProblem.isEmpty() ? QStringLiteral("템플릿 복구가 필요합니다") : state.storageProblem);
+    m_reload->setVisible(state.recoveryRequired);
+    m_restore->setVisible(state.recoveryRequired && state.storageProblem.isEmpty());
     m_reload->setEnabled(!state.busy);
     m_restore->setEnabled(!state.busy);
 

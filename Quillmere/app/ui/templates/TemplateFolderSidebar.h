@@ -35,6 +35,9 @@ public:
         size_t allCount = 0, favoriteCount = 0, recentCount = 0;
         TemplateLibrarySection selected;
         bool recoveryRequired = false;
+        // A storage that takes no writes or would not give the file: said instead of the
+        // recovery notice, and no backup is offered.
+        QString storageProblem;
         bool busy = false;
     };
     explicit TemplateFolderSidebar(TemplateSidebarActions actions, QWidget* parent = nullptr);
@@ -44,6 +47,7 @@ public:
     QLabel* collectionBadge(TemplateLibrarySection::Kind kind) const;
     TemplateFolderRow* folderRow(const QUuid& folderID) const { return m_rows.value(folderID); }
     QWidget* recoveryNotice() const { return m_recovery; }
+    QLabel* recoveryText() const { return m_recoveryText; }
     QPushButton* reloadButton() const { return m_reload; }
     QPushButton* restoreButton() const { return m_restore; }
 
@@ -54,6 +58,7 @@ private:
     QVBoxLayout* m_folderColumn;
     QHash<QUuid, TemplateFolderRow*> m_rows;
     QWidget* m_recovery;
+    QLabel* m_recoveryText;
     QPushButton* m_reload;
     QPushButton* m_restore;
 };

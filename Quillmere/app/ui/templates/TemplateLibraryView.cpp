@@ -148,6 +148,7 @@ TemplateLibraryView::TemplateLibraryView(AppModel& model, LibraryUsageStore& usa
     connect(&m_model, &AppModel::selectedFolderIDChanged, this, &TemplateLibraryView::refresh);
     connect(&m_model, &AppModel::isBusyChanged, this, &TemplateLibraryView::refresh);
     connect(&m_model, &AppModel::templateRecoveryRequiredChanged, this, &TemplateLibraryView::refresh);
+    connect(&m_model, &AppModel::templateStorageProblemChanged, this, &TemplateLibraryView::refresh);
     connect(&m_usage, &LibraryUsageStore::usageChanged, this, [this] {
         ++m_usageRevision;
         refresh();
@@ -223,6 +224,7 @@ void TemplateLibraryView::refresh() {
     state.recentCount = l.recent.size();
     state.selected = m_section;
     state.recoveryRequired = m_model.templateRecoveryRequired();
+    state.storageProblem = m_model.templateStorageProblem();
     state.busy = m_model.isBusy();
     m_sidebar->update(state);
     refreshContents();

@@ -184,7 +184,7 @@ TEST(AIConnectionSettingsView, KeySaveAndDelete) {
     waitFor(card.saveKey());
     EXPECT_EQ(field->text(), u("sk-other"));
     EXPECT_EQ(w.keys.keyRevision(), 1);
-    EXPECT_EQ(w.model->aiConnectionMessage(), std::optional<QString>(u("API 키를 저장하지 못했습니다 (-25293). 기존 키는 유지됩니다.")));
+    EXPECT_EQ(w.model->aiConnectionMessage(), std::optional<QString>(u("API 키를 저장하지 못했습니다. 키링이 요청을 거부했습니다. 기존 키는 유지됩니다. 키링의 잠금과 접근 권한을 확인한 뒤 저장을 다시 시도해 주세요.")));
 
     waitFor(card.deleteKey());
     EXPECT_FALSE(w.stored->bytes.has_value());

@@ -203,7 +203,7 @@ TEST(SettingsView, PresenceAnswerAndErrorReachTheModel) {
         waitFor(std::move(*view.openingTask()));
         EXPECT_FALSE(view.keyState().keySaved());
         EXPECT_EQ(w.model->aiConnectionMessage(),
-                  std::optional<QString>(u("키링에서 API 키를 읽지 못했습니다 (-25308). 키링 잠금과 접근 권한을 확인해 주세요.")));
+                  std::optional<QString>(u("키링에서 API 키를 읽지 못했습니다. 키링이 잠겨 있습니다. ‘암호 및 키’ 앱에서 로그인 키링의 잠금을 풀거나 다시 로그인한 뒤 읽기를 다시 시도해 주세요.")));
     }
 }
 
