@@ -21,7 +21,7 @@ namespace {
 AttributedText styledOld(int graphemes) {
     static const QString words[] = {QStringLiteral("하나님의 "), QStringLiteral("은혜가 "), QStringLiteral("우리 "),
                                     QStringLiteral("모두에게 "), QStringLiteral("넘치기를 "), QStringLiteral("바랍니다. "),
-                                    QStringLiteral("말씀 "),     QStringLiteral("안에서 "), QStringLiteral("함께 "),
+                                    QStringLiteral("말씀 "), QStringLiteral("안에서 "), QStringLiteral("함께 "),
                                     QStringLiteral("걸어갑시다. ")};
     AttributedText t;
     for (int i = 0; t.length() < graphemes; ++i) {
@@ -29,7 +29,7 @@ AttributedText styledOld(int graphemes) {
         a.font = TextFont{QStringLiteral("Noto Serif CJK KR"), 11.0 + (i % 3), i % 4 == 0, i % 5 == 0};
         t.appendText(words[i % 10], a);
     }
-    return t.substring({0, graphemes});   // all characters here are one code unit
+    return t.substring({0, graphemes});  // all characters here are one code unit
 }
 
 // Every tenth (or every) syllable moved to another one; spaces stay.

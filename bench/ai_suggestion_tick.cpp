@@ -55,7 +55,7 @@ struct TickModel : AIProposalModel {
     Task<std::optional<QString>> aiAPIKeyForRequest() override { co_return std::nullopt; }
 };
 
-constexpr int kPageCharacters = 1800;   // one A4 page of Korean manuscript
+constexpr int kPageCharacters = 1800;  // one A4 page of Korean manuscript
 
 // Numbered sentences ("제N문장") so each suggestion's original occurs once; a font change
 // per sentence, as a styled manuscript has.
@@ -100,7 +100,7 @@ void BM_SuggestionTick(benchmark::State& state) {
     }
     // The floor: the resolved text made again by a plain QString copy with the 200 edits
     // spliced in at places found before timing (one of them left out, as a tick does).
-    std::vector<std::pair<qsizetype, int>> places;   // where "제N문장에서" starts, and N
+    std::vector<std::pair<qsizetype, int>> places;  // where "제N문장에서" starts, and N
     const int step = sentences / 200;
     for (int i = 0; i < 200; ++i) {
         const int n = 1 + i * step;
@@ -114,7 +114,7 @@ void BM_SuggestionTick(benchmark::State& state) {
         [&] {
             actions.setPendingAISuggestionSelected(select, index);
             if (select) index = (index + 37) % 200;
-            select = !select;   // untick, then tick again
+            select = !select;  // untick, then tick again
         },
         [&] {
             QString out;

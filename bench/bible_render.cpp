@@ -92,10 +92,30 @@ void joinVerses(QString& out, const PlainChapter& verses, int first, int last) {
 
 const QStringList& mixedReferences() {
     static const QStringList refs{
-        "요 3:16", "창세기 11장 1-2절", "시 23", "요일 1:9", "고린도전서 13:4-7", "롬 8:28",
-        "마태복음 5장 3절부터 12절", "Gen 1:1", "빌 4:13", "이사야 40:31", "시편 119:105", "잠 3:5~6",
-        "요한계시록 21장 1-4절", "히 11:1", "출 20:1-17", "행 2:1-4", "갈 5:22-23", "에베소서 2장 8-9절",
-        "눅 15:11-32", "요한1서 4장 7-8절", "창 1장~2장", "엡 6:10-18", "사 53", "딤후 3:16-17",
+        "요 3:16",
+        "창세기 11장 1-2절",
+        "시 23",
+        "요일 1:9",
+        "고린도전서 13:4-7",
+        "롬 8:28",
+        "마태복음 5장 3절부터 12절",
+        "Gen 1:1",
+        "빌 4:13",
+        "이사야 40:31",
+        "시편 119:105",
+        "잠 3:5~6",
+        "요한계시록 21장 1-4절",
+        "히 11:1",
+        "출 20:1-17",
+        "행 2:1-4",
+        "갈 5:22-23",
+        "에베소서 2장 8-9절",
+        "눅 15:11-32",
+        "요한1서 4장 7-8절",
+        "창 1장~2장",
+        "엡 6:10-18",
+        "사 53",
+        "딤후 3:16-17",
     };
     return refs;
 }
@@ -169,14 +189,20 @@ void BM_ParseReferences_BesideNpmParser(benchmark::State& state) {
                 }
             }
     };
-    parseAll();   // both warmed up before timing (Node compiles as it goes)
+    parseAll();  // both warmed up before timing (Node compiles as it goes)
     peer.run(kPasses);
     qm::bench::Samples ours, npm;
     for (auto _ : state) {
         for (int r = 0; r < 15; ++r) {
             const auto runOurs = [&] { ours.add(qm::bench::timeMs(parseAll)); };
             const auto runPeer = [&] { npm.add(peer.run(kPasses)); };
-            if (r % 2) { runPeer(); runOurs(); } else { runOurs(); runPeer(); }
+            if (r % 2) {
+                runPeer();
+                runOurs();
+            } else {
+                runOurs();
+                runPeer();
+            }
         }
     }
     qm::bench::report(state, ours, npm, "npm_bcv_parser");

@@ -17,7 +17,8 @@ class BenchTransport : public CodexRPCTransport {
 public:
     void start(std::function<void(QByteArray)> onData, std::function<void()>) override { m_onData = std::move(onData); }
     void send(const QByteArray& bytes) override {
-        if (bytes.contains("\"initialize\"")) m_onData(R"({"id":1,"result":{}})" "\n");
+        if (bytes.contains("\"initialize\"")) m_onData(R"({"id":1,"result":{}})"
+                                                       "\n");
     }
     void stop() override {}
 private:

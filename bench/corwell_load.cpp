@@ -36,7 +36,8 @@ void BM_LoadCollection(benchmark::State& state) {
     const auto none = std::make_shared<NoPackResources>();
     // Memory first, each case in a child of its own while this process is still small.
     qm::bench::reportPeakRss(state, [&] { benchmark::DoNotOptimize(CorwellSermonService(bundle(), none)); });
-    qm::bench::reportPeakRss(state, [] { benchmark::DoNotOptimize(parsedByQt()); }, "QJsonDocument_");
+    qm::bench::reportPeakRss(
+        state, [] { benchmark::DoNotOptimize(parsedByQt()); }, "QJsonDocument_");
     size_t pages = 0;
     qm::bench::sideBySide(
         state, 7, "QJsonDocument",

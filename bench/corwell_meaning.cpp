@@ -48,7 +48,7 @@ size_t icuSentenceCount(icu::BreakIterator& breaks, const QString& text) {
 // The index built, beside its floor alternately: ICU's sentence breaks over every full text,
 // nothing kept.
 void BM_IndexBuild(benchmark::State& state) {
-    QStringList texts;   // copied out before the timing
+    QStringList texts;  // copied out before the timing
     for (const auto& s : service().library().sermons) texts << s.fullText;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createSentenceInstance(icu::Locale::getRoot(), status));
@@ -80,7 +80,7 @@ BENCHMARK(BM_IndexBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 // folded sentences, counted by QString::count.
 void BM_CandidateScoring(benchmark::State& state) {
     const QStringList terms = typicalTerms();
-    QStringList folded;   // copied out before the timing
+    QStringList folded;  // copied out before the timing
     for (const auto& s : builtIndex()) folded << s.foldedText;
     size_t found = 0;
     qm::bench::sideBySide(

@@ -72,7 +72,7 @@ void BM_Search(benchmark::State& state) {
 // Resolving 80 results into quotations, beside a plain copy of each result's page text.
 void BM_ResolveEightyResults(benchmark::State& state) {
     const auto results = service().search(kQueries[1], 80);
-    std::vector<QString> pageTexts;   // copied out before the timing
+    std::vector<QString> pageTexts;  // copied out before the timing
     for (const auto& r : results) pageTexts.push_back(service().sermon(r.sermonNumber)->page(r.page)->text);
     size_t resolved = 0;
     qm::bench::sideBySide(
@@ -94,7 +94,7 @@ void BM_ResolveEightyResults(benchmark::State& state) {
 }
 
 void registerAll() {
-    plainPages();   // loaded before any timing
+    plainPages();  // loaded before any timing
     for (int q = 0; q < 3; ++q)
         benchmark::RegisterBenchmark("BM_Search", BM_Search)->Arg(q)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ResolveEightyResults", BM_ResolveEightyResults)

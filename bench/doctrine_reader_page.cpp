@@ -91,7 +91,7 @@ void BM_ReaderPage_ScrollStep500(benchmark::State& state) {
     floor.show();
     QApplication::processEvents();
 
-    beginWheel(ours);   // a user scroll under way: steps report
+    beginWheel(ours);  // a user scroll under way: steps report
     int ourValue = 0, floorValue = 0, steps = 0;
     reports = 0;
     qm::bench::sideBySide(
@@ -236,7 +236,7 @@ void BM_Table_Relayout200x12(benchmark::State& state) {
     qm::bench::sideBySide(
         state, 12, "QGridLayout",
         [&] {
-            width = width == 1200 ? 2400 : 1200;   // columns of 100 and 200
+            width = width == 1200 ? 2400 : 1200;  // columns of 100 and 200
             layout->invalidate();
             benchmark::DoNotOptimize(layout->heightForWidth(width));
         },

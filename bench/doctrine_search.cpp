@@ -59,7 +59,7 @@ const std::vector<QString>& loweredTexts() {
 void BM_DoctrineSearch_Common(benchmark::State& state) {
     const QString query = QStringLiteral("교회");
     const DoctrineSearchEngine engine(corpus());
-    engine.search(query, edition(), 1);   // the edition's texts are prepared on the first search
+    engine.search(query, edition(), 1);  // the edition's texts are prepared on the first search
     size_t hits = engine.search(query, edition(), state.range(0)).size();
     qm::bench::sideBySide(
         state, 41, "scan",
@@ -87,7 +87,7 @@ void BM_DoctrineSearch_NoHit_BesideScan(benchmark::State& state) {
     qsizetype chars = 0;
     for (const QString& t : lowered) chars += t.size();
     const DoctrineSearchEngine engine(corpus());
-    engine.search(needle, edition(), 1);   // the edition's texts are prepared on the first search
+    engine.search(needle, edition(), 1);  // the edition's texts are prepared on the first search
     size_t hits = 0;
     qm::bench::sideBySide(
         state, 41, "scan",
@@ -110,7 +110,7 @@ BENCHMARK(BM_DoctrineSearch_NoHit_BesideScan)->Iterations(1)->Unit(benchmark::kM
 // The first search of an edition, which prepares its texts, beside lower-casing them all.
 void BM_DoctrineSearch_FirstSearch(benchmark::State& state) {
     const QString needle = QStringLiteral("없는 말씀");
-    QStringList texts;   // the edition's paragraph texts, copied out before the timing
+    QStringList texts;  // the edition's paragraph texts, copied out before the timing
     for (const auto& u : corpus().units()) {
         if (!(u.editionID == edition())) continue;
         for (const auto& b : u.blocks)

@@ -22,7 +22,7 @@ std::vector<TableOfContentsEntry> benchTocEntries(int count) {
     for (int i = 0; i < count; ++i) {
         TableOfContentsEntry e;
         e.id = QStringLiteral("toc-%1").arg(i);
-        e.depth = i % 25 == 0 ? 0 : (i % 5 == 0 ? 1 : 2);   // parts, chapters, articles
+        e.depth = i % 25 == 0 ? 0 : (i % 5 == 0 ? 1 : 2);  // parts, chapters, articles
         e.title = e.depth == 0 ? QStringLiteral("제%1편 총칙과 조직").arg(i / 25 + 1)
                                : (e.depth == 1 ? QStringLiteral("제%1장 교회의 직제").arg(i / 5 + 1)
                                                : QStringLiteral("제%1조 회의와 선거에 관한 규정").arg(i + 1));

@@ -47,10 +47,10 @@ void BM_SaveUserLibrary(benchmark::State& state) {
     const QByteArray bytes = ScrivelDoctrineLibraryCoordinator::encode(envelope);
     const QString floorPath = dir.path() + QStringLiteral("/floor.json");
     state.counters["bytes"] = double(bytes.size());
-    qm::bench::sideBySide(state, 10, "QSaveFile", [&] { coordinator.save(baseline, proposed); }, [&] {
+    qm::bench::sideBySide(
+        state, 10, "QSaveFile", [&] { coordinator.save(baseline, proposed); }, [&] {
         QSaveFile f(floorPath);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) std::abort();
-    });
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) std::abort(); });
 }
 BENCHMARK(BM_SaveUserLibrary)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -115,7 +115,13 @@ void BM_search_keystroke_74_tools(benchmark::State& state) {
                     if (forcedRepaint) bare.window.repaint();
                 }));
             };
-            if (oursFirst) { ours(); bareOne(); } else { bareOne(); ours(); }
+            if (oursFirst) {
+                ours();
+                bareOne();
+            } else {
+                bareOne();
+                ours();
+            }
             oursFirst = !oursFirst;
         }
     }

@@ -89,7 +89,7 @@ void BM_DoctrineTextView_ShowLargestPart(benchmark::State& state) {
     int id = 0;
     ScrivelDoctrineTextView view;
     view.resize(800, 900);
-    view.show();   // laid out at its real width
+    view.show();  // laid out at its real width
     QApplication::processEvents();
     const PlainDocumentLook look;
     const QString body = part.body;
@@ -97,7 +97,7 @@ void BM_DoctrineTextView_ShowLargestPart(benchmark::State& state) {
         state, 5, "plain_document",
         [&] {
             auto shown = part;
-            shown.id = ++id;   // another part every time
+            shown.id = ++id;  // another part every time
             view.update(shown, QString(), 17);
             benchmark::DoNotOptimize(view.document()->size());
         },
@@ -118,7 +118,7 @@ BENCHMARK(BM_DoctrineTextView_ShowLargestPart)->Unit(benchmark::kMillisecond)->I
 void BM_DoctrineTextView_RestyleLargestPart(benchmark::State& state) {
     ScrivelDoctrineTextView view;
     view.resize(800, 900);
-    view.show();   // laid out at its real width
+    view.show();  // laid out at its real width
     QApplication::processEvents();
     view.update(largestPart(), QString(), 17);
     double size = 17;

@@ -225,7 +225,7 @@ BENCHMARK(BM_CachedLookup)->Iterations(1)->Unit(benchmark::kMillisecond);
 // copied into a map of vectors.
 void BM_QuickBooks(benchmark::State& state) {
     auto service = makeService();
-    service->bibleIndex(BibleTranslation::revisedKorean);   // loaded before timing
+    service->bibleIndex(BibleTranslation::revisedKorean);  // loaded before timing
     struct PlainBook {
         QString name, shortName;
         std::vector<std::pair<int64_t, std::vector<int64_t>>> chapters;

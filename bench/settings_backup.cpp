@@ -40,7 +40,7 @@ SettingsBackupStore::Values typical() {
     };
     std::map<QString, PlistValue> prompts;
     for (int i = 0; i < 17; ++i)
-        prompts.emplace(QStringLiteral("도구 %1").arg(i), QString(300, QChar(0xAC00 + i)));   // ~900 bytes each
+        prompts.emplace(QStringLiteral("도구 %1").arg(i), QString(300, QChar(0xAC00 + i)));  // ~900 bytes each
     v.emplace(QStringLiteral("Quillmere.aiPrompts.v1"), PlistValue::dictionary(prompts));
     for (int i = 0; i < 40; ++i) v.emplace(layoutKey(i), QStringLiteral("3|7|12"));
     return v;
@@ -101,7 +101,13 @@ void BM_Apply2000KeyRestore(benchmark::State& state) {
                     if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size() || !f.commit()) std::abort();
                 }));
             };
-            if (r % 2) { runFloor(); runOurs(); } else { runOurs(); runFloor(); }
+            if (r % 2) {
+                runFloor();
+                runOurs();
+            } else {
+                runOurs();
+                runFloor();
+            }
         }
     }
     qm::bench::report(state, ours, floor, "save_file");

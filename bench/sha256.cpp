@@ -17,7 +17,7 @@ namespace {
 const QByteArray& buffer() {
     static const QByteArray bytes = [] {
         QByteArray b(64 * 1024 * 1024, Qt::Uninitialized);
-        quint32 x = 2463534242u;   // xorshift: cheap, incompressible-looking bytes
+        quint32 x = 2463534242u;  // xorshift: cheap, incompressible-looking bytes
         for (qsizetype i = 0; i < b.size(); ++i) {
             x ^= x << 13;
             x ^= x >> 17;

@@ -20,9 +20,7 @@ TemplateFolderList libraryOf(int folders, int templatesEach, const QString& pref
     for (int f = 0; f < folders; ++f) {
         out.push_back({QUuid::createUuid(), prefix + QString::number(f), {}});
         for (int t = 0; t < templatesEach; ++t)
-            out.back().templates.push_back({QUuid::createUuid(), QStringLiteral("템플릿 %1").arg(t),
-                                            QStringLiteral("미리보기"), QStringLiteral("본문 텍스트"), {},
-                                            QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())});
+            out.back().templates.push_back({QUuid::createUuid(), QStringLiteral("템플릿 %1").arg(t), QStringLiteral("미리보기"), QStringLiteral("본문 텍스트"), {}, QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())});
     }
     return out;
 }

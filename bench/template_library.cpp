@@ -22,8 +22,7 @@ using namespace qm;
 TemplateFolderList libraryOf(int64_t bytes) {
     const QString text = QStringLiteral("주일 예배 광고와 기도 제목입니다. / ").repeated(1000);
     const auto one = [&](int64_t i) {
-        return SavedTemplate{QUuid::createUuid(), QStringLiteral("템플릿 %1").arg(i, 6, 10, QLatin1Char('0')), text, text, {},
-                             QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())};
+        return SavedTemplate{QUuid::createUuid(), QStringLiteral("템플릿 %1").arg(i, 6, 10, QLatin1Char('0')), text, text, {}, QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())};
     };
     // Measured: two templates minus one gives the size one more adds.
     const TemplateFolder probe{QUuid::createUuid(), QStringLiteral("폴더 000000"), {one(0)}};

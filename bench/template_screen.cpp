@@ -39,9 +39,7 @@ TemplateFolderList bigLibrary() {
         folders.push_back({QUuid::createUuid(), QStringLiteral("폴더 %1").arg(f, 3, 10, QLatin1Char('0')), {}});
         for (int i = 0; i < kTemplates / kFolders; ++i) {
             const int n = f * (kTemplates / kFolders) + i;
-            folders.back().templates.push_back({QUuid::createUuid(), QStringLiteral("템플릿 %1").arg(n), body,
-                                                body + QStringLiteral(" %1").arg(n), {},
-                                                QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())});
+            folders.back().templates.push_back({QUuid::createUuid(), QStringLiteral("템플릿 %1").arg(n), body, body + QStringLiteral(" %1").arg(n), {}, QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())});
         }
     }
     return folders;
@@ -204,7 +202,13 @@ void BM_search_keystroke(benchmark::State& state) {
                                  four[3].contains(needle);
                 }));
             };
-            if (oursFirst) { ours(); bare(); } else { bare(); ours(); }
+            if (oursFirst) {
+                ours();
+                bare();
+            } else {
+                bare();
+                ours();
+            }
             oursFirst = !oursFirst;
         }
         s.view->setSearchText(QString());
@@ -235,7 +239,7 @@ void BM_scroll_frame(benchmark::State& state) {
         for (int frame = 0; frame < 120; ++frame) {
             const auto ours = [&] {
                 samples.push_back(timed([&] {
-                    bar->setValue(bar->value() + 37);   // a wheel's worth of pixels per frame
+                    bar->setValue(bar->value() + 37);  // a wheel's worth of pixels per frame
                     s.view->cardList()->viewport()->repaint();
                 }));
             };
@@ -245,7 +249,13 @@ void BM_scroll_frame(benchmark::State& state) {
                     bare.area->viewport()->repaint();
                 }));
             };
-            if (frame % 2) { plain(); ours(); } else { ours(); plain(); }
+            if (frame % 2) {
+                plain();
+                ours();
+            } else {
+                ours();
+                plain();
+            }
         }
     }
     state.counters["p50_ms"] = percentile(samples, 0.5);

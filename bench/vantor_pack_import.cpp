@@ -122,8 +122,14 @@ void importBeside(benchmark::State& state, const std::string& floorName, void (*
             QTemporaryDir a, b;
             const auto runOurs = [&] { ours.add(timeMs([&] { importInto(a.path()); })); };
             const auto runFloor = [&] { theirs.add(timeMs([&] { floor(b.path()); })); };
-            if (r % 2) { runFloor(); runOurs(); } else { runOurs(); runFloor(); }
-        }   // the folders go here, untimed
+            if (r % 2) {
+                runFloor();
+                runOurs();
+            } else {
+                runOurs();
+                runFloor();
+            }
+        }  // the folders go here, untimed
     }
     qm::bench::report(state, ours, theirs, floorName);
 }
@@ -196,7 +202,13 @@ void BM_Durability_FsyncEach_BesideSyncfs(benchmark::State& state) {
                     ::close(fd);
                 }));
             };
-            if (r % 2) { runPeer(); runOurs(); } else { runOurs(); runPeer(); }
+            if (r % 2) {
+                runPeer();
+                runOurs();
+            } else {
+                runOurs();
+                runPeer();
+            }
         }
     }
     qm::bench::report(state, ours, peer, "syncfs");

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         written = AIProposalHistoryStore::encode(record);
     } catch (const std::invalid_argument&) {
-        return 0;   // a date beyond what the number form holds; save reports it as saveFailed
+        return 0;  // a date beyond what the number form holds; save reports it as saveFailed
     }
     const AIProposalRecord again = AIProposalHistoryStore::decode(written);
     if (!(again == record)) std::abort();

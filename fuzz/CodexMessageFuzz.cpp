@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray rebuilt;
     std::vector<AIModelCapability> models;
     for (qsizetype at = 0; at < output.size(); at += chunk) {
-        if (!buffer.append(output.mid(at, chunk))) std::abort();   // far below the limit here
+        if (!buffer.append(output.mid(at, chunk))) std::abort();  // far below the limit here
         while (std::optional<QByteArray> line = buffer.nextLine()) {
             if (line->contains('\n')) std::abort();
             rebuilt += *line + '\n';

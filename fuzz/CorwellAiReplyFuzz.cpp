@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString reply = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         const QStringList terms = qm::CorwellMeaningSearch::retrievalTerms(QStringLiteral("재물을 아끼라"),
-                                                                          qm::CorwellMeaningSearch::decodeExpansion(reply));
+                                                                           qm::CorwellMeaningSearch::decodeExpansion(reply));
         if (terms.isEmpty() || terms.size() > 1 + 8 + 8 * 6) std::abort();
     } catch (const qm::CorwellMeaningSearch::Failure&) {
     }

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& p : placements) {
         tableFuzzCheck(p.row == p.sourceRow && p.rowSpan >= 1 && p.row + p.rowSpan <= rows);
         tableFuzzCheck(p.columnSpan >= 1 && p.columnSpan <= DoctrineTablePlacement::maxColumnSpan && p.column >= 0);
-        if (cells > 200) continue;   // the slot check stays small
+        if (cells > 200) continue;  // the slot check stays small
         for (int64_t r = p.row; r < p.row + p.rowSpan; ++r)
             for (int64_t k = p.column; k < p.column + p.columnSpan; ++k) tableFuzzCheck(taken.insert({r, k}).second);
     }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         merged = ScrivelDoctrineLibraryMerge::mergeState(envelope.state, envelope.state, envelope.state);
     } catch (const ScrivelDoctrineLibraryError&) {
-        std::abort();   // one state merged with itself never conflicts
+        std::abort();  // one state merged with itself never conflicts
     }
     if (!(merged.bookmarks == envelope.state.bookmarks) || merged.recent.size() != envelope.state.recent.size())
         std::abort();

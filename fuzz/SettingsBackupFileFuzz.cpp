@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         again = qm::SettingsBackupStore::encode(values);
     } catch (const qm::SettingsBackupFailure& f) {
-        if (f.code() != qm::SettingsBackupFailure::Code::tooLarge) std::abort();   // it validated once
+        if (f.code() != qm::SettingsBackupFailure::Code::tooLarge) std::abort();  // it validated once
         return 0;
     }
     if (qm::SettingsBackupStore::decode(again) != values) std::abort();

@@ -23,9 +23,7 @@ void roundTrip(const TemplateFolderList& folders) {
 
 const TemplateFolderList& library() {
     static const TemplateFolderList folders{
-        {QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-555555555555")), QStringLiteral("주보"),
-         {{QUuid::fromString(QStringLiteral("AAAAAAAA-2222-4333-8444-555555555555")), QStringLiteral("광고"),
-           QStringLiteral("광고"), QStringLiteral("광고"), {}, QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())}}}};
+        {QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-555555555555")), QStringLiteral("주보"), {{QUuid::fromString(QStringLiteral("AAAAAAAA-2222-4333-8444-555555555555")), QStringLiteral("광고"), QStringLiteral("광고"), QStringLiteral("광고"), {}, QDateTime::fromSecsSinceEpoch(1772356530, QTimeZone::utc())}}}};
     return folders;
 }
 

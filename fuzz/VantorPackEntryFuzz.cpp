@@ -23,9 +23,12 @@ static void checkCollection(const QString&, const QByteArray& utf8) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     static const QString paths[] = {
-        QStringLiteral("SermonData/Bible.json"),        QStringLiteral("SermonData/BibleHebrew.json"),
-        QStringLiteral("SermonData/BibleVUL.json"),     QStringLiteral("SermonData/CorwellSermons.json"),
-        QStringLiteral("HymnImagesManifest.json"),      QStringLiteral("HymnImages/001.jpg"),
+        QStringLiteral("SermonData/Bible.json"),
+        QStringLiteral("SermonData/BibleHebrew.json"),
+        QStringLiteral("SermonData/BibleVUL.json"),
+        QStringLiteral("SermonData/CorwellSermons.json"),
+        QStringLiteral("HymnImagesManifest.json"),
+        QStringLiteral("HymnImages/001.jpg"),
     };
     qm::vantorpack::Entry entry;
     entry.path = paths[data[0] % std::size(paths)];

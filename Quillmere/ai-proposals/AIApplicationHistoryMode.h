@@ -1,5 +1,6 @@
 #pragma once
 // Which action the last-proposal button offers.
 namespace qm {
-enum class AIApplicationHistoryMode { undo, redo };
+enum class AIApplicationHistoryMode { undo,
+                                      redo };
 }

@@ -8,10 +8,11 @@
 namespace qm {
 
 struct AIEditSuggestion {
-    enum class Action { replace, delete_ };
+    enum class Action { replace,
+                        delete_ };
 
     QString original;
-    std::optional<QString> replacement;   // present for replace, absent for delete
+    std::optional<QString> replacement;  // present for replace, absent for delete
     Action action = Action::replace;
 
     bool operator==(const AIEditSuggestion&) const = default;

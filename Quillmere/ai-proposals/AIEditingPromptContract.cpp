@@ -11,7 +11,8 @@ const char kRules[] =
 
 const char kJsonFormat[] =
     "바뀌는 부분만 아래 JSON 형식으로 출력하세요. Markdown 코드 블록과 설명은 출력하지 마세요.\n"
-    R"({"suggestions":[{"original":"원문에 정확히 있는 문자열","replacement":"수정문","action":"replace"}]})" "\n"
+    R"({"suggestions":[{"original":"원문에 정확히 있는 문자열","replacement":"수정문","action":"replace"}]})"
+    "\n"
     "삭제는 replacement를 생략하고 action을 delete로 지정하세요. 교체는 비어 있지 않은 replacement를 지정하세요.\n"
     "original은 원문에서 정확히 한 번만 출현하도록 충분한 문맥을 포함하고, 제안끼리 중복되거나 겹치지 않게 하세요.\n"
     R"(수정할 부분이 없으면 {"suggestions":[]}를 출력하세요.)";

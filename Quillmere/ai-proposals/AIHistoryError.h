@@ -5,7 +5,11 @@
 
 namespace qm {
 
-enum class AIHistoryErrorKind { readFailed, invalidRecord, unexpectedItem, saveFailed, removeFailed };
+enum class AIHistoryErrorKind { readFailed,
+                                invalidRecord,
+                                unexpectedItem,
+                                saveFailed,
+                                removeFailed };
 
 QString description(AIHistoryErrorKind kind);
 

@@ -54,7 +54,8 @@ Task<void> AIProposalActions::applyLastProposal(AIProposalKind kind) {
     // A write already sent without confirmation is never sent again blindly.
     if (!m_model.isBusy() && last && last->kind == kind && last->state == AIProposalState::sentUnconfirmed) {
         m_model.setStatus(QStringLiteral("이미 적용 명령을 보냈지만 문서 반영 여부는 확인하지 못했습니다. 중복 적용하지 "
-                                         "말고 %1에서 결과를 확인해 주세요. AI 결과는 앱에 보관했습니다.").arg(hostName()));
+                                         "말고 %1에서 결과를 확인해 주세요. AI 결과는 앱에 보관했습니다.")
+                              .arg(hostName()));
         co_return;
     }
     if (m_model.isBusy() || !last || last->kind != kind || last->state != AIProposalState::proposed) {
@@ -86,7 +87,7 @@ Task<void> AIProposalActions::applyLastProposal(AIProposalKind kind) {
             co_return;
         }
         record.state = result.state == ScrivelWriteState::confirmed ? AIProposalState::applied
-                                                                     : AIProposalState::sentUnconfirmed;
+                                                                    : AIProposalState::sentUnconfirmed;
         m_model.setLastAIProposal(record);
         m_model.setAiHistoryMode(std::nullopt);
         if (const auto& pending = m_model.pendingAIProposal(); pending && pending->record.id == record.id)
@@ -181,7 +182,8 @@ void AIProposalActions::clearAIHistory() {
     m_model.setLastAIProposal(std::nullopt);
     m_model.setAiHistoryMode(std::nullopt);
     m_model.setStatus(QStringLiteral(
-        "저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 %1 문서는 그대로입니다.").arg(hostName()));
+                          "저장된 최근 AI 기록과 앱의 되돌리기 기록을 삭제했습니다. 이미 변경된 %1 문서는 그대로입니다.")
+                          .arg(hostName()));
 }
 
 }  // namespace qm

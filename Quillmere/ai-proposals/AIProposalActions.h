@@ -35,8 +35,8 @@ struct AIProposalServices {
     // Removes the saved last proposal (nothing there is success) and forgets its load error;
     // throws AIHistoryError when it cannot.
     std::function<void()> removeRecord;
-    std::function<QDateTime()> now;   // the system clock when absent
-    std::function<QUuid()> newUuid;   // random ids when absent
+    std::function<QDateTime()> now;  // the system clock when absent
+    std::function<QUuid()> newUuid;  // random ids when absent
 };
 
 class AIProposalActions {

@@ -16,7 +16,7 @@ namespace {
 using Decoded = RichPasteboardPayload::DecodedSelection;
 
 struct FormatterMappedRange {
-    TextRange range;   // in the base
+    TextRange range;  // in the base
     AIEditSuggestion suggestion;
 };
 

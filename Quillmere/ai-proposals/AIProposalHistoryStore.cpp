@@ -63,7 +63,7 @@ QByteArray AIProposalHistoryStore::encode(const AIProposalRecord& record) {
     AIProposalRecord copy = record;
     copy.documentToken.reset();
     json::WriteOptions options;
-    options.sortKeys = false;   // the fields' own order
+    options.sortKeys = false;  // the fields' own order
     return json::write(copy.toJson(), options);
 }
 
@@ -91,7 +91,7 @@ std::optional<AIProposalRecord> AIProposalHistoryStore::load() {
 
 std::optional<AIProposalRecord> AIProposalHistoryStore::loadChecked(const std::optional<QString>& location) {
     const QString path = resolved(location);
-    files::removeStaleTemporaries(path);   // copies of a proposal whose save was cut short
+    files::removeStaleTemporaries(path);  // copies of a proposal whose save was cut short
     if (!isRegularFileIfPresent(path)) return std::nullopt;
     QByteArray bytes;
     try {
@@ -100,8 +100,10 @@ std::optional<AIProposalRecord> AIProposalHistoryStore::loadChecked(const std::o
     } catch (const files::FileError& error) {
         switch (error.errnoValue()) {
         case EFBIG: raise(Kind::invalidRecord);
-        case ELOOP: case EISDIR: case EINVAL: raise(Kind::unexpectedItem);   // replaced since the check
-        case ENOENT: return std::nullopt;                                     // removed since the check
+        case ELOOP:
+        case EISDIR:
+        case EINVAL: raise(Kind::unexpectedItem);  // replaced since the check
+        case ENOENT: return std::nullopt;          // removed since the check
         default: raise(Kind::readFailed);
         }
     }
@@ -140,7 +142,7 @@ void AIProposalHistoryStore::save(const AIProposalRecord& record, const std::opt
         writeFile(path, bytes);
     } catch (const files::FileError&) {
         raise(Kind::saveFailed);
-    } catch (const std::invalid_argument&) {   // a date the number form cannot hold
+    } catch (const std::invalid_argument&) {  // a date the number form cannot hold
         raise(Kind::saveFailed);
     }
     m_lastLoadErrorMessage.reset();

@@ -18,7 +18,12 @@ public:
     static constexpr qint64 defaultMaxRecordBytes = 512LL * 1024 * 1024;
 
     // The steps of a save, in order; a test hook may fail any of them.
-    enum class SaveStep { createFolder, createTemporary, writeBytes, syncFile, replace, syncFolder };
+    enum class SaveStep { createFolder,
+                          createTemporary,
+                          writeBytes,
+                          syncFile,
+                          replace,
+                          syncFolder };
     using StepHook = std::function<void(SaveStep)>;
     // Removes the file at the path; throws files::FileError carrying the errno.
     using Remover = std::function<void(const QString&)>;

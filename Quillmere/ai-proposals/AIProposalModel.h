@@ -50,7 +50,7 @@ public:
     virtual bool isOperationCancelled() const = 0;
     virtual void setOperationCancelled(bool cancelled) = 0;
     virtual void setActiveAIRequest(std::shared_ptr<CancellationToken> request) = 0;
-    virtual void clearActiveAIRequest() = 0;   // releases the handle without cancelling
+    virtual void clearActiveAIRequest() = 0;  // releases the handle without cancelling
 
     // Each request's configuration (throws) and key (none for the ChatGPT account; throws).
     virtual AIRequestConfiguration aiRequestConfiguration() const = 0;

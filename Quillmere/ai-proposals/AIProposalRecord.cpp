@@ -7,12 +7,9 @@ namespace qm {
 namespace {
 
 const std::pair<const char*, AIProposalKind> kKinds[] = {
-    {"whole", AIProposalKind::whole},       {"inline", AIProposalKind::inline_},
-    {"translation", AIProposalKind::translation}, {"title", AIProposalKind::title},
-    {"subtitle", AIProposalKind::subtitle}, {"appended", AIProposalKind::appended}};
+    {"whole", AIProposalKind::whole}, {"inline", AIProposalKind::inline_}, {"translation", AIProposalKind::translation}, {"title", AIProposalKind::title}, {"subtitle", AIProposalKind::subtitle}, {"appended", AIProposalKind::appended}};
 const std::pair<const char*, AIProposalState> kStates[] = {
-    {"proposed", AIProposalState::proposed}, {"applied", AIProposalState::applied},
-    {"undone", AIProposalState::undone},     {"sentUnconfirmed", AIProposalState::sentUnconfirmed}};
+    {"proposed", AIProposalState::proposed}, {"applied", AIProposalState::applied}, {"undone", AIProposalState::undone}, {"sentUnconfirmed", AIProposalState::sentUnconfirmed}};
 
 using json::JsonNode;
 using json::JsonValue;

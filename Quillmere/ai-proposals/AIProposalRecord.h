@@ -12,8 +12,16 @@
 
 namespace qm {
 
-enum class AIProposalKind { whole, inline_, translation, title, subtitle, appended };
-enum class AIProposalState { proposed, applied, undone, sentUnconfirmed };
+enum class AIProposalKind { whole,
+                            inline_,
+                            translation,
+                            title,
+                            subtitle,
+                            appended };
+enum class AIProposalState { proposed,
+                             applied,
+                             undone,
+                             sentUnconfirmed };
 
 QString rawValue(AIProposalKind kind);
 QString rawValue(AIProposalState state);
@@ -29,10 +37,10 @@ struct AIProposalRecord {
     QString result;
     QString displayedText;
     std::optional<DocumentTextRange> originalRange;
-    std::optional<DocumentTextRange> currentRange;   // what was written last, as the host reported it
+    std::optional<DocumentTextRange> currentRange;  // what was written last, as the host reported it
     std::vector<StoredPasteboardItem> originalPasteboardItems;
     std::optional<std::vector<StoredPasteboardItem>> resultPasteboardItems;
-    std::optional<QUuid> documentToken;   // valid only while the application runs; never stored
+    std::optional<QUuid> documentToken;  // valid only while the application runs; never stored
     std::optional<std::vector<AIEditSuggestion>> inlineSuggestions;
     QDateTime createdAt;
     bool operator==(const AIProposalRecord&) const = default;

@@ -43,7 +43,8 @@ QString proposalStoppedStatus(const ScrivelWriteResult& result) {
 }
 QString proposalSentToSelectionMessage() {
     return QStringLiteral(
-        "AI 결과를 보냈지만 문서 반영 여부는 확인하지 못했습니다. 결과는 앱에 보관했습니다. %1에서 결과를 확인해 주세요.").arg(hostName());
+               "AI 결과를 보냈지만 문서 반영 여부는 확인하지 못했습니다. 결과는 앱에 보관했습니다. %1에서 결과를 확인해 주세요.")
+        .arg(hostName());
 }
 
 bool proposalValidates(const std::vector<StoredPasteboardItem>& items, const QString& text) {
@@ -63,7 +64,7 @@ Task<ScrivelWriteResult> AIProposalActions::trackedWrite(QString expected, std::
                                                          QString replacementText,
                                                          std::vector<StoredPasteboardItem> pasteboardItems,
                                                          std::optional<QUuid> expectedDocumentToken) {
-    const std::shared_ptr<AIProposalHost> host = m_services.host;   // kept alive for the write
+    const std::shared_ptr<AIProposalHost> host = m_services.host;  // kept alive for the write
     if (!host) co_return proposalWriteFailed(hostUnavailableStatus());
     QString failure;
     try {

@@ -134,7 +134,7 @@ private:
     const std::vector<int>& m_a;
     const std::vector<int>& m_b;
     SequenceDifference& m_out;
-    std::vector<unsigned> m_seen;   // per key: the stamp of the last window that holds it
+    std::vector<unsigned> m_seen;  // per key: the stamp of the last window that holds it
     unsigned m_stamp = 0;
 };
 
@@ -244,7 +244,7 @@ AttributedText styledReplacement(const QString& newText, TextRange range, const 
     AttributedText out;
     const AttributedTextRunIndex index(old);
     const int oldCount = int(oldChars.size()), newCount = int(newChars.size());
-    size_t next = 0;   // first pair whose new position is at or above t
+    size_t next = 0;  // first pair whose new position is at or above t
     for (int t = 0; t < newCount; ++t) {
         while (next < pairs.size() && pairs[next].first < t) ++next;
         if (next < pairs.size() && pairs[next].first == t) {

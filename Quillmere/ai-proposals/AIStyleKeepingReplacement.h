@@ -28,8 +28,8 @@ QString characterComparisonKey(const QString& character);
 // where the search could take a deletion or an insertion equally far, it takes the deletion
 // (so an old character is removed before a new one is inserted at the same place).
 struct SequenceDifference {
-    std::vector<bool> removedOld;    // one flag per old position
-    std::vector<bool> insertedNew;   // one flag per new position
+    std::vector<bool> removedOld;   // one flag per old position
+    std::vector<bool> insertedNew;  // one flag per new position
 };
 SequenceDifference shortestEditScript(const std::vector<int>& oldKeys, const std::vector<int>& newKeys);
 

@@ -8,7 +8,7 @@ namespace qm {
 
 struct AISuggestionSelection {
     QString original;
-    std::vector<AIEditSuggestion> suggestions;   // in the order of their place in the original
+    std::vector<AIEditSuggestion> suggestions;  // in the order of their place in the original
     std::set<int> selectedIndices;
 
     // The kept suggestions in the order of `suggestions`; an index outside the list selects nothing.

@@ -120,7 +120,7 @@ std::vector<AIEditSuggestion> decode(const QString& answer, const QString& origi
         const bool clashesNext = next != byLocation.end() && next->location < at.location + at.length;
         const bool clashesPrevious =
             next != byLocation.begin() && std::prev(next)->location + std::prev(next)->length > at.location;
-        if (clashesNext || clashesPrevious) continue;   // the first of two clashing edits wins
+        if (clashesNext || clashesPrevious) continue;  // the first of two clashing edits wins
         byLocation.insert(next, at);
         accepted.push_back({at, &s});
     }

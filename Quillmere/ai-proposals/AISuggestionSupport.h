@@ -9,7 +9,12 @@
 namespace qm::AISuggestionSupport {
 
 enum class ValidationErrorKind {
-    malformedJSON, emptyOriginal, invalidReplacement, missingOriginal, ambiguousOriginal, overlappingRanges,
+    malformedJSON,
+    emptyOriginal,
+    invalidReplacement,
+    missingOriginal,
+    ambiguousOriginal,
+    overlappingRanges,
     partialCharacter,
 };
 

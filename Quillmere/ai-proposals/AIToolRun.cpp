@@ -88,7 +88,7 @@ Task<void> AIProposalActions::runAIEditingTool(AIToolKind tool, std::optional<AI
     m_model.setOperationCancelled(false);
     m_model.setStatus(toolRunCapturingStatus());
 
-    const std::shared_ptr<AIProposalHost> host = m_services.host;   // kept alive for the run
+    const std::shared_ptr<AIProposalHost> host = m_services.host;  // kept alive for the run
     std::optional<QUuid> receipt;
     std::exception_ptr failure;
     try {

@@ -12,7 +12,7 @@ namespace qm {
 struct FormattedAIProposal {
     AttributedText attributedText;
     std::vector<StoredPasteboardItem> pasteboardItems;
-    QString displayedText;   // plain text of attributedText
+    QString displayedText;  // plain text of attributedText
     QString finalText;
     AIProposalKind kind = AIProposalKind::whole;
 };

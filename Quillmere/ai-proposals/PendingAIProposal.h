@@ -11,11 +11,11 @@ namespace qm {
 
 struct PendingAIProposal {
     AIProposalRecord record;
-    AttributedText attributedText;   // the proposal form with its formatting
+    AttributedText attributedText;  // the proposal form with its formatting
     std::vector<StoredPasteboardItem> pasteboardItems;
-    std::optional<AISuggestionSelection> selection;   // inline proposals of tools with proposal modes
+    std::optional<AISuggestionSelection> selection;  // inline proposals of tools with proposal modes
     std::optional<QUuid> currentSelectionToken;
-    bool applicationBlocked = false;   // once true, never written into the host again
+    bool applicationBlocked = false;  // once true, never written into the host again
     bool operator==(const PendingAIProposal&) const = default;
 };
 

@@ -5,7 +5,8 @@
 
 namespace qm {
 
-enum class AIProposalMode { whole, inline_ };
+enum class AIProposalMode { whole,
+                            inline_ };
 
 inline QString rawValue(AIProposalMode m) {
     return m == AIProposalMode::whole ? QStringLiteral("전체 수정 제안") : QStringLiteral("괄호로 수정사항 제안");

@@ -10,7 +10,7 @@ namespace qm {
 class AIConnectionFailure : public std::exception {
 public:
     enum Case {
-        requestFailed,   // carries the program's error code
+        requestFailed,  // carries the program's error code
         runtimeMissing,
         unsafeRuntimeDirectory,
         startupFailed,
@@ -30,11 +30,11 @@ public:
         isolated,
     };
 
-    AIConnectionFailure(Case c, int code = 0);   // NOLINT: a case reads as its failure
+    AIConnectionFailure(Case c, int code = 0);  // NOLINT: a case reads as its failure
     static AIConnectionFailure requestFailedWith(int code) { return {requestFailed, code}; }
 
     Case kind() const { return m_case; }
-    int code() const { return m_code; }   // meaningful for requestFailed only
+    int code() const { return m_code; }  // meaningful for requestFailed only
     // Never empty; what a caller shows.
     QString errorDescription() const;
     const char* what() const noexcept override { return m_what.constData(); }

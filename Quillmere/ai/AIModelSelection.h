@@ -11,7 +11,7 @@ namespace qm {
 
 struct AISelectionState {
     QString providerRawValue;
-    QString model;                  // the API model id, as stored
+    QString model;  // the API model id, as stored
     QString apiReasoningEffort;
     QString chatGPTModel;
     QString chatGPTReasoningEffort;
@@ -34,7 +34,7 @@ QString selectedReasoningEffort(const AISelectionState& s);
 
 struct Choice {
     QString model;
-    std::optional<QString> effort;   // set only when the stored effort must change
+    std::optional<QString> effort;  // set only when the stored effort must change
 };
 // What choosing id assigns to the selected provider; none when id is not listed. An effort
 // the row lacks (the empty one included) is replaced by the row's default.

@@ -35,15 +35,15 @@ public:
 
     // Every load answers an entry for each of the 17 tools and never fails. A stored entry
     // that is not text is passed over; the rest of its map still counts.
-    AIToolTextMap loadPrompts() const;   // stored prompt (also an empty one), else the default
+    AIToolTextMap loadPrompts() const;  // stored prompt (also an empty one), else the default
     // Stored option with the old values migrated, else the default option. A translation
     // language stored as the option moves to the custom language (unless the user already
     // typed one there) and the option becomes "직접 입력"; the migrated options are then
     // written back, so the move happens once.
     AIToolTextMap loadOptions();
-    AIToolModeMap loadModes() const;     // stored mode, else the tool's default mode
-    StringMap loadNames() const;         // custom names, keyed "local." / "ai." + raw value
-    StringMap loadDetails() const;       // custom descriptions, keyed the same way
+    AIToolModeMap loadModes() const;  // stored mode, else the tool's default mode
+    StringMap loadNames() const;      // custom names, keyed "local." / "ai." + raw value
+    StringMap loadDetails() const;    // custom descriptions, keyed the same way
 
     // Every save answers false when the defaults could not write it to disk (the value still
     // holds for this run).

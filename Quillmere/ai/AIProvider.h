@@ -6,7 +6,8 @@
 
 namespace qm {
 
-enum class AIProvider { apiKey, chatGPT };
+enum class AIProvider { apiKey,
+                        chatGPT };
 
 // Every provider, in the order the provider choice lists them.
 inline constexpr std::array<AIProvider, 2> allAIProviders{AIProvider::apiKey, AIProvider::chatGPT};

@@ -9,7 +9,7 @@ double countable(double seconds) { return std::isnan(seconds) || seconds < 0 ? 0
 }  // namespace
 
 AIRequestActivity& AIRequestActivity::shared() {
-    static AIRequestActivity activity;   // made once, thread-safely, on first use
+    static AIRequestActivity activity;  // made once, thread-safely, on first use
     return activity;
 }
 

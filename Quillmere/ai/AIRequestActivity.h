@@ -17,8 +17,8 @@ public:
 
     // Uptime at which the current, or the last, span began; kept after the span ends.
     std::optional<double> startedAt() const { return m_startedAt; }
-    bool isRunning() const { return m_isRunning; }   // true exactly while a request is registered
-    double finishedDuration() const { return m_finishedDuration; }   // length of the last finished span
+    bool isRunning() const { return m_isRunning; }                  // true exactly while a request is registered
+    double finishedDuration() const { return m_finishedDuration; }  // length of the last finished span
 
     // Registers a request; the first one while none runs starts a span.
     QUuid begin(double now);

@@ -8,9 +8,9 @@ namespace qm {
 
 struct AIRequestConfiguration {
     AIProvider provider = AIProvider::apiKey;
-    QString model;                            // trimmed, never empty
-    std::optional<QString> reasoningEffort;   // none: no effort is sent
-    QString executablePath;                   // the chosen Codex program; only the ChatGPT path uses it
+    QString model;                           // trimmed, never empty
+    std::optional<QString> reasoningEffort;  // none: no effort is sent
+    QString executablePath;                  // the chosen Codex program; only the ChatGPT path uses it
     bool operator==(const AIRequestConfiguration&) const = default;
 };
 

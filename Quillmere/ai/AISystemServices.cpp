@@ -29,7 +29,8 @@ std::shared_ptr<CodexAppServerClient> startCodexClient(std::function<bool()> isI
     client->moveToThread(thread);
     thread->start();
     return std::shared_ptr<CodexAppServerClient>(client, [thread](CodexAppServerClient* c) {
-        QMetaObject::invokeMethod(c, [c] { delete c; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            c, [c] { delete c; }, Qt::BlockingQueuedConnection);
         thread->quit();
         thread->wait();
         delete thread;
@@ -65,7 +66,7 @@ Task<void> LateCodexClient::disconnect() {
         std::lock_guard lock(m_mutex);
         made = m_client;
     }
-    if (made) co_await made->disconnect();   // never made: nothing is connected
+    if (made) co_await made->disconnect();  // never made: nothing is connected
 }
 
 LateNetworkAccess::LateNetworkAccess() = default;

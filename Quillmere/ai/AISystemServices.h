@@ -62,7 +62,7 @@ private:
 };
 
 struct AISystemServices {
-    std::shared_ptr<LateNetworkAccess> network;   // outlives every request the front end sends
+    std::shared_ptr<LateNetworkAccess> network;  // outlives every request the front end sends
     std::shared_ptr<AITextService> textService;
     std::shared_ptr<KeychainStorage> keychain;
     // The one Codex client of the process, on a thread of its own; also the front end's

@@ -21,9 +21,9 @@ class Clock;
 class AITextService {
 public:
     struct Services {
-        AIRequestActivity* activity = nullptr;   // the shared indicator; main thread
-        std::shared_ptr<const Clock> clock;      // its uptime times the indicator
-        std::function<bool()> isIsolated;        // a preview run sends nothing
+        AIRequestActivity* activity = nullptr;  // the shared indicator; main thread
+        std::shared_ptr<const Clock> clock;     // its uptime times the indicator
+        std::function<bool()> isIsolated;       // a preview run sends nothing
         std::optional<OpenAIService::Session> openAI;
         // The shared Codex client; none until it exists (ChatGPT requests then fail with
         // runtimeMissing).

@@ -7,7 +7,7 @@ namespace qm {
 
 struct ChatGPTAccount {
     std::optional<QString> email;
-    QString planType;   // "unknown" when the server gives none
+    QString planType;  // "unknown" when the server gives none
     bool operator==(const ChatGPTAccount&) const = default;
 };
 

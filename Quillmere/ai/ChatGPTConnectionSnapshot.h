@@ -9,8 +9,8 @@
 namespace qm {
 
 struct ChatGPTConnectionSnapshot {
-    std::optional<ChatGPTAccount> account;   // none: nobody is signed in
-    std::vector<AIModelCapability> models;   // the server's order; empty without an account
+    std::optional<ChatGPTAccount> account;  // none: nobody is signed in
+    std::vector<AIModelCapability> models;  // the server's order; empty without an account
     bool operator==(const ChatGPTConnectionSnapshot&) const = default;
 };
 

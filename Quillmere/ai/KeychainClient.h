@@ -42,10 +42,10 @@ struct KeychainRead {
 
 struct KeychainClient {
     std::function<KeychainRead()> read;
-    std::function<int32_t(const QByteArray&)> update;   // -25300 when there is no item to update
+    std::function<int32_t(const QByteArray&)> update;  // -25300 when there is no item to update
     std::function<int32_t(const QByteArray&)> add;
     std::function<int32_t()> remove;
-    std::function<int32_t()> contains;   // optional: without it presence cannot be checked
+    std::function<int32_t()> contains;  // optional: without it presence cannot be checked
 
     static constexpr const char* account = "openai-api-key";
 

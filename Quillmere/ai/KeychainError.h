@@ -11,11 +11,15 @@ namespace qm {
 
 class KeychainError : public std::exception {
 public:
-    enum Case { readFailed, saveFailed, deleteFailed, previewDisabled, invalidData };
+    enum Case { readFailed,
+                saveFailed,
+                deleteFailed,
+                previewDisabled,
+                invalidData };
 
-    KeychainError(Case c, int32_t status = 0);   // NOLINT: a case reads as its error
+    KeychainError(Case c, int32_t status = 0);  // NOLINT: a case reads as its error
     Case kind() const { return m_case; }
-    int32_t status() const { return m_status; }   // for the three failures that carry one
+    int32_t status() const { return m_status; }  // for the three failures that carry one
     QString errorDescription() const;
     const char* what() const noexcept override { return m_what.constData(); }
     bool operator==(const KeychainError& o) const { return m_case == o.m_case && m_status == o.m_status; }

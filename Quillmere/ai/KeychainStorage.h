@@ -34,7 +34,7 @@ private:
     std::mutex m_lock;
     std::optional<QString> m_cachedAPIKey;
     bool m_hasLoadedAPIKey = false;
-    std::optional<bool> m_cachedPresence;   // the last presence answer while the key was not loaded
+    std::optional<bool> m_cachedPresence;  // the last presence answer while the key was not loaded
 };
 
 }  // namespace qm

@@ -10,7 +10,7 @@ namespace qm {
 class OpenAIFailure : public std::exception {
 public:
     enum Case {
-        invalidRequest,   // carries the HTTP status
+        invalidRequest,  // carries the HTTP status
         previewDisabled,
         missingKey,
         invalidModel,
@@ -30,11 +30,11 @@ public:
         generationFailed,
     };
 
-    OpenAIFailure(Case c, int status = 0);   // NOLINT: a case reads as its failure
+    OpenAIFailure(Case c, int status = 0);  // NOLINT: a case reads as its failure
     static OpenAIFailure invalidRequestWith(int status) { return {invalidRequest, status}; }
 
     Case kind() const { return m_case; }
-    int status() const { return m_status; }   // meaningful for invalidRequest only
+    int status() const { return m_status; }  // meaningful for invalidRequest only
     QString errorDescription() const;        // never empty
     const char* what() const noexcept override { return m_what.constData(); }
 

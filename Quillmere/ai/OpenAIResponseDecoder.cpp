@@ -24,7 +24,7 @@ struct OutputItem {
 };
 struct Response {
     QString status;
-    std::vector<OutputItem> output;   // absent reads as empty: it adds no part
+    std::vector<OutputItem> output;  // absent reads as empty: it adds no part
     bool hasError = false;
 };
 
@@ -50,7 +50,7 @@ Response decodeResponse(const QByteArray& body) {
             for (const json::JsonNode& itemNode : output->elements()) {
                 itemNode.expect(json::JsonType::Object);
                 OutputItem item;
-                optionalText(itemNode, QStringLiteral("type"));   // decoded for its type only
+                optionalText(itemNode, QStringLiteral("type"));  // decoded for its type only
                 item.status = optionalText(itemNode, QStringLiteral("status"));
                 if (const auto content = itemNode.optional(QStringLiteral("content"))) {
                     std::vector<Content> parts;

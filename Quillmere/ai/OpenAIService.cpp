@@ -21,7 +21,7 @@ OpenAIService::Session::Session(NetworkSource net, std::function<bool()> isolate
       m_endpoint(QStringLiteral(QM_OPENAI_ENDPOINT)) {}
 
 OpenAIService::Session::Session(QNetworkAccessManager& net, std::function<bool()> isolated,
-                                 std::function<bool()> offline)
+                                std::function<bool()> offline)
     : Session([&net]() -> QNetworkAccessManager& { return net; }, std::move(isolated), std::move(offline)) {}
 
 OpenAIService::Session OpenAIService::Session::forLoopbackTesting(QNetworkAccessManager& net, quint16 port,

@@ -43,8 +43,8 @@ public:
                                          std::function<bool()> isOffline = {});
 
         NetworkSource network;
-        std::function<bool()> isIsolated;   // a preview run sends nothing
-        std::function<bool()> isOffline;    // asked after a failed load; absent: never offline
+        std::function<bool()> isIsolated;  // a preview run sends nothing
+        std::function<bool()> isOffline;   // asked after a failed load; absent: never offline
         // Idle limits: a transfer that moves no bytes for this long ends with `timeout`.
         std::chrono::milliseconds rewriteTimeout{90'000};
         std::chrono::milliseconds modelCheckTimeout{20'000};
@@ -52,7 +52,7 @@ public:
         const QString& endpoint() const { return m_endpoint; }
 
     private:
-        QString m_endpoint;   // scheme and host, no trailing slash
+        QString m_endpoint;  // scheme and host, no trailing slash
     };
 
     // Sends text with instruction to model and answers the cleaned text.

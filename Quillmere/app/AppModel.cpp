@@ -13,7 +13,8 @@ namespace {
 PlistValue encode(bool v) { return PlistValue(v); }
 PlistValue encode(double v) { return PlistValue(v); }
 PlistValue encode(const QString& v) { return PlistValue(v); }
-template <class E> requires std::is_enum_v<E> PlistValue encode(E v) { return PlistValue(rawValue(v)); }
+template <class E>
+requires std::is_enum_v<E> PlistValue encode(E v) { return PlistValue(rawValue(v)); }
 // None is stored as the empty string; the key is never removed.
 PlistValue encode(const OptionalUuid& v) { return PlistValue(v ? settings::uuidText(*v) : QString()); }
 // Sorted ascending as strings.
@@ -33,11 +34,11 @@ void AppModel::writeSetting(const char* key, const PlistValue& value) {
 }
 
 // Store, notify, then write the stored value through; on every assignment, never clamped.
-#define QM_WRITE_THROUGH(Type, name, setter)              \
-    void AppModel::setter(const Type& value) {            \
-        m_##name = value;                                 \
-        Q_EMIT name##Changed();                           \
-        writeSetting(keys::name, encode(m_##name));       \
+#define QM_WRITE_THROUGH(Type, name, setter)        \
+    void AppModel::setter(const Type& value) {      \
+        m_##name = value;                           \
+        Q_EMIT name##Changed();                     \
+        writeSetting(keys::name, encode(m_##name)); \
     }
 
 QM_WRITE_THROUGH(bool, corwellSeparateTab, setCorwellSeparateTab)

@@ -31,7 +31,7 @@ class QFont;
 
 namespace qm {
 
-class CancellationToken;   // the handle a running task is cancelled through
+class CancellationToken;  // the handle a running task is cancelled through
 
 class AppModel : public QObject,
                  public SermonAssistantModel,
@@ -201,7 +201,7 @@ public:
     AIModelCapabilityList availableAIModels() const;
     QString selectedAIModelID() const;
     std::optional<AIModelCapability> selectedAICapability() const;
-    QString selectedAIReasoningEffort() const;   // shown value; the stored one stays
+    QString selectedAIReasoningEffort() const;  // shown value; the stored one stays
     // Do nothing while busy or for a choice the list does not offer.
     void selectAIModel(const QString& id);
     void selectAIReasoningEffort(const QString& effort);
@@ -324,7 +324,7 @@ public:
     // no folder and impossible moves change nothing and save nothing.
     void createEditingToolFolder(const QString& name);
     void renameEditingToolFolder(const QUuid& folderID, const QString& name);
-    void deleteEditingToolFolder(const QUuid& folderID);   // never the last folder
+    void deleteEditingToolFolder(const QUuid& folderID);  // never the last folder
     bool moveEditingFolder(const QUuid& folderID, ReorderDirection direction) override;
     // True whenever the folder (and a given target) exists, also when nothing moved.
     bool reorderEditingFolder(const QUuid& folderID, const std::optional<QUuid>& beforeFolderID) override;
@@ -356,8 +356,8 @@ private:
     void resetCorwellState();
     void loadAISettingsAndDataPack();
     struct TemplateLibraryStart {
-        bool failed = false;   // unreadable, left as it is
-        QString message;       // the start-up message, empty when all is well
+        bool failed = false;  // unreadable, left as it is
+        QString message;      // the start-up message, empty when all is well
     };
     TemplateLibraryStart loadTemplateLibrary();
     void loadDisplaySettings();
@@ -377,7 +377,7 @@ private:
     std::unique_ptr<TemplateLibraryActions> m_templates;
     std::unique_ptr<AIConnectionActions> m_aiConnection;
     std::unique_ptr<CorwellActions> m_corwell;
-    std::optional<Task<void>> m_headerVerseLoad;   // the load a header refresh started
+    std::optional<Task<void>> m_headerVerseLoad;  // the load a header refresh started
     std::unique_ptr<VantorPackActions> m_vantorPacks;
     std::unique_ptr<SermonSettingsActions> m_sermonSettings;
 

@@ -11,7 +11,7 @@ namespace qm {
 namespace {
 
 AISelectionState selectionState(const AppModel& m) {
-    return {m.aiProviderRawValue(), m.model(),        m.apiReasoningEffort(), m.chatGPTModel(),
+    return {m.aiProviderRawValue(), m.model(), m.apiReasoningEffort(), m.chatGPTModel(),
             m.chatGPTReasoningEffort(), m.chatGPTExecutablePath(), m.chatGPTModels()};
 }
 

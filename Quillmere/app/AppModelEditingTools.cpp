@@ -62,7 +62,7 @@ struct Reordered {
 };
 template <class Tool>
 Reordered reorderedInFolder(EditingToolLayout layout, ToolList<Tool> list, Tool tool,
-                                  const std::optional<Tool>& before, const QUuid& folderID) {
+                            const std::optional<Tool>& before, const QUuid& folderID) {
     const auto folder = indexOfFolder(layout.folders, folderID);
     if (!folder) return {};
     std::vector<Tool>& tools = layout.folders[*folder].*list;

@@ -56,7 +56,7 @@ QString AppModel::sessionDiagnostics() const {
     context.buildVersion = BuildInfo::buildNumber();
     context.operatingSystemVersion =
         QSysInfo::prettyProductName() + QStringLiteral(", ") + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
-    context.accessibilityTrusted = isAccessibilityTrusted();   // as held; no new check
+    context.accessibilityTrusted = isAccessibilityTrusted();  // as held; no new check
     context.templateRecoveryRequired = templateRecoveryRequired();
     context.operationInProgress = isBusy();
     context.folderCount = int64_t(folders().size());

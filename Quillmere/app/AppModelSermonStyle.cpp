@@ -65,7 +65,7 @@ std::optional<SavedTemplate> AppModel::sermonTemplate(SermonMaterialKind kind) c
     for (const TemplateFolder& folder : folders())
         for (const SavedTemplate& t : folder.templates)
             if (t.id == *id) return t;
-    return std::nullopt;   // deleted since: the default style applies, the choice stays
+    return std::nullopt;  // deleted since: the default style applies, the choice stays
 }
 
 std::vector<SermonMaterialKind> AppModel::visibleSermonMaterialKinds() const {

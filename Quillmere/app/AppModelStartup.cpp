@@ -23,7 +23,7 @@ template <class E> std::function<std::optional<E>(const QString&)> rawParser() {
 
 AppModel::AppModel(AppServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services.completed())) {
-    Q_ASSERT(m_services.defaults);   // the run's store is the one service nobody can guess
+    Q_ASSERT(m_services.defaults);  // the run's store is the one service nobody can guess
     m_templates = std::make_unique<TemplateLibraryActions>(*this);
     m_aiConnection = std::make_unique<AIConnectionActions>(*this);
     m_corwell = std::make_unique<CorwellActions>(*this);

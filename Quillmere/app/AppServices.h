@@ -34,8 +34,8 @@ class SermonDataService;
 class UrlOpener;
 
 struct AppServices {
-    UserDefaults* defaults = nullptr;   // the run's store (normal or preview domain)
-    QString supportDirectory;           // the run's support folder
+    UserDefaults* defaults = nullptr;  // the run's store (normal or preview domain)
+    QString supportDirectory;          // the run's support folder
     // Asked once at start-up, without prompting.
     std::shared_ptr<AccessibilityTrust> accessibilityTrust;
     // Why the host configuration was not used as written, for the diagnostics report (empty: it was).
@@ -51,8 +51,8 @@ struct AppServices {
     std::shared_ptr<AccessibilitySettings> accessibilitySettings;
     std::shared_ptr<TemplateLibraryStore> templateLibraryStore;
     std::shared_ptr<AIProposalHistoryStore> proposalHistoryStore;
-    std::function<QDateTime()> now;   // the clock of the diagnostic log and the template library
-    std::function<QUuid()> newUuid;   // ids of new folders and templates
+    std::function<QDateTime()> now;  // the clock of the diagnostic log and the template library
+    std::function<QUuid()> newUuid;  // ids of new folders and templates
     // The general pasteboard that copies for a manual paste go to; absent: they fail.
     std::shared_ptr<Pasteboard> pasteboard;
     // The modal file panels (the restore of a template backup asks here); left as given.

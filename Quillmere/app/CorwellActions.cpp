@@ -119,7 +119,7 @@ Task<void> CorwellActions::searchCorwellSermons() {
     const QUuid generation = m_model.corwellSearchGeneration;
     const QString query = text::trimmedWhitespaceAndNewlines(m_model.corwellSearchQuery());
     m_model.setCorwellSearchMode(CorwellSearchMode::content);
-    const QPointer<AppModel> self(&m_model);   // the model may be gone when a wait ends
+    const QPointer<AppModel> self(&m_model);  // the model may be gone when a wait ends
     if (!m_model.corwellService) co_await m_model.vantorPacks().prepareCorwellSermons();
     if (!self || m_model.corwellSearchGeneration != generation || !m_model.corwellService) co_return;
     if (query.isEmpty()) {
@@ -276,8 +276,8 @@ void CorwellActions::showCorwellLiteralFallback(const std::vector<CorwellSearchR
     m_model.setCorwellSearchCompletedQuery(query);
     m_model.setCorwellLoadingMessage(std::nullopt);
     m_model.setCorwellSearchNotice(QStringLiteral("AI 검색을 완료하지 못해 입력한 단어와 일치하는 결과만 표시합니다. "
-                                          "설정의 AI 연결을 확인하거나 다시 검색해 주세요. ") +
-                           errorText);
+                                                  "설정의 AI 연결을 확인하거나 다시 검색해 주세요. ") +
+                                   errorText);
     m_model.setStatus(QStringLiteral("일치하는 본문 %1개 · AI 검색 미완료").arg(static_cast<qsizetype>(results.size())));
 }
 
@@ -355,7 +355,7 @@ bool CorwellActions::prepareCorwellSearchQuotation(const CorwellSearchResult& re
     m_model.setSelectedCorwellSermonNumber(result.sermonNumber);
     m_model.setSelectedCorwellPageNumber(selection->page);
     m_model.setCorwellReadingFocus(selection->readingRange ? std::optional(CorwellReadingFocus::fresh(*selection->readingRange))
-                                                   : std::nullopt);
+                                                           : std::nullopt);
     m_model.setCorwellQuoteText(selection->text);
     refreshCorwellCitationPreview(false);
     return true;

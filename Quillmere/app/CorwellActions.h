@@ -20,9 +20,9 @@ class CorwellActions {
 public:
     explicit CorwellActions(AppModel& model) : m_model(model) {}
 
-    const CorwellSermon* selectedCorwellSermon() const;   // none unless loaded and selected
+    const CorwellSermon* selectedCorwellSermon() const;  // none unless loaded and selected
     QString corwellFullCopyText() const;
-    std::vector<const CorwellSermon*> corwellQuickSermons() const;   // the grid's block, by number
+    std::vector<const CorwellSermon*> corwellQuickSermons() const;  // the grid's block, by number
     Task<void> searchCorwellSermons();
     Task<void> findCorwellSermonNumber();
     Task<void> searchCorwellByMeaning(std::vector<CorwellSearchResult> fallbackResults = {}, bool automatic = false,

@@ -27,14 +27,14 @@ namespace qm {
 namespace {
 
 constexpr std::uint64_t kNanosPerMilli = 1000000;
-constexpr int kSeriesLength = 35;   // 5 warm-up + 30 measured positions
+constexpr int kSeriesLength = 35;  // 5 warm-up + 30 measured positions
 
 constexpr std::array<const char*, 5> kKindNames{"initialSermonLoad", "biblePreview", "responsiveReadingPreview",
                                                 "hymnPreview", "corwellPreview"};
 constexpr std::array<const char*, 4> kPhaseNames{"firstLoad", "warmup", "measured", "extra"};
 constexpr std::array<const char*, 2> kBoundaryNames{"userEvent", "handlerEntry"};
-constexpr std::array<const char*, 7> kOutcomeNames{"rendered", "failed",    "cancelled", "superseded",
-                                                   "timeout",  "focusLost", "notRun"};
+constexpr std::array<const char*, 7> kOutcomeNames{"rendered", "failed", "cancelled", "superseded",
+                                                   "timeout", "focusLost", "notRun"};
 
 template <typename E, std::size_t N>
 QString nameOf(E value, const std::array<const char*, N>& names) {
@@ -81,7 +81,7 @@ bool defaultForegroundIsValid() {
 // X11 input-event times are on the server's clock, not ours, so the time an input event
 // reached the application is read off our own clock as it is delivered; it stays current
 // while that event is dispatched and is cleared on the event loop's next turn.
-std::uint64_t g_userEventTime = 0;   // 0: none
+std::uint64_t g_userEventTime = 0;  // 0: none
 std::uint64_t g_userEventGeneration = 0;
 
 class UserEventClock : public QObject {
@@ -99,11 +99,18 @@ public:
 private:
     static bool isInputEvent(QEvent::Type type) {
         switch (type) {
-        case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
         case QEvent::Wheel:
-        case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd:
-        case QEvent::TabletPress: case QEvent::TabletRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
             return true;
         default:
             return false;

@@ -15,10 +15,24 @@
 
 namespace qm {
 
-enum class GUIPerformanceKind { initialSermonLoad, biblePreview, responsiveReadingPreview, hymnPreview, corwellPreview };
-enum class GUIPerformancePhase { firstLoad, warmup, measured, extra };
-enum class GUIPerformanceStartBoundary { userEvent, handlerEntry };
-enum class GUIPerformanceOutcome { rendered, failed, cancelled, superseded, timeout, focusLost, notRun };
+enum class GUIPerformanceKind { initialSermonLoad,
+                                biblePreview,
+                                responsiveReadingPreview,
+                                hymnPreview,
+                                corwellPreview };
+enum class GUIPerformancePhase { firstLoad,
+                                 warmup,
+                                 measured,
+                                 extra };
+enum class GUIPerformanceStartBoundary { userEvent,
+                                         handlerEntry };
+enum class GUIPerformanceOutcome { rendered,
+                                   failed,
+                                   cancelled,
+                                   superseded,
+                                   timeout,
+                                   focusLost,
+                                   notRun };
 
 // Raw values are the case names.
 QString rawValue(GUIPerformanceKind kind);
@@ -93,7 +107,7 @@ public:
 
 private:
     struct Impl;
-    std::shared_ptr<Impl> m_impl;   // the scheduled time-out checks hold it weakly
+    std::shared_ptr<Impl> m_impl;  // the scheduled time-out checks hold it weakly
     bool m_enabled = false;
 };
 

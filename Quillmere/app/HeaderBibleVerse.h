@@ -20,7 +20,9 @@ struct HeaderBibleVerse {
 
 class HeaderBibleLoadingState {
 public:
-    enum class Case { failed, preparing, ready };
+    enum class Case { failed,
+                      preparing,
+                      ready };
     static HeaderBibleLoadingState failed(QString message) { return {Case::failed, std::move(message)}; }
     static HeaderBibleLoadingState preparing() { return {Case::preparing, {}}; }
     static HeaderBibleLoadingState ready() { return {Case::ready, {}}; }

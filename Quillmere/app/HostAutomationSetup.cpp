@@ -100,8 +100,7 @@ private:
 // Owned together, destroyed after the automation that refers to them.
 struct HostAutomationBackends {
     explicit HostAutomationBackends(const ScrivelHostProfile& profile)
-        : accessibility(profile.accessibilityCallTimeout), pasteboard(makeQtPasteboard())
-    {
+        : accessibility(profile.accessibilityCallTimeout), pasteboard(makeQtPasteboard()) {
     }
     void connect() {
         apps.connect();
@@ -119,8 +118,7 @@ struct HostAutomationBackends {
 };
 
 HostAutomationSetup HostAutomationSetup::linuxDesktop(ScrivelHostProfile profile, std::function<bool()> isIsolated,
-                                                      Connect connect)
-{
+                                                      Connect connect) {
     auto backends = std::make_shared<HostAutomationBackends>(profile);
     ScrivelAutomationServices services{backends->accessibility, *backends->trust, backends->apps, *backends->pasteboard,
                                        backends->keys, backends->sleeper, std::move(isIsolated)};

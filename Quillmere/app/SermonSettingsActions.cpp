@@ -64,7 +64,7 @@ void SermonSettingsActions::setEditingFolderShownInPreparation(const QUuid& id, 
     UuidSet ids = m_model.preparationEditingFolderIDs();
     if (shown) ids.insert(id);
     else ids.erase(id);
-    m_model.setPreparationEditingFolderIDs(ids);   // assigned also when unchanged, so it is written through
+    m_model.setPreparationEditingFolderIDs(ids);  // assigned also when unchanged, so it is written through
 }
 
 }  // namespace qm

@@ -14,8 +14,8 @@ class UserDefaults;
 
 struct SettingsBackupLaunchRun {
     bool isIsolated = false;
-    QString bundleIdentifier;   // the domain a restore replaces; empty: nothing is done
-    QString build;              // the running build number ("unknown" when it has none)
+    QString bundleIdentifier;  // the domain a restore replaces; empty: nothing is done
+    QString build;             // the running build number ("unknown" when it has none)
 };
 
 // The sentence for the main window's status line: empty unless a scheduled restore failed.

@@ -71,7 +71,7 @@ bool TemplateLibraryActions::persistTemplates(const QString& successMessage) {
         TemplateFolderList saved = m_model.services().templateLibraryStore->save(m_model.folders());
         m_model.lastPersistedFolders = saved;
         m_model.setFolders(saved);
-        m_model.setTemplateStorageProblem(QString());   // the storage took it
+        m_model.setTemplateStorageProblem(QString());  // the storage took it
         m_model.setStatus(successMessage);
         m_model.diagnosticLog().record(Event::templateSaved);
         return true;

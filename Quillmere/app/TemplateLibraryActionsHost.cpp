@@ -114,7 +114,7 @@ Task<void> TemplateLibraryActions::pasteTemplateContent(SavedTemplate savedTempl
     m_model.setStatus(savedTemplate.name + QStringLiteral(" · ") + message);
     if (confirmed && m_model.services().libraryUsageStore)
         m_model.services().libraryUsageStore->markUsed(savedTemplate.id.toString(QUuid::WithoutBraces).toLower(),
-                                               LibraryUsageStore::CollectionKind::templates);
+                                                       LibraryUsageStore::CollectionKind::templates);
     m_model.activeAIRequest.reset();
     m_model.setIsBusy(false);
 }

@@ -74,7 +74,7 @@ void TemplateLibraryActions::confirmTemplateLibraryImport() {
     const QString message =
         QStringLiteral("✅ ") + m_model.pendingTemplateImport()->summary() + QStringLiteral(" 불러오기를 완료했습니다.");
     m_model.setFolders(*m_model.pendingImportedFolders);
-    if (!persistTemplates(message)) return;   // stays pending; the save reported and recorded
+    if (!persistTemplates(message)) return;  // stays pending; the save reported and recorded
     clearPendingTemplateImport();
     m_model.diagnosticLog().record(Event::templateImportConfirmed);
 }
@@ -94,7 +94,7 @@ void TemplateLibraryActions::reloadTemplatesFromDisk() {
         m_model.diagnosticLog().record(Event::templateReloadFailed);
         return;
     } catch (...) {
-        m_model.setTemplateStorageProblem(QString());   // read, but damaged
+        m_model.setTemplateStorageProblem(QString());  // read, but damaged
         m_model.setStatus(QStringLiteral("템플릿 파일을 다시 읽지 못했습니다. 원본을 보존하며, 필요하면 정상 백업 파일로 복구해 주세요."));
         m_model.diagnosticLog().record(Event::templateReloadFailed);
         return;
@@ -136,7 +136,7 @@ std::optional<QString> TemplateLibraryActions::chooseBackupToRestore() {
             savedAt = QFileInfo(automatic).lastModified();
         }
     } catch (...) {
-        found.clear();   // not a library: only a file the user picks
+        found.clear();  // not a library: only a file the user picks
     }
     if (found.empty()) return dialogs.chooseFileToOpen(panel);
 
@@ -147,7 +147,10 @@ std::optional<QString> TemplateLibraryActions::chooseBackupToRestore() {
     choice.alert.informativeText =
         QStringLiteral("템플릿 라이브러리가 %1에 자동으로 보관한 백업(폴더 %2개, 템플릿 %3개)이 있습니다. 현재 손상 파일은 "
                        "별도 보존합니다.\n\n백업 위치: %4")
-            .arg(savedAt.toString(QStringLiteral("yyyy년 M월 d일 HH:mm"))).arg(found.size()).arg(templates).arg(automatic);
+            .arg(savedAt.toString(QStringLiteral("yyyy년 M월 d일 HH:mm")))
+            .arg(found.size())
+            .arg(templates)
+            .arg(automatic);
     choice.alert.defaultButton = QStringLiteral("자동 백업으로 복구");
     choice.alert.cancelButton = QStringLiteral("취소");
     choice.otherButton = QStringLiteral("다른 파일 선택…");
@@ -185,8 +188,8 @@ void TemplateLibraryActions::exportTemplateLibrary(const QString& path, const st
     try {
         const auto outcome = m_model.services().templateLibraryStore->exportLibrary(folders, path);
         m_model.setStatus(outcome == TemplateLibraryStore::ExportOutcome::exceedsImportLimit
-                      ? QStringLiteral("전체 보관용 파일을 내보냈습니다. 일반 불러오기 한도를 넘으므로 폴더별 파일도 함께 보관해 주세요.")
-                      : QStringLiteral("✅ 템플릿을 내보냈습니다."));
+                              ? QStringLiteral("전체 보관용 파일을 내보냈습니다. 일반 불러오기 한도를 넘으므로 폴더별 파일도 함께 보관해 주세요.")
+                              : QStringLiteral("✅ 템플릿을 내보냈습니다."));
     } catch (...) {
         m_model.setStatus(QStringLiteral("템플릿 내보내기에 실패했습니다: ") + currentErrorDescription());
     }

@@ -55,7 +55,7 @@ Task<void> VantorPackActions::importVantorPack(QUrl url) {
     auto work = [store = m_model.services().vantorPackStore, url] { return store->importPack(url); };
     std::optional<VantorPackStore::InstalledSummary> installed;
     QString failure;
-    const QPointer<AppModel> self(&m_model);   // the model may be gone when the work ends
+    const QPointer<AppModel> self(&m_model);  // the model may be gone when the work ends
     try {
         installed = co_await runDetached(std::move(work));
     } catch (const VantorPackImportError& e) {
@@ -140,7 +140,7 @@ Task<void> VantorPackActions::refreshVantorPackFromDisk() {
     try {
         onDisk = co_await runDetached(std::move(work));
     } catch (...) {
-        read = false;   // the re-read never reports; it gives up
+        read = false;  // the re-read never reports; it gives up
     }
     if (!self) co_return;
     // Given up silently: a failed read, a running operation, a change made meanwhile by an
@@ -174,7 +174,7 @@ Task<void> VantorPackActions::removeLeftovers() {
     try {
         left = co_await runDetached(std::move(work));
     } catch (...) {
-        co_return;   // a clean-up that could not even look leaves everything as it was
+        co_return;  // a clean-up that could not even look leaves everything as it was
     }
     if (!self || left.isEmpty()) co_return;
     m_model.setStatus(QStringLiteral("중단된 반토르 팩 가져오기나 제거가 남긴 폴더를 지우지 못했습니다: ") +

@@ -34,7 +34,7 @@ private:
     AppModel& m_model;
     bool m_isRefreshing = false;
     struct CorwellLoad;
-    std::shared_ptr<CorwellLoad> m_corwellLoad;   // the running collection load, joined by later calls
+    std::shared_ptr<CorwellLoad> m_corwellLoad;  // the running collection load, joined by later calls
 };
 
 }  // namespace qm

@@ -173,8 +173,9 @@ RunServices makeRunServices(qm::AppRuntime& runtime) {
     qm::setHostName(hostChoice.profile.displayName);
     services.hostProfileNotice = hostChoice.notice();
     // The backends connect once the window is on screen (see main), before the user can act.
-    run.host = qm::HostAutomationSetup::linuxDesktop(hostChoice.profile, [&runtime] { return runtime.isIsolated(); },
-                                                     qm::HostAutomationSetup::Connect::onPrepare);
+    run.host = qm::HostAutomationSetup::linuxDesktop(
+        hostChoice.profile, [&runtime] { return runtime.isIsolated(); },
+        qm::HostAutomationSetup::Connect::onPrepare);
     const qm::HostAutomationSetup& host = run.host;
     services.accessibilityTrust = host.trust;
     services.hostAutomation = host.automation;
@@ -291,7 +292,7 @@ qm::SermonScreenActions sermonScreenActions(qm::AppModel& model, const std::shar
     actions.copyHymnImagePreview = [sermonActions] { sermonActions->copyHymnImagePreview(); };
     actions.insertHymnImage = [sermonActions] {
         [](std::shared_ptr<qm::SermonMaterialActions> a) -> QCoro::Task<> { co_await a->insertHymnImage(); }(
-            sermonActions);
+                                                             sermonActions);
     };
     actions.dismissSermonPreview = [sermonActions] { sermonActions->dismissSermonPreview(); };
     actions.selectBibleTranslation = [sermonActions](qm::BibleTranslation t) {
@@ -307,7 +308,8 @@ qm::SermonScreenActions sermonScreenActions(qm::AppModel& model, const std::shar
         if (application) application->openCorwellPreview();
     };
     actions.makeEditingToolsScreen = [&model, clock](const QUuid& folderID, QWidget* screenParent) -> QWidget* {
-        return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, folderID, screenParent);
+        return new qm::EditingToolsView(
+            model, *clock, [] { return QCursor::pos(); }, folderID, screenParent);
     };
     return actions;
 }
@@ -330,10 +332,11 @@ void provideSectionScreens(qm::WindowContext& context, qm::AppModel& model, qm::
         if (section == qm::MainSection::templates)
             return new qm::TemplateLibraryView(model, *model.services().libraryUsageStore, model.services().dialogs, parent);
         if (section == qm::MainSection::editor)
-            return new qm::EditingToolsView(model, *clock, [] { return QCursor::pos(); }, std::nullopt, parent);
+            return new qm::EditingToolsView(
+                model, *clock, [] { return QCursor::pos(); }, std::nullopt, parent);
         if (section == qm::MainSection::doctrine) {
             auto services = doctrine;
-            services.packs = qm::sharedPackResources();   // the pack store in use when the section opens
+            services.packs = qm::sharedPackResources();  // the pack store in use when the section opens
             services.reportStatus = [&model](const QString& text) { model.setStatus(text); };
             return new qm::ScrivelDoctrineMainView(services, parent);
         }

@@ -6,10 +6,10 @@
 #include "CCObservance.h"
 
 struct CCAuxiliaryNotice {
-    QString id;   // a period's id, or the observance id, "-" and the day ("easter-2026-04-05")
+    QString id;  // a period's id, or the observance id, "-" and the day ("easter-2026-04-05")
     CCObservance observance;
     CCLocalDate start;
-    CCLocalDate end;   // equals start for a one-day notice
+    CCLocalDate end;  // equals start for a one-day notice
     CCAuxiliaryTiming timing = CCAuxiliaryTiming::today;
 
     bool operator==(const CCAuxiliaryNotice& o) const;

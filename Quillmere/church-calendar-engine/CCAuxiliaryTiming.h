@@ -4,7 +4,9 @@
 #include <array>
 #include <utility>
 
-enum class CCAuxiliaryTiming { today, upcoming, ongoing };
+enum class CCAuxiliaryTiming { today,
+                               upcoming,
+                               ongoing };
 
 template <> struct CCEnumCases<CCAuxiliaryTiming> {
     static constexpr bool listsAllCases = false;

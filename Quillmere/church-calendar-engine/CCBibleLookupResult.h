@@ -5,10 +5,10 @@
 class CCBibleLookupResult {
 public:
     enum class Case {
-        available,     // text, translationName
-        preparing,     // message: the provider's Bible data is still loading
-        unavailable,   // message: the provider cannot give this passage
-        failed,        // message: looking it up failed
+        available,    // text, translationName
+        preparing,    // message: the provider's Bible data is still loading
+        unavailable,  // message: the provider cannot give this passage
+        failed,       // message: looking it up failed
     };
 
     static CCBibleLookupResult available(QString text, QString translationName) {
@@ -19,9 +19,9 @@ public:
     static CCBibleLookupResult failed(QString message) { return {Case::failed, {}, {}, std::move(message)}; }
 
     Case kind() const { return m_case; }
-    const QString& text() const { return m_text; }                       // available only
-    const QString& translationName() const { return m_translationName; } // available only
-    const QString& message() const { return m_message; }                 // the other three
+    const QString& text() const { return m_text; }                        // available only
+    const QString& translationName() const { return m_translationName; }  // available only
+    const QString& message() const { return m_message; }                  // the other three
 
     bool operator==(const CCBibleLookupResult&) const = default;
 

@@ -5,7 +5,7 @@
 
 struct CCBibleRequest {
     QString translationID;
-    QList<CCReadingRange> ranges;   // in order
+    QList<CCReadingRange> ranges;  // in order
 
     CCBibleRequest(QString translationID, QList<CCReadingRange> ranges)
         : translationID(std::move(translationID)), ranges(std::move(ranges)) {}

@@ -6,12 +6,12 @@
 #include <QByteArray>
 
 struct CCCalendarData {
-    int64_t schemaVersion = 0;   // the engine accepts 1
+    int64_t schemaVersion = 0;  // the engine accepts 1
     QString dataVersion;
     int64_t year = 0;
-    QString sourceURL;           // kept as text, never fetched
-    QString checkedAt;           // kept as written
-    QString rawSHA256;           // digest of the raw source material, only compared
+    QString sourceURL;  // kept as text, never fetched
+    QString checkedAt;  // kept as written
+    QString rawSHA256;  // digest of the raw source material, only compared
     int64_t sourceRowCount = 0;
     QList<CCDayRecord> days;
     QList<CCPeriod> periods;
@@ -21,5 +21,5 @@ struct CCCalendarData {
     static CCCalendarData decode(const QByteArray& utf8);
     static CCCalendarData fromJson(const qm::json::JsonNode& node);
     qm::json::JsonValue toJson() const;
-    QByteArray encode() const;   // indented UTF-8, keys in table order
+    QByteArray encode() const;  // indented UTF-8, keys in table order
 };

@@ -61,7 +61,7 @@ public:
     static constexpr qint64 kMaxCalendarBytes = 16 * 1024 * 1024;
     static constexpr qint64 kMaxIntegrityBytes = 64 * 1024;
 
-    struct Year;   // the validated year (shared between copies)
+    struct Year;  // the validated year (shared between copies)
 
 private:
     static CCCalendarEngine fromBytes(const QByteArray& calendarBytes, const QByteArray& integrityBytes,

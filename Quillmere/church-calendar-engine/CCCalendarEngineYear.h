@@ -8,7 +8,7 @@ struct CCCalendarEngine::Year {
     CCGregorianCalendar calendar;
     QList<CCObservance> availableObservances;
     QString dataVersion;
-    std::map<CCLocalDate, CCDayRecord> records;   // by date, so a date window is one range
-    QList<CCPeriod> periods;                      // in file order
+    std::map<CCLocalDate, CCDayRecord> records;  // by date, so a date window is one range
+    QList<CCPeriod> periods;                     // in file order
     QSet<int64_t> coveredYears;
 };

@@ -8,10 +8,10 @@
 class CCCalendarError : public std::exception {
 public:
     enum class Case {
-        invalidData,         // message: the rule the decoded data breaks
-        resourceMissing,     // one of the library's two built-in files is not there
-        unsupportedSchema,   // schemaVersion is not 1
-        corruptResource,     // the integrity record does not vouch for the calendar bytes
+        invalidData,        // message: the rule the decoded data breaks
+        resourceMissing,    // one of the library's two built-in files is not there
+        unsupportedSchema,  // schemaVersion is not 1
+        corruptResource,    // the integrity record does not vouch for the calendar bytes
     };
 
     static CCCalendarError invalidData(QString message) { return {Case::invalidData, std::move(message)}; }
@@ -20,7 +20,7 @@ public:
     static CCCalendarError corruptResource() { return {Case::corruptResource, {}}; }
 
     Case kind() const { return m_case; }
-    const QString& message() const { return m_message; }   // empty except for invalidData
+    const QString& message() const { return m_message; }  // empty except for invalidData
     bool operator==(const CCCalendarError& o) const {
         return m_case == o.m_case && (m_case != Case::invalidData || m_message == o.m_message);
     }

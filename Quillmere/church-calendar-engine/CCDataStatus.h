@@ -4,7 +4,8 @@
 #include <array>
 #include <utility>
 
-enum class CCDataStatus { available, yearPreparing };
+enum class CCDataStatus { available,
+                          yearPreparing };
 
 template <> struct CCEnumCases<CCDataStatus> {
     static constexpr bool listsAllCases = false;

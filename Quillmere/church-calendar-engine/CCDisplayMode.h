@@ -4,7 +4,8 @@
 #include <array>
 #include <utility>
 
-enum class CCDisplayMode { all, important };
+enum class CCDisplayMode { all,
+                           important };
 
 template <> struct CCEnumCases<CCDisplayMode> {
     static constexpr bool listsAllCases = true;

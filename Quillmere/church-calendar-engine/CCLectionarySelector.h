@@ -7,4 +7,4 @@
 namespace CCLectionarySelector {
 // Never fails; the same arguments always give an equal result.
 CCSelectedReading select(const QList<CCReadingBundle>& bundles, CCReadingKind kind);
-}
+}  // namespace CCLectionarySelector

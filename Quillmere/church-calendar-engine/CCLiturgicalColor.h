@@ -4,7 +4,12 @@
 #include <array>
 #include <utility>
 
-enum class CCLiturgicalColor { white, green, purple, red, black, notProvided };
+enum class CCLiturgicalColor { white,
+                               green,
+                               purple,
+                               red,
+                               black,
+                               notProvided };
 
 template <> struct CCEnumCases<CCLiturgicalColor> {
     static constexpr bool listsAllCases = true;

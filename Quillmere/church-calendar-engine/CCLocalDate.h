@@ -10,7 +10,7 @@
 namespace qm::json {
 class JsonNode;
 class JsonValue;
-}
+}  // namespace qm::json
 
 struct CCLocalDate {
     int64_t year = 0;

@@ -7,12 +7,12 @@
 namespace qm::json {
 class JsonNode;
 class JsonValue;
-}
+}  // namespace qm::json
 
 struct CCObservance {
-    QString id;             // stable identifier ("easter")
-    QString name;           // Korean name shown to the user
-    QString originalName;   // the name as the source writes it
+    QString id;            // stable identifier ("easter")
+    QString name;          // Korean name shown to the user
+    QString originalName;  // the name as the source writes it
 
     CCObservance() = default;
     // Without an original name the observance takes its name.

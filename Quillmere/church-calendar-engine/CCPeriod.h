@@ -8,7 +8,7 @@ struct CCPeriod {
     QString id;
     CCObservance observance;
     CCLocalDate start;
-    CCLocalDate end;   // last day, inclusive
+    CCLocalDate end;  // last day, inclusive
     CCSource source;
 
     bool operator==(const CCPeriod& o) const;

@@ -27,8 +27,9 @@ template <class E> std::optional<E> fromRawValue(const QString& text) {
 }
 
 template <class E>
-    requires CCEnumCases<E>::listsAllCases
-std::vector<E> allCases() {
+requires CCEnumCases<E>::listsAllCases
+    std::vector<E>
+    allCases() {
     std::vector<E> out;
     for (const auto& entry : CCEnumCases<E>::cases) out.push_back(entry.first);
     return out;

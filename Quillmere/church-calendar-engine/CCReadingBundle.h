@@ -5,9 +5,9 @@
 
 struct CCReadingBundle {
     QString id;
-    QString name;   // becomes the selected reading's bundleName
+    QString name;  // becomes the selected reading's bundleName
     bool isDedicated = false;
-    QList<CCReadingSlot> readings;   // at most one slot of each kind
+    QList<CCReadingSlot> readings;  // at most one slot of each kind
 
     bool operator==(const CCReadingBundle& o) const;
 

@@ -4,7 +4,10 @@
 #include <array>
 #include <utility>
 
-enum class CCReadingKind { first, psalm, epistle, gospel };
+enum class CCReadingKind { first,
+                           psalm,
+                           epistle,
+                           gospel };
 
 template <> struct CCEnumCases<CCReadingKind> {
     static constexpr bool listsAllCases = true;

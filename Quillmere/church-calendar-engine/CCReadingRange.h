@@ -7,13 +7,13 @@
 namespace qm::json {
 class JsonNode;
 class JsonValue;
-}
+}  // namespace qm::json
 
 struct CCReadingRange {
-    QString bookID;     // OSIS identifier ("Gen")
-    QString bookName;   // the Korean name as the notation writes it
+    QString bookID;    // OSIS identifier ("Gen")
+    QString bookName;  // the Korean name as the notation writes it
     int64_t startChapter = 0;
-    std::optional<int64_t> startVerse;   // both verses absent: whole chapters
+    std::optional<int64_t> startVerse;  // both verses absent: whole chapters
     int64_t endChapter = 0;
     std::optional<int64_t> endVerse;
     // A letter after a verse number marked part of a verse; the range still covers whole verses.

@@ -4,7 +4,11 @@
 #include <array>
 #include <utility>
 
-enum class CCReadingSelectionStatus { selected, existingMode, yearPreparing, kindMissing, referenceUnavailable };
+enum class CCReadingSelectionStatus { selected,
+                                      existingMode,
+                                      yearPreparing,
+                                      kindMissing,
+                                      referenceUnavailable };
 
 template <> struct CCEnumCases<CCReadingSelectionStatus> {
     static constexpr bool listsAllCases = false;

@@ -8,8 +8,8 @@
 class CCReferenceError : public std::exception {
 public:
     enum class Case {
-        invalidNotation,   // text: the whole notation, exactly as passed
-        unknownBook,       // text: the book name as the failing alternative writes it
+        invalidNotation,  // text: the whole notation, exactly as passed
+        unknownBook,      // text: the book name as the failing alternative writes it
     };
 
     static CCReferenceError invalidNotation(QString notation) { return {Case::invalidNotation, std::move(notation)}; }

@@ -126,7 +126,7 @@ struct AlternativeParser {
             int64_t startChapter = 0;
             if (startChapterText) startChapter = convert(startChapterText);
             else if (currentChapter) startChapter = *currentChapter;
-            else invalid();   // verses need a chapter before them
+            else invalid();  // verses need a chapter before them
             const int64_t startVerse = convert(startVerseText);
             const int64_t endChapter = endChapterText ? convert(endChapterText) : startChapter;
             const int64_t endVerse = endVerseText ? convert(endVerseText) : startVerse;

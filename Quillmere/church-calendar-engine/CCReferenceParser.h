@@ -12,7 +12,7 @@ namespace CCReferenceParser {
 QList<CCReadingAlternative> parse(const QString& notation);
 
 // The remarks an alternative may carry.
-QString parenthesesNotice();     // a parenthesised optional passage was left out
-QString partialVerseNotice();    // a verse letter (8a) was kept in the notation only
+QString parenthesesNotice();   // a parenthesised optional passage was left out
+QString partialVerseNotice();  // a verse letter (8a) was kept in the notation only
 
 }  // namespace CCReferenceParser

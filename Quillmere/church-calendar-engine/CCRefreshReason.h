@@ -4,7 +4,12 @@
 #include <array>
 #include <utility>
 
-enum class CCRefreshReason { initial, koreanMidnight, appActivated, wokeFromSleep, systemTimeChanged, settingsChanged };
+enum class CCRefreshReason { initial,
+                             koreanMidnight,
+                             appActivated,
+                             wokeFromSleep,
+                             systemTimeChanged,
+                             settingsChanged };
 
 template <> struct CCEnumCases<CCRefreshReason> {
     static constexpr bool listsAllCases = true;

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct CCResourceIntegrity {
-    int64_t schemaVersion = 0;   // must be 1
-    QString file;                // must be "calendar-2026.json"
+    int64_t schemaVersion = 0;  // must be 1
+    QString file;               // must be "calendar-2026.json"
     int64_t byteCount = 0;
-    QString sha256;              // 64 lower-case hex digits
+    QString sha256;  // 64 lower-case hex digits
 
     // Throws qm::json::JsonDecodeError (with the key path).
     static CCResourceIntegrity decode(const QByteArray& utf8);

@@ -9,13 +9,13 @@
 
 struct CCSelectedReading {
     CCReadingSelectionStatus status = CCReadingSelectionStatus::kindMissing;
-    CCReadingKind kind = CCReadingKind::first;         // the kind asked for
+    CCReadingKind kind = CCReadingKind::first;  // the kind asked for
     std::optional<QString> bundleID;
     std::optional<QString> bundleName;
-    std::optional<QString> originalNotation;            // the slot's whole notation
-    std::optional<QString> selectedAlternativeNotation; // the alternative used
-    QList<CCReadingRange> ranges;                       // empty unless status is selected
-    QStringList notices;                                // the parser's remarks on that alternative
+    std::optional<QString> originalNotation;             // the slot's whole notation
+    std::optional<QString> selectedAlternativeNotation;  // the alternative used
+    QList<CCReadingRange> ranges;                        // empty unless status is selected
+    QStringList notices;                                 // the parser's remarks on that alternative
 
     // The forms a snapshot makes itself: only status and kind set.
     static CCSelectedReading existingMode(CCReadingKind kind);

@@ -10,12 +10,12 @@
 namespace qm::json {
 class JsonNode;
 class JsonValue;
-}
+}  // namespace qm::json
 
 struct CCSettings {
     bool isEnabled;
     CCDisplayMode displayMode;
-    QSet<QString> importantIDs;   // observance ids shown in `important` mode
+    QSet<QString> importantIDs;  // observance ids shown in `important` mode
     CCVerseMode verseMode;
     CCReadingKind readingKind;
 
@@ -32,5 +32,5 @@ struct CCSettings {
 
     // All five keys required; importantIDs is an array in no order, repeats collapse.
     static CCSettings fromJson(const qm::json::JsonNode& node);
-    qm::json::JsonValue toJson() const;   // importantIDs written sorted, so the output is stable
+    qm::json::JsonValue toJson() const;  // importantIDs written sorted, so the output is stable
 };

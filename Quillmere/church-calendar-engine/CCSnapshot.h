@@ -9,7 +9,7 @@
 
 struct CCSnapshot {
     CCLocalDate today;
-    CCLocalDate sunday;   // today on a Sunday, else the first Sunday after it
+    CCLocalDate sunday;  // today on a Sunday, else the first Sunday after it
     bool isTodaySunday = false;
     bool isEnabled = false;
     CCDataStatus dataStatus = CCDataStatus::yearPreparing;

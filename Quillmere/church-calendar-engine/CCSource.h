@@ -9,13 +9,13 @@
 namespace qm::json {
 class JsonNode;
 class JsonValue;
-}
+}  // namespace qm::json
 
 struct CCSource {
-    QString url;          // equals the file's sourceURL
-    QString checkedAt;    // equals the file's checkedAt
-    QString rawSHA256;    // equals the file's rawSHA256
-    int64_t rowIndex = 0; // 0-based row of the source table
+    QString url;           // equals the file's sourceURL
+    QString checkedAt;     // equals the file's checkedAt
+    QString rawSHA256;     // equals the file's rawSHA256
+    int64_t rowIndex = 0;  // 0-based row of the source table
     QString originalDate;
     QString originalCalendar;
     QList<QStringList> originalReadingGroups;

@@ -4,7 +4,8 @@
 #include <array>
 #include <utility>
 
-enum class CCVerseMode { existing, lectionary };
+enum class CCVerseMode { existing,
+                         lectionary };
 
 template <> struct CCEnumCases<CCVerseMode> {
     static constexpr bool listsAllCases = true;

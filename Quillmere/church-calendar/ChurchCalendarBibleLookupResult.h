@@ -7,10 +7,11 @@
 
 namespace qm {
 
-enum class ChurchCalendarBiblePresentation { preview, full };
+enum class ChurchCalendarBiblePresentation { preview,
+                                             full };
 
 struct ChurchCalendarBibleLookupResult {
-    QString reference;   // book, chapter and verse of a preview; "성서일과" for a full reading
+    QString reference;  // book, chapter and verse of a preview; "성서일과" for a full reading
     BibleTranslation translation = BibleTranslation::revisedKoreanClassic;
     QString translationName;
     QString text;

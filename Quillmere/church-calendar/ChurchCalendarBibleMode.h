@@ -5,10 +5,11 @@
 
 namespace qm {
 
-enum class ChurchCalendarBibleMode { existingBible, lectionary };
+enum class ChurchCalendarBibleMode { existingBible,
+                                     lectionary };
 template <> struct EnumCases<ChurchCalendarBibleMode> {
     static constexpr std::array all{ChurchCalendarBibleMode::existingBible, ChurchCalendarBibleMode::lectionary};
 };
-QString rawValue(ChurchCalendarBibleMode mode);   // "existingBible", "lectionary"
+QString rawValue(ChurchCalendarBibleMode mode);  // "existingBible", "lectionary"
 
 }  // namespace qm

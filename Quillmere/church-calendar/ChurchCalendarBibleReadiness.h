@@ -5,9 +5,11 @@
 namespace qm {
 
 struct ChurchCalendarBibleReadiness {
-    enum class Case { ready, preparing, unavailable };
+    enum class Case { ready,
+                      preparing,
+                      unavailable };
     Case kind = Case::ready;
-    QString message;   // unavailable only
+    QString message;  // unavailable only
 
     static ChurchCalendarBibleReadiness ready() { return {Case::ready, {}}; }
     static ChurchCalendarBibleReadiness preparing() { return {Case::preparing, {}}; }

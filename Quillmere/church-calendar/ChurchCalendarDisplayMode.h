@@ -5,10 +5,11 @@
 
 namespace qm {
 
-enum class ChurchCalendarDisplayMode { all, importantOnly };
+enum class ChurchCalendarDisplayMode { all,
+                                       importantOnly };
 template <> struct EnumCases<ChurchCalendarDisplayMode> {
     static constexpr std::array all{ChurchCalendarDisplayMode::all, ChurchCalendarDisplayMode::importantOnly};
 };
-QString rawValue(ChurchCalendarDisplayMode mode);   // "all", "importantOnly"
+QString rawValue(ChurchCalendarDisplayMode mode);  // "all", "importantOnly"
 
 }  // namespace qm

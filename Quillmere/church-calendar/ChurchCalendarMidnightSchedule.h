@@ -10,7 +10,7 @@ namespace qm {
 
 struct ChurchCalendarMidnightSchedule {
     int64_t generation = 0;
-    void advance() { generation = int64_t(uint64_t(generation) + 1); }   // wraps
+    void advance() { generation = int64_t(uint64_t(generation) + 1); }  // wraps
     bool operator==(const ChurchCalendarMidnightSchedule&) const = default;
 };
 

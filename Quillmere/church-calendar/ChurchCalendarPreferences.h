@@ -19,7 +19,7 @@ struct ChurchCalendarPreferences {
     ChurchCalendarBibleMode bibleMode = ChurchCalendarBibleMode::existingBible;
     ChurchCalendarReadingKind readingKind = ChurchCalendarReadingKind::gospel;
 
-    bool operator==(const ChurchCalendarPreferences&) const = default;   // the ids as sets
+    bool operator==(const ChurchCalendarPreferences&) const = default;  // the ids as sets
 
     // The built-in 25 ids while the default list is in use, else the user's own list.
     QSet<QString> effectiveImportantIDs() const;
@@ -28,7 +28,7 @@ struct ChurchCalendarPreferences {
 
     // Throws json::JsonDecodeError for anything but a complete record.
     static ChurchCalendarPreferences decode(const QByteArray& json);
-    QByteArray encode() const;   // compact; the ids sorted so the bytes are stable
+    QByteArray encode() const;  // compact; the ids sorted so the bytes are stable
 };
 
 }  // namespace qm

@@ -31,7 +31,7 @@ ChurchCalendarPreferences ChurchCalendarPreferencesStore::load() const {
     try {
         return ChurchCalendarPreferences::decode(*bytes);
     } catch (const std::exception&) {
-        return {};   // the bad record stays until the next save replaces it
+        return {};  // the bad record stays until the next save replaces it
     }
 }
 

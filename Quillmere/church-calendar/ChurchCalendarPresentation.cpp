@@ -9,7 +9,7 @@ QString primarySeasonLabel(const QString& baseSeason, const QStringList& auxilia
 }
 
 std::optional<ChurchCalendarUpcomingSundayContext> upcomingSundayHeaderContext(const std::optional<CCSnapshot>& snapshot,
-                                                                              const ChurchCalendarPreferences& preferences) {
+                                                                               const ChurchCalendarPreferences& preferences) {
     if (!preferences.isEnabled) return std::nullopt;
     if (!snapshot)
         return ChurchCalendarUpcomingSundayContext{QStringLiteral("주일 정보를 준비하고 있습니다"),

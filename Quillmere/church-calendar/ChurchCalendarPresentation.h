@@ -18,7 +18,7 @@ namespace ChurchCalendarPresentation {
 QString primarySeasonLabel(const QString& baseSeason, const QStringList& auxiliaryNames);
 // None while the calendar is switched off; the waiting texts before the first snapshot.
 std::optional<ChurchCalendarUpcomingSundayContext> upcomingSundayHeaderContext(const std::optional<CCSnapshot>& snapshot,
-                                                                              const ChurchCalendarPreferences& preferences);
+                                                                               const ChurchCalendarPreferences& preferences);
 }  // namespace ChurchCalendarPresentation
 
 }  // namespace qm

@@ -11,6 +11,6 @@ class PackResourceLookup;
 namespace ScrivelBaseCalendar {
 // Throws the engine's loading errors.
 CCCalendarEngine load(const PackResourceLookup& pack);
-}
+}  // namespace ScrivelBaseCalendar
 
 }  // namespace qm

@@ -17,7 +17,7 @@ QFuture<QList<CCObservance>> ObservanceListLoader::value() {
                            return CCImportantObservance::defaults();
                        }
                    })
-                       .withPriority(-1)   // below the interface's own work
+                       .withPriority(-1)  // below the interface's own work
                        .spawn();
     });
     return m_future;
@@ -26,7 +26,7 @@ QFuture<QList<CCObservance>> ObservanceListLoader::value() {
 namespace ScrivelChurchCalendarRuntime {
 
 QFuture<QList<CCObservance>> settingsObservances(const ObservanceListLoader::Load& load) {
-    static ObservanceListLoader* shared = new ObservanceListLoader(load);   // kept for the whole run
+    static ObservanceListLoader* shared = new ObservanceListLoader(load);  // kept for the whole run
     return shared->value();
 }
 

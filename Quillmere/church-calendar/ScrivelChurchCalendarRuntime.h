@@ -27,6 +27,6 @@ private:
 namespace ScrivelChurchCalendarRuntime {
 // The process-wide list. The first caller's loader is used; later ones are ignored.
 QFuture<QList<CCObservance>> settingsObservances(const ObservanceListLoader::Load& load);
-}
+}  // namespace ScrivelChurchCalendarRuntime
 
 }  // namespace qm

@@ -82,7 +82,7 @@ Task<void> ScrivelChurchCalendarViewModel::runReading(QPointer<ScrivelChurchCale
     }
     if (!self || token->isCancelled() || self->m_readingGeneration != generation || !self->m_preferences.isEnabled ||
         self->m_preferences.bibleMode != ChurchCalendarBibleMode::lectionary)
-        co_return;   // stale: dropped without a trace
+        co_return;  // stale: dropped without a trace
     self->applyReading(*result);
     if (self->m_readingTask == token) self->m_readingTask.reset();
 }
@@ -212,8 +212,7 @@ ScrivelChurchCalendarViewModel::compatibilityResult(const CCBibleLookupResult& r
     const CCReadingRange& first = request.ranges.first();
     const QString reference = first.bookName + QLatin1Char(' ') + QString::number(first.startChapter) + QLatin1Char(':') +
                               QString::number(first.startVerse.value_or(1));
-    const ChurchCalendarBibleLookupResult full{QStringLiteral("성서일과"), *translation, result.translationName(), result.text(),
-                                               ChurchCalendarBiblePresentation::full, {}, true};
+    const ChurchCalendarBibleLookupResult full{QStringLiteral("성서일과"), *translation, result.translationName(), result.text(), ChurchCalendarBiblePresentation::full, {}, true};
     return ReadingLookupResult::available(ChurchCalendarBibleReadingResult{
         ChurchCalendarBiblePreviewResult::unavailable(
             reference, *translation, result.translationName(),

@@ -67,7 +67,7 @@ public:
 
 signals:
     void snapshotChanged();
-    void readingChanged();   // readingText, readingStatus, readingResult, detailedReadingResult
+    void readingChanged();  // readingText, readingStatus, readingResult, detailedReadingResult
     void preferencesChanged();
 
 private:

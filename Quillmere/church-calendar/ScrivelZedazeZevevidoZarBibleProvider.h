@@ -15,7 +15,10 @@ class ScrivelZedazeZevevidoZarBibleProvider : public CCBibleTextProvider {
 public:
     class ReadingLookupResult {
     public:
-        enum class Case { available, preparing, unavailable, failed };
+        enum class Case { available,
+                          preparing,
+                          unavailable,
+                          failed };
         static ReadingLookupResult available(ChurchCalendarBibleReadingResult r) {
             return ReadingLookupResult(Case::available, std::move(r), {});
         }
@@ -25,7 +28,7 @@ public:
 
         Case kind() const { return m_case; }
         const ChurchCalendarBibleReadingResult* reading() const { return m_reading ? &*m_reading : nullptr; }
-        const QString& message() const { return m_message; }   // not available
+        const QString& message() const { return m_message; }  // not available
         bool operator==(const ReadingLookupResult&) const = default;
 
     private:

@@ -20,7 +20,7 @@ void checkCancel(const CancellationToken* cancel) {
 }
 
 struct Scored {
-    size_t sermon;   // position in the index
+    size_t sermon;  // position in the index
     int64_t number;
     size_t center;
     int64_t score;
@@ -43,7 +43,7 @@ std::vector<size_t> sentencesHolding(const CorwellMeaningSearch::IndexedSermon& 
 }  // namespace
 
 std::vector<CorwellMeaningSearch::IndexedSermon> CorwellMeaningSearch::index(const std::vector<CorwellSermon>& sermons,
-                                                                              const CancellationToken* cancel) {
+                                                                             const CancellationToken* cancel) {
     std::vector<IndexedSermon> out;
     out.reserve(sermons.size());
     for (const auto& s : sermons) {
@@ -96,7 +96,7 @@ std::vector<CorwellMeaningSearch::Candidate> CorwellMeaningSearch::candidates(co
         // as a neighbour term where the sentence before or after does.
         std::vector<int64_t> score(count, 0);
         std::vector<char> hasOwn(count, 0);
-        std::vector<size_t> lastTerm(count, termCount);   // marks a sentence already credited for term t
+        std::vector<size_t> lastTerm(count, termCount);  // marks a sentence already credited for term t
         for (size_t t = 0; t < termCount; ++t) {
             for (size_t k : holding[i][t]) {
                 score[k] += weight[t] + 400;
@@ -105,13 +105,13 @@ std::vector<CorwellMeaningSearch::Candidate> CorwellMeaningSearch::candidates(co
             }
             for (size_t k : holding[i][t]) {
                 for (size_t j : {k - 1, k + 1}) {
-                    if (j >= count || lastTerm[j] == t) continue;   // k - 1 wraps around at 0
+                    if (j >= count || lastTerm[j] == t) continue;  // k - 1 wraps around at 0
                     score[j] += weight[t] * 3 / 4 + 300;
                     lastTerm[j] = t;
                 }
             }
         }
-        std::vector<qsizetype> characters(count, -1);   // grapheme counts, on demand
+        std::vector<qsizetype> characters(count, -1);  // grapheme counts, on demand
         auto length = [&](size_t k) {
             if (characters[k] < 0) characters[k] = text::graphemeCount(s.sentences[k].text);
             return characters[k];

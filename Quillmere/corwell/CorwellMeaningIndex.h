@@ -10,7 +10,7 @@ namespace qm {
 // One sermon's full text split into sentences, each also in folded form.
 struct CorwellMeaningIndexedSermon {
     CorwellSermon sermon;
-    QString text;                                              // the sermon's fullText
+    QString text;  // the sermon's fullText
     std::vector<CorwellSentenceContext::Sentence> sentences;
     // The folded sentences, kept joined by line feeds (a folded text holds none) so that a
     // term is looked for in one pass per sermon; sentence i starts at foldedStarts[i].
@@ -27,9 +27,9 @@ struct CorwellMeaningIndexedSermon {
 // A sentence worth showing the model, with the sentences around it.
 struct CorwellMeaningCandidate {
     CorwellSermon sermon;
-    QString text;                                              // the sermon's fullText
-    std::vector<CorwellSentenceContext::Sentence> sentences;   // all of the sermon's sentences
-    int64_t center = 0;                                        // index of the candidate sentence
+    QString text;                                             // the sermon's fullText
+    std::vector<CorwellSentenceContext::Sentence> sentences;  // all of the sermon's sentences
+    int64_t center = 0;                                       // index of the candidate sentence
     int64_t score = 0;
 };
 

@@ -131,7 +131,8 @@ const QString& CorwellMeaningSearch::expansionPrompt() {
         QStringLiteral(R"(돈 일반보다 절약, 아끼, 낭비, 절제, 재물 사용을 중심으로 찾습니다. '설교', '본문', '찾아줘'는 검색어에서 제외하세요.)"),
         QStringLiteral(R"(너무 일반적인 하나님, 예수, 믿음만으로 확장하지 마세요. 검색 주제와의 구체적인 연결이 필요합니다.)"),
         QStringLiteral(R"(설교나 인용문을 만들지 마세요. 다른 설명 없이 JSON {"terms":["검색어"]}만 반환하세요.)"),
-    }.join(u'\n');
+    }
+                                      .join(u'\n');
     return prompt;
 }
 
@@ -151,7 +152,8 @@ const QString& CorwellMeaningSearch::rankingPrompt() {
         QStringLiteral(R"(각 항목에 passage의 id와 그 안의 sentences 배열에서 핵심 문장의 0부터 시작하는 번호 sentence만 반환하세요.)"),
         QStringLiteral(R"(인용문, 요약, 새로운 문장, 출처를 작성하지 마세요. 후보를 찾지 못하면 matches를 빈 배열로 반환하세요.)"),
         QStringLiteral(R"(JSON 형식: {"matches":[{"id":0,"sentence":1}]})"),
-    }.join(u'\n');
+    }
+                                      .join(u'\n');
     return prompt;
 }
 

@@ -26,7 +26,8 @@ struct CorwellMeaningSearch {
 
     class Failure : public std::exception {
     public:
-        enum class Kind { queryTooLong, invalidResponse };
+        enum class Kind { queryTooLong,
+                          invalidResponse };
         explicit Failure(Kind kind);
         Kind kind() const { return m_kind; }
         QString description() const;

@@ -17,8 +17,8 @@ void checkCancel(const CancellationToken& cancel) {
 }  // namespace
 
 Task<std::vector<CorwellSearchResult>> CorwellMeaningSearch::search(QString query,
-                                                                   std::shared_ptr<const CorwellSermonService> service,
-                                                                   Generate generate, CancellationToken cancel) {
+                                                                    std::shared_ptr<const CorwellSermonService> service,
+                                                                    Generate generate, CancellationToken cancel) {
     const QString question = corwell::trimmed(query);
     if (question.isEmpty()) throw CorwellSermonError::emptySearch();
     if (text::graphemeCount(question) > kMaxQueryLength) throw Failure(Failure::Kind::queryTooLong);

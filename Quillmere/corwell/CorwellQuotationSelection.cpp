@@ -51,7 +51,7 @@ std::optional<Utf16Range> CorwellQuotationSelection::selectedRange(const QString
     for (size_t k = 0; k < sentences.size(); ++k) {
         if (anchor && sentences[k].range != *anchor) continue;
         if (sentences[k].text != context.match || CorwellSentenceContext::context(text, sentences, k) != context) continue;
-        if (chosen) return std::nullopt;   // the same sentence with the same neighbours twice
+        if (chosen) return std::nullopt;  // the same sentence with the same neighbours twice
         chosen = k;
     }
     if (!chosen) return std::nullopt;
@@ -69,8 +69,8 @@ std::optional<QString> CorwellQuotationSelection::exactSubstring(const QString& 
 }
 
 std::optional<CorwellQuotationSelection> CorwellQuotationSelection::resolve(const CorwellSearchResult& result,
-                                                                           const CorwellSermon& sermon,
-                                                                           bool includeBefore, bool includeAfter) {
+                                                                            const CorwellSermon& sermon,
+                                                                            bool includeBefore, bool includeAfter) {
     if (!belongsTo(result, sermon)) return std::nullopt;
     if (!result.context || result.context->match.isEmpty()) return std::nullopt;
     const CorwellSearchContext& context = *result.context;

@@ -12,7 +12,7 @@ struct CorwellReadingFocus {
     static constexpr qsizetype notFound = std::numeric_limits<qsizetype>::max();
 
     QUuid id;
-    text::Utf16Range range;   // UTF-16 code units of the sermon's fullText
+    text::Utf16Range range;  // UTF-16 code units of the sermon's fullText
 
     static CorwellReadingFocus fresh(text::Utf16Range range) { return {QUuid::createUuid(), range}; }
     bool operator==(const CorwellReadingFocus&) const = default;

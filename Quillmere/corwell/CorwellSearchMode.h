@@ -5,7 +5,9 @@
 
 namespace qm {
 
-enum class CorwellSearchMode { number, content, meaning };
+enum class CorwellSearchMode { number,
+                               content,
+                               meaning };
 
 inline QString rawValue(CorwellSearchMode m) {
     switch (m) {

@@ -86,7 +86,7 @@ public:
             const qsizetype joinedEnd = cur->range.location + close + 1;
             prev = sentenceAt(m_s, {prev.range.location, joinedEnd - prev.range.location});
             const auto rest = corwell::trimmedRange(m_s, {joinedEnd, cur->range.end() - joinedEnd});
-            if (rest.length == 0) continue;   // the joined sentence against the next one
+            if (rest.length == 0) continue;  // the joined sentence against the next one
             Sentence done = std::move(prev);
             m_pending = sentenceAt(m_s, rest);
             return done;
@@ -146,7 +146,7 @@ std::optional<CorwellSearchContext> CorwellSentenceContext::best(const QString& 
     bool complete = false;
     while (auto sentence = reader.next()) {
         list.push_back(std::move(*sentence));
-        if (complete) break;   // the winner's next sentence, for its context
+        if (complete) break;  // the winner's next sentence, for its context
         const QString folded = corwell::searchFolded(list.back().text);
         qsizetype count = 0;
         for (const auto& finder : finders)

@@ -14,8 +14,8 @@ struct CorwellSentenceContext {
     CorwellSentenceContext() = delete;
 
     struct Sentence {
-        QString text;              // no white space at either end
-        text::Utf16Range range;    // where text stands in the text that was split
+        QString text;            // no white space at either end
+        text::Utf16Range range;  // where text stands in the text that was split
         bool operator==(const Sentence&) const = default;
     };
 

@@ -8,7 +8,12 @@ namespace qm {
 
 class CorwellSermonError : public std::exception {
 public:
-    enum class Kind { invalidResource, missingResource, unreadableResource, unavailable, emptySearch, missingSelection };
+    enum class Kind { invalidResource,
+                      missingResource,
+                      unreadableResource,
+                      unavailable,
+                      emptySearch,
+                      missingSelection };
 
     static CorwellSermonError invalidResource(QString detail) { return {Kind::invalidResource, std::move(detail)}; }
     static CorwellSermonError missingResource() { return {Kind::missingResource, {}}; }

@@ -107,7 +107,7 @@ CollapseStep collapseStep(const char16_t* u, qsizetype n, qsizetype i) {
     while (j < n && !mayBeWhiteSpace(u[j])) ++j;
     if (j == i) {
         if (isWhiteSpaceUnit(u[i])) return {i + 1, true};
-        ++j;   // a unit in the range that is not white space
+        ++j;  // a unit in the range that is not white space
     }
     return {j, false};
 }

@@ -5,7 +5,9 @@
 
 namespace qm {
 
-enum class CorwellTitleLanguage { korean, english, both };
+enum class CorwellTitleLanguage { korean,
+                                  english,
+                                  both };
 
 inline QString rawValue(CorwellTitleLanguage l) {
     switch (l) {

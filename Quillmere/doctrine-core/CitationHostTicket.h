@@ -16,7 +16,7 @@ public:
     bool operator==(const CitationHostTicket& o) const { return m_value == o.m_value; }
 
 private:
-    QString m_value;   // upper-case, hyphenated
+    QString m_value;  // upper-case, hyphenated
 };
 inline size_t qHash(const CitationHostTicket& t, size_t seed = 0) { return qHash(t.value(), seed); }
 

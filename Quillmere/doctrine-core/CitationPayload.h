@@ -15,7 +15,7 @@ namespace doctrine {
 
 // The SHA-256 digest of a payload's canonical JSON; made only by CitationPayload::fingerprint().
 struct CitationPayloadFingerprint {
-    QByteArray bytes;   // 32 bytes
+    QByteArray bytes;  // 32 bytes
     bool operator==(const CitationPayloadFingerprint& o) const { return bytes == o.bytes; }
 };
 size_t qHash(const CitationPayloadFingerprint& v, size_t seed = 0);
@@ -32,7 +32,7 @@ struct CitationPayload {
 
     int64_t schemaVersion = currentSchemaVersion;
     ContentUnitID unitID;
-    QString exactRawText;   // exactly as the unit holds it; never trimmed or reflowed
+    QString exactRawText;  // exactly as the unit holds it; never trimmed or reflowed
     Edition edition;
     Regulation regulation;
     std::vector<HierarchyComponent> hierarchy;

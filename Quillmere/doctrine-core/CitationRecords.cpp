@@ -116,8 +116,7 @@ bool CitationPayload::operator==(const CitationPayload& o) const {
 }
 
 size_t qHash(const CitationPayload& v, size_t seed) {
-    return Hasher(seed).add(v.schemaVersion).add(v.unitID).add(v.exactRawText).add(v.edition).add(v.regulation)
-        .add(v.hierarchy).add(v.officialSource).add(v.excludedComplexBlocks).value();
+    return Hasher(seed).add(v.schemaVersion).add(v.unitID).add(v.exactRawText).add(v.edition).add(v.regulation).add(v.hierarchy).add(v.officialSource).add(v.excludedComplexBlocks).value();
 }
 
 size_t qHash(const CitationPayloadFingerprint& v, size_t seed) { return qHash(v.bytes, seed); }
@@ -173,8 +172,7 @@ bool CitationTargetDescription::operator==(const CitationTargetDescription& o) c
 }
 
 size_t qHash(const CitationTargetDescription& v, size_t seed) {
-    return Hasher(seed).add(v.kind).add(v.documentDisplayName).add(v.displayDescription).add(v.selectedTextPreview)
-        .value();
+    return Hasher(seed).add(v.kind).add(v.documentDisplayName).add(v.displayDescription).add(v.selectedTextPreview).value();
 }
 
 CitationTargetDescription CitationTargetDescription::fromJson(const JsonNode& n) {

@@ -18,10 +18,12 @@ struct CitationPreparationResult {
 };
 
 struct CitationCommitResult {
-    enum class Kind { sentUnconfirmed, failed, confirmed };
+    enum class Kind { sentUnconfirmed,
+                      failed,
+                      confirmed };
     Kind kind = Kind::confirmed;
-    QString message;                 // sentUnconfirmed: why arrival is unconfirmed
-    CitationHostFailure failure;     // failed
+    QString message;              // sentUnconfirmed: why arrival is unconfirmed
+    CitationHostFailure failure;  // failed
 
     static CitationCommitResult sentUnconfirmed(QString message) { return {Kind::sentUnconfirmed, std::move(message), {}}; }
     static CitationCommitResult failedWith(CitationHostFailure f) { return {Kind::failed, {}, std::move(f)}; }
@@ -35,7 +37,7 @@ struct CitationCommitResult {
 };
 
 struct CitationCopyResult {
-    std::optional<CitationHostFailure> failure;   // absent: confirmed
+    std::optional<CitationHostFailure> failure;  // absent: confirmed
 
     static CitationCopyResult failedWith(CitationHostFailure f) { return {std::move(f)}; }
     static CitationCopyResult confirmed() { return {}; }

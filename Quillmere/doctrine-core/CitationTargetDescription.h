@@ -6,7 +6,8 @@
 
 namespace doctrine {
 
-enum class CitationTargetKind { caretInsertion, selectionReplacement };
+enum class CitationTargetKind { caretInsertion,
+                                selectionReplacement };
 QString rawValue(CitationTargetKind k);
 std::optional<CitationTargetKind> citationTargetKindFromRaw(const QString& raw);
 
@@ -14,7 +15,7 @@ struct CitationTargetDescription {
     CitationTargetKind kind = CitationTargetKind::caretInsertion;
     QString documentDisplayName;
     QString displayDescription;
-    std::optional<QString> selectedTextPreview;   // absent differs from empty
+    std::optional<QString> selectedTextPreview;  // absent differs from empty
 
     bool operator==(const CitationTargetDescription& o) const;
     static CitationTargetDescription fromJson(const qm::json::JsonNode& node);

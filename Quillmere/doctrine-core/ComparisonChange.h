@@ -9,10 +9,17 @@
 
 namespace doctrine {
 
-enum class ComparisonChange { modified, added, deleted, moved, renumbered, split, merged, reviewRequired };
+enum class ComparisonChange { modified,
+                              added,
+                              deleted,
+                              moved,
+                              renumbered,
+                              split,
+                              merged,
+                              reviewRequired };
 
 inline constexpr std::array<ComparisonChange, 8> allComparisonChanges{
-    ComparisonChange::modified, ComparisonChange::added,  ComparisonChange::deleted, ComparisonChange::moved,
+    ComparisonChange::modified, ComparisonChange::added, ComparisonChange::deleted, ComparisonChange::moved,
     ComparisonChange::renumbered, ComparisonChange::split, ComparisonChange::merged, ComparisonChange::reviewRequired};
 
 QString rawValue(ComparisonChange c);

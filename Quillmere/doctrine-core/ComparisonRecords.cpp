@@ -115,8 +115,7 @@ bool EditionCrosswalk::operator==(const EditionCrosswalk& o) const {
 }
 
 size_t qHash(const EditionCrosswalk& v, size_t seed) {
-    return Hasher(seed).add(v.id).add(v.sourceEditionID).add(v.targetEditionID).add(v.sourceUnitIDs)
-        .add(v.targetUnitIDs).add(v.changes).add(v.reviewStatus).add(v.evidence).value();
+    return Hasher(seed).add(v.id).add(v.sourceEditionID).add(v.targetEditionID).add(v.sourceUnitIDs).add(v.targetUnitIDs).add(v.changes).add(v.reviewStatus).add(v.evidence).value();
 }
 
 EditionCrosswalk EditionCrosswalk::fromJson(const JsonNode& n) {
@@ -202,8 +201,7 @@ bool DoctrineComparisonResult::operator==(const DoctrineComparisonResult& o) con
 }
 
 size_t qHash(const DoctrineComparisonResult& v, size_t seed) {
-    return Hasher(seed).add(v.id).add(v.sourceUnits).add(v.targetUnits).add(v.changes).add(v.reviewStatus)
-        .add(v.evidence).value();
+    return Hasher(seed).add(v.id).add(v.sourceUnits).add(v.targetUnits).add(v.changes).add(v.reviewStatus).add(v.evidence).value();
 }
 
 DoctrineComparisonResult DoctrineComparisonResult::fromJson(const JsonNode& n) {

@@ -12,9 +12,9 @@
 namespace doctrine {
 
 struct ContentBlock {
-    ContentBlockID id;   // unique across the whole corpus
+    ContentBlockID id;  // unique across the whole corpus
     ContentBlockKind kind = ContentBlockKind::paragraph;
-    std::optional<QString> rawText;   // exactly as in the source; search offsets count in it
+    std::optional<QString> rawText;  // exactly as in the source; search offsets count in it
     std::optional<TableContent> table;
     std::optional<ImageContent> image;
     SourcePosition sourcePosition;

@@ -79,8 +79,8 @@ TableContent TableContent::fromJson(const JsonNode& n) {
 
 JsonValue TableContent::toJson() const {
     return JsonValue::object({{QStringLiteral("rows"), detail::encodeArray(rows, [](const std::vector<TableCell>& row) {
-        return detail::encodeArray(row, [](const TableCell& c) { return c.toJson(); });
-    })}});
+                                   return detail::encodeArray(row, [](const TableCell& c) { return c.toJson(); });
+                               })}});
 }
 
 // ImageContent
@@ -162,8 +162,7 @@ bool ContentUnit::operator==(const ContentUnit& o) const {
 }
 
 size_t qHash(const ContentUnit& v, size_t seed) {
-    return Hasher(seed).add(v.id).add(v.editionID).add(v.regulationID).add(v.hierarchy).add(v.blocks)
-        .add(v.sourcePosition).value();
+    return Hasher(seed).add(v.id).add(v.editionID).add(v.regulationID).add(v.hierarchy).add(v.blocks).add(v.sourcePosition).value();
 }
 
 ContentUnit ContentUnit::fromJson(const JsonNode& n) {

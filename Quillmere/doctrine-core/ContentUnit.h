@@ -12,7 +12,7 @@ struct ContentUnit {
     ContentUnitID id;
     EditionID editionID;
     RegulationID regulationID;
-    std::vector<HierarchyComponent> hierarchy;   // outermost first; may be empty
+    std::vector<HierarchyComponent> hierarchy;  // outermost first; may be empty
     std::vector<ContentBlock> blocks;
     SourcePosition sourcePosition;
 

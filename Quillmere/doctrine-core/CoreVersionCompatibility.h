@@ -8,7 +8,7 @@ namespace doctrine {
 
 struct CoreVersionCompatibility {
     QString minimumInclusive;
-    std::optional<QString> maximumExclusive;   // absent: no upper bound; present but empty: nothing fits
+    std::optional<QString> maximumExclusive;  // absent: no upper bound; present but empty: nothing fits
 
     bool operator==(const CoreVersionCompatibility& o) const;
     static CoreVersionCompatibility fromJson(const qm::json::JsonNode& node);

@@ -42,16 +42,21 @@ std::vector<CorpusValidationIssue> CorpusValidator::issues(const DoctrineCorpus&
     for (const auto& r : corpus.regulations())
         if (!firstRegulation.contains(r.id)) firstRegulation.insert(r.id, &r);
 
-    reportDuplicates(corpus.editions(), [](const Edition& e) -> const QString& { return e.id.rawValue(); },
-                     Code::duplicateEditionID, "Duplicate edition ID.", out);
-    reportDuplicates(corpus.regulations(), [](const Regulation& r) -> const QString& { return r.id.rawValue(); },
-                     Code::duplicateRegulationID, "Duplicate regulation ID.", out);
-    reportDuplicates(corpus.units(), [](const ContentUnit& u) -> const QString& { return u.id.rawValue(); },
-                     Code::duplicateUnitID, "Duplicate unit ID.", out);
-    reportDuplicates(corpus.tableOfContents(), [](const TableOfContentsEntry& e) -> const QString& { return e.id; },
-                     Code::duplicateTOCID, "Duplicate TOC ID.", out);
-    reportDuplicates(corpus.crosswalks(), [](const EditionCrosswalk& c) -> const QString& { return c.id.rawValue(); },
-                     Code::duplicateCrosswalkID, "Duplicate crosswalk ID.", out);
+    reportDuplicates(
+        corpus.editions(), [](const Edition& e) -> const QString& { return e.id.rawValue(); },
+        Code::duplicateEditionID, "Duplicate edition ID.", out);
+    reportDuplicates(
+        corpus.regulations(), [](const Regulation& r) -> const QString& { return r.id.rawValue(); },
+        Code::duplicateRegulationID, "Duplicate regulation ID.", out);
+    reportDuplicates(
+        corpus.units(), [](const ContentUnit& u) -> const QString& { return u.id.rawValue(); },
+        Code::duplicateUnitID, "Duplicate unit ID.", out);
+    reportDuplicates(
+        corpus.tableOfContents(), [](const TableOfContentsEntry& e) -> const QString& { return e.id; },
+        Code::duplicateTOCID, "Duplicate TOC ID.", out);
+    reportDuplicates(
+        corpus.crosswalks(), [](const EditionCrosswalk& c) -> const QString& { return c.id.rawValue(); },
+        Code::duplicateCrosswalkID, "Duplicate crosswalk ID.", out);
 
     for (const auto& r : corpus.regulations())
         if (!editionIDs.contains(r.editionID))

@@ -5,7 +5,8 @@
 
 namespace doctrine {
 
-enum class CrosswalkReviewStatus { reviewed, reviewRequired };
+enum class CrosswalkReviewStatus { reviewed,
+                                   reviewRequired };
 
 QString rawValue(CrosswalkReviewStatus s);
 std::optional<CrosswalkReviewStatus> crosswalkReviewStatusFromRaw(const QString& raw);

@@ -14,7 +14,7 @@ struct DataPackEditionEntry {
     QString officialWebPublicationDate;
     QString materialRevision;
     QString contentRevision;                 // must not be empty
-    std::vector<ContentUnitID> rootUnitIDs;   // the edition's top-level units; must not be empty
+    std::vector<ContentUnitID> rootUnitIDs;  // the edition's top-level units; must not be empty
 
     bool operator==(const DataPackEditionEntry& o) const;
     static DataPackEditionEntry fromJson(const qm::json::JsonNode& node);

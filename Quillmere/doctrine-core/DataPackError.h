@@ -48,7 +48,7 @@ public:
     static DataPackError plain(Kind kind);
 
     Kind kind() const { return m_kind; }
-    const QString& text() const { return m_text; }   // current for incompatibleCoreVersion
+    const QString& text() const { return m_text; }  // current for incompatibleCoreVersion
     int64_t found() const { return m_found; }
     int64_t supported() const { return m_supported; }
     const std::vector<CorpusValidationIssue>& issues() const { return m_issues; }

@@ -7,16 +7,21 @@
 
 namespace doctrine {
 
-enum class DataPackFileRole { metadata, corpus, tableOfContents, searchIndex, crosswalk, asset };
+enum class DataPackFileRole { metadata,
+                              corpus,
+                              tableOfContents,
+                              searchIndex,
+                              crosswalk,
+                              asset };
 
 QString rawValue(DataPackFileRole r);
 std::optional<DataPackFileRole> dataPackFileRoleFromRaw(const QString& raw);
 
 struct DataPackFileEntry {
-    QString relativePath;   // below the pack folder, components separated by "/"
+    QString relativePath;  // below the pack folder, components separated by "/"
     int64_t byteCount = 0;
-    QString sha256;         // 64 hexadecimal digits, either case
-    QString mediaType;      // as the producer declares it; not checked
+    QString sha256;     // 64 hexadecimal digits, either case
+    QString mediaType;  // as the producer declares it; not checked
     DataPackFileRole role = DataPackFileRole::asset;
 
     bool operator==(const DataPackFileEntry& o) const;

@@ -10,8 +10,10 @@
 
 namespace doctrine {
 
-enum class DataPackValidationStatus { unvalidated, validated };
-enum class DistributionRightsStatus { unverified, approved };
+enum class DataPackValidationStatus { unvalidated,
+                                      validated };
+enum class DistributionRightsStatus { unverified,
+                                      approved };
 
 QString rawValue(DataPackValidationStatus s);
 std::optional<DataPackValidationStatus> dataPackValidationStatusFromRaw(const QString& raw);
@@ -22,8 +24,8 @@ struct DataPackManifest {
     static constexpr int64_t supportedSchemaVersion = 1;
 
     int64_t schemaVersion = supportedSchemaVersion;
-    QString packVersion;   // a safe version; it names the installed folder
-    QString createdAt;     // as the producer writes it; not interpreted
+    QString packVersion;  // a safe version; it names the installed folder
+    QString createdAt;    // as the producer writes it; not interpreted
     DataPackValidationStatus validationStatus = DataPackValidationStatus::unvalidated;
     DistributionRightsStatus distributionRights = DistributionRightsStatus::unverified;
     CoreVersionCompatibility coreCompatibility;

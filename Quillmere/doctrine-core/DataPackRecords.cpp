@@ -80,8 +80,7 @@ bool DataPackEditionEntry::operator==(const DataPackEditionEntry& o) const {
 }
 
 size_t qHash(const DataPackEditionEntry& v, size_t seed) {
-    return Hasher(seed).add(v.editionID).add(v.displayName).add(v.editionYear).add(v.officialWebPublicationDate)
-        .add(v.materialRevision).add(v.contentRevision).add(v.rootUnitIDs).value();
+    return Hasher(seed).add(v.editionID).add(v.displayName).add(v.editionYear).add(v.officialWebPublicationDate).add(v.materialRevision).add(v.contentRevision).add(v.rootUnitIDs).value();
 }
 
 DataPackEditionEntry DataPackEditionEntry::fromJson(const JsonNode& n) {

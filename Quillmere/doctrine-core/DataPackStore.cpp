@@ -47,7 +47,7 @@ QString describe(const std::exception& e) { return QString::fromLocal8Bit(e.what
 DataPackStore::DataPackStore(QString rootDirectory, DataPackValidator validator)
     : DataPackStore(std::move(rootDirectory), std::move(validator), [](const QByteArray& bytes, const QString& path) {
           qm::files::WriteOptions options;
-          options.mode = 0600;   // the user's own data: private like every store
+          options.mode = 0600;  // the user's own data: private like every store
           qm::files::writeAtomically(path, bytes, options);
       }) {}
 
@@ -143,13 +143,13 @@ void DataPackStore::copyTree(const QString& from, const QString& to) const {
         if (kind == detail::PackFolder::Kind::directory) {
             step(Step::copyEntry, target);
             qm::files::makeDirectory(target, 0700);
-            folders.prepend(target);   // synced after what they hold
+            folders.prepend(target);  // synced after what they hold
             return;
         }
         if (kind != detail::PackFolder::Kind::regular) return;
         step(Step::copyEntry, target);
         auto lookup = source.open(relative);
-        if (lookup.found != detail::PackFolder::Found::file) return;   // replaced by something else meanwhile
+        if (lookup.found != detail::PackFolder::Found::file) return;  // replaced by something else meanwhile
         qm::files::copyIntoNew(lookup.file.fd(), from + QLatin1Char('/') + relative, target, 0600);
     });
     qm::files::syncWritten({}, folders);
@@ -187,7 +187,7 @@ void DataPackStore::removeLeftovers(const QString& current, const std::optional<
 
 ValidatedDataPack DataPackStore::loadActiveValidatedPack() {
     std::lock_guard lock(m_serial);
-    qm::files::removeStaleTemporaries(pointerPath());   // copies of the pointer from writes cut short
+    qm::files::removeStaleTemporaries(pointerPath());  // copies of the pointer from writes cut short
     ActiveDataPackPointer pointer;
     try {
         if (qm::files::lstatKind(pointerPath()) == qm::files::FileKind::Missing) throw DataPackError::plain(Kind::noActivePack);

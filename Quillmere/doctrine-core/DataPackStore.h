@@ -28,7 +28,14 @@ public:
 
     // The file-system steps of an install, in order; a step observer is told of each before
     // it runs and may throw to make that step fail (tests use this to fail every step).
-    enum class Step { createPacksFolder, createStagingFolder, copyEntry, moveIntoPlace, writePointer, removeStaging, removeInstalled, removeLeftover };
+    enum class Step { createPacksFolder,
+                      createStagingFolder,
+                      copyEntry,
+                      moveIntoPlace,
+                      writePointer,
+                      removeStaging,
+                      removeInstalled,
+                      removeLeftover };
     using StepObserver = std::function<void(Step step, const QString& path)>;
 
     // The pointer is written atomically (temporary file, fsync, rename).

@@ -128,7 +128,7 @@ ValidatedDataPack DataPackValidator::validate(const QString& directory) const {
     try {
         opened.emplace(directory);
     } catch (const FileError&) {
-        refuse(Kind::missingManifest);   // a folder that cannot be opened has no manifest to read
+        refuse(Kind::missingManifest);  // a folder that cannot be opened has no manifest to read
     }
     const PackFolder& folder = *opened;
     DataPackManifest manifest;
@@ -176,7 +176,7 @@ ValidatedDataPack DataPackValidator::validate(const QString& directory) const {
         const detail::OpenedFile file = openDeclared(folder, path, /*linkByFullPath*/ true);
         if (file.size() != entry.byteCount) refuse(Kind::byteCountMismatch, path);
         const auto digest = detail::streamDigest(file, folder.path() + QLatin1Char('/') + path);
-        if (digest.bytes != entry.byteCount) refuse(Kind::byteCountMismatch, path);   // changed while read
+        if (digest.bytes != entry.byteCount) refuse(Kind::byteCountMismatch, path);  // changed while read
         if (digest.sha256Hex != entry.sha256.toLower()) refuse(Kind::checksumMismatch, path);
     }
 

@@ -9,11 +9,14 @@
 namespace doctrine {
 
 struct DoctrineDataLoadState {
-    enum class Kind { notLoaded, loading, ready, unavailable };
+    enum class Kind { notLoaded,
+                      loading,
+                      ready,
+                      unavailable };
 
     Kind kind = Kind::notLoaded;
-    std::optional<DoctrineDataPackSummary> summary;   // ready only
-    std::optional<DoctrineDataSourceError> error;     // unavailable only
+    std::optional<DoctrineDataPackSummary> summary;  // ready only
+    std::optional<DoctrineDataSourceError> error;    // unavailable only
 
     static DoctrineDataLoadState notLoaded() { return {}; }
     static DoctrineDataLoadState loading() { return {Kind::loading, std::nullopt, std::nullopt}; }

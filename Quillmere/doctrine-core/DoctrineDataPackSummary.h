@@ -10,7 +10,7 @@ namespace doctrine {
 struct DoctrineDataPackSummary {
     QString packVersion;
     int64_t schemaVersion = 0;
-    std::vector<EditionID> editionIDs;   // in the data's order
+    std::vector<EditionID> editionIDs;  // in the data's order
 
     bool operator==(const DoctrineDataPackSummary& o) const {
         return detail::same(packVersion, o.packVersion) && schemaVersion == o.schemaVersion && editionIDs == o.editionIDs;

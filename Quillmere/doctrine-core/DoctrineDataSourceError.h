@@ -11,7 +11,11 @@ namespace doctrine {
 
 class DoctrineDataSourceError : public std::exception {
 public:
-    enum class Kind { invalidCorpus, dataPack, malformedCorpus, notLoaded, missingCorpusFile };
+    enum class Kind { invalidCorpus,
+                      dataPack,
+                      malformedCorpus,
+                      notLoaded,
+                      missingCorpusFile };
 
     static DoctrineDataSourceError invalidCorpus(std::vector<CorpusValidationIssue> issues);
     static DoctrineDataSourceError dataPack(DataPackError error);

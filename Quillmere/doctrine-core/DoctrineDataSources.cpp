@@ -91,7 +91,7 @@ void InMemoryDoctrineDataSource::loadNow() {
 DoctrineCorpus InMemoryDoctrineDataSource::loaded() const {
     std::lock_guard lock(m_lock);
     if (!m_loaded) throw DoctrineDataSourceError::notLoaded();
-    return *m_loaded;   // shares the arrays, copies nothing
+    return *m_loaded;  // shares the arrays, copies nothing
 }
 
 qm::Task<DoctrineDataLoadState> InMemoryDoctrineDataSource::loadState() { co_return currentLoadState(); }
@@ -151,8 +151,13 @@ std::vector<DoctrineComparisonResult> InMemoryDoctrineDataSource::comparisonsNow
         const QString side = source ? QStringLiteral(":source:") : QStringLiteral(":target:");
         EditionCrosswalk made{CrosswalkID(QStringLiteral("unmatched:") + from.rawValue() + QLatin1Char(':') + to.rawValue() +
                                           side + u.id.rawValue()),
-                              from, to, {}, {}, {ComparisonChange::reviewRequired},
-                              CrosswalkReviewStatus::reviewRequired, {}};
+                              from,
+                              to,
+                              {},
+                              {},
+                              {ComparisonChange::reviewRequired},
+                              CrosswalkReviewStatus::reviewRequired,
+                              {}};
         (source ? made.sourceUnitIDs : made.targetUnitIDs).push_back(u.id);
         if (source) out.emplace_back(made, std::vector<ContentUnit>{u}, std::vector<ContentUnit>{});
         else out.emplace_back(made, std::vector<ContentUnit>{}, std::vector<ContentUnit>{u});

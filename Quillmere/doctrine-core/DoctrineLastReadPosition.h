@@ -13,7 +13,7 @@ struct DoctrineLastReadPosition {
     RegulationID regulationID;
     ContentUnitID unitID;
     std::optional<ContentBlockID> blockID;
-    std::optional<int64_t> originalTextOffset;   // UTF-16 units into the block's original text
+    std::optional<int64_t> originalTextOffset;  // UTF-16 units into the block's original text
 
     bool operator==(const DoctrineLastReadPosition& o) const;
     static DoctrineLastReadPosition fromJson(const qm::json::JsonNode& node);

@@ -29,13 +29,13 @@ struct Entry {
     const QString* stored;
     Visit visit;
     QString text;                                   // normalised, without the map
-    std::optional<detail::CanonicalFinder> finder;   // over `text`; none when it is empty
+    std::optional<detail::CanonicalFinder> finder;  // over `text`; none when it is empty
 };
 
 }  // namespace
 
 struct DoctrineSearchEngine::EditionTexts {
-    std::deque<Entry> entries;   // in visiting order; a deque keeps each finder's text in place
+    std::deque<Entry> entries;  // in visiting order; a deque keeps each finder's text in place
 };
 
 namespace {
@@ -146,7 +146,7 @@ std::shared_ptr<const DoctrineSearchEngine::EditionTexts> DoctrineSearchEngine::
                         Visit{u, SearchMatchKind::tableCellText, &block, nullptr, int64_t(r), int64_t(c)});
         }
     }
-    if (texts->entries.empty()) {   // an unknown edition is not remembered
+    if (texts->entries.empty()) {  // an unknown edition is not remembered
         m_editions.remove(editionID);
         return texts;
     }

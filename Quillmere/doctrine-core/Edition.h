@@ -12,7 +12,7 @@ struct Edition {
     int64_t editionYear = 0;
     QString officialWebPublicationDate;
     QString materialRevision;
-    QString dataPackVersion;   // must equal the carrying pack's version (checked by the pack validator)
+    QString dataPackVersion;  // must equal the carrying pack's version (checked by the pack validator)
 
     bool operator==(const Edition& o) const;
     static Edition fromJson(const qm::json::JsonNode& node);

@@ -21,8 +21,7 @@ bool Edition::operator==(const Edition& o) const {
 }
 
 size_t qHash(const Edition& v, size_t seed) {
-    return Hasher(seed).add(v.id).add(v.displayName).add(v.editionYear).add(v.officialWebPublicationDate)
-        .add(v.materialRevision).add(v.dataPackVersion).value();
+    return Hasher(seed).add(v.id).add(v.displayName).add(v.editionYear).add(v.officialWebPublicationDate).add(v.materialRevision).add(v.dataPackVersion).value();
 }
 
 Edition Edition::fromJson(const JsonNode& n) {

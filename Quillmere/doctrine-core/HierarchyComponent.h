@@ -6,7 +6,7 @@
 namespace doctrine {
 
 struct HierarchyComponent {
-    QString id;   // a plain string; search hits in the title name the component by it
+    QString id;  // a plain string; search hits in the title name the component by it
     HierarchyKind kind = HierarchyKind::part;
     QString displayTitle;
 

@@ -6,11 +6,20 @@
 
 namespace doctrine {
 
-enum class HierarchyKind { part, chapter, section, article, paragraph, item, addendum, appendix, narrative, custom };
+enum class HierarchyKind { part,
+                           chapter,
+                           section,
+                           article,
+                           paragraph,
+                           item,
+                           addendum,
+                           appendix,
+                           narrative,
+                           custom };
 
 inline constexpr std::array<HierarchyKind, 10> allHierarchyKinds{
-    HierarchyKind::part,     HierarchyKind::chapter,  HierarchyKind::section,  HierarchyKind::article,
-    HierarchyKind::paragraph, HierarchyKind::item,    HierarchyKind::addendum, HierarchyKind::appendix,
+    HierarchyKind::part, HierarchyKind::chapter, HierarchyKind::section, HierarchyKind::article,
+    HierarchyKind::paragraph, HierarchyKind::item, HierarchyKind::addendum, HierarchyKind::appendix,
     HierarchyKind::narrative, HierarchyKind::custom};
 
 QString rawValue(HierarchyKind k);

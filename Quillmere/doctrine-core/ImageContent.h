@@ -7,7 +7,7 @@
 namespace doctrine {
 
 struct ImageContent {
-    QString resourcePath;   // relative to the root of the pack that carries the corpus
+    QString resourcePath;  // relative to the root of the pack that carries the corpus
     QString alternativeText;
     std::optional<QString> caption;
 

@@ -30,14 +30,14 @@ public:
     std::vector<DoctrineComparisonResult> comparisonsNow(const EditionID& from, const EditionID& to) const;
 
 private:
-    DoctrineCorpus loaded() const;   // throws notLoaded
+    DoctrineCorpus loaded() const;  // throws notLoaded
 
     const DoctrineCorpus m_corpus;
     const DoctrineDataPackSummary m_summary;
     mutable std::mutex m_lock;
     DoctrineDataLoadState m_state;
     std::optional<DoctrineCorpus> m_loaded;
-    std::shared_ptr<const DoctrineSearchEngine> m_search;   // keeps each searched edition's texts
+    std::shared_ptr<const DoctrineSearchEngine> m_search;  // keeps each searched edition's texts
 };
 
 }  // namespace doctrine

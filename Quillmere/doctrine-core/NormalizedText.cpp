@@ -15,7 +15,7 @@ namespace {
 bool isSearchWhitespace(char32_t c) {
     if (c < 0x80) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
     if (c < 0x1680) return c == 0x85 || c == 0xA0;
-    if (c > 0x3000) return false;   // Hangul, CJK and the rest hold no separators
+    if (c > 0x3000) return false;  // Hangul, CJK and the rest hold no separators
     return qm::text::isWhitespaceOrNewline(c);
 }
 
@@ -125,8 +125,8 @@ std::optional<TextOffsetRange> NormalizedText::originalRange(qsizetype location,
 // key, and hits are found in the keys and reported in haystack units.
 struct CanonicalFinder::Keyed {
     QString key;
-    std::vector<qsizetype> keyBounds;    // cluster starts in key, plus the end
-    std::vector<qsizetype> origBounds;   // the same boundaries in the haystack
+    std::vector<qsizetype> keyBounds;   // cluster starts in key, plus the end
+    std::vector<qsizetype> origBounds;  // the same boundaries in the haystack
 };
 
 CanonicalFinder::CanonicalFinder(const QString& haystack) : m_haystack(haystack) {

@@ -17,7 +17,8 @@ class NormalizedText {
 public:
     // Without the map only text() is filled: a search first looks for a hit in the text
     // and builds the map only for texts that have one.
-    enum class Map { with, without };
+    enum class Map { with,
+                     without };
     explicit NormalizedText(QStringView input, Map map = Map::with);
 
     const QString& text() const { return m_text; }
@@ -47,7 +48,7 @@ public:
 private:
     struct Keyed;
     const QString& m_haystack;
-    std::unique_ptr<Keyed> m_keyed;   // only when the haystack is not in NFC
+    std::unique_ptr<Keyed> m_keyed;  // only when the haystack is not in NFC
 };
 
 }  // namespace doctrine::detail

@@ -37,7 +37,9 @@ int openAtRetrying(int dirfd, const QByteArray& name, int flags) {
 struct Fd {
     int fd;
     explicit Fd(int f) : fd(f) {}
-    ~Fd() { if (fd >= 0) ::close(fd); }
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
 };
@@ -94,7 +96,7 @@ PackFolder::Lookup PackFolder::open(const QString& relativePath) const {
         }
         const bool last = i + 1 == parts.size();
         if (!last) {
-            if (!S_ISDIR(st.st_mode)) return result;   // a file where a folder should be: nothing at the path
+            if (!S_ISDIR(st.st_mode)) return result;  // a file where a folder should be: nothing at the path
             const int next = openAtRetrying(dirfd, name, kDirFlags);
             if (next < 0) {
                 if (errno == ENOENT) return result;
@@ -121,7 +123,7 @@ PackFolder::Lookup PackFolder::open(const QString& relativePath) const {
         if (!S_ISREG(st.st_mode)) fail(walked, "not a regular file", EINVAL);
         result.found = Found::file;
         result.file = OpenedFile(fd, int64_t(st.st_size));
-        guard.fd = -1;   // now owned by result.file
+        guard.fd = -1;  // now owned by result.file
         return result;
     }
     return result;
@@ -211,7 +213,7 @@ bool staysInside(const QString& directory, const QString& relativePath) {
             break;
         }
         if (S_ISLNK(st.st_mode)) {
-            if (!::realpath(next.constData(), buf)) return false;   // a dangling or looping link leads nowhere safe
+            if (!::realpath(next.constData(), buf)) return false;  // a dangling or looping link leads nowhere safe
             current = QByteArray(buf);
         } else {
             current = next;
@@ -251,7 +253,7 @@ QByteArray readWhole(const OpenedFile& file, int64_t maxBytes, const QString& pa
             fail(path, "read failed");
         }
         if (n == 0) break;
-        if (out.size() + n > maxBytes) fail(path, "file too large", EFBIG);   // it grew after the size was taken
+        if (out.size() + n > maxBytes) fail(path, "file too large", EFBIG);  // it grew after the size was taken
         out.append(buf, n);
     }
     return out;

@@ -19,7 +19,7 @@ public:
     OpenedFile& operator=(OpenedFile&& o) noexcept;
     ~OpenedFile();
     int fd() const { return m_fd; }
-    int64_t size() const { return m_size; }   // taken from the opened file before any read
+    int64_t size() const { return m_size; }  // taken from the opened file before any read
 
 private:
     int m_fd = -1;
@@ -28,7 +28,7 @@ private:
 
 struct StreamedDigest {
     int64_t bytes = 0;
-    QString sha256Hex;   // lower case
+    QString sha256Hex;  // lower case
 };
 
 class PackFolder {
@@ -41,11 +41,13 @@ public:
 
     const QString& path() const { return m_path; }
 
-    enum class Found { file, missing, link };
+    enum class Found { file,
+                       missing,
+                       link };
     struct Lookup {
         Found found = Found::missing;
         OpenedFile file;
-        QString linkPath;   // full path of the first link on the way
+        QString linkPath;  // full path of the first link on the way
     };
     // Opens the regular file at a safe relative path. A folder or any other non-regular
     // entry at the path is a read failure (qm::files::FileError), as are other errors.
@@ -58,7 +60,10 @@ public:
 
     // Visits every entry below the folder (hidden ones included), a folder before what it
     // holds; links are reported, never entered. Throws FileError as regularFiles does.
-    enum class Kind { regular, directory, link, other };
+    enum class Kind { regular,
+                      directory,
+                      link,
+                      other };
     void walk(const std::function<void(const QString& relativePath, Kind kind)>& visit) const;
 
 private:

@@ -10,7 +10,7 @@ struct Regulation {
     RegulationID id;
     EditionID editionID;
     QString displayName;
-    std::vector<QString> stableHierarchyPath;   // outermost first; may be empty
+    std::vector<QString> stableHierarchyPath;  // outermost first; may be empty
 
     bool operator==(const Regulation& o) const;
     static Regulation fromJson(const qm::json::JsonNode& node);

@@ -6,7 +6,10 @@
 
 namespace doctrine {
 
-enum class SearchMatchKind { bodyText, hierarchyTitle, regulationTitle, tableCellText };
+enum class SearchMatchKind { bodyText,
+                             hierarchyTitle,
+                             regulationTitle,
+                             tableCellText };
 
 inline constexpr std::array<SearchMatchKind, 4> allSearchMatchKinds{
     SearchMatchKind::bodyText, SearchMatchKind::hierarchyTitle, SearchMatchKind::regulationTitle,

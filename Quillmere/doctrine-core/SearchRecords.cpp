@@ -78,8 +78,7 @@ bool SearchMatchLocation::operator==(const SearchMatchLocation& o) const {
 }
 
 size_t qHash(const SearchMatchLocation& v, size_t seed) {
-    return Hasher(seed).add(v.kind).add(v.blockID).add(v.originalTextRange).add(v.hierarchyComponentID)
-        .add(v.tableRow).add(v.tableColumn).value();
+    return Hasher(seed).add(v.kind).add(v.blockID).add(v.originalTextRange).add(v.hierarchyComponentID).add(v.tableRow).add(v.tableColumn).value();
 }
 
 SearchMatchLocation SearchMatchLocation::fromJson(const JsonNode& n) {
@@ -111,8 +110,7 @@ bool SearchResult::operator==(const SearchResult& o) const {
 }
 
 size_t qHash(const SearchResult& v, size_t seed) {
-    return Hasher(seed).add(v.id).add(v.editionID).add(v.regulationID).add(v.unitID).add(v.matchLocation)
-        .add(v.excerpt).add(v.sourcePosition).value();
+    return Hasher(seed).add(v.id).add(v.editionID).add(v.regulationID).add(v.unitID).add(v.matchLocation).add(v.excerpt).add(v.sourcePosition).value();
 }
 
 SearchResult SearchResult::fromJson(const JsonNode& n) {

@@ -37,7 +37,8 @@ concept StableDoctrineIdentifier = requires(const T& t, QString s) {
     { T::fromJson(std::declval<const qm::json::JsonNode&>()) } -> std::same_as<T>;
     { t.toJson() } -> std::same_as<qm::json::JsonValue>;
     { qHash(t, size_t(0)) } -> std::convertible_to<size_t>;
-} && std::equality_comparable<T>;
+}
+&&std::equality_comparable<T>;
 
 using EditionID = DoctrineIdentifier<struct EditionIDTag>;
 using RegulationID = DoctrineIdentifier<struct RegulationIDTag>;

@@ -10,7 +10,7 @@ namespace doctrine {
 struct TableOfContentsEntry {
     QString id;
     QString title;
-    int64_t depth = 0;   // larger is deeper
+    int64_t depth = 0;  // larger is deeper
     ContentUnitID unitID;
     SourcePosition sourcePosition;
 

@@ -6,7 +6,7 @@
 namespace doctrine {
 
 struct ValidatedDataPack {
-    QString directory;   // absolute path of the folder that passed
+    QString directory;  // absolute path of the folder that passed
     DataPackManifest manifest;
 
     bool operator==(const ValidatedDataPack& o) const { return directory == o.directory && manifest == o.manifest; }

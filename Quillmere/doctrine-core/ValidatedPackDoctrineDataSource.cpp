@@ -56,7 +56,7 @@ qm::Task<void> ValidatedPackDoctrineDataSource::load() {
     auto work = [store = m_store] { return loadFrom(*store); };
     const qm::Lifetime::Watch alive = m_lifetime.watch();
     Outcome outcome = co_await qm::runDetached(std::move(work));
-    if (!alive) co_return;   // the source went away while its pack was read
+    if (!alive) co_return;  // the source went away while its pack was read
     std::lock_guard lock(m_lock);
     m_state = std::move(outcome.state);
     m_loaded = std::move(outcome.loaded);

@@ -37,7 +37,7 @@ private:
         DoctrineDataLoadState state;
     };
     static Outcome loadFrom(DataPackStore& store);
-    std::shared_ptr<InMemoryDoctrineDataSource> backing() const;   // throws notLoaded
+    std::shared_ptr<InMemoryDoctrineDataSource> backing() const;  // throws notLoaded
 
     const std::shared_ptr<DataPackStore> m_store;
     mutable std::mutex m_lock;

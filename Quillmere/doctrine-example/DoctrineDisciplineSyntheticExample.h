@@ -21,7 +21,7 @@ public:
     const DoctrineSyntheticExample& services() const { return *m_services; }
 
 private:
-    std::unique_ptr<DoctrineSyntheticExample> m_services;   // made once, with the example
+    std::unique_ptr<DoctrineSyntheticExample> m_services;  // made once, with the example
     DoctrineDisciplineView* m_view = nullptr;
 };
 

@@ -19,7 +19,7 @@ public:
     // A reserved test domain: the address never resolves.
     static const QString sourceURL;
     static const QString sourceTitle;
-    static const QString packVersion;   // "synthetic-only"
+    static const QString packVersion;  // "synthetic-only"
     static const QString validationNotice;
 
     // Built afresh on every call.

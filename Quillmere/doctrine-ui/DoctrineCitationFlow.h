@@ -15,7 +15,11 @@
 
 namespace doctrine {
 
-enum class DoctrineCitationPhase { idle, preparing, preview, committing, finished };
+enum class DoctrineCitationPhase { idle,
+                                   preparing,
+                                   preview,
+                                   committing,
+                                   finished };
 
 using OptionalPreparedCitation = std::optional<PreparedCitation>;
 using OptionalCitationPayload = std::optional<CitationPayload>;

@@ -172,7 +172,7 @@ private:
     std::shared_ptr<DoctrineUserLibraryStore> m_libraryStore;
     std::shared_ptr<qm::Clock> m_clock;
     std::shared_ptr<qm::Sleeper> m_sleeper;
-    DoctrineCitationFlow* m_citation = nullptr;   // a child: lives as long as the model
+    DoctrineCitationFlow* m_citation = nullptr;  // a child: lives as long as the model
 
     QString m_query;
     int64_t m_lifecycle = 0;

@@ -33,7 +33,7 @@ bool doctrineEditionIdBefore(const EditionID& a, const EditionID& b) {
 // The stored position naming the unit; when several editions' entries name it, the entry
 // filed under the edition id first in code-point order.
 std::optional<DoctrineLastReadPosition> doctrineRestoredPositionFor(const DoctrineUserLibraryState& library,
-                                                                   const ContentUnitID& unit) {
+                                                                    const ContentUnitID& unit) {
     const DoctrineLastReadPosition* chosen = nullptr;
     const EditionID* chosenEdition = nullptr;
     for (const auto& [edition, position] : library.lastReadByEdition) {

@@ -10,7 +10,7 @@ namespace doctrine {
 
 struct DoctrineReaderScrollRequest {
     int64_t generation = 0;
-    QString targetID;   // a block id, "heading:" + a hierarchy component id, or "regulation"
+    QString targetID;  // a block id, "heading:" + a hierarchy component id, or "regulation"
     std::optional<ContentBlockID> rawTextBlockID;
     std::optional<int64_t> originalUTF16Offset;
 

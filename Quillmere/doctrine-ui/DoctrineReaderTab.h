@@ -6,7 +6,10 @@
 
 namespace doctrine {
 
-enum class DoctrineReaderTab { reader, search, compare, library };
+enum class DoctrineReaderTab { reader,
+                               search,
+                               compare,
+                               library };
 inline constexpr std::array<DoctrineReaderTab, 4> allDoctrineReaderTabs{
     DoctrineReaderTab::reader, DoctrineReaderTab::search, DoctrineReaderTab::compare, DoctrineReaderTab::library};
 QString rawValue(DoctrineReaderTab tab);

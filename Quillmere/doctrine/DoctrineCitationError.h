@@ -7,7 +7,10 @@
 
 namespace qm {
 
-enum class DoctrineCitationError { invalidPayload, unavailableContext, operationInProgress, stalePreview };
+enum class DoctrineCitationError { invalidPayload,
+                                   unavailableContext,
+                                   operationInProgress,
+                                   stalePreview };
 
 QString localizedDescription(DoctrineCitationError error);
 // The user's text for any failure the bridge meets: its own, a host's, the host automation's.

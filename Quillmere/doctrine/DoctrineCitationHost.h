@@ -11,10 +11,10 @@
 namespace qm {
 
 struct DoctrineCitationHostContext {
-    QUuid token;   // meaningful only to the document host that issued it
+    QUuid token;  // meaningful only to the document host that issued it
     QString documentSummary;
     QString selectionSummary;
-    DocumentTextRange replacementRange;   // length 0: an insertion at the caret
+    DocumentTextRange replacementRange;  // length 0: an insertion at the caret
     bool isEditable = false;
 
     bool operator==(const DoctrineCitationHostContext&) const = default;

@@ -11,7 +11,11 @@ namespace qm {
 
 class DoctrineCitationInsertionAdapter {
 public:
-    enum class Phase { idle, preparing, ready, committing, consumed };
+    enum class Phase { idle,
+                       preparing,
+                       ready,
+                       committing,
+                       consumed };
 
     // The text a cancelled write reports.
     static QString cancelledMessage() { return QStringLiteral("인용 작업을 취소했습니다."); }

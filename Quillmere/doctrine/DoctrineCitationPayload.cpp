@@ -65,7 +65,7 @@ DoctrineCitationSource citationSourceOf(const doctrine::CitationPayload& payload
 }
 
 doctrine::CitationPayloadFingerprint citationMappingFingerprint(const doctrine::CitationPayload& payload,
-                                                               const AttributedText& text) {
+                                                                const AttributedText& text) {
     if (payload.schemaVersion != 1 || payload.exactRawText.isEmpty()) citationPayloadInvalid();
     if (text.string() != payload.renderedText()) citationPayloadInvalid();
     try {

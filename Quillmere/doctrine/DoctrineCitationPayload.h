@@ -15,11 +15,11 @@ namespace qm {
 struct DoctrineCitationSource {
     QString contentUnitID;
     QString editionLabel;
-    QString locationLabel;    // the hierarchy's titles, or the regulation's name when there are none
-    QString officialURL;      // the address as written; http or https with a host
+    QString locationLabel;  // the hierarchy's titles, or the regulation's name when there are none
+    QString officialURL;    // the address as written; http or https with a host
     QString sourceRevision;
     QString dataPackVersion;
-    QString citationText;     // the labelled lines the text ends with, from "판본: " on
+    QString citationText;  // the labelled lines the text ends with, from "판본: " on
     std::vector<QString> exclusionNotices;
 
     bool operator==(const DoctrineCitationSource&) const = default;

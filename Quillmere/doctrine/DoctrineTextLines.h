@@ -6,8 +6,8 @@
 namespace qm::doctrine_text {
 
 struct Line {
-    qsizetype start = 0;    // UTF-16 offset in the text
-    qsizetype length = 0;   // without the terminator
+    qsizetype start = 0;   // UTF-16 offset in the text
+    qsizetype length = 0;  // without the terminator
 };
 
 // Lines end at LF, CR, CRLF (one terminator), U+2028 or U+2029. A text that ends with a

@@ -32,7 +32,7 @@ struct ScrivelDoctrineCitationHost::State {
     std::optional<DoctrineCitationCoreMapping> reviewed;
     std::optional<Ticket> ticket;
     bool preparing = false;
-    bool committing = false;   // a write task is under way
+    bool committing = false;  // a write task is under way
     std::optional<CitationHostTicket> committingTicket;
     CancellationToken writeCancellation;
 

@@ -11,10 +11,10 @@ namespace qm {
 struct ScrivelDoctrineExcerpt {
     int sectionID = 0;
     QString sectionTitle;
-    QString title;      // the starting heading's title
-    QString context;    // "chapter · section", one of them, or empty
-    QString body;       // the stretch without white space at either end
-    text::Utf16Range range;   // the untrimmed stretch in the part's body
+    QString title;           // the starting heading's title
+    QString context;         // "chapter · section", one of them, or empty
+    QString body;            // the stretch without white space at either end
+    text::Utf16Range range;  // the untrimmed stretch in the part's body
 
     // "<sectionID>-<location>".
     QString id() const;

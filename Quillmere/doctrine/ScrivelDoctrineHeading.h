@@ -10,9 +10,9 @@ namespace qm {
 
 struct ScrivelDoctrineHeading {
     QString title;
-    int level = 0;                  // 1 chapter, 2 section, 3 article or numbered item
-    text::Utf16Range range;         // of title in the body
-    bool isNumberedGroup = false;   // a numbered item that heads a group of its own
+    int level = 0;                 // 1 chapter, 2 section, 3 article or numbered item
+    text::Utf16Range range;        // of title in the body
+    bool isNumberedGroup = false;  // a numbered item that heads a group of its own
 
     // Unique within one part.
     qsizetype id() const { return range.location; }

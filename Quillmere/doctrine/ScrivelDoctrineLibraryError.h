@@ -8,8 +8,13 @@ namespace qm {
 
 class ScrivelDoctrineLibraryError : public std::exception {
 public:
-    enum class Kind { conflictingChange, loadRequired, staleRevision, recoveryRequired, invalidState,
-                      unsupportedVersion, busy };
+    enum class Kind { conflictingChange,
+                      loadRequired,
+                      staleRevision,
+                      recoveryRequired,
+                      invalidState,
+                      unsupportedVersion,
+                      busy };
 
     static ScrivelDoctrineLibraryError conflictingChange(QString label) { return {Kind::conflictingChange, std::move(label)}; }
     static ScrivelDoctrineLibraryError loadRequired() { return {Kind::loadRequired, {}}; }
@@ -20,7 +25,7 @@ public:
     static ScrivelDoctrineLibraryError busy() { return {Kind::busy, {}}; }
 
     Kind kind() const { return m_kind; }
-    const QString& label() const { return m_label; }   // conflictingChange only
+    const QString& label() const { return m_label; }  // conflictingChange only
     QString localizedDescription() const;
     // The Korean text of any failure of the store: its own, the library file's, or a failed
     // lock, read or write of the file (which carry no Korean text of their own).

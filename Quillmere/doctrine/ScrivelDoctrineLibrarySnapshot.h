@@ -8,7 +8,7 @@
 namespace qm {
 
 struct ScrivelDoctrineLibrarySnapshot {
-    std::optional<QUuid> revision;   // none while no library file exists
+    std::optional<QUuid> revision;  // none while no library file exists
     doctrine::DoctrineUserLibraryState state;
     bool operator==(const ScrivelDoctrineLibrarySnapshot&) const = default;
 };

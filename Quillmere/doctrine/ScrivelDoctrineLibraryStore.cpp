@@ -13,7 +13,7 @@ template <class F> Task<ScrivelDoctrineLibrarySnapshot> ScrivelDoctrineLibrarySt
     m_baseline.reset();
     std::optional<ScrivelDoctrineLibrarySnapshot> loaded;
     std::exception_ptr failure;
-    const Lifetime::Watch alive = m_lifetime.watch();   // the store may be gone when the work ends
+    const Lifetime::Watch alive = m_lifetime.watch();  // the store may be gone when the work ends
     try {
         loaded = co_await runDetached(std::move(work));
     } catch (...) {
@@ -66,7 +66,7 @@ Task<ScrivelDoctrineLibrarySnapshot> ScrivelDoctrineLibraryStore::save(DoctrineU
                                                                        bool exposesMergedState) {
     if (m_operationRunning) throw ScrivelDoctrineLibraryError::busy();
     m_operationRunning = true;
-    const Lifetime::Watch alive = m_lifetime.watch();   // the store may be gone when the work ends
+    const Lifetime::Watch alive = m_lifetime.watch();  // the store may be gone when the work ends
     struct RunningFlag {
         bool& flag;
         const Lifetime::Watch& alive;

@@ -8,9 +8,9 @@ namespace qm::ScrivelDoctrineMemoKeywords {
 const QStringList& defaults() {
     static const QStringList list{
         QStringLiteral(u"구역회"), QStringLiteral(u"당회"), QStringLiteral(u"지방회"), QStringLiteral(u"연회"),
-        QStringLiteral(u"직분"),   QStringLiteral(u"목사"), QStringLiteral(u"장로"),   QStringLiteral(u"권사"),
-        QStringLiteral(u"집사"),   QStringLiteral(u"임원"), QStringLiteral(u"재판"),   QStringLiteral(u"선거"),
-        QStringLiteral(u"재산"),   QStringLiteral(u"은급")};
+        QStringLiteral(u"직분"), QStringLiteral(u"목사"), QStringLiteral(u"장로"), QStringLiteral(u"권사"),
+        QStringLiteral(u"집사"), QStringLiteral(u"임원"), QStringLiteral(u"재판"), QStringLiteral(u"선거"),
+        QStringLiteral(u"재산"), QStringLiteral(u"은급")};
     return list;
 }
 
@@ -27,7 +27,7 @@ bool contains(const QStringList& keywords, const QString& keyword) { return inde
 
 QStringList normalized(const QStringList& keywords) {
     QStringList out;
-    QStringList seen;   // canonical forms
+    QStringList seen;  // canonical forms
     for (const QString& k : keywords) {
         const QString trimmed = doctrine_text::trimWhitespaceAndNewlines(k);
         if (trimmed.isEmpty()) continue;

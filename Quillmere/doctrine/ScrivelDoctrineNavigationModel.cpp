@@ -74,7 +74,7 @@ std::vector<ScrivelDoctrineNavigationModel::Row> ScrivelDoctrineNavigationModel:
     };
     add(RowKind::chapters, chapters, chapter ? std::optional(chapter->id()) : std::nullopt);
     add(RowKind::sections, sections, section ? std::optional(section->id()) : std::nullopt);
-    add(RowKind::items, std::move(items), m_itemID);   // highlighted only once pressed
+    add(RowKind::items, std::move(items), m_itemID);  // highlighted only once pressed
     add(RowKind::divisions, std::move(divisions), std::nullopt);
     return out;
 }

@@ -14,12 +14,15 @@ struct ScrivelOfficialDoctrineSection;
 
 class ScrivelDoctrineNavigationModel {
 public:
-    enum class RowKind { chapters, sections, items, divisions };
+    enum class RowKind { chapters,
+                         sections,
+                         items,
+                         divisions };
     struct Row {
         RowKind kind;
-        QString label;   // "장", "절", "항목", "구분"
+        QString label;  // "장", "절", "항목", "구분"
         std::vector<ScrivelDoctrineHeading> headings;
-        std::optional<qsizetype> highlighted;   // a heading id
+        std::optional<qsizetype> highlighted;  // a heading id
     };
 
     ScrivelDoctrineNavigationModel() = default;

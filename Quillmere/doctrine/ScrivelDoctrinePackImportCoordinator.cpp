@@ -44,7 +44,7 @@ Task<bool> ScrivelDoctrinePackImportCoordinator::importPack(QString location) {
     setMessages({}, {});
     std::exception_ptr failure;
     QString installed;
-    const QPointer<ScrivelDoctrinePackImportCoordinator> self(this);   // may be gone when the work ends
+    const QPointer<ScrivelDoctrinePackImportCoordinator> self(this);  // may be gone when the work ends
     try {
         if (m_beforeInstall) co_await m_beforeInstall();
         if (!self) throw OwnerGone();

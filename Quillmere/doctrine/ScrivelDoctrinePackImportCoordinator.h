@@ -34,8 +34,8 @@ public:
 
     bool isImporting() const { return m_isImporting; }
     qulonglong reloadGeneration() const { return m_reloadGeneration; }
-    QString resultMessage() const { return m_resultMessage; }   // empty: none
-    QString errorMessage() const { return m_errorMessage; }     // empty: none
+    QString resultMessage() const { return m_resultMessage; }  // empty: none
+    QString errorMessage() const { return m_errorMessage; }    // empty: none
 
     void setBeforeInstall(BeforeInstall hook) { m_beforeInstall = std::move(hook); }
 

@@ -8,7 +8,7 @@ namespace qm {
 
 struct ScrivelDoctrineSearchMatch {
     int sectionID = 0;
-    text::Utf16Range range;   // in that part's body
+    text::Utf16Range range;  // in that part's body
     bool operator==(const ScrivelDoctrineSearchMatch&) const = default;
 };
 

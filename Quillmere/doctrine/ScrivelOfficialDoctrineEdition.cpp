@@ -99,7 +99,7 @@ int64_t officialDoctrinePartNumber(const QString& title) {
     for (QChar c : piece) {
         if (c < u'0' || c > u'9') return 0;
         const int digit = c.unicode() - u'0';
-        if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) return 0;   // does not fit
+        if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) return 0;  // does not fit
         value = value * 10 + digit;
     }
     return negative ? -value : value;

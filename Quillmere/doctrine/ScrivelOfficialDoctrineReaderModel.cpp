@@ -21,7 +21,7 @@ ScrivelOfficialDoctrineReaderModel::ScrivelOfficialDoctrineReaderModel(ScrivelOf
     });
     const auto libraryChanged = [this] { emit this->libraryChanged(); };
     connect(&m_library, &ScrivelOfficialDoctrineLibrary::sectionsChanged, this, [this] {
-        m_index.reset();   // a reload may reuse the old text's address
+        m_index.reset();  // a reload may reuse the old text's address
         emit this->libraryChanged();
     });
     connect(&m_library, &ScrivelOfficialDoctrineLibrary::noticeChanged, this, libraryChanged);
@@ -46,7 +46,7 @@ const ScrivelOfficialDoctrineSection* ScrivelOfficialDoctrineReaderModel::displa
 void ScrivelOfficialDoctrineReaderModel::choosePart(std::optional<int> id) {
     m_selectedKeyword.reset();
     m_keywordCollection.reset();
-    m_library.setSelectedArticleID(id);   // announces displayChanged
+    m_library.setSelectedArticleID(id);  // announces displayChanged
     emit memosChanged();
 }
 

@@ -41,7 +41,7 @@ public:
 
     // Search.
     const QString& query() const { return m_query; }
-    void setQuery(const QString& query);   // searches at once
+    void setQuery(const QString& query);  // searches at once
     bool showsSearch() const { return m_showsSearch; }
     void setShowsSearch(bool shows);
     const std::vector<ScrivelDoctrineSearchMatch>& searchMatches() const { return m_matches; }
@@ -61,7 +61,7 @@ public:
     void setTextSize(double size);
     // 17 when the stored size is not a number, else clamped to 14...32; never written back.
     double effectiveTextSize() const;
-    QString textSizeLabel() const;   // "17pt"
+    QString textSizeLabel() const;  // "17pt"
 
     // Memo keywords.
     bool showsMemos() const { return m_showsMemos; }

@@ -9,7 +9,7 @@ struct Row {
     const char* icon;
     const char* detail;
     const char* optionTitle;
-    const char* choices;   // '|'-separated
+    const char* choices;  // '|'-separated
     const char* defaultOption;
 };
 const Row kRows[] = {

@@ -11,16 +11,33 @@
 namespace qm {
 
 enum class AIToolKind {
-    polish, proofread, shorten, expand, summarize, changeTone, removeRepetition, improveFlow,
-    simplify, professional, titles, subtitles, translate, restructure, deliveryFeedback,
-    discussionQuestions, custom,
+    polish,
+    proofread,
+    shorten,
+    expand,
+    summarize,
+    changeTone,
+    removeRepetition,
+    improveFlow,
+    simplify,
+    professional,
+    titles,
+    subtitles,
+    translate,
+    restructure,
+    deliveryFeedback,
+    discussionQuestions,
+    custom,
 };
 
 // Whether the tool offers the choice between a whole rewrite and marked inline edits.
 inline bool allowsProposalMode(AIToolKind kind) {
     switch (kind) {
-    case AIToolKind::titles: case AIToolKind::subtitles: case AIToolKind::translate:
-    case AIToolKind::deliveryFeedback: case AIToolKind::discussionQuestions: return false;
+    case AIToolKind::titles:
+    case AIToolKind::subtitles:
+    case AIToolKind::translate:
+    case AIToolKind::deliveryFeedback:
+    case AIToolKind::discussionQuestions: return false;
     default: return true;
     }
 }
@@ -29,14 +46,14 @@ inline bool appendsSupplement(AIToolKind kind) {
     return kind == AIToolKind::deliveryFeedback || kind == AIToolKind::discussionQuestions;
 }
 
-const std::vector<AIToolKind>& allAIToolKinds();   // catalogue order
-QString rawValue(AIToolKind kind);                   // the Korean title
+const std::vector<AIToolKind>& allAIToolKinds();  // catalogue order
+QString rawValue(AIToolKind kind);                // the Korean title
 // Only an exact title is a tool ("번역" is translate; "translate" is nothing).
 std::optional<AIToolKind> aiToolKindFromRawValue(const QString& raw);
-QString icon(AIToolKind kind);                       // symbol name of the card (stored as is)
-QString detailText(AIToolKind kind);                 // the card's one-line description
-QString optionTitle(AIToolKind kind);                // label of the option picker
-QStringList optionChoices(AIToolKind kind);          // empty for the free-text request
+QString icon(AIToolKind kind);               // symbol name of the card (stored as is)
+QString detailText(AIToolKind kind);         // the card's one-line description
+QString optionTitle(AIToolKind kind);        // label of the option picker
+QStringList optionChoices(AIToolKind kind);  // empty for the free-text request
 QString defaultOption(AIToolKind kind);
 // The tool's own text followed by the closing text shared by all tools; holds "{option}"
 // exactly once. A new string on every call.

@@ -29,14 +29,14 @@ std::optional<QDateTime> validatedDate(const QString& text, const GregorianCalen
     for (const QString& run : matches(text, QStringLiteral("[0-9]+"))) {
         bool ok = false;
         const qlonglong n = run.toLongLong(&ok);
-        if (ok) numbers.push_back(n);   // a run too long for 64 bits is skipped
+        if (ok) numbers.push_back(n);  // a run too long for 64 bits is skipped
     }
     if (numbers.size() != 3) return std::nullopt;
     const int64_t y = numbers[0], m = numbers[1], d = numbers[2];
     if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
     const auto date = calendar.startOfDay(y, m, d);
     if (!date) return std::nullopt;
-    const auto back = calendar.day(*date);   // 2026-02-30 would have rolled over into March
+    const auto back = calendar.day(*date);  // 2026-02-30 would have rolled over into March
     if (!back || back->year != y || back->month != m || back->day != d) return std::nullopt;
     return date;
 }
@@ -46,7 +46,8 @@ QString officialDate(const QDateTime& date, const GregorianCalendar& calendar) {
     const auto day = calendar.day(date);
     if (!day) return QStringLiteral("0. 0. 0.()");
     const QString weekday = day->weekday >= 1 && day->weekday <= 7
-                                ? QString::fromUtf16(kWeekdayLetters[day->weekday - 1]) : QString();
+                                ? QString::fromUtf16(kWeekdayLetters[day->weekday - 1])
+                                : QString();
     return QStringLiteral("%1. %2. %3.(%4)").arg(day->year).arg(day->month).arg(day->day).arg(weekday);
 }
 
@@ -97,7 +98,7 @@ std::optional<QString> dateInsertion(LocalEditingTool tool, const QDateTime& now
     case T::previousWednesday: return single(daysFromToday(-weekOffset(w - 4)));
     case T::upcomingWednesday: return single(daysFromToday(weekOffset(4 - w)));
     case T::nextWeekRange: {
-        const auto start = daysFromToday(weekOffset(9 - w));   // 7 on a Monday
+        const auto start = daysFromToday(weekOffset(9 - w));  // 7 on a Monday
         return officialRange(start, start ? calendar.addingDays(*start, 6) : std::nullopt, calendar);
     }
     case T::nextMonthRange: {

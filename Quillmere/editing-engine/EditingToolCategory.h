@@ -7,9 +7,15 @@
 
 namespace qm {
 
-enum class EditingToolCategory { text, paragraph, number, symbol, convert, sermon, ai };
+enum class EditingToolCategory { text,
+                                 paragraph,
+                                 number,
+                                 symbol,
+                                 convert,
+                                 sermon,
+                                 ai };
 
-const std::vector<EditingToolCategory>& allEditingToolCategories();   // in this order
+const std::vector<EditingToolCategory>& allEditingToolCategories();  // in this order
 QString rawValue(EditingToolCategory category);
 // Only an exact raw value names a category.
 std::optional<EditingToolCategory> editingToolCategoryFromRawValue(const QString& raw);

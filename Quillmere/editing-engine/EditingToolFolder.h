@@ -11,9 +11,9 @@ namespace qm {
 struct EditingToolFolder {
     QUuid id;
     QString name;
-    QString icon;                          // symbol name
-    std::vector<LocalEditingTool> tools;   // local tools, in card order
-    std::vector<AIToolKind> aiTools;       // AI tools, in card order
+    QString icon;                         // symbol name
+    std::vector<LocalEditingTool> tools;  // local tools, in card order
+    std::vector<AIToolKind> aiTools;      // AI tools, in card order
     bool operator==(const EditingToolFolder&) const = default;
 };
 

@@ -15,8 +15,7 @@ EditingToolLayout EditingToolLayout::standard() {
             if (category(tool) == c) folder.tools.push_back(tool);
         layout.folders.push_back(std::move(folder));
     }
-    layout.folders.push_back({QUuid::createUuid(), rawValue(EditingToolCategory::ai),
-                              folderIcon(EditingToolCategory::ai), {}, allAIToolKinds()});
+    layout.folders.push_back({QUuid::createUuid(), rawValue(EditingToolCategory::ai), folderIcon(EditingToolCategory::ai), {}, allAIToolKinds()});
     return layout;
 }
 

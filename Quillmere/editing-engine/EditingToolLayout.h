@@ -7,7 +7,7 @@
 namespace qm {
 
 struct EditingToolLayout {
-    std::vector<EditingToolFolder> folders;   // sidebar order
+    std::vector<EditingToolFolder> folders;  // sidebar order
 
     // The factory layout, with new folder ids on every call.
     static EditingToolLayout standard();

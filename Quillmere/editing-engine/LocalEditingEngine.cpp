@@ -11,15 +11,30 @@ using namespace local_engine;
 
 namespace {
 
-enum class Family { text, line, number, date, symbol, sermon };
+enum class Family { text,
+                    line,
+                    number,
+                    date,
+                    symbol,
+                    sermon };
 
 Family familyOf(LocalEditingTool tool) {
     using T = LocalEditingTool;
     switch (tool) {
-    case T::fullAge: case T::officialDate: case T::todayDate: case T::previousSunday: case T::upcomingSunday:
-    case T::previousWednesday: case T::upcomingWednesday: case T::nextWeekRange: case T::nextMonthRange:
+    case T::fullAge:
+    case T::officialDate:
+    case T::todayDate:
+    case T::previousSunday:
+    case T::upcomingSunday:
+    case T::previousWednesday:
+    case T::upcomingWednesday:
+    case T::nextWeekRange:
+    case T::nextMonthRange:
         return Family::date;
-    case T::sortLines: case T::sortLinesDescending: case T::removeDuplicateLines: case T::reverseLines:
+    case T::sortLines:
+    case T::sortLinesDescending:
+    case T::removeDuplicateLines:
+    case T::reverseLines:
         return Family::line;
     default:
         break;

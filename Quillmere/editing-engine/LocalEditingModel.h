@@ -23,7 +23,7 @@ public:
     // Set by the status bar's cancel during a run; cleared when a run starts.
     virtual bool isOperationCancelled() const = 0;
     virtual void setOperationCancelled(bool cancelled) = 0;
-    virtual void clearActiveAIRequest() = 0;   // releases the handle without cancelling
+    virtual void clearActiveAIRequest() = 0;  // releases the handle without cancelling
 };
 
 }  // namespace qm

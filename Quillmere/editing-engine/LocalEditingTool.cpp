@@ -12,7 +12,7 @@ struct ToolRow {
     EditingToolCategory category;
     const char* title;
     const char* detail;
-    const char* before;   // in the samples, v stands for a visible space and → for a tab
+    const char* before;  // in the samples, v stands for a visible space and → for a tab
     const char* after;
 };
 

@@ -96,7 +96,7 @@ QCoro::Task<> LocalEditingToolActions::runLocalEditingTool(LocalEditingTool tool
     m_model.setIsBusy(true);
     m_model.setOperationCancelled(false);
     m_model.setStatus(capturingStatus());
-    const std::shared_ptr<LocalEditingHost> host = m_services.host;   // kept alive for the run
+    const std::shared_ptr<LocalEditingHost> host = m_services.host;  // kept alive for the run
     RunEnd end(m_model, host.get());
     const QString toolTitle = title(tool);
     const auto markUsed = [this, tool](const ScrivelWriteResult& outcome) {
@@ -147,7 +147,7 @@ QCoro::Task<> LocalEditingToolActions::runLocalEditingTool(LocalEditingTool tool
             co_return;
         }
         const QString revised = LocalEditingEngine::transform(capture.text, tool, m_services.clock);
-        if (revised == capture.text) {   // exact equality: any changed code unit is a change
+        if (revised == capture.text) {  // exact equality: any changed code unit is a change
             m_model.setStatus(noChangeStatus());
             co_return;
         }

@@ -22,7 +22,7 @@ const QString kTelephoneNumber = QStringLiteral("(?<!\\d)(?<!\\d[ -])0[1-9](?:[ 
 
 // An amount of money: plain or correctly grouped digits; a 0-led digit string is not one.
 const QString kAmount = QStringLiteral("(?:[1-9][0-9]{0,2}(?:,[0-9]{3})+|[1-9][0-9]*|0)");
-const QString kWonSigns = QStringLiteral("[₩￦]");   // the won sign and the full-width one Korean input types
+const QString kWonSigns = QStringLiteral("[₩￦]");  // the won sign and the full-width one Korean input types
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -84,7 +84,7 @@ bool inDate(const QString& t, text::Utf16Range r) {
                         (r.location > 1 && t[r.location - 1] == QLatin1Char(' ') && marks(r.location - 2)) ||
                         marks(r.end()) || marks(afterOneSpace(t, r.end()));
     if (!marked) return false;
-    constexpr qsizetype kLongestDate = 14;   // "2026 . 09 . 09"
+    constexpr qsizetype kLongestDate = 14;  // "2026 . 09 . 09"
     for (qsizetype i = std::max<qsizetype>(0, r.location - kLongestDate); i < r.end();) {
         if (!isAsciiDigit(t[i])) {
             ++i;
@@ -145,7 +145,7 @@ bool inHyphenatedCode(const QString& t, qsizetype a, qsizetype b) {
 // Whether the digit run [a, b) belongs to a telephone number as the telephone tool reads one:
 // its digits joined by single spaces or hyphens make one.
 bool inTelephoneNumber(const QString& t, qsizetype a, qsizetype b) {
-    constexpr qsizetype kLongest = 21;   // eleven digits and ten separators
+    constexpr qsizetype kLongest = 21;  // eleven digits and ten separators
     const auto joined = [&](qsizetype i) { return t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('-'); };
     qsizetype s = a, e = b;
     while (s > 0 && e - s <= kLongest && (t[s - 1].isDigit() || (s >= 2 && joined(s - 1) && t[s - 2].isDigit()))) --s;
@@ -156,7 +156,7 @@ bool inTelephoneNumber(const QString& t, qsizetype a, qsizetype b) {
     return telephone && telephone->matchesWhole(t.mid(s, e - s));
 }
 
-const char16_t kCircled[] = u"①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳";   // 1 to 20, one unit each
+const char16_t kCircled[] = u"①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳";  // 1 to 20, one unit each
 
 QString withoutCommas(QString s) { return s.remove(QLatin1Char(',')); }
 
@@ -186,7 +186,7 @@ QString phoneNumber(const QString& match) {
 
 QString circled(const QString& match) {
     bool ok = false;
-    const int n = match.toInt(&ok);   // ASCII digits only; any other decimal digit stays as it is
+    const int n = match.toInt(&ok);  // ASCII digits only; any other decimal digit stays as it is
     if (!ok || n < 1 || n > 20) return match;
     return QString(QChar(kCircled[n - 1]));
 }

@@ -63,7 +63,7 @@ QString auditBibleReferences(const QString& text) {
 // range, the end's chapter when named and its verse. The range keeps its joiner as typed, without
 // the 절 of its start ("16절-18절" gives "16-18", "1장 1절~2장 3절" gives "1:1~2:3").
 QString colonForm(QStringView book, QStringView rest) {
-    std::vector<std::pair<qsizetype, qsizetype>> runs;   // start and length in rest
+    std::vector<std::pair<qsizetype, qsizetype>> runs;  // start and length in rest
     for (qsizetype i = 0; i < rest.size(); ++i) {
         if (rest[i] < u'0' || rest[i] > u'9') continue;
         qsizetype end = i;

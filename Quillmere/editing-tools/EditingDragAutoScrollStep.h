@@ -6,10 +6,10 @@
 namespace qm {
 
 struct EditingDragAutoScrollStep {
-    static constexpr double interval = 1.0 / 60;      // seconds between ticks
-    static constexpr double maximumStep = 1.0 / 15;   // a late tick never moves more than this much time's worth
-    static constexpr double speedFactor = 30;         // edge delta (at most 18) × 30 = points per second
-    static constexpr double minimumMove = 0.01;       // smaller moves are skipped
+    static constexpr double interval = 1.0 / 60;     // seconds between ticks
+    static constexpr double maximumStep = 1.0 / 15;  // a late tick never moves more than this much time's worth
+    static constexpr double speedFactor = 30;        // edge delta (at most 18) × 30 = points per second
+    static constexpr double minimumMove = 0.01;      // smaller moves are skipped
 
     // pointerY: the pointer's distance below the top edge of the visible area (y grows
     // downwards); dt: seconds since the last tick; offset: the current scroll position in

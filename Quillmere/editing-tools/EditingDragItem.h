@@ -9,7 +9,9 @@
 namespace qm {
 
 struct EditingDragItem {
-    enum class Kind { folder, local, ai };
+    enum class Kind { folder,
+                      local,
+                      ai };
 
     static EditingDragItem folder(const QUuid& folderID) { return {Kind::folder, folderID}; }
     static EditingDragItem local(LocalEditingTool tool, const QUuid& folderID) { return {Kind::local, folderID, tool}; }
@@ -24,12 +26,12 @@ struct EditingDragItem {
     // the local tools of one folder, AI tools among the AI tools of one folder.
     bool sharesOrdering(const EditingDragItem& other) const;
 
-    static QString folderID(const QUuid& folderID);   // the drag id of a folder row
+    static QString folderID(const QUuid& folderID);  // the drag id of a folder row
 
     Kind kind = Kind::folder;
-    QUuid folderUUID;   // the folder, or the folder holding the card
-    LocalEditingTool localTool{};                     // meaningful for `local` only
-    AIToolKind aiTool{};                              // meaningful for `ai` only
+    QUuid folderUUID;              // the folder, or the folder holding the card
+    LocalEditingTool localTool{};  // meaningful for `local` only
+    AIToolKind aiTool{};           // meaningful for `ai` only
     bool operator==(const EditingDragItem&) const = default;
 };
 

@@ -36,8 +36,9 @@ EditingDragProvider EditingDragSession::begin(const EditingDragItem& item, const
     QPointer<EditingDragSession> session(this);
     provider.onRelease = [session, dragID] {
         if (!session) return;
-        QMetaObject::invokeMethod(session, [session, dragID] { if (session) session->finish(dragID); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            session, [session, dragID] { if (session) session->finish(dragID); },
+            Qt::QueuedConnection);
     };
 
     if (auto* app = QCoreApplication::instance()) {
@@ -49,7 +50,7 @@ EditingDragProvider EditingDragSession::begin(const EditingDragItem& item, const
 
 bool EditingDragSession::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) finish();
-    return QObject::eventFilter(watched, event);   // the key goes on to whoever else wants it
+    return QObject::eventFilter(watched, event);  // the key goes on to whoever else wants it
 }
 
 void EditingDragSession::stopWatchingEscape() {

@@ -24,8 +24,8 @@ public:
 
     // The private MIME type of workspace drags; drop targets accept this type only.
     static QString typeIdentifier();
-    static constexpr double hoverGateDistance = 12.0;   // points
-    static constexpr double runToolDelay = 0.35;        // seconds after a drag ended
+    static constexpr double hoverGateDistance = 12.0;  // points
+    static constexpr double runToolDelay = 0.35;       // seconds after a drag ended
 
     EditingDragSession(const Clock& clock, PointerSource pointer, QObject* parent = nullptr);
     ~EditingDragSession() override;
@@ -37,7 +37,7 @@ public:
     // A late end notice of an older drag leaves a newer one alone.
     void finish(const QUuid& ifMatching);
     void hoverOver(const QString& targetID);
-    void hoverBefore(const std::optional<QString>& targetID);   // none: at the end
+    void hoverBefore(const std::optional<QString>& targetID);  // none: at the end
     void setDestinationFolder(const std::optional<QUuid>& folder);
     void clearPreview();
     // Runs the action and ends the drag whatever it answered; false without running it when
@@ -50,7 +50,7 @@ public:
     const std::optional<QUuid>& destinationFolder() const { return m_destinationFolder; }
     const std::optional<QUuid>& dragID() const { return m_dragID; }
     const EditingToolDragHoverGate& hoverGate() const { return m_hoverGate; }
-    double finishedAt() const { return m_finishedAt; }   // uptime seconds; -inf before any drag ended
+    double finishedAt() const { return m_finishedAt; }  // uptime seconds; -inf before any drag ended
     bool isWatchingEscape() const { return m_watchingEscape; }
     bool isCommitting() const { return m_committing; }
 

@@ -11,7 +11,7 @@ struct EditingLibraryResult {
     using Kind = std::variant<LocalEditingTool, AIToolKind>;
 
     QUuid folderID;
-    QString folderName;   // as it was when the list was built
+    QString folderName;  // as it was when the list was built
     Kind kind;
 
     // The usage and drag id: "local:" / "ai:" + raw value.

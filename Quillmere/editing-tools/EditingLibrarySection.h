@@ -6,7 +6,10 @@
 namespace qm {
 
 struct EditingLibrarySection {
-    enum class Kind { folder, all, favorites, recent };
+    enum class Kind { folder,
+                      all,
+                      favorites,
+                      recent };
 
     static EditingLibrarySection folder(const QUuid& id) { return {Kind::folder, id}; }
     static EditingLibrarySection all() { return {Kind::all, {}}; }
@@ -16,7 +19,7 @@ struct EditingLibrarySection {
     bool isFolder() const { return kind == Kind::folder; }
 
     Kind kind = Kind::favorites;
-    QUuid folderID;   // only for `folder`
+    QUuid folderID;  // only for `folder`
     bool operator==(const EditingLibrarySection&) const = default;
 };
 

@@ -11,8 +11,8 @@ class EditingDragSession;
 
 struct EditingReorderDropDelegate {
     EditingDragSession* session = nullptr;
-    std::optional<EditingDragItem> target;   // none: the empty area of a list
-    bool preservesPreview = false;           // the list's container: entering keeps the preview
+    std::optional<EditingDragItem> target;  // none: the empty area of a list
+    bool preservesPreview = false;          // the list's container: entering keeps the preview
     std::function<bool()> enabled;
     std::function<bool()> commit;
 

@@ -8,7 +8,7 @@ namespace qm {
 
 struct EditingToolDragHoverGate {
     std::optional<QString> lastTarget;
-    double lastX = 0;   // screen coordinates of the pointer when it was accepted
+    double lastX = 0;  // screen coordinates of the pointer when it was accepted
     double lastY = 0;
     bool operator==(const EditingToolDragHoverGate&) const = default;
 };

@@ -12,7 +12,7 @@ class EditingToolsWorkspace;
 
 struct EditingToolEmptyState {
     QString title;
-    QString icon;   // symbol name
+    QString icon;  // symbol name
     QString detail;
     bool operator==(const EditingToolEmptyState&) const = default;
 };

@@ -111,16 +111,16 @@ public:
     size_t favoriteToolCount() const;
 
     // Plain screen state, read and written by the screen's controls and sheets.
-    bool reduceMotion = false;   // no reorder animations
-    QString searchText;   // set through setSearchText, so that the screen hears of it
+    bool reduceMotion = false;  // no reorder animations
+    QString searchText;         // set through setSearchText, so that the screen hears of it
     bool showNewFolder = false;
     QString newFolderName;
-    std::optional<EditingToolFolder> renameFolder;   // its rename prompt is open while set
+    std::optional<EditingToolFolder> renameFolder;  // its rename prompt is open while set
     QString renameFolderName;
-    std::optional<ToolRenameTarget> renameTool;      // its rename sheet is open while set
+    std::optional<ToolRenameTarget> renameTool;  // its rename sheet is open while set
     QString renameToolName;
     QString renameToolDetail;
-    std::optional<AIToolKind> configuredAITool;      // its prompt sheet is open while set
+    std::optional<AIToolKind> configuredAITool;  // its prompt sheet is open while set
     bool showUsageResetConfirmation = false;
     // The row or card that keeps focus after it moved.
     std::optional<QUuid> keyboardFolderID;

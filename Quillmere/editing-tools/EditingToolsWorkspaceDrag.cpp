@@ -78,7 +78,7 @@ bool EditingToolsWorkspace::commitDrag() {
     const auto& source = m_dragSession.source();
     const auto& plan = m_dragSession.plan();
     if (!source || !plan) return false;
-    if (ordering(*source) != plan->originalIDs) return false;   // the list changed under the drag
+    if (ordering(*source) != plan->originalIDs) return false;  // the list changed under the drag
 
     const auto& destination = m_dragSession.destinationFolder();
     if (!destination) {
@@ -122,7 +122,7 @@ bool EditingToolsWorkspace::commitDrag() {
 
     if (!folder(*destination)) return false;
     switch (source->kind) {
-    case EditingDragItem::Kind::folder: return false;   // folders never go into folders
+    case EditingDragItem::Kind::folder: return false;  // folders never go into folders
     case EditingDragItem::Kind::local: m_model.moveLocalEditingTool(source->localTool, *destination); return true;
     case EditingDragItem::Kind::ai: m_model.moveAIEditingTool(source->aiTool, *destination); return true;
     }

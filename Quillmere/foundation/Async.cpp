@@ -7,7 +7,7 @@ namespace qm {
 
 Task<void> RealSleeper::sleep(std::chrono::milliseconds d) {
     QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);   // a coarse timer may fire up to 5 % early
+    timer.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5 % early
     timer.setSingleShot(true);
     timer.start(std::max(d, std::chrono::milliseconds(0)));
     co_await timer;

@@ -82,7 +82,7 @@ template <class T> struct LoopResumption {
             watcher->deleteLater();
             awaiting.resume();
         });
-        watcher->setFuture(future);   // a finished future reports through the loop too
+        watcher->setFuture(future);  // a finished future reports through the loop too
     }
     void await_resume() const noexcept {}
 };

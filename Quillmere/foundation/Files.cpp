@@ -34,10 +34,16 @@ QString describe(int e, const QString& path, const QString& what) {
 struct Fd {
     int fd = -1;
     explicit Fd(int f) : fd(f) {}
-    ~Fd() { if (fd >= 0) ::close(fd); }
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    int release() { int f = fd; fd = -1; return f; }
+    int release() {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
 };
 
 int openRetrying(const QByteArray& path, int flags, mode_t mode = 0) {
@@ -96,20 +102,85 @@ FileError::FileError(int errnoValue, QString path, QString what)
 
 int posixErrorOrEIO(int e) {
     switch (e) {
-    case E2BIG: case EACCES: case EADDRINUSE: case EADDRNOTAVAIL: case EAFNOSUPPORT:
-    case EAGAIN: case EALREADY: case EBADF: case EBADMSG: case EBUSY: case ECANCELED:
-    case ECHILD: case ECONNABORTED: case ECONNREFUSED: case ECONNRESET: case EDEADLK:
-    case EDESTADDRREQ: case EDOM: case EDQUOT: case EEXIST: case EFAULT: case EFBIG:
-    case EHOSTUNREACH: case EIDRM: case EILSEQ: case EINPROGRESS: case EINTR: case EINVAL:
-    case EIO: case EISCONN: case EISDIR: case ELOOP: case EMFILE: case EMLINK:
-    case EMSGSIZE: case EMULTIHOP: case ENAMETOOLONG: case ENETDOWN: case ENETRESET:
-    case ENETUNREACH: case ENFILE: case ENOBUFS: case ENODATA: case ENODEV: case ENOENT:
-    case ENOEXEC: case ENOLCK: case ENOLINK: case ENOMEM: case ENOMSG: case ENOPROTOOPT:
-    case ENOSPC: case ENOSR: case ENOSTR: case ENOSYS: case ENOTCONN: case ENOTDIR:
-    case ENOTEMPTY: case ENOTRECOVERABLE: case ENOTSOCK: case ENOTSUP: case ENOTTY:
-    case ENXIO: case EOVERFLOW: case EOWNERDEAD: case EPERM: case EPIPE: case EPROTO:
-    case EPROTONOSUPPORT: case EPROTOTYPE: case ERANGE: case EROFS: case ESPIPE:
-    case ESRCH: case ESTALE: case ETIME: case ETIMEDOUT: case ETXTBSY: case EXDEV:
+    case E2BIG:
+    case EACCES:
+    case EADDRINUSE:
+    case EADDRNOTAVAIL:
+    case EAFNOSUPPORT:
+    case EAGAIN:
+    case EALREADY:
+    case EBADF:
+    case EBADMSG:
+    case EBUSY:
+    case ECANCELED:
+    case ECHILD:
+    case ECONNABORTED:
+    case ECONNREFUSED:
+    case ECONNRESET:
+    case EDEADLK:
+    case EDESTADDRREQ:
+    case EDOM:
+    case EDQUOT:
+    case EEXIST:
+    case EFAULT:
+    case EFBIG:
+    case EHOSTUNREACH:
+    case EIDRM:
+    case EILSEQ:
+    case EINPROGRESS:
+    case EINTR:
+    case EINVAL:
+    case EIO:
+    case EISCONN:
+    case EISDIR:
+    case ELOOP:
+    case EMFILE:
+    case EMLINK:
+    case EMSGSIZE:
+    case EMULTIHOP:
+    case ENAMETOOLONG:
+    case ENETDOWN:
+    case ENETRESET:
+    case ENETUNREACH:
+    case ENFILE:
+    case ENOBUFS:
+    case ENODATA:
+    case ENODEV:
+    case ENOENT:
+    case ENOEXEC:
+    case ENOLCK:
+    case ENOLINK:
+    case ENOMEM:
+    case ENOMSG:
+    case ENOPROTOOPT:
+    case ENOSPC:
+    case ENOSR:
+    case ENOSTR:
+    case ENOSYS:
+    case ENOTCONN:
+    case ENOTDIR:
+    case ENOTEMPTY:
+    case ENOTRECOVERABLE:
+    case ENOTSOCK:
+    case ENOTSUP:
+    case ENOTTY:
+    case ENXIO:
+    case EOVERFLOW:
+    case EOWNERDEAD:
+    case EPERM:
+    case EPIPE:
+    case EPROTO:
+    case EPROTONOSUPPORT:
+    case EPROTOTYPE:
+    case ERANGE:
+    case EROFS:
+    case ESPIPE:
+    case ESRCH:
+    case ESTALE:
+    case ETIME:
+    case ETIMEDOUT:
+    case ETXTBSY:
+    case EXDEV:
         return e;
     default:
         return EIO;
@@ -134,7 +205,7 @@ ExclusiveLockFile::ExclusiveLockFile(const QString& path) {
 }
 
 ExclusiveLockFile::~ExclusiveLockFile() {
-    if (m_fd >= 0) ::close(m_fd);   // closing releases the lock
+    if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
 }
 
 FileKind lstatKind(const QString& path) {
@@ -221,10 +292,10 @@ void writeNew(const QString& path, const QByteArray& bytes, int mode, bool sync)
     try {
         writeAll(fd.fd, bytes, path);
         if (sync) syncFd(fd.fd, path);
-        else ::sync_file_range(fd.fd, 0, 0, SYNC_FILE_RANGE_WRITE);   // a hint: errors show at the fsync
+        else ::sync_file_range(fd.fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: errors show at the fsync
         closeChecked(fd, path);
     } catch (...) {
-        ::unlink(p.constData());   // we created it, so a partial file is ours to remove
+        ::unlink(p.constData());  // we created it, so a partial file is ours to remove
         throw;
     }
 }

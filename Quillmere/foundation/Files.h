@@ -13,7 +13,7 @@ namespace qm::files {
 class FileError : public std::runtime_error {
 public:
     FileError(int errnoValue, QString path, QString what);
-    int errnoValue() const { return m_errno; }   // 0 when not from the OS
+    int errnoValue() const { return m_errno; }  // 0 when not from the OS
     const QString& path() const { return m_path; }
 private:
     int m_errno;
@@ -24,7 +24,7 @@ private:
 // O_RDWR|O_CREAT|O_NOFOLLOW|O_CLOEXEC, mode 0600, then flock(LOCK_EX), retrying EINTR.
 class ExclusiveLockFile {
 public:
-    explicit ExclusiveLockFile(const QString& path);   // blocks until the lock is held; throws FileError
+    explicit ExclusiveLockFile(const QString& path);  // blocks until the lock is held; throws FileError
     ~ExclusiveLockFile();
     ExclusiveLockFile(const ExclusiveLockFile&) = delete;
     ExclusiveLockFile& operator=(const ExclusiveLockFile&) = delete;
@@ -32,9 +32,13 @@ private:
     int m_fd = -1;
 };
 
-enum class FileKind { Missing, Regular, Directory, SymbolicLink, Other };
-FileKind lstatKind(const QString& path);   // never follows a link
-bool exists(const QString& path);          // lstat-based
+enum class FileKind { Missing,
+                      Regular,
+                      Directory,
+                      SymbolicLink,
+                      Other };
+FileKind lstatKind(const QString& path);  // never follows a link
+bool exists(const QString& path);         // lstat-based
 // Kind and size of the item itself (a link is not followed); size 0 for anything but a
 // regular file. Throws FileError when the item cannot be examined (Missing is no error).
 struct FileStatus {
@@ -47,10 +51,14 @@ FileStatus lstatStatus(const QString& path);
 void makeDirectory(const QString& path, int mode);
 
 // The steps of writeAtomically, in order (syncFolder only with fsyncDirectory).
-enum class AtomicWriteStep { createTemporary, writeBytes, syncFile, replace, syncFolder };
+enum class AtomicWriteStep { createTemporary,
+                             writeBytes,
+                             syncFile,
+                             replace,
+                             syncFolder };
 
 struct WriteOptions {
-    int mode = 0644;          // permission bits of the new file
+    int mode = 0644;  // permission bits of the new file
     bool fsyncDirectory = true;
     // Told of each step before it runs; may throw to make that step fail (tests fail every
     // step of a store's save this way).
@@ -79,7 +87,7 @@ void copyFile(const QString& from, const QString& to);
 // EEXIST when anything is there) with these permission bits, fsynced. A partly written
 // copy is removed; `from` names the source in errors.
 void copyIntoNew(int sourceFd, const QString& from, const QString& to, int mode);
-void removeRecursively(const QString& path);             // no error when missing
+void removeRecursively(const QString& path);  // no error when missing
 // Renames in one step, never replacing: fails with FileError(EEXIST) when anything exists
 // at `to` (renameat2 with RENAME_NOREPLACE), so a folder that appeared meanwhile is kept.
 void renameNoReplace(const QString& from, const QString& to);

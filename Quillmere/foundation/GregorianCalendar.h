@@ -12,15 +12,15 @@ namespace qm {
 
 struct CalendarDay {
     int year = 0;
-    int month = 0;     // 1 to 12
-    int day = 0;       // 1 to 31
-    int weekday = 0;   // 1 = Sunday … 7 = Saturday
+    int month = 0;    // 1 to 12
+    int day = 0;      // 1 to 31
+    int weekday = 0;  // 1 = Sunday … 7 = Saturday
     bool operator==(const CalendarDay&) const = default;
 };
 
 class GregorianCalendar {
 public:
-    GregorianCalendar() = default;                          // the current time zone
+    GregorianCalendar() = default;  // the current time zone
     explicit GregorianCalendar(QByteArray zoneId) : m_zone(std::move(zoneId)) {}
 
     // The first moment of the day y-m-d, computed leniently (2026-02-30 rolls over into March;
@@ -39,7 +39,7 @@ public:
     std::optional<QString> format(const QDateTime& moment, const QString& pattern, const char* locale) const;
 
 private:
-    QByteArray m_zone;   // empty: the current time zone
+    QByteArray m_zone;  // empty: the current time zone
 };
 
 }  // namespace qm

@@ -13,7 +13,7 @@
 namespace qm {
 
 namespace {
-constexpr qint64 kReferenceEpochMSecs = 978307200000LL;   // 2001-01-01T00:00:00Z
+constexpr qint64 kReferenceEpochMSecs = 978307200000LL;  // 2001-01-01T00:00:00Z
 
 bool isHex(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -43,7 +43,7 @@ struct Crypto {
     decltype(&EVP_DigestInit_ex) init = nullptr;
     decltype(&EVP_DigestUpdate) update = nullptr;
     decltype(&EVP_DigestFinal_ex) final = nullptr;
-    EVP_MD* sha256 = nullptr;   // fetched once: an implicit fetch per call costs more than a short text
+    EVP_MD* sha256 = nullptr;  // fetched once: an implicit fetch per call costs more than a short text
 };
 
 template <class F> void bind(void* library, F& function, const char* name) {
@@ -76,8 +76,7 @@ QByteArray sha256(QByteArrayView bytes) {
     const Crypto& c = crypto();
     QByteArray out(32, Qt::Uninitialized);
     unsigned int length = 0;
-    if (!c.sha256 || !c.digest(bytes.data(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(out.data()),
-                               &length, c.sha256, nullptr) ||
+    if (!c.sha256 || !c.digest(bytes.data(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(out.data()), &length, c.sha256, nullptr) ||
         length != 32)
         throw std::runtime_error("SHA-256 is not available");
     return out;

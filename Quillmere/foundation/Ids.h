@@ -12,17 +12,17 @@ namespace qm {
 // instructions; the one digest implementation of the program. Throws std::runtime_error
 // when libcrypto cannot be loaded.
 QByteArray sha256(QByteArrayView bytes);
-QString sha256Hex(QByteArrayView bytes);   // lower-case hex
+QString sha256Hex(QByteArrayView bytes);  // lower-case hex
 
 // The same digest over data that comes in pieces (a file read in blocks).
 class Sha256 {
 public:
-    Sha256();   // throws std::runtime_error like sha256()
+    Sha256();  // throws std::runtime_error like sha256()
     ~Sha256();
     Sha256(const Sha256&) = delete;
     Sha256& operator=(const Sha256&) = delete;
     void addData(QByteArrayView bytes);
-    QByteArray result();   // the digest of everything added; nothing may be added after it
+    QByteArray result();  // the digest of everything added; nothing may be added after it
 
 private:
     void* m_context;
@@ -41,6 +41,6 @@ QDateTime fromReferenceSeconds(double seconds);
 // Strict ISO 8601 internet date-time ("2026-12-16T03:55:05Z", optional fraction,
 // "Z" or "+hh:mm"); nullopt when anything else.
 std::optional<QDateTime> parseIso8601(const QString& text);
-QString formatIso8601(const QDateTime& t);   // UTC with "Z", whole seconds
+QString formatIso8601(const QDateTime& t);  // UTC with "Z", whole seconds
 
 }  // namespace qm

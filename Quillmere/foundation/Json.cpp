@@ -85,7 +85,7 @@ JsonValue::JsonValue(JsonValue&& o) noexcept { take(std::move(o)); }
 
 JsonValue& JsonValue::operator=(const JsonValue& o) {
     if (this != &o) {
-        JsonValue c(o);   // o may live inside this value
+        JsonValue c(o);  // o may live inside this value
         destroy();
         m_type = JsonType::Null;
         take(std::move(c));
@@ -95,7 +95,7 @@ JsonValue& JsonValue::operator=(const JsonValue& o) {
 
 JsonValue& JsonValue::operator=(JsonValue&& o) noexcept {
     if (this != &o) {
-        JsonValue t(std::move(o));   // o may live inside this value
+        JsonValue t(std::move(o));  // o may live inside this value
         destroy();
         m_type = JsonType::Null;
         take(std::move(t));

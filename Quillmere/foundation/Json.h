@@ -42,14 +42,19 @@ private:
     int64_t m_limit;
 };
 
-enum class JsonType : uint8_t { Null, Bool, Number, String, Array, Object };
+enum class JsonType : uint8_t { Null,
+                                Bool,
+                                Number,
+                                String,
+                                Array,
+                                Object };
 
 class JsonValue {
 public:
     using Items = std::vector<JsonValue>;
     using Members = std::vector<std::pair<QString, JsonValue>>;
 
-    JsonValue() noexcept {}                      // null
+    JsonValue() noexcept {}  // null
     JsonValue(const JsonValue& o);
     JsonValue(JsonValue&& o) noexcept;
     JsonValue& operator=(const JsonValue& o);
@@ -73,7 +78,7 @@ public:
     bool toBool() const { return m_bool; }
     // Each accessor answers an empty value for a value of another type.
     const QByteArray& numberLiteral() const { return m_type == JsonType::Number ? m_text : noText(); }
-    double toDouble() const;   // nearest double; +-inf when the literal overflows
+    double toDouble() const;  // nearest double; +-inf when the literal overflows
     const QString& toString() const { return m_type == JsonType::String ? m_string : noString(); }
     const Items& items() const { return m_type == JsonType::Array ? m_items : noItems(); }
     Items& items() { return m_type == JsonType::Array ? m_items : scratchItems(); }
@@ -87,9 +92,9 @@ public:
 private:
     // One payload per value, chosen by the type: a parsed document holds millions of these.
     void destroy() noexcept;
-    void take(JsonValue&& o) noexcept;   // into a destroyed (or never made) payload
+    void take(JsonValue&& o) noexcept;  // into a destroyed (or never made) payload
     void copy(const JsonValue& o);
-    void become(JsonType t) noexcept;    // an empty payload of that type
+    void become(JsonType t) noexcept;  // an empty payload of that type
     static const QByteArray& noText();
     static const QString& noString();
     static const Items& noItems();
@@ -101,10 +106,10 @@ private:
     JsonType m_type = JsonType::Null;
     bool m_bool = false;
     union {
-        QByteArray m_text;   // Number: the literal
-        QString m_string;    // String
-        Items m_items;       // Array
-        Members m_members;   // Object
+        QByteArray m_text;  // Number: the literal
+        QString m_string;   // String
+        Items m_items;      // Array
+        Members m_members;  // Object
     };
 };
 
@@ -130,19 +135,19 @@ public:
     JsonType type() const { return m_v->type(); }
     bool isNull() const { return m_v->isNull(); }
 
-    JsonNode operator[](const QString& key) const;                // required key of an object
-    std::optional<JsonNode> optional(const QString& key) const;   // absent or null -> nullopt
-    bool contains(const QString& key) const;                      // present (null counts)
-    std::vector<JsonNode> elements() const;                       // requires an array
-    std::vector<std::pair<QString, JsonNode>> members() const;    // requires an object
-    QStringList keys() const;                                     // requires an object
-    size_t size() const;                                          // array or object size
+    JsonNode operator[](const QString& key) const;               // required key of an object
+    std::optional<JsonNode> optional(const QString& key) const;  // absent or null -> nullopt
+    bool contains(const QString& key) const;                     // present (null counts)
+    std::vector<JsonNode> elements() const;                      // requires an array
+    std::vector<std::pair<QString, JsonNode>> members() const;   // requires an object
+    QStringList keys() const;                                    // requires an object
+    size_t size() const;                                         // array or object size
 
     QString toString() const;
     bool toBool() const;
-    double toDouble() const;            // any finite number
-    int64_t toInt64() const;            // whole number within int64
-    int toInt() const;                  // whole number within int32
+    double toDouble() const;                        // any finite number
+    int64_t toInt64() const;                        // whole number within int64
+    int toInt() const;                              // whole number within int32
     int64_t toInt(int64_t min, int64_t max) const;  // whole number within [min, max]
 
     [[noreturn]] void fail(const QString& message) const;
@@ -157,11 +162,11 @@ private:
                    qsizetype index) const;
 
     const JsonValue* m_v;
-    std::shared_ptr<const Segment> m_parent;   // null at the root
-    const QString* m_key = nullptr;            // key in the parent object (points into the tree)
-    qsizetype m_index = -1;                    // index in the parent array
-    QString m_rootPath;                        // path given for a root node
-    mutable std::optional<QString> m_path;     // rendered on demand
+    std::shared_ptr<const Segment> m_parent;        // null at the root
+    const QString* m_key = nullptr;                 // key in the parent object (points into the tree)
+    qsizetype m_index = -1;                         // index in the parent array
+    QString m_rootPath;                             // path given for a root node
+    mutable std::optional<QString> m_path;          // rendered on demand
     mutable std::shared_ptr<const Segment> m_self;  // shared by this node's children
 };
 
@@ -170,7 +175,7 @@ QString typeName(JsonType t);
 
 struct WriteOptions {
     bool sortKeys = true;
-    bool escapeSlash = false;    // write "/" as "\/"
+    bool escapeSlash = false;  // write "/" as "\/"
     bool indented = false;
     int indent = 2;
     // Used when indented; compact output always writes ":". Foundation's prettyPrinted

@@ -22,7 +22,10 @@ Decimal decompose(const QByteArray& s) {
     Decimal d;
     const char* p = s.constData();
     const char* end = p + s.size();
-    if (p < end && *p == '-') { d.negative = true; ++p; }
+    if (p < end && *p == '-') {
+        d.negative = true;
+        ++p;
+    }
     int64_t fractionDigits = 0;
     for (; p < end && isDigit(*p); ++p)
         if (!(d.digits.empty() && *p == '0')) d.digits.push_back(*p);
@@ -38,10 +41,13 @@ Decimal decompose(const QByteArray& s) {
         bool negExp = false;
         if (p < end && (*p == '+' || *p == '-')) negExp = *p++ == '-';
         for (; p < end && isDigit(*p); ++p)
-            if (exp < 1'000'000'000) exp = exp * 10 + (*p - '0');   // saturate; far beyond any double
+            if (exp < 1'000'000'000) exp = exp * 10 + (*p - '0');  // saturate; far beyond any double
         if (negExp) exp = -exp;
     }
-    while (!d.digits.empty() && d.digits.back() == '0') { d.digits.pop_back(); ++exp; }
+    while (!d.digits.empty() && d.digits.back() == '0') {
+        d.digits.pop_back();
+        ++exp;
+    }
     d.exponent = exp - fractionDigits;
     return d;
 }
@@ -53,8 +59,9 @@ size_t scanNumber(const char* p, const char* end) {
     if (p < end && *p == '-') ++p;
     if (p >= end) return 0;
     if (*p == '0') ++p;
-    else if (*p >= '1' && *p <= '9') { while (p < end && isDigit(*p)) ++p; }
-    else return 0;
+    else if (*p >= '1' && *p <= '9') {
+        while (p < end && isDigit(*p)) ++p;
+    } else return 0;
     if (p < end && *p == '.') {
         const char* f = ++p;
         while (p < end && isDigit(*p)) ++p;
@@ -86,7 +93,10 @@ Whole wholeValue(const QByteArray& literal, int64_t& out) {
         return Whole::Yes;
     }
     const Decimal d = decompose(literal);
-    if (d.digits.empty()) { out = 0; return Whole::Yes; }
+    if (d.digits.empty()) {
+        out = 0;
+        return Whole::Yes;
+    }
     if (d.exponent < 0) return Whole::NotWhole;
     if (int64_t(d.digits.size()) + d.exponent > 19) return Whole::OutOfRange;
     unsigned __int128 v = 0;

@@ -10,7 +10,9 @@ namespace qm::json::detail {
 size_t scanNumber(const char* p, const char* end);
 bool isNumberLiteral(const QByteArray& s);
 
-enum class Whole { Yes, NotWhole, OutOfRange };
+enum class Whole { Yes,
+                   NotWhole,
+                   OutOfRange };
 // Exact: "1.0", "1e2" and "-0" are whole; "1.5" is not; beyond int64 is out of range.
 Whole wholeValue(const QByteArray& literal, int64_t& out);
 // Nearest double; +-inf on overflow, +-0 on underflow.

@@ -154,7 +154,7 @@ bool JsonReader::nextMemberPlain(QByteArrayView& key, bool& plain) {
         plain = true;
         m_p = p + 1;
     } else {
-        readString();   // checks it, or fails with the reason
+        readString();  // checks it, or fails with the reason
         key = {};
         plain = false;
     }
@@ -191,7 +191,7 @@ qsizetype JsonReader::decodeString(QString& out, qsizetype size) {
         const char* quote = static_cast<const char*>(std::memchr(m_p, '"', size_t(m_end - m_p)));
         const auto* s = reinterpret_cast<const unsigned char*>(m_p);
         const auto* e = reinterpret_cast<const unsigned char*>(quote ? quote : m_end);
-        out.resize(size + (e - s) + 2);   // and two units for an escape at its end
+        out.resize(size + (e - s) + 2);  // and two units for an escape at its end
         char16_t* const base = reinterpret_cast<char16_t*>(out.data());
         char16_t* o = base + size;
         while (s < e) {
@@ -219,9 +219,15 @@ qsizetype JsonReader::decodeString(QString& out, qsizetype size) {
                 // Hangul and CJK: runs of three-byte sequences, taken in one loop.
                 bool bad = false;
                 do {
-                    if (e - s < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) { bad = true; break; }
+                    if (e - s < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) {
+                        bad = true;
+                        break;
+                    }
                     const char32_t cp = ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-                    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) { bad = true; break; }   // overlong or a surrogate
+                    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) {
+                        bad = true;
+                        break;
+                    }  // overlong or a surrogate
                     *o++ = char16_t(cp);
                     s += 3;
                 } while (s < e && (*s & 0xF0) == 0xE0);
@@ -327,7 +333,10 @@ void JsonReader::skipParsed(int depth) {
         checkDepth(depth + 1);
         ++m_p;
         skipSpace();
-        if (m_p < m_end && *m_p == '}') { ++m_p; return; }
+        if (m_p < m_end && *m_p == '}') {
+            ++m_p;
+            return;
+        }
         for (;;) {
             skipSpace();
             if (m_p >= m_end || *m_p != '"') unexpected("a string key");
@@ -345,7 +354,10 @@ void JsonReader::skipParsed(int depth) {
                 if (m_p < m_end && *m_p == '}') fail(QStringLiteral("trailing comma in object"));
                 continue;
             }
-            if (m_p < m_end && *m_p == '}') { ++m_p; return; }
+            if (m_p < m_end && *m_p == '}') {
+                ++m_p;
+                return;
+            }
             unexpected("',' or '}'");
         }
     }
@@ -353,7 +365,10 @@ void JsonReader::skipParsed(int depth) {
         checkDepth(depth + 1);
         ++m_p;
         skipSpace();
-        if (m_p < m_end && *m_p == ']') { ++m_p; return; }
+        if (m_p < m_end && *m_p == ']') {
+            ++m_p;
+            return;
+        }
         for (;;) {
             skipSpace();
             skipParsed(depth + 1);
@@ -364,11 +379,17 @@ void JsonReader::skipParsed(int depth) {
                 if (m_p < m_end && *m_p == ']') fail(QStringLiteral("trailing comma in array"));
                 continue;
             }
-            if (m_p < m_end && *m_p == ']') { ++m_p; return; }
+            if (m_p < m_end && *m_p == ']') {
+                ++m_p;
+                return;
+            }
             unexpected("',' or ']'");
         }
     }
-    case '"': ++m_p; decodeString(m_scratch, 0); return;
+    case '"':
+        ++m_p;
+        decodeString(m_scratch, 0);
+        return;
     case 't': literal("true"); return;
     case 'f': literal("false"); return;
     case 'n': literal("null"); return;
@@ -439,7 +460,10 @@ JsonValue JsonReader::parseArray(int depth) {
     ++m_p;
     JsonValue arr = JsonValue::array();
     skipSpace();
-    if (m_p < m_end && *m_p == ']') { ++m_p; return arr; }
+    if (m_p < m_end && *m_p == ']') {
+        ++m_p;
+        return arr;
+    }
     while (m_itemScratch.size() <= size_t(depth)) m_itemScratch.emplace_back();
     auto& items = m_itemScratch[size_t(depth)];
     items.clear();
@@ -453,7 +477,10 @@ JsonValue JsonReader::parseArray(int depth) {
             if (m_p < m_end && *m_p == ']') fail(QStringLiteral("trailing comma in array"));
             continue;
         }
-        if (m_p < m_end && *m_p == ']') { ++m_p; break; }
+        if (m_p < m_end && *m_p == ']') {
+            ++m_p;
+            break;
+        }
         unexpected("',' or ']'");
     }
     arr.items().assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
@@ -501,7 +528,10 @@ void JsonReader::removeDuplicateKeys(std::vector<std::pair<QString, JsonValue>>&
     if (n <= 8) {
         for (size_t i = 1; i < n && !repeated; ++i)
             for (size_t j = 0; j < i; ++j)
-                if (members[i].first == members[j].first) { repeated = true; break; }
+                if (members[i].first == members[j].first) {
+                    repeated = true;
+                    break;
+                }
     } else {
         size_t size = 16;
         while (size < 2 * n) size *= 2;
@@ -528,7 +558,10 @@ JsonValue JsonReader::parseObject(int depth) {
     ++m_p;
     JsonValue obj = JsonValue::object();
     skipSpace();
-    if (m_p < m_end && *m_p == '}') { ++m_p; return obj; }
+    if (m_p < m_end && *m_p == '}') {
+        ++m_p;
+        return obj;
+    }
     while (m_memberScratch.size() <= size_t(depth)) m_memberScratch.emplace_back();
     auto& members = m_memberScratch[size_t(depth)];
     members.clear();
@@ -548,7 +581,10 @@ JsonValue JsonReader::parseObject(int depth) {
             if (m_p < m_end && *m_p == '}') fail(QStringLiteral("trailing comma in object"));
             continue;
         }
-        if (m_p < m_end && *m_p == '}') { ++m_p; break; }
+        if (m_p < m_end && *m_p == '}') {
+            ++m_p;
+            break;
+        }
         unexpected("',' or '}'");
     }
     removeDuplicateKeys(members);

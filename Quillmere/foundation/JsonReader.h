@@ -51,7 +51,10 @@ public:
     qsizetype offset() const { return m_p - m_begin; }
 
 private:
-    struct Container { bool object; bool first; };
+    struct Container {
+        bool object;
+        bool first;
+    };
 
     [[noreturn]] void fail(const QString& what) const;
     [[noreturn]] void failAt(const char* at, const QString& what) const;
@@ -92,10 +95,10 @@ private:
     int m_maxDepth;
     int64_t m_values = 0;
     int64_t m_maxValues;
-    std::vector<Container> m_stack;   // containers opened with beginObject / beginArray
+    std::vector<Container> m_stack;    // containers opened with beginObject / beginArray
     QString m_scratch;                 // decoded text of tree strings and keys
     std::vector<uint32_t> m_keySlots;  // open addressing over an object's keys (index + 1)
-    std::unique_ptr<KeyCache> m_keys;   // made at the first key
+    std::unique_ptr<KeyCache> m_keys;  // made at the first key
     // Members and elements gathered per nesting level, then moved into a container of the
     // exact size: one allocation per object or array instead of one per doubling.
     std::deque<JsonValue::Members> m_memberScratch;

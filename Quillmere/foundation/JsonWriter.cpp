@@ -34,7 +34,10 @@ private:
 
     void array(const JsonValue& v, int depth) {
         const auto& items = v.items();
-        if (items.empty()) { m_out += "[]"; return; }
+        if (items.empty()) {
+            m_out += "[]";
+            return;
+        }
         m_out += '[';
         for (size_t i = 0; i < items.size(); ++i) {
             if (i) m_out += ',';
@@ -47,7 +50,10 @@ private:
 
     void object(const JsonValue& v, int depth) {
         const auto& members = v.members();
-        if (members.empty()) { m_out += "{}"; return; }
+        if (members.empty()) {
+            m_out += "{}";
+            return;
+        }
         std::vector<const std::pair<QString, JsonValue>*> order;
         order.reserve(members.size());
         for (const auto& m : members) order.push_back(&m);
@@ -98,7 +104,7 @@ private:
             if (c >= 0xD800 && c <= 0xDBFF && p < e && *p >= 0xDC00 && *p <= 0xDFFF) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
             } else if (c >= 0xD800 && c <= 0xDFFF) {
-                c = 0xFFFD;   // an unpaired surrogate has no UTF-8 form
+                c = 0xFFFD;  // an unpaired surrogate has no UTF-8 form
             }
             char buf[4];
             int n;

@@ -11,32 +11,37 @@ constexpr int kRieulFinal = 8;
 bool isLatin(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool isVowelLetter(QChar c) { return QStringLiteral("aeiou").contains(c.toLower()); }
 
-Ending digitEnding(const QString& s, qsizetype last)
-{
+Ending digitEnding(const QString& s, qsizetype last) {
     // Trailing zeros are read as the power of ten: 10 십, 100 백, 1000 천, 10000 만.
     qsizetype zeros = 0;
     qsizetype i = last;
-    while (i >= 0 && s[i] == u'0') { ++zeros; --i; }
+    while (i >= 0 && s[i] == u'0') {
+        ++zeros;
+        --i;
+    }
     if (zeros > 0 && i >= 0 && s[i].isDigit()) return Ending::consonant;  // 십, 백, 천, 만
     switch (s[last].unicode()) {
     case u'0': return Ending::consonant;  // 영
-    case u'1': case u'7': case u'8': return Ending::rieul;  // 일, 칠, 팔
-    case u'3': case u'6': return Ending::consonant;  // 삼, 육
-    default: return Ending::vowel;  // 이, 사, 오, 구
+    case u'1':
+    case u'7':
+    case u'8': return Ending::rieul;  // 일, 칠, 팔
+    case u'3':
+    case u'6': return Ending::consonant;  // 삼, 육
+    default: return Ending::vowel;        // 이, 사, 오, 구
     }
 }
 
-Ending letterName(QChar c)
-{
+Ending letterName(QChar c) {
     switch (c.toUpper().unicode()) {
-    case u'L': case u'R': return Ending::rieul;  // 엘, 알
-    case u'M': case u'N': return Ending::consonant;  // 엠, 엔
+    case u'L':
+    case u'R': return Ending::rieul;  // 엘, 알
+    case u'M':
+    case u'N': return Ending::consonant;  // 엠, 엔
     default: return Ending::vowel;
     }
 }
 
-Ending latinWordEnding(const QString& word)
-{
+Ending latinWordEnding(const QString& word) {
     const QString w = word.toLower();
     const qsizetype n = w.size();
     const QChar last = w[n - 1];
@@ -54,8 +59,7 @@ Ending latinWordEnding(const QString& word)
 
 }  // namespace
 
-Ending lastSound(const QString& word)
-{
+Ending lastSound(const QString& word) {
     qsizetype end = word.size() - 1;
     while (end >= 0 && (word[end].isSpace() || QStringLiteral(")]}\"'’”」』").contains(word[end]))) --end;
     if (end < 0) return Ending::vowel;
@@ -76,8 +80,7 @@ Ending lastSound(const QString& word)
     return Ending::vowel;
 }
 
-QString particle(const QString& word, Particle p)
-{
+QString particle(const QString& word, Particle p) {
     const Ending e = lastSound(word);
     const bool closed = e != Ending::vowel;
     switch (p) {

@@ -14,7 +14,9 @@ enum class Particle {
 };
 
 // How a word's last syllable ends when read aloud.
-enum class Ending { vowel, consonant, rieul };
+enum class Ending { vowel,
+                    consonant,
+                    rieul };
 
 // Hangul by its final consonant; digits as Sino-Korean numbers (1 일, 10 십, 100 백);
 // Latin letters as an abbreviation's letter names when the word is in capitals (XML: 엘),

@@ -38,7 +38,7 @@ QByteArray LocalizedStandardCollator::sortKey(const QString& s) const {
         key.resize(n);
         n = m->collator->getSortKey(u, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
     }
-    key.resize(n > 0 ? n - 1 : 0);   // without the terminating zero byte
+    key.resize(n > 0 ? n - 1 : 0);  // without the terminating zero byte
     return key;
 }
 
@@ -71,7 +71,7 @@ QString formatGroupedInteger(int64_t value) {
 }
 
 QString formatDecimal(double value, int maxFractionDigits) {
-    if (value == 0) value = 0;   // drops the sign of negative zero
+    if (value == 0) value = 0;  // drops the sign of negative zero
     auto f = decimalFormat();
     if (!f || !std::isfinite(value)) return QString::number(value, 'g', 17);
     f->setMinimumFractionDigits(0);

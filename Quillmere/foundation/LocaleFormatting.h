@@ -20,7 +20,7 @@ public:
 
     // Keys compare bytewise as their texts compare.
     QByteArray sortKey(const QString& s) const;
-    int compare(const QString& a, const QString& b) const;   // negative, zero or positive
+    int compare(const QString& a, const QString& b) const;  // negative, zero or positive
 
 private:
     struct Impl;

@@ -50,7 +50,7 @@ bool isGenuineNegative(plist_t node) {
 plist_t toNode(const PlistValue& v) {
     switch (v.type()) {
     case PlistType::Bool: return plist_new_bool(v.toBool() ? 1 : 0);
-    case PlistType::Integer: return plist_new_uint(uint64_t(v.toInt()));   // two's complement kept
+    case PlistType::Integer: return plist_new_uint(uint64_t(v.toInt()));  // two's complement kept
     case PlistType::Real: return plist_new_real(v.toReal());
     case PlistType::String: return plist_new_string(v.toString().toUtf8().constData());
     case PlistType::Data: return plist_new_data(v.toData().constData(), uint64_t(v.toData().size()));
@@ -220,7 +220,8 @@ QByteArray serialize(const PlistValue& v, Format format) {
     }
     if (!out) throw PlistError("cannot write property list");
     QByteArray bytes(out, qsizetype(length));
-    if (format == Format::Binary) plist_to_bin_free(out); else plist_to_xml_free(out);
+    if (format == Format::Binary) plist_to_bin_free(out);
+    else plist_to_xml_free(out);
     return bytes;
 }
 

@@ -12,9 +12,18 @@
 
 namespace qm::plist {
 
-class PlistError : public std::runtime_error { using std::runtime_error::runtime_error; };
+class PlistError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-enum class PlistType { Bool, Integer, Real, String, Data, Date, Array, Dictionary };
+enum class PlistType { Bool,
+                       Integer,
+                       Real,
+                       String,
+                       Data,
+                       Date,
+                       Array,
+                       Dictionary };
 
 class PlistValue {
 public:
@@ -29,7 +38,7 @@ public:
     PlistValue(const QString& s);
     PlistValue(const char* s) : PlistValue(QString::fromUtf8(s)) {}
     static PlistValue data(const QByteArray& bytes);
-    static PlistValue date(const QDateTime& t);     // stored as whole seconds since 2001
+    static PlistValue date(const QDateTime& t);  // stored as whole seconds since 2001
     static PlistValue array(std::vector<PlistValue> items = {});
     static PlistValue dictionary(std::map<QString, PlistValue> entries = {});
 
@@ -51,15 +60,16 @@ private:
     PlistType m_type = PlistType::Bool;
     bool m_bool = false;
     int64_t m_int = 0;
-    double m_real = 0;   // also the date, in seconds since 2001
+    double m_real = 0;  // also the date, in seconds since 2001
     QString m_string;
     QByteArray m_data;
     std::vector<PlistValue> m_items;
     std::map<QString, PlistValue> m_entries;
 };
 
-enum class Format { Binary, Xml };
+enum class Format { Binary,
+                    Xml };
 QByteArray serialize(const PlistValue& v, Format format);
-PlistValue deserialize(const QByteArray& bytes);   // binary or XML; throws PlistError
+PlistValue deserialize(const QByteArray& bytes);  // binary or XML; throws PlistError
 
 }  // namespace qm::plist

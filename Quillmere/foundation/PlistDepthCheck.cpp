@@ -54,7 +54,7 @@ struct BinaryTable {
         const auto h = header(object);
         if (!h || (h->kind != 0x5 && h->kind != 0x6)) return false;
         const uint64_t unit = h->kind == 0x6 ? 2 : 1;
-        if (h->pos > size || h->count > (size - h->pos) / unit) return false;   // the library refuses it
+        if (h->pos > size || h->count > (size - h->pos) / unit) return false;  // the library refuses it
         for (uint64_t i = 0; i < h->count; ++i) {
             const uint8_t* c = data + h->pos + i * unit;
             if (c[0] == 0 && (unit == 1 || c[1] == 0)) return true;
@@ -103,7 +103,13 @@ bool binaryNestingWithin(const QByteArray& bytes, int maxDepth, uint64_t maxNode
     // height -2 marks an object on the current path, so a loop is caught.
     std::vector<int> height(t.objectCount, -1);
     std::vector<uint64_t> nodes(t.objectCount, 0);
-    struct Frame { uint64_t object; std::vector<uint64_t> kids; size_t next = 0; int best = 0; uint64_t nodes = 1; };
+    struct Frame {
+        uint64_t object;
+        std::vector<uint64_t> kids;
+        size_t next = 0;
+        int best = 0;
+        uint64_t nodes = 1;
+    };
     std::vector<Frame> stack;
     auto push = [&](uint64_t object) {
         auto kids = t.children(object);
@@ -156,16 +162,25 @@ bool xmlNestingWithin(const QByteArray& bytes, int maxDepth, uint64_t maxNodes) 
             const qsizetype e = bytes.indexOf(end, i);
             i = e < 0 ? n : e;
         };
-        if (at("<!--")) { skipTo("-->"); continue; }
-        if (at("<![CDATA[")) { skipTo("]]>"); continue; }
-        if (at("</array") || at("</dict")) { if (depth > 0) --depth; continue; }
+        if (at("<!--")) {
+            skipTo("-->");
+            continue;
+        }
+        if (at("<![CDATA[")) {
+            skipTo("]]>");
+            continue;
+        }
+        if (at("</array") || at("</dict")) {
+            if (depth > 0) --depth;
+            continue;
+        }
         if (i + 1 < n && (data[i + 1] == '/' || data[i + 1] == '?' || data[i + 1] == '!')) continue;
         // Every other element but the root and the keys is a value the library builds.
         if (!at("<plist") && !at("<key") && ++nodes > maxNodes) return false;
         if (!at("<array") && !at("<dict")) continue;
         const qsizetype close = bytes.indexOf('>', i);
-        if (close < 0) return true;   // unterminated: the parser rejects it
-        if (bytes[close - 1] == '/') continue;   // empty element
+        if (close < 0) return true;             // unterminated: the parser rejects it
+        if (bytes[close - 1] == '/') continue;  // empty element
         if (++depth > maxDepth) return false;
     }
     return true;

@@ -190,7 +190,7 @@ int64_t PlistNode::toInt() const {
         return int64_t(low);
     }
     const uint64_t v = b.readUInt(o.payload, width, b.tableOffset);
-    return int64_t(v);   // 1, 2 and 4 bytes are unsigned, 8 bytes two's complement
+    return int64_t(v);  // 1, 2 and 4 bytes are unsigned, 8 bytes two's complement
 }
 
 double PlistNode::toReal() const {

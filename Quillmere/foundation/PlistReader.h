@@ -35,8 +35,8 @@ public:
 
     // Arrays and dictionaries.
     uint64_t size() const;
-    PlistNode at(uint64_t index) const;                     // array element
-    std::optional<PlistNode> find(const QString& key) const;   // dictionary value; the last duplicate wins
+    PlistNode at(uint64_t index) const;                       // array element
+    std::optional<PlistNode> find(const QString& key) const;  // dictionary value; the last duplicate wins
     // Calls fn for each element of an array, except an element object that an earlier
     // position already referred to: a forged array repeating one reference millions of
     // times costs one visit per distinct object (at most one bit per object of memory).
@@ -64,7 +64,7 @@ public:
     PlistNode root() const;
     bool isBinary() const { return !m_xml; }
 
-    struct Binary;   // the decoder of the binary form
+    struct Binary;  // the decoder of the binary form
 
 private:
     friend class PlistNode;

@@ -38,11 +38,10 @@ QString RecoverableJSONFileError::localizedDescription() const {
     switch (m_kind) {
     case Kind::RecoveryRequired:
         return m_backupAvailable
-            ? QStringLiteral("저장 파일을 읽을 수 없습니다. 정상 백업을 선택해 명시적으로 복구해 주세요.")
-            : QStringLiteral("저장 파일을 읽을 수 없고 자동 백업도 없습니다. 정상 내보내기 파일을 선택해 복구해 주세요.");
+                   ? QStringLiteral("저장 파일을 읽을 수 없습니다. 정상 백업을 선택해 명시적으로 복구해 주세요.")
+                   : QStringLiteral("저장 파일을 읽을 수 없고 자동 백업도 없습니다. 정상 내보내기 파일을 선택해 복구해 주세요.");
     case Kind::WriteLimitExceeded:
-        return QStringLiteral("새 템플릿 라이브러리가 저장 한도 ") + QString::number(m_limit / 1048576)
-            + QStringLiteral("MiB를 넘습니다. 폴더별로 내보낸 뒤 항목을 줄여 주세요.");
+        return QStringLiteral("새 템플릿 라이브러리가 저장 한도 ") + QString::number(m_limit / 1048576) + QStringLiteral("MiB를 넘습니다. 폴더별로 내보낸 뒤 항목을 줄여 주세요.");
     case Kind::ExternalModification:
         return QStringLiteral("저장 파일이 앱 밖에서 변경되었습니다. 외부 변경을 확인한 뒤 다시 열어 주세요.");
     }
@@ -70,7 +69,7 @@ std::unique_ptr<files::ExclusiveLockFile> RecoverableJSONFileCore::takeLock() co
 void RecoverableJSONFileCore::withLock(const std::function<void()>& body) const {
     const auto lock = takeLock();
     m_state->storageRefusal.reset();
-    body();   // the lock is released on both paths
+    body();  // the lock is released on both paths
 }
 
 

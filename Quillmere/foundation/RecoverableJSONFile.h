@@ -21,15 +21,17 @@ namespace qm {
 
 class RecoverableJSONFileError : public std::exception {
 public:
-    enum class Kind { RecoveryRequired, WriteLimitExceeded, ExternalModification };
+    enum class Kind { RecoveryRequired,
+                      WriteLimitExceeded,
+                      ExternalModification };
 
     static RecoverableJSONFileError recoveryRequired(bool backupAvailable);
     static RecoverableJSONFileError writeLimitExceeded(qint64 limit);
     static RecoverableJSONFileError externalModification();
 
     Kind kind() const { return m_kind; }
-    bool backupAvailable() const { return m_backupAvailable; }   // RecoveryRequired only
-    qint64 limit() const { return m_limit; }                      // WriteLimitExceeded only
+    bool backupAvailable() const { return m_backupAvailable; }  // RecoveryRequired only
+    qint64 limit() const { return m_limit; }                    // WriteLimitExceeded only
     QString localizedDescription() const;
     const char* what() const noexcept override { return m_what.c_str(); }
 
@@ -66,7 +68,7 @@ struct RecoverableJSONFileState {
 // The type-independent part: paths, the lock and the disk steps of each operation.
 class RecoverableJSONFileCore {
 public:
-    using Accept = std::function<void(const QByteArray&)>;   // decode + validate; throws
+    using Accept = std::function<void(const QByteArray&)>;  // decode + validate; throws
 
     RecoverableJSONFileCore(QString path, std::shared_ptr<RecoverableJSONFileState> state);
 
@@ -133,7 +135,7 @@ public:
             result.value = std::move(value);
         });
         if (!found) result.value.reset();
-        return result;   // never recovered: recovery always goes through restore
+        return result;  // never recovered: recovery always goes through restore
     }
 
     void save(const T& value) const {

@@ -11,7 +11,7 @@ namespace qm::text {
 
 struct Regex::Compiled {
     QString pattern;
-    std::unique_ptr<icu::RegexPattern> icu;   // immutable after compiling; matchers are per call
+    std::unique_ptr<icu::RegexPattern> icu;  // immutable after compiling; matchers are per call
 };
 
 namespace {

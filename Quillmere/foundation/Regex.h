@@ -11,13 +11,17 @@ namespace qm::text {
 
 struct RegexMatch {
     Utf16Range range;
-    std::vector<std::optional<Utf16Range>> groups;   // index 0 is the whole match
+    std::vector<std::optional<Utf16Range>> groups;  // index 0 is the whole match
     QString captured(const QString& subject, int group = 0) const;
 };
 
 class Regex {
 public:
-    enum Flag { None = 0, CaseInsensitive = 1, Multiline = 2, DotAll = 4, Comments = 8 };
+    enum Flag { None = 0,
+                CaseInsensitive = 1,
+                Multiline = 2,
+                DotAll = 4,
+                Comments = 8 };
     // Throws std::invalid_argument when the pattern does not compile.
     explicit Regex(const QString& pattern, int flags = None);
     const QString& pattern() const;
@@ -30,7 +34,8 @@ public:
     QString replaceAll(const QString& s, const QString& replacementTemplate) const;
     // Calls fn for each match; fn returns the replacement text.
     template <class F> QString replaceEach(const QString& s, F fn) const {
-        QString out; qsizetype last = 0;
+        QString out;
+        qsizetype last = 0;
         for (const auto& m : allMatches(s)) {
             out += s.mid(last, m.range.location - last);
             out += fn(m);

@@ -15,7 +15,7 @@ QDateTime processStartTime() {
         QFile system(QStringLiteral("/proc/stat"));
         if (!stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly)) return QDateTime::currentDateTimeUtc();
         const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');   // the command name may hold spaces
+        const qsizetype close = line.lastIndexOf(')');  // the command name may hold spaces
         const QList<QByteArray> fields = line.mid(close + 2).split(' ');
         bool ok = false;
         const qint64 ticks = fields.size() > 19 ? fields[19].toLongLong(&ok) : 0;

@@ -40,7 +40,8 @@ std::optional<Utf16Range> canonicalFind(const QString& haystack, const QString& 
 // How a canonical search compares grapheme clusters: exactly (canonical equivalence only), or
 // also ignoring letter case (each cluster fully case-folded, then NFC). Nothing else is folded:
 // accents and character widths still count.
-enum class CanonicalMatching { exact, caseInsensitive };
+enum class CanonicalMatching { exact,
+                               caseInsensitive };
 
 // A haystack prepared once for many canonical searches (per keystroke over a long text):
 // each cluster's key and the boundaries are computed here, a search only scans the keys.
@@ -68,9 +69,9 @@ QString foldCase(const QString& s);
 QString toUpperFull(const QString& s, const char* locale = "");
 QString toLowerFull(const QString& s, const char* locale = "");
 
-bool isUnicodeWhitespace(char32_t c);          // White_Space property
-bool isWhitespaceOrNewline(char32_t c);        // White_Space plus line separators
-QString trimmedUnicode(const QString& s);      // strips White_Space at both ends
+bool isUnicodeWhitespace(char32_t c);      // White_Space property
+bool isWhitespaceOrNewline(char32_t c);    // White_Space plus line separators
+QString trimmedUnicode(const QString& s);  // strips White_Space at both ends
 // Space, tab and every other space separator (Zs, U+3000 included); no line breaks.
 bool isHorizontalWhitespace(char32_t c);
 QString trimmedHorizontalWhitespace(const QString& s);
@@ -78,10 +79,10 @@ QString trimmedHorizontalWhitespace(const QString& s);
 QString trimmedWhitespaceAndNewlines(const QString& s);
 
 // Unicode properties of one code point.
-bool isAlphabetic(char32_t c);           // Alphabetic
-bool isEmoji(char32_t c);                // Emoji
-bool hasEmojiPresentation(char32_t c);   // Emoji_Presentation
-bool isLatinScript(char32_t c);          // Script=Latin, as \p{Latin} tests it
+bool isAlphabetic(char32_t c);          // Alphabetic
+bool isEmoji(char32_t c);               // Emoji
+bool hasEmojiPresentation(char32_t c);  // Emoji_Presentation
+bool isLatinScript(char32_t c);         // Script=Latin, as \p{Latin} tests it
 
 // "Standard contains" for user-level search: case- and diacritic-insensitive (full case
 // folding, nonspacing marks removed after canonical decomposition), and a match never

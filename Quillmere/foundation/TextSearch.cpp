@@ -19,8 +19,8 @@ namespace {
 
 struct KeyedText {
     QString key;
-    std::vector<qsizetype> keyBounds;    // cluster boundaries in key, one more than clusters
-    std::vector<qsizetype> origBounds;   // the same boundaries in the original string
+    std::vector<qsizetype> keyBounds;   // cluster boundaries in key, one more than clusters
+    std::vector<qsizetype> origBounds;  // the same boundaries in the original string
 };
 
 using KeyFn = void (*)(QStringView cluster, QString& out);
@@ -49,10 +49,16 @@ icu::UnicodeString viewOf(QStringView s) {
 
 void canonicalKey(QStringView cluster, QString& out) {
     // Code points below U+0300 never change under NFC on their own.
-    if (allBelow(cluster, 0x300)) { out += cluster; return; }
+    if (allBelow(cluster, 0x300)) {
+        out += cluster;
+        return;
+    }
     UErrorCode st = U_ZERO_ERROR;
     const icu::UnicodeString n = nfcNormalizer().normalize(viewOf(cluster), st);
-    if (U_FAILURE(st)) { out += cluster; return; }
+    if (U_FAILURE(st)) {
+        out += cluster;
+        return;
+    }
     out += fromIcu(n);
 }
 
@@ -65,12 +71,18 @@ void caseFoldedCanonicalKey(QStringView cluster, QString& out) {
         for (QChar c : cluster) out += (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
         return;
     }
-    if (cluster.size() == 1 && isHangulSyllable(cluster[0].unicode())) { out += cluster; return; }
+    if (cluster.size() == 1 && isHangulSyllable(cluster[0].unicode())) {
+        out += cluster;
+        return;
+    }
     icu::UnicodeString u = viewOf(cluster);
     u.foldCase(U_FOLD_CASE_DEFAULT);
     UErrorCode st = U_ZERO_ERROR;
     const icu::UnicodeString n = nfcNormalizer().normalize(u, st);
-    if (U_FAILURE(st)) { out += cluster; return; }
+    if (U_FAILURE(st)) {
+        out += cluster;
+        return;
+    }
     out += fromIcu(n);
 }
 
@@ -83,7 +95,10 @@ void standardKey(QStringView cluster, QString& out) {
     }
     // A precomposed syllable folds to itself and decomposes into jamo, none of them a mark:
     // it is its own key, without the three passes through ICU below.
-    if (cluster.size() == 1 && isHangulSyllable(cluster[0].unicode())) { out += cluster; return; }
+    if (cluster.size() == 1 && isHangulSyllable(cluster[0].unicode())) {
+        out += cluster;
+        return;
+    }
     // Full-width Latin letters, digits and signs (typed in a Korean input mode) are the
     // ordinary ones.
     QString narrowed;
@@ -97,7 +112,10 @@ void standardKey(QStringView cluster, QString& out) {
     u.foldCase(U_FOLD_CASE_DEFAULT);
     UErrorCode st = U_ZERO_ERROR;
     icu::UnicodeString d = nfdNormalizer().normalize(u, st);
-    if (U_FAILURE(st)) { out += cluster; return; }
+    if (U_FAILURE(st)) {
+        out += cluster;
+        return;
+    }
     icu::UnicodeString stripped;
     for (int32_t i = 0; i < d.length();) {
         const UChar32 c = d.char32At(i);

@@ -4,8 +4,7 @@
 
 namespace qm {
 
-QString localizedDescription(AutomationError error)
-{
+QString localizedDescription(AutomationError error) {
     switch (error) {
     case AutomationError::noScrivel:
         return QStringLiteral("실행 중인 %1 앱을 찾지 못했습니다. %1 문서를 연 뒤 다시 시도해 주세요.").arg(hostName());
@@ -37,13 +36,11 @@ QString localizedDescription(AutomationError error)
     return {};
 }
 
-QString readOnlyDocumentMessage()
-{
+QString readOnlyDocumentMessage() {
     return QStringLiteral("현재 %1 문서가 읽기 전용으로 열려 있어 입력하지 않았습니다. 편집할 수 있게 연 뒤 다시 실행해 주세요.").arg(hostName());
 }
 
-QString lineSpacingUnavailableInTextMessage()
-{
+QString lineSpacingUnavailableInTextMessage() {
     return QStringLiteral("%1 문서에서 현재 줄간격을 확인하지 못했습니다. 문단 줄간격을 비율(%)로 지정한 뒤 다시 시도하거나, 설정에서 ‘직접 설정’을 선택해 주세요.").arg(hostName());
 }
 

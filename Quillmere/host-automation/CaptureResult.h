@@ -12,8 +12,8 @@ namespace qm {
 
 struct CaptureResult {
     QString text;
-    QString method;   // the status line of the path taken
-    std::optional<std::vector<StoredPasteboardItem>> pasteboardItems;   // only when copied
+    QString method;                                                    // the status line of the path taken
+    std::optional<std::vector<StoredPasteboardItem>> pasteboardItems;  // only when copied
     std::optional<DocumentTextRange> selectionRange;
     std::optional<QUuid> documentToken;
     std::optional<QUuid> currentSelectionToken;

@@ -5,7 +5,7 @@ namespace qm {
 std::optional<PasteboardItem> ClipboardWriteSafety::preparedItem(const StoredPasteboardItem& item) {
     PasteboardItem out;
     for (const auto& [type, bytes] : item.dataByType) {
-        if (type.isEmpty()) return std::nullopt;   // a type without a name cannot be set
+        if (type.isEmpty()) return std::nullopt;  // a type without a name cannot be set
         out[type] = bytes;
     }
     return out;
@@ -13,7 +13,7 @@ std::optional<PasteboardItem> ClipboardWriteSafety::preparedItem(const StoredPas
 
 PasteboardItem ClipboardWriteSafety::plainTextItem(const QString& text) {
     QByteArray bytes = text.toUtf8();
-    if (bytes.isNull()) bytes = QByteArray("");   // an empty text is still a text
+    if (bytes.isNull()) bytes = QByteArray("");  // an empty text is still a text
     return {{pasteboard_types::plainText, bytes}};
 }
 
@@ -23,7 +23,7 @@ std::optional<std::vector<PasteboardItem>> ClipboardWriteSafety::capturedItems(c
     std::vector<PasteboardItem> copy;
     copy.reserve(current->size());
     for (const auto& item : *current) {
-        PasteboardItem rebuilt;   // same types in the same order
+        PasteboardItem rebuilt;  // same types in the same order
         for (const auto& [type, bytes] : item) {
             if (type.isEmpty()) return std::nullopt;
             rebuilt[type] = bytes;

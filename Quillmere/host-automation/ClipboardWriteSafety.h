@@ -13,7 +13,8 @@
 namespace qm {
 
 struct ClipboardWriteSafetyResult {
-    enum class Kind { written, failed };
+    enum class Kind { written,
+                      failed };
 
     static ClipboardWriteSafetyResult written(int64_t changeCount) { return {Kind::written, changeCount, true}; }
     static ClipboardWriteSafetyResult failed(bool previousClipboardRestored) {

@@ -5,13 +5,11 @@
 namespace qm::DocumentSafety {
 
 std::optional<text::Utf16Range> verifiedRange(const QString& expected, std::optional<text::Utf16Range> preferred,
-                                              const QString& document)
-{
+                                              const QString& document) {
     if (expected.isEmpty() || !preferred) return std::nullopt;
     const qsizetype total = document.size();
     const auto r = *preferred;
-    if (r.location < 0 || r.length < 0 || r.location == kNotFound || r.location > total
-        || r.length > total - r.location)
+    if (r.location < 0 || r.length < 0 || r.location == kNotFound || r.location > total || r.length > total - r.location)
         return std::nullopt;
     if (!text::canonicallyEqual(document.mid(r.location, r.length), expected)) return std::nullopt;
 
@@ -22,8 +20,7 @@ std::optional<text::Utf16Range> verifiedRange(const QString& expected, std::opti
     return r;
 }
 
-const char* caseName(ActivationFailure failure)
-{
+const char* caseName(ActivationFailure failure) {
     switch (failure) {
     case ActivationFailure::targetUnavailable: return "targetUnavailable";
     case ActivationFailure::requestDenied: return "requestDenied";
@@ -32,8 +29,7 @@ const char* caseName(ActivationFailure failure)
     return "";
 }
 
-ProcessSelection selectScrivelProcess(const std::vector<int64_t>& pids)
-{
+ProcessSelection selectScrivelProcess(const std::vector<int64_t>& pids) {
     std::set<int64_t> distinct;
     for (int64_t pid : pids)
         if (pid > 0) distinct.insert(pid);

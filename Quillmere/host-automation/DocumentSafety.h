@@ -19,14 +19,18 @@ std::optional<text::Utf16Range> verifiedRange(const QString& expected, std::opti
                                               const QString& document);
 
 // Why bringing the host to the front stopped; only ever logged, by its case name.
-enum class ActivationFailure { targetUnavailable, requestDenied, timedOut };
+enum class ActivationFailure { targetUnavailable,
+                               requestDenied,
+                               timedOut };
 const char* caseName(ActivationFailure failure);
 
 // The choice among candidate host process identifiers.
 struct ProcessSelection {
-    enum class Kind { selected, none, ambiguous };
+    enum class Kind { selected,
+                      none,
+                      ambiguous };
     Kind kind = Kind::none;
-    int64_t pid = 0;   // only for selected
+    int64_t pid = 0;  // only for selected
     bool operator==(const ProcessSelection&) const = default;
 };
 

@@ -18,8 +18,7 @@ struct DocumentTextRange {
     static DocumentTextRange fromJson(const json::JsonNode& node);
 };
 
-inline size_t qHash(const DocumentTextRange& r, size_t seed = 0) noexcept
-{
+inline size_t qHash(const DocumentTextRange& r, size_t seed = 0) noexcept {
     return qHashMulti(seed, r.location, r.length);
 }
 

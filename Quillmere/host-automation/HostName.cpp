@@ -7,21 +7,18 @@ namespace qm {
 
 namespace {
 QMutex g_mutex;
-QString& storedName()
-{
+QString& storedName() {
     static QString name = ScrivelHostProfileConfig::defaultProfile().displayName;
     return name;
 }
 }  // namespace
 
-QString hostName()
-{
+QString hostName() {
     QMutexLocker lock(&g_mutex);
     return storedName();
 }
 
-void setHostName(const QString& displayName)
-{
+void setHostName(const QString& displayName) {
     QMutexLocker lock(&g_mutex);
     storedName() = displayName;
 }

@@ -14,12 +14,15 @@ namespace qm {
 
 class HymnImagePasteboardPayload {
 public:
-    static constexpr double kDisplayWidth = 420;            // points, for insertion and copy
-    static constexpr qint64 kMaximumFileBytes = 64 << 20;   // a score picture is a few MB
+    static constexpr double kDisplayWidth = 420;           // points, for insertion and copy
+    static constexpr qint64 kMaximumFileBytes = 64 << 20;  // a score picture is a few MB
 
     class PayloadError : public std::exception {
     public:
-        enum class Kind { unreadableImage, invalidDimensions, unsupportedImageType, representationFailed };
+        enum class Kind { unreadableImage,
+                          invalidDimensions,
+                          unsupportedImageType,
+                          representationFailed };
         explicit PayloadError(Kind kind);
         Kind kind() const { return m_kind; }
         QString message() const;

@@ -3,13 +3,11 @@
 
 namespace qm {
 
-bool NativeScrivelAXElementAccess::isSameElement(const Element& a, const Element& b) const
-{
+bool NativeScrivelAXElementAccess::isSameElement(const Element& a, const Element& b) const {
     return m_ax.isSameElement(a, b);
 }
 
-std::optional<AxElement> NativeScrivelAXElementAccess::parent(const Element& e) const
-{
+std::optional<AxElement> NativeScrivelAXElementAccess::parent(const Element& e) const {
     if (m_cache)
         if (auto known = m_cache->parent(e)) return known;
     auto parent = m_ax.elementAttribute(e, ax::attr::Parent).optional();
@@ -17,18 +15,15 @@ std::optional<AxElement> NativeScrivelAXElementAccess::parent(const Element& e) 
     return parent;
 }
 
-std::optional<std::vector<AxElement>> NativeScrivelAXElementAccess::children(const Element& e) const
-{
+std::optional<std::vector<AxElement>> NativeScrivelAXElementAccess::children(const Element& e) const {
     return m_ax.elementListAttribute(e, ax::attr::Children).optional();
 }
 
-std::optional<QString> NativeScrivelAXElementAccess::string(const Element& e, const QString& name) const
-{
+std::optional<QString> NativeScrivelAXElementAccess::string(const Element& e, const QString& name) const {
     return m_ax.stringAttribute(e, name).optional();
 }
 
-std::optional<QString> NativeScrivelAXElementAccess::role(const Element& e) const
-{
+std::optional<QString> NativeScrivelAXElementAccess::role(const Element& e) const {
     if (m_cache)
         if (auto known = m_cache->role(e)) return known;
     auto role = string(e, ax::attr::Role);
@@ -36,32 +31,27 @@ std::optional<QString> NativeScrivelAXElementAccess::role(const Element& e) cons
     return role;
 }
 
-std::optional<QString> NativeScrivelAXElementAccess::subrole(const Element& e) const
-{
+std::optional<QString> NativeScrivelAXElementAccess::subrole(const Element& e) const {
     if (m_cache)
         if (auto known = m_cache->subrole(e)) return known;
     auto subrole = string(e, ax::attr::Subrole);
     if (m_cache) m_cache->storeSubrole(e, subrole);
     return subrole;
 }
-std::optional<QString> NativeScrivelAXElementAccess::selectedText(const Element& e) const
-{
+std::optional<QString> NativeScrivelAXElementAccess::selectedText(const Element& e) const {
     return string(e, ax::attr::SelectedText);
 }
 std::optional<QString> NativeScrivelAXElementAccess::title(const Element& e) const { return string(e, ax::attr::Title); }
-std::optional<QString> NativeScrivelAXElementAccess::description(const Element& e) const
-{
+std::optional<QString> NativeScrivelAXElementAccess::description(const Element& e) const {
     return string(e, ax::attr::Description);
 }
 std::optional<QString> NativeScrivelAXElementAccess::help(const Element& e) const { return string(e, ax::attr::Help); }
 
-std::optional<bool> NativeScrivelAXElementAccess::enabled(const Element& e) const
-{
+std::optional<bool> NativeScrivelAXElementAccess::enabled(const Element& e) const {
     return m_ax.boolAttribute(e, ax::attr::Enabled).optional();
 }
 
-std::optional<QString> NativeScrivelAXElementAccess::fullDocument(const Element& e) const
-{
+std::optional<QString> NativeScrivelAXElementAccess::fullDocument(const Element& e) const {
     if (auto value = string(e, ax::attr::Value)) return value;  // unbounded: callers check lengths
 
     // Only a whole count within the bound is trusted to size the ranged read.
@@ -75,8 +65,7 @@ std::optional<QString> NativeScrivelAXElementAccess::fullDocument(const Element&
     return text->toString();
 }
 
-ScrivelAXAttribute<DocumentTextRange> NativeScrivelAXElementAccess::singularRange(const Element& e) const
-{
+ScrivelAXAttribute<DocumentTextRange> NativeScrivelAXElementAccess::singularRange(const Element& e) const {
     using Result = ScrivelAXAttribute<DocumentTextRange>;
     auto value = m_ax.attribute(e, ax::attr::SelectedTextRange);
     if (!value) return Result::missing();
@@ -84,26 +73,21 @@ ScrivelAXAttribute<DocumentTextRange> NativeScrivelAXElementAccess::singularRang
     return range ? Result::value(*range) : Result::malformed();
 }
 
-ScrivelAXAttribute<std::vector<DocumentTextRange>> NativeScrivelAXElementAccess::pluralRanges(const Element& e) const
-{
+ScrivelAXAttribute<std::vector<DocumentTextRange>> NativeScrivelAXElementAccess::pluralRanges(const Element& e) const {
     return ScrivelAXRangeDecoder::plural(m_ax.attribute(e, ax::attr::SelectedTextRanges));
 }
 
-bool NativeScrivelAXElementAccess::settable(const Element& e, const QString& name) const
-{
+bool NativeScrivelAXElementAccess::settable(const Element& e, const QString& name) const {
     return m_ax.isAttributeSettable(e, name).value_or(false);
 }
 
-bool NativeScrivelAXElementAccess::canSetSingularRange(const Element& e) const
-{
+bool NativeScrivelAXElementAccess::canSetSingularRange(const Element& e) const {
     return settable(e, ax::attr::SelectedTextRange);
 }
-bool NativeScrivelAXElementAccess::canSetPluralRanges(const Element& e) const
-{
+bool NativeScrivelAXElementAccess::canSetPluralRanges(const Element& e) const {
     return settable(e, ax::attr::SelectedTextRanges);
 }
-bool NativeScrivelAXElementAccess::canSetSelectedText(const Element& e) const
-{
+bool NativeScrivelAXElementAccess::canSetSelectedText(const Element& e) const {
     return settable(e, ax::attr::SelectedText);
 }
 

@@ -12,8 +12,7 @@ public:
     static constexpr int64_t kMaximumRangedDocumentLength = 4'000'000;
 
     explicit NativeScrivelAXElementAccess(Accessibility& accessibility, ScrivelAXReadCache* cache = nullptr)
-        : m_ax(accessibility), m_cache(cache)
-    {
+        : m_ax(accessibility), m_cache(cache) {
     }
 
     bool isSameElement(const Element& a, const Element& b) const override;

@@ -2,13 +2,11 @@
 
 namespace qm {
 
-PasteboardSnapshot PasteboardSnapshot::capture(const Pasteboard& pasteboard)
-{
+PasteboardSnapshot PasteboardSnapshot::capture(const Pasteboard& pasteboard) {
     return {pasteboard.items()};
 }
 
-PasteboardSnapshot PasteboardSnapshot::fromStoredItems(const std::vector<StoredPasteboardItem>& stored)
-{
+PasteboardSnapshot PasteboardSnapshot::fromStoredItems(const std::vector<StoredPasteboardItem>& stored) {
     PasteboardSnapshot snapshot;
     for (const auto& item : stored) {
         PasteboardItem out;
@@ -18,8 +16,7 @@ PasteboardSnapshot PasteboardSnapshot::fromStoredItems(const std::vector<StoredP
     return snapshot;
 }
 
-std::vector<StoredPasteboardItem> PasteboardSnapshot::storedItems() const
-{
+std::vector<StoredPasteboardItem> PasteboardSnapshot::storedItems() const {
     std::vector<StoredPasteboardItem> out;
     for (const auto& item : items) {
         std::map<QString, QByteArray> data;
@@ -29,16 +26,14 @@ std::vector<StoredPasteboardItem> PasteboardSnapshot::storedItems() const
     return out;
 }
 
-std::optional<std::vector<PasteboardItem>> PasteboardSnapshot::preparedItems() const
-{
+std::optional<std::vector<PasteboardItem>> PasteboardSnapshot::preparedItems() const {
     for (const auto& item : items)
         for (const auto& [type, bytes] : item)
             if (type.isEmpty()) return std::nullopt;
     return items;
 }
 
-bool PasteboardSnapshot::restore(Pasteboard& pasteboard, const PasteboardSnapshot* fallback) const
-{
+bool PasteboardSnapshot::restore(Pasteboard& pasteboard, const PasteboardSnapshot* fallback) const {
     const auto prepared = preparedItems();
     if (!prepared) return false;
     const int64_t cleared = pasteboard.clearContents();

@@ -3,8 +3,7 @@
 namespace qm::ScrivelAXControlLabel {
 
 QString resolve(const std::optional<QString>& title, const std::optional<QString>& description,
-                const std::optional<QString>& help)
-{
+                const std::optional<QString>& help) {
     for (const auto* text : {&title, &description, &help}) {
         if (!*text) continue;
         // QChar::isSpace covers Unicode White_Space, line and paragraph separators included.

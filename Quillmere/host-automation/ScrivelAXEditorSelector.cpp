@@ -5,14 +5,12 @@ namespace qm {
 namespace {
 
 // True when p falls between the two halves of a surrogate pair.
-bool splitsSurrogatePair(const QString& text, qsizetype p)
-{
+bool splitsSurrogatePair(const QString& text, qsizetype p) {
     return p > 0 && p < text.size() && text.at(p - 1).isHighSurrogate() && text.at(p).isLowSurrogate();
 }
 
 bool selectionIsProven(const std::optional<QString>& document, const std::optional<QString>& selected,
-                       const std::optional<DocumentTextRange>& range)
-{
+                       const std::optional<DocumentTextRange>& range) {
     if (!document || !selected || !range) return false;
     const int64_t total = document->size();
     const int64_t location = range->location;
@@ -25,21 +23,18 @@ bool selectionIsProven(const std::optional<QString>& document, const std::option
 
 }  // namespace
 
-bool ScrivelAXEditorSelector::contains(const std::vector<Element>& list, const Element& element) const
-{
+bool ScrivelAXEditorSelector::contains(const std::vector<Element>& list, const Element& element) const {
     for (const auto& e : list)
         if (m_access.isSameElement(e, element)) return true;
     return false;
 }
 
-bool ScrivelAXEditorSelector::isRejectedAncestor(const Element& element) const
-{
+bool ScrivelAXEditorSelector::isRejectedAncestor(const Element& element) const {
     auto role = m_access.role(element);
     return role && (*role == ax::role::Toolbar || *role == ax::role::MenuBar || *role == ax::role::Menu);
 }
 
-bool ScrivelAXEditorSelector::isRejectedControl(const Element& element) const
-{
+bool ScrivelAXEditorSelector::isRejectedControl(const Element& element) const {
     auto role = m_access.role(element);
     if (role && (*role == ax::role::TextField || *role == ax::role::Window || *role == ax::role::Application))
         return true;
@@ -49,8 +44,7 @@ bool ScrivelAXEditorSelector::isRejectedControl(const Element& element) const
 }
 
 bool ScrivelAXEditorSelector::focusPathIsEligible(const Element& start, const Element& focusedWindow,
-                                                  const Rule& rejects) const
-{
+                                                  const Rule& rejects) const {
     std::vector<Element> seen;
     Element current = start;
     int steps = 0;
@@ -69,8 +63,7 @@ bool ScrivelAXEditorSelector::focusPathIsEligible(const Element& start, const El
 
 std::optional<ScrivelAXEditorSnapshot> ScrivelAXEditorSelector::uniqueSnapshot(const Element& focusedElement,
                                                                                const Element& focusedWindow,
-                                                                               ScrivelAXEditorPurpose purpose) const
-{
+                                                                               ScrivelAXEditorPurpose purpose) const {
     if (!focusPathIsEligible(focusedElement, focusedWindow, [this](const Element& e) { return isRejectedControl(e); }))
         return std::nullopt;
 
@@ -127,8 +120,7 @@ std::optional<ScrivelAXEditorSnapshot> ScrivelAXEditorSelector::uniqueSnapshot(c
 
 std::optional<ScrivelAXEditorSnapshot> ScrivelAXEditorSelector::snapshot(const Element& element,
                                                                          const Element& focusedWindow,
-                                                                         ScrivelAXEditorPurpose purpose) const
-{
+                                                                         ScrivelAXEditorPurpose purpose) const {
     if (!focusPathIsEligible(element, focusedWindow, [this](const Element& e) { return isRejectedAncestor(e); }))
         return std::nullopt;
     if (m_access.enabled(element) != true) return std::nullopt;

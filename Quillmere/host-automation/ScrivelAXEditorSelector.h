@@ -7,11 +7,15 @@
 
 namespace qm {
 
-enum class ScrivelAXEditorPurpose { readSelection, editableInsertion, currentCursorPaste, currentSelectionCopy };
+enum class ScrivelAXEditorPurpose { readSelection,
+                                    editableInsertion,
+                                    currentCursorPaste,
+                                    currentSelectionCopy };
 
 // Through which attribute the selection is read and later written: "AXSelectedTextRange",
 // or "AXSelectedTextRanges" holding exactly one range.
-enum class ScrivelAXSelectionChannel { singular, plural };
+enum class ScrivelAXSelectionChannel { singular,
+                                       plural };
 
 struct ScrivelAXEditorSnapshot {
     AxElement element;
@@ -19,7 +23,7 @@ struct ScrivelAXEditorSnapshot {
     std::optional<QString> selectedText;
     std::optional<DocumentTextRange> selectionRange;
     std::optional<ScrivelAXSelectionChannel> selectionChannel;  // absent when no range was read
-    bool isEditable = false;  // range and selected text writable, and the selection proven
+    bool isEditable = false;                                    // range and selected text writable, and the selection proven
 };
 
 class ScrivelAXEditorSelector {
@@ -30,8 +34,7 @@ public:
 
     explicit ScrivelAXEditorSelector(const ScrivelAXElementAccess& access, int maximumDepth = kHostMaximumDepth,
                                      int maximumNodes = kHostMaximumNodes)
-        : m_access(access), m_maximumDepth(maximumDepth), m_maximumNodes(maximumNodes)
-    {
+        : m_access(access), m_maximumDepth(maximumDepth), m_maximumNodes(maximumNodes) {
     }
 
     // The one editor for the purpose, or absent when none, several, or the search hit its limits.

@@ -2,16 +2,14 @@
 
 namespace qm::ScrivelAXRangeDecoder {
 
-std::optional<DocumentTextRange> range(const AxValue& value)
-{
+std::optional<DocumentTextRange> range(const AxValue& value) {
     if (value.kind() != AxValue::Kind::Range) return std::nullopt;
     const AxRange r = value.toRange();
     if (r.location < 0 || r.length < 0) return std::nullopt;
     return DocumentTextRange{r.location, r.length};
 }
 
-ScrivelAXAttribute<std::vector<DocumentTextRange>> plural(const std::optional<AxValue>& value)
-{
+ScrivelAXAttribute<std::vector<DocumentTextRange>> plural(const std::optional<AxValue>& value) {
     using Result = ScrivelAXAttribute<std::vector<DocumentTextRange>>;
     if (!value) return Result::missing();
     if (value->kind() != AxValue::Kind::List) return Result::malformed();

@@ -2,15 +2,13 @@
 
 namespace qm {
 
-void ScrivelAXReadCache::open()
-{
+void ScrivelAXReadCache::open() {
     std::lock_guard lock(m_mutex);
     m_entries.clear();
     m_open = true;
 }
 
-void ScrivelAXReadCache::close()
-{
+void ScrivelAXReadCache::close() {
     std::lock_guard lock(m_mutex);
     m_entries.clear();
     m_open = false;

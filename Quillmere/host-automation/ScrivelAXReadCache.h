@@ -31,8 +31,7 @@ private:
         std::optional<QString> subrole;
         std::optional<AxElement> parent;
     };
-    template <class T> std::optional<T> find(const AxElement& e, std::optional<T> Entry::*field) const
-    {
+    template <class T> std::optional<T> find(const AxElement& e, std::optional<T> Entry::*field) const {
         const QByteArray key = e.identity();
         if (key.isEmpty()) return std::nullopt;
         std::lock_guard lock(m_mutex);
@@ -40,8 +39,7 @@ private:
         const auto it = m_entries.find(key);
         return it == m_entries.end() ? std::nullopt : it->second.*field;
     }
-    template <class T> void store(const AxElement& e, std::optional<T> Entry::*field, const std::optional<T>& value)
-    {
+    template <class T> void store(const AxElement& e, std::optional<T> Entry::*field, const std::optional<T>& value) {
         const QByteArray key = e.identity();
         if (key.isEmpty() || !value) return;
         std::lock_guard lock(m_mutex);

@@ -6,8 +6,7 @@ namespace qm {
 
 Q_LOGGING_CATEGORY(lcScrivelActivation, "ScrivelActivation", QtInfoMsg)
 
-HostReadOffload threadPoolOffload()
-{
+HostReadOffload threadPoolOffload() {
     return [](std::function<void()> read) -> Task<void> { co_await runDetached(std::move(read)); };
 }
 
@@ -15,21 +14,18 @@ ScrivelAutomation::ScrivelAutomation(ScrivelAutomationServices services, Scrivel
     : m_services(std::move(services)),
       m_profile(std::move(profile)),
       m_accessibility(m_services.accessibility, m_profile.accessibilityCallTimeout),
-      m_insertions(std::make_unique<ScrivelInsertions>(*this))
-{
+      m_insertions(std::make_unique<ScrivelInsertions>(*this)) {
 }
 
 ScrivelAutomation::~ScrivelAutomation() = default;
 
 // --- the gate and cancellation ---
 
-ScrivelAutomation::Operation::~Operation()
-{
+ScrivelAutomation::Operation::~Operation() {
     if (m_owner) m_owner->finishOperation(std::uncaught_exceptions() > m_exceptions);
 }
 
-ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken task)
-{
+ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken task) {
     if (m_operationRunning) throw AutomationFailure(AutomationError::operationInProgress);
     m_operationRunning = true;
     m_pasteKey.reset();
@@ -46,31 +42,26 @@ ScrivelAutomation::Operation ScrivelAutomation::beginOperation(CancellationToken
     return Operation(this);
 }
 
-void ScrivelAutomation::endOperation()
-{
+void ScrivelAutomation::endOperation() {
     m_operationRunning = false;
     m_readCache.close();
     m_task = CancellationToken();
 }
 
-void ScrivelAutomation::finishOperation(bool failed)
-{
+void ScrivelAutomation::finishOperation(bool failed) {
     endOperation();
     if (m_operationEnded) m_operationEnded(OperationEnd{failed, m_wroteIntoHost});
 }
 
-void ScrivelAutomation::cancelCurrentOperation()
-{
+void ScrivelAutomation::cancelCurrentOperation() {
     ScrivelCancellationGeneration::advance();
 }
 
-void ScrivelAutomation::checkCancellation() const
-{
+void ScrivelAutomation::checkCancellation() const {
     if (m_task.isCancelled() || ScrivelCancellationGeneration::current() != m_startGeneration) throw OperationCancelled();
 }
 
-Task<void> ScrivelAutomation::pause(std::chrono::milliseconds duration)
-{
+Task<void> ScrivelAutomation::pause(std::chrono::milliseconds duration) {
     checkCancellation();
     co_await m_services.sleeper.sleep(duration);
     checkCancellation();
@@ -78,13 +69,11 @@ Task<void> ScrivelAutomation::pause(std::chrono::milliseconds duration)
 
 // --- the host process ---
 
-bool ScrivelAutomation::isScrivel(const RunningApp& app) const
-{
+bool ScrivelAutomation::isScrivel(const RunningApp& app) const {
     return m_profile.recognises(app, m_services.apps.ownPid());
 }
 
-std::optional<ScrivelAutomation::Target> ScrivelAutomation::scrivelTarget() const
-{
+std::optional<ScrivelAutomation::Target> ScrivelAutomation::scrivelTarget() const {
     std::vector<RunningApp> kept;
     std::vector<int64_t> pids;
     for (const auto& app : m_services.apps.applications()) {
@@ -99,8 +88,7 @@ std::optional<ScrivelAutomation::Target> ScrivelAutomation::scrivelTarget() cons
     return std::nullopt;
 }
 
-bool ScrivelAutomation::isUniqueLiveScrivelTarget(const Target& target) const
-{
+bool ScrivelAutomation::isUniqueLiveScrivelTarget(const Target& target) const {
     // The application as it is now, not as it was when the target was chosen.
     std::vector<int64_t> pids;
     bool targetIsHost = false;
@@ -110,17 +98,14 @@ bool ScrivelAutomation::isUniqueLiveScrivelTarget(const Target& target) const
         targetIsHost = targetIsHost || app.pid == target.pid;
     }
     const auto selection = DocumentSafety::selectScrivelProcess(pids);
-    return targetIsHost && selection.kind == DocumentSafety::ProcessSelection::Kind::selected
-        && selection.pid == target.pid;
+    return targetIsHost && selection.kind == DocumentSafety::ProcessSelection::Kind::selected && selection.pid == target.pid;
 }
 
-bool ScrivelAutomation::isFrontmost(const Target& target) const
-{
+bool ScrivelAutomation::isFrontmost(const Target& target) const {
     return m_services.apps.frontmostPid() == target.pid;
 }
 
-ScrivelAutomation::Target ScrivelAutomation::trustedScrivelTarget()
-{
+ScrivelAutomation::Target ScrivelAutomation::trustedScrivelTarget() {
     // An isolated run never asks for the permission and never looks at the host.
     if (m_services.isIsolated && m_services.isIsolated()) throw AutomationFailure(AutomationError::accessibility);
     if (!m_services.trust.isTrusted(true)) throw AutomationFailure(AutomationError::accessibility);
@@ -132,25 +117,22 @@ ScrivelAutomation::Target ScrivelAutomation::trustedScrivelTarget()
 // --- activation ---
 
 namespace {
-long long frontOrMinusOne(const RunningApps& apps)
-{
+long long frontOrMinusOne(const RunningApps& apps) {
     const auto front = apps.frontmostPid();
     return front ? static_cast<long long>(*front) : -1LL;
 }
 const char* boolText(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
-bool ScrivelAutomation::requestActivation(const Target& target)
-{
+bool ScrivelAutomation::requestActivation(const Target& target) {
     const bool accepted = m_services.apps.activate(target.pid);
     const long long front = frontOrMinusOne(m_services.apps);
     qCDebug(lcScrivelActivation, "Activation requested target=%lld front=%lld callerActive=%s accepted=%s",
-           static_cast<long long>(target.pid), front, boolText(m_services.apps.isOwnAppActive()), boolText(accepted));
+            static_cast<long long>(target.pid), front, boolText(m_services.apps.isOwnAppActive()), boolText(accepted));
     return accepted;
 }
 
-void ScrivelAutomation::stopActivation(DocumentSafety::ActivationFailure reason, const Target& target)
-{
+void ScrivelAutomation::stopActivation(DocumentSafety::ActivationFailure reason, const Target& target) {
     qCCritical(lcScrivelActivation, "Activation stopped reason=%s target=%lld front=%lld", DocumentSafety::caseName(reason),
                static_cast<long long>(target.pid), frontOrMinusOne(m_services.apps));
     using F = DocumentSafety::ActivationFailure;
@@ -158,8 +140,7 @@ void ScrivelAutomation::stopActivation(DocumentSafety::ActivationFailure reason,
                                                            : AutomationError::activationFailed);
 }
 
-Task<void> ScrivelAutomation::activate(Target target)
-{
+Task<void> ScrivelAutomation::activate(Target target) {
     using F = DocumentSafety::ActivationFailure;
     checkCancellation();
     if (!isUniqueLiveScrivelTarget(target)) stopActivation(F::targetUnavailable, target);

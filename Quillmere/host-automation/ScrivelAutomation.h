@@ -235,10 +235,10 @@ public:
         QString text;
     };
     static constexpr size_t kTrackedDocumentLimit = 24;
-    static constexpr int64_t kTrackedTextLimit = 4'000'000;   // UTF-16 units of all tracked texts
+    static constexpr int64_t kTrackedTextLimit = 4'000'000;  // UTF-16 units of all tracked texts
     std::map<QUuid, TrackedDocument> trackedDocuments;
-    std::vector<QUuid> tokenOrder;   // oldest registration first
-    std::map<QUuid, CurrentSelectionReceipt> currentSelectionReceipts;   // at most one
+    std::vector<QUuid> tokenOrder;                                      // oldest registration first
+    std::map<QUuid, CurrentSelectionReceipt> currentSelectionReceipts;  // at most one
     // A new document token for the text, or none when it cannot be verified or kept.
     std::optional<QUuid> registerTrackedDocument(const Target& target, const InsertionContext& context,
                                                  const QString& text);
@@ -249,7 +249,7 @@ public:
     // The AI result just pasted over a reviewed selection, so that it can be replaced once.
     struct PrecedingProposalReceipt {
         Target target;
-        InsertionContext context;   // the canvas of the reviewed selection it replaced
+        InsertionContext context;  // the canvas of the reviewed selection it replaced
         ScrivelProposalSelectionAuthorization<DocumentWindowAnchor> authorization;
     };
     std::optional<PrecedingProposalReceipt> precedingProposalReceipt;
@@ -297,8 +297,7 @@ private:
     std::unique_ptr<ScrivelInsertions> m_insertions;
 };
 
-template <class F> auto ScrivelAutomation::offRead(F read) -> Task<std::invoke_result_t<F&>>
-{
+template <class F> auto ScrivelAutomation::offRead(F read) -> Task<std::invoke_result_t<F&>> {
     using R = std::invoke_result_t<F&>;
     auto result = std::make_shared<std::optional<R>>();
     std::function<void()> work = [result, read = std::move(read)]() mutable { result->emplace(read()); };

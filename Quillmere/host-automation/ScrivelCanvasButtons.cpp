@@ -5,16 +5,14 @@
 namespace qm {
 
 namespace {
-bool hasRole(const ScrivelCanvasPasteAccess& access, const AxElement& e, const QString& role)
-{
+bool hasRole(const ScrivelCanvasPasteAccess& access, const AxElement& e, const QString& role) {
     return access.role(e) == role;
 }
 }  // namespace
 
 std::optional<std::vector<AxElement>> nativeCanvasWindowChildren(const ScrivelCanvasPasteAccess& access,
                                                                  const AxElement& focusedElement,
-                                                                 const AxElement& focusedWindow)
-{
+                                                                 const AxElement& focusedWindow) {
     if (!hasRole(access, focusedWindow, ax::role::Window)) return std::nullopt;
     if (access.subrole(focusedWindow) != ax::subrole::StandardWindow) return std::nullopt;
     if (!hasRole(access, focusedElement, ax::role::ScrollArea)) return std::nullopt;
@@ -72,8 +70,7 @@ std::optional<std::vector<AxElement>> nativeCanvasWindowChildren(const ScrivelCa
 
 std::optional<std::vector<AxElement>> windowToolbarButtons(const ScrivelCanvasPasteAccess& access,
                                                            const AxElement& focusedElement,
-                                                           const AxElement& focusedWindow)
-{
+                                                           const AxElement& focusedWindow) {
     if (!hasRole(access, focusedWindow, ax::role::Window)) return std::nullopt;
     if (access.subrole(focusedWindow) != ax::subrole::StandardWindow) return std::nullopt;
     if (!hasRole(access, focusedElement, ax::role::TextArea)) return std::nullopt;
@@ -90,8 +87,7 @@ std::optional<std::vector<AxElement>> windowToolbarButtons(const ScrivelCanvasPa
 
 std::optional<AxElement> canvasToolbarButton(const ScrivelCanvasPasteAccess& access, const AxElement& focusedElement,
                                              const AxElement& focusedWindow, const QString& name, bool requiresEnabled,
-                                             ScrivelCanvasLayout layout)
-{
+                                             ScrivelCanvasLayout layout) {
     if (layout == ScrivelCanvasLayout::none) return std::nullopt;
     const bool inToolbar = layout == ScrivelCanvasLayout::windowToolbar;
     auto windowChildren = inToolbar ? windowToolbarButtons(access, focusedElement, focusedWindow)
@@ -108,8 +104,7 @@ std::optional<AxElement> canvasToolbarButton(const ScrivelCanvasPasteAccess& acc
         if (!parent) continue;
         if (inToolbar) {
             auto grandparent = access.parent(*parent);
-            if (!hasRole(access, *parent, ax::role::Toolbar) || !grandparent
-                || !access.isSameElement(*grandparent, focusedWindow))
+            if (!hasRole(access, *parent, ax::role::Toolbar) || !grandparent || !access.isSameElement(*grandparent, focusedWindow))
                 continue;
         } else if (!access.isSameElement(*parent, focusedWindow)) {
             continue;

@@ -30,12 +30,10 @@ public:
     static inline const QString kButtonName = QStringLiteral("붙이기");
     explicit ScrivelCanvasPasteSelector(const ScrivelCanvasPasteAccess& access,
                                         ScrivelCanvasLayout layout = ScrivelCanvasLayout::documentWindow)
-        : m_access(access), m_layout(layout)
-    {
+        : m_access(access), m_layout(layout) {
     }
     std::optional<AxElement> button(const AxElement& focusedElement, const AxElement& focusedWindow,
-                                    bool requiresEnabled) const
-    {
+                                    bool requiresEnabled) const {
         return canvasToolbarButton(m_access, focusedElement, focusedWindow, kButtonName, requiresEnabled, m_layout);
     }
 
@@ -48,13 +46,11 @@ class ScrivelCanvasCopySelector {
 public:
     static inline const QString kButtonName = QStringLiteral("복사하기");
     explicit ScrivelCanvasCopySelector(const ScrivelCanvasPasteAccess& access,
-                                        ScrivelCanvasLayout layout = ScrivelCanvasLayout::documentWindow)
-        : m_access(access), m_layout(layout)
-    {
+                                       ScrivelCanvasLayout layout = ScrivelCanvasLayout::documentWindow)
+        : m_access(access), m_layout(layout) {
     }
     // Copying needs an enabled button: a disabled one means nothing is selected.
-    std::optional<AxElement> button(const AxElement& focusedElement, const AxElement& focusedWindow) const
-    {
+    std::optional<AxElement> button(const AxElement& focusedElement, const AxElement& focusedWindow) const {
         return canvasToolbarButton(m_access, focusedElement, focusedWindow, kButtonName, true, m_layout);
     }
 

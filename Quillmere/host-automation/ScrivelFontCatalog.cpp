@@ -142,8 +142,8 @@ QString ScrivelFontCatalog::preferredRegularName(const QStringList& postScriptNa
     scored.reserve(size_t(postScriptNames.size()));
     for (const QString& name : postScriptNames) scored.emplace_back(regularScore(name, familyName), &name);
     return *std::min_element(scored.begin(), scored.end(), [](const auto& a, const auto& b) {
-               return a.first != b.first ? a.first < b.first : localizedStandardLess(*a.second, *b.second);
-           })->second;
+                return a.first != b.first ? a.first < b.first : localizedStandardLess(*a.second, *b.second);
+            })->second;
 }
 
 int ScrivelFontCatalog::sortPriority(const QString& familyName, const ScrivelFontProfile& profile) {
@@ -167,12 +167,12 @@ ScrivelFontCatalog ScrivelFontCatalog::fromFaces(const ScrivelFontProfile& profi
     // Families are told apart under canonical equivalence (precomposed and decomposed Hangul
     // alike): keyed by their NFC form, worked out once per face.
     struct Family {
-        QString name;             // as first met
-        QStringList postScript;   // its faces' PostScript names
-        QString localized;        // the last localised name met; empty when none
+        QString name;            // as first met
+        QStringList postScript;  // its faces' PostScript names
+        QString localized;       // the last localised name met; empty when none
     };
     std::map<QString, size_t> byName;
-    std::vector<Family> families;   // in the order first met
+    std::vector<Family> families;  // in the order first met
     for (const auto& face : list) {
         if (face.family.isEmpty() || face.postScript.isEmpty()) continue;
         const auto [it, added] = byName.try_emplace(text::nfc(face.family), families.size());
@@ -200,11 +200,11 @@ ScrivelFontCatalog ScrivelFontCatalog::fromFaces(const ScrivelFontProfile& profi
 }
 
 std::vector<ScrivelFontCatalog::FontFace> ScrivelFontCatalog::registerFolder(const QString& folder,
-                                                                           const QStringList& languages) {
+                                                                             const QStringList& languages) {
     std::vector<FontFace> faces;
     for (const auto& file : fontFiles(folder)) {
         for (auto& face : facesOf(file, languages)) faces.push_back(std::move(face));
-        QFontDatabase::addApplicationFont(file);   // an error (already registered) changes nothing
+        QFontDatabase::addApplicationFont(file);  // an error (already registered) changes nothing
     }
     return faces;
 }

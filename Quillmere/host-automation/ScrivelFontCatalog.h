@@ -21,7 +21,7 @@ public:
     // The host maker's standard serif family, used when the catalogue offers nothing.
     static constexpr const char* standardSerifFamily = "HCR Batang";
 
-    ScrivelFontCatalog() = default;   // empty: the host is not installed
+    ScrivelFontCatalog() = default;  // empty: the host is not installed
     // Already read families, in their order.
     explicit ScrivelFontCatalog(std::vector<ScrivelFontOption> options,
                                 ScrivelFontProfile profile = ScrivelFontProfile::linuxHost())
@@ -31,7 +31,7 @@ public:
     struct FontFace {
         QString family;
         QString postScript;
-        QString localizedFamily;   // empty when the font has no name in the wanted languages
+        QString localizedFamily;  // empty when the font has no name in the wanted languages
     };
 
     // Finds the host, reads and registers its fonts (needs the GUI application).

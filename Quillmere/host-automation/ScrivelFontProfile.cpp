@@ -30,8 +30,8 @@ ScrivelFontProfile ScrivelFontProfile::linuxHost() {
     p.makerPrefixes = {QStringLiteral("한컴"), QStringLiteral("Hancom"), QStringLiteral("Han ")};
     p.fourthPrefix = QStringLiteral("KoPub ");
     // The maker's families first; then the Korean serif fonts a Debian machine has.
-    p.preferredDefaultFamilies = {QStringLiteral("HCR Batang"),        QStringLiteral("함초롬바탕"),
-                                  QStringLiteral("HCR Dotum"),         QStringLiteral("함초롬돋움"),
+    p.preferredDefaultFamilies = {QStringLiteral("HCR Batang"), QStringLiteral("함초롬바탕"),
+                                  QStringLiteral("HCR Dotum"), QStringLiteral("함초롬돋움"),
                                   QStringLiteral("Noto Serif CJK KR"), QStringLiteral("NanumMyeongjo")};
     return p;
 }

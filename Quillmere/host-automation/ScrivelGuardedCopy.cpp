@@ -62,7 +62,7 @@ Task<NativeSelectedText> copyNativeSelectedText(ScrivelAutomation& automation, S
         std::rethrow_exception(failure);
     }
     if (board.changeCount() != sentinelRevision) {
-        automation.restoreIfOwned(user, sentinelRevision);   // only onto an emptied pasteboard
+        automation.restoreIfOwned(user, sentinelRevision);  // only onto an emptied pasteboard
         throw AutomationFailure(AutomationError::copyFailed);
     }
 

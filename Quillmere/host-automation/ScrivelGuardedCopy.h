@@ -15,10 +15,10 @@
 namespace qm {
 
 struct NativeSelectedText {
-    QString copiedText;   // never empty, at most kCopiedTextLimit UTF-16 units
+    QString copiedText;  // never empty, at most kCopiedTextLimit UTF-16 units
     std::vector<StoredPasteboardItem> copiedItems;
-    int64_t copiedChangeCount = 0;   // the pasteboard's revision holding the host's copy
-    InputCounters inputStamp{};      // taken just before the copy key
+    int64_t copiedChangeCount = 0;  // the pasteboard's revision holding the host's copy
+    InputCounters inputStamp{};     // taken just before the copy key
 };
 
 namespace scrivel_copy {

@@ -6,38 +6,31 @@ namespace {
 // /proc/<pid>/comm holds at most 15 bytes of the executable's name.
 constexpr qsizetype kCommLength = 15;
 
-bool sameProcessName(const QString& running, const QString& configured)
-{
+bool sameProcessName(const QString& running, const QString& configured) {
     if (configured.isEmpty() || running.isEmpty()) return false;
     const QByteArray wanted = configured.toUtf8().left(kCommLength);
     return running.toUtf8() == wanted;
 }
 }  // namespace
 
-QStringList ScrivelHostProfile::applicationNames() const
-{
+QStringList ScrivelHostProfile::applicationNames() const {
     return {QStringLiteral("스크리벨"), QStringLiteral("scw"), applicationName.toLower(), productName.toLower()};
 }
 
-bool ScrivelHostProfile::isNativePasteboardType(const QString& type) const
-{
+bool ScrivelHostProfile::isNativePasteboardType(const QString& type) const {
     if (nativePasteboardType.isEmpty()) return false;
     return type == nativePasteboardType || type.startsWith(nativePasteboardType + QLatin1Char(';'));
 }
 
-bool ScrivelHostProfile::recognises(const RunningApp& app, int64_t ownPid) const
-{
+bool ScrivelHostProfile::recognises(const RunningApp& app, int64_t ownPid) const {
     if (app.pid <= 0 || app.pid == ownPid || app.identifier.isEmpty()) return false;
     const QString identifier = app.identifier.toLower();
-    const bool byIdentity = identifier == bundleIdentifier.toLower()
-        || (identifier.startsWith(identifierPrefix.toLower()) && applicationNames().contains(app.localizedName.toLower()));
-    const bool byProcess = recognisesByProcess && sameProcessName(app.processName, processName)
-        && (windowClass.isEmpty() || app.windowClass.compare(windowClass, Qt::CaseInsensitive) == 0);
+    const bool byIdentity = identifier == bundleIdentifier.toLower() || (identifier.startsWith(identifierPrefix.toLower()) && applicationNames().contains(app.localizedName.toLower()));
+    const bool byProcess = recognisesByProcess && sameProcessName(app.processName, processName) && (windowClass.isEmpty() || app.windowClass.compare(windowClass, Qt::CaseInsensitive) == 0);
     return (byIdentity || byProcess) && !app.isTerminated;
 }
 
-ScrivelHostProfile ScrivelHostProfile::libreOfficeWriter()
-{
+ScrivelHostProfile ScrivelHostProfile::libreOfficeWriter() {
     ScrivelHostProfile p;
     p.name = QStringLiteral("libreoffice-writer");
     p.displayName = QStringLiteral("LibreOffice Writer");
@@ -65,8 +58,7 @@ ScrivelHostProfile ScrivelHostProfile::libreOfficeWriter()
     return p;
 }
 
-ScrivelHostProfile ScrivelHostProfile::testHost()
-{
+ScrivelHostProfile ScrivelHostProfile::testHost() {
     ScrivelHostProfile p;
     p.name = QStringLiteral("test-host");
     p.displayName = QStringLiteral("Quillmere Test Host");
@@ -85,12 +77,11 @@ ScrivelHostProfile ScrivelHostProfile::testHost()
     p.lineSpacingSource = ScrivelLineSpacingSource::toolbar;
     p.canvasLayout = ScrivelCanvasLayout::windowToolbar;
     p.recognisesByProcess = true;
-    p.accessibilityCallTimeout = std::chrono::milliseconds(8000);   // as Writer's
+    p.accessibilityCallTimeout = std::chrono::milliseconds(8000);  // as Writer's
     return p;
 }
 
-std::optional<ScrivelHostProfile> ScrivelHostProfile::named(const QString& name)
-{
+std::optional<ScrivelHostProfile> ScrivelHostProfile::named(const QString& name) {
     const QString key = name.trimmed().toLower();
     if (key == QLatin1String("scrivel")) return scrivel();
     if (key == QLatin1String("libreoffice-writer")) return libreOfficeWriter();

@@ -12,19 +12,16 @@ namespace qm {
 
 namespace {
 
-ScrivelHostProfileChoice fallback(const QString& source, const QString& problem)
-{
+ScrivelHostProfileChoice fallback(const QString& source, const QString& problem) {
     return {ScrivelHostProfileConfig::defaultProfile(), problem, source};
 }
 
-ScrivelHostProfileChoice fileProblem(const QString& problem)
-{
+ScrivelHostProfileChoice fileProblem(const QString& problem) {
     return fallback(ScrivelHostProfileConfig::kFileName, problem);
 }
 
 // A string value at `key`; false when present with another type.
-bool readString(const QJsonObject& o, const QString& key, QString& out)
-{
+bool readString(const QJsonObject& o, const QString& key, QString& out) {
     if (!o.contains(key) || o.value(key).isNull()) return true;
     if (!o.value(key).isString()) return false;
     out = o.value(key).toString();
@@ -33,16 +30,14 @@ bool readString(const QJsonObject& o, const QString& key, QString& out)
 
 }  // namespace
 
-QString ScrivelHostProfileChoice::notice() const
-{
+QString ScrivelHostProfileChoice::notice() const {
     if (problem.isEmpty()) return {};
     return QStringLiteral("호스트 설정을 쓰지 않았습니다(%1: %2). 기본값인 %3 연결합니다.")
         .arg(source, problem, korean::withParticle(profile.displayName, korean::Particle::direction));
 }
 
 ScrivelHostProfileChoice ScrivelHostProfileConfig::choose(const std::optional<QString>& environment,
-                                                         const std::optional<QByteArray>& file)
-{
+                                                          const std::optional<QByteArray>& file) {
     if (environment && !environment->trimmed().isEmpty()) {
         if (auto p = ScrivelHostProfile::named(*environment)) return {*p, {}, {}};
         return fallback(kEnvironmentVariable, QStringLiteral("알 수 없는 호스트 이름 ‘%1’").arg(*environment));
@@ -81,8 +76,7 @@ ScrivelHostProfileChoice ScrivelHostProfileConfig::choose(const std::optional<QS
     return {*profile, {}, {}};
 }
 
-ScrivelHostProfileChoice ScrivelHostProfileConfig::load(const AppRuntime& runtime)
-{
+ScrivelHostProfileChoice ScrivelHostProfileConfig::load(const AppRuntime& runtime) {
     const std::optional<QString> environment = runtime.environmentValue(kEnvironmentVariable);
     std::optional<QByteArray> bytes;
     const QString path = QDir(runtime.configDirectory()).filePath(kFileName);

@@ -9,7 +9,7 @@ namespace qm {
 Task<ScrivelWriteResult> applyImageThrowing(ScrivelAutomation& automation, QString path, CancellationToken task) {
     auto operation = automation.beginOperation(task);
     const auto target = automation.trustedScrivelTarget();
-    const auto context = co_await automation.activatedPastePoint(target);   // the one activation
+    const auto context = co_await automation.activatedPastePoint(target);  // the one activation
 
     const HymnImagePasteboardPayload payload(path, HymnImagePasteboardPayload::kDisplayWidth);
     std::vector<PasteboardItem> items{payload.makePasteboardItem()};

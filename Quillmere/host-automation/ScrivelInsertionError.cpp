@@ -2,8 +2,7 @@
 
 namespace qm {
 
-QString localizedDescription(ScrivelInsertionError error)
-{
+QString localizedDescription(ScrivelInsertionError error) {
     switch (error) {
     case ScrivelInsertionError::unavailableContext:
         return QStringLiteral("문서 전문·선택 위치·편집 가능 상태를 확인하지 못했습니다. 인용 복사를 사용해 주세요.");

@@ -7,7 +7,10 @@
 
 namespace qm {
 
-enum class ScrivelInsertionError { unavailableContext, expiredToken, clipboardFailed, unresolvedFormatting };
+enum class ScrivelInsertionError { unavailableContext,
+                                   expiredToken,
+                                   clipboardFailed,
+                                   unresolvedFormatting };
 
 // The Korean text each failure reports to the user.
 QString localizedDescription(ScrivelInsertionError error);

@@ -5,15 +5,13 @@
 namespace qm {
 
 namespace {
-bool sameOptionalRange(const std::optional<DocumentTextRange>& a, const std::optional<DocumentTextRange>& b)
-{
+bool sameOptionalRange(const std::optional<DocumentTextRange>& a, const std::optional<DocumentTextRange>& b) {
     return a.has_value() == b.has_value() && (!a || *a == *b);
 }
 }  // namespace
 
 std::optional<ScrivelAutomation::InsertionContext> ScrivelAutomation::readInsertionContext(
-    int64_t pid, ScrivelAXEditorPurpose purpose)
-{
+    int64_t pid, ScrivelAXEditorPurpose purpose) {
     const AxElement app = m_accessibility.applicationElement(pid);
     const auto window = m_accessibility.elementAttribute(app, ax::attr::FocusedWindow).optional();
     const auto focused = m_accessibility.elementAttribute(app, ax::attr::FocusedUIElement).optional();
@@ -57,8 +55,7 @@ std::optional<ScrivelAutomation::InsertionContext> ScrivelAutomation::readInsert
     return context;
 }
 
-std::optional<ScrivelAutomation::DocumentWindowAnchor> ScrivelAutomation::readDocumentWindowAnchor(int64_t pid)
-{
+std::optional<ScrivelAutomation::DocumentWindowAnchor> ScrivelAutomation::readDocumentWindowAnchor(int64_t pid) {
     const AxElement app = m_accessibility.applicationElement(pid);
     const auto window = m_accessibility.elementAttribute(app, ax::attr::FocusedWindow).optional();
     if (!window) return std::nullopt;
@@ -66,66 +63,53 @@ std::optional<ScrivelAutomation::DocumentWindowAnchor> ScrivelAutomation::readDo
                                 m_accessibility.stringAttribute(*window, ax::attr::Document).optional()};
 }
 
-bool ScrivelAutomation::sameAnchor(const DocumentWindowAnchor& a, const DocumentWindowAnchor& b)
-{
+bool ScrivelAutomation::sameAnchor(const DocumentWindowAnchor& a, const DocumentWindowAnchor& b) {
     return m_accessibility.isSameElement(a.window, b.window) && a.title == b.title && a.documentURL == b.documentURL;
 }
 
-bool ScrivelAutomation::sameDocument(const InsertionContext& a, const InsertionContext& b)
-{
-    return m_accessibility.isSameElement(a.window, b.window)
-        && m_accessibility.isSameElement(a.focusedElement, b.focusedElement) && a.windowTitle == b.windowTitle
-        && a.documentURL == b.documentURL;
+bool ScrivelAutomation::sameDocument(const InsertionContext& a, const InsertionContext& b) {
+    return m_accessibility.isSameElement(a.window, b.window) && m_accessibility.isSameElement(a.focusedElement, b.focusedElement) && a.windowTitle == b.windowTitle && a.documentURL == b.documentURL;
 }
 
-bool ScrivelAutomation::readContextMatches(const InsertionContext& context, int64_t pid)
-{
+bool ScrivelAutomation::readContextMatches(const InsertionContext& context, int64_t pid) {
     const auto fresh = readInsertionContext(pid, context.purpose);
     if (!fresh) return false;
-    if (context.nativePasteButton
-        && (!fresh->nativePasteButton || !m_accessibility.isSameElement(*context.nativePasteButton, *fresh->nativePasteButton)))
+    if (context.nativePasteButton && (!fresh->nativePasteButton || !m_accessibility.isSameElement(*context.nativePasteButton, *fresh->nativePasteButton)))
         return false;
-    if (context.nativeCopyButton
-        && (!fresh->nativeCopyButton || !m_accessibility.isSameElement(*context.nativeCopyButton, *fresh->nativeCopyButton)))
+    if (context.nativeCopyButton && (!fresh->nativeCopyButton || !m_accessibility.isSameElement(*context.nativeCopyButton, *fresh->nativeCopyButton)))
         return false;
     if (!sameDocument(context, *fresh)) return false;
     // QString equality is code unit by code unit: a one-character edit of the same length differs.
-    return sameOptionalRange(context.selectionRange, fresh->selectionRange) && context.document == fresh->document
-        && context.selectedText == fresh->selectedText;
+    return sameOptionalRange(context.selectionRange, fresh->selectionRange) && context.document == fresh->document && context.selectedText == fresh->selectedText;
 }
 
 Task<std::optional<ScrivelAutomation::InsertionContext>> ScrivelAutomation::insertionContext(
-    int64_t pid, ScrivelAXEditorPurpose purpose)
-{
+    int64_t pid, ScrivelAXEditorPurpose purpose) {
     auto read = [this, pid, purpose] { return readInsertionContext(pid, purpose); };
     auto context = co_await offRead(std::move(read));
     co_return context;
 }
 
-Task<ScrivelAutomation::DocumentWindowAnchor> ScrivelAutomation::documentWindowAnchor(int64_t pid)
-{
+Task<ScrivelAutomation::DocumentWindowAnchor> ScrivelAutomation::documentWindowAnchor(int64_t pid) {
     auto read = [this, pid] { return readDocumentWindowAnchor(pid); };
     auto anchor = co_await offRead(std::move(read));
     if (!anchor) throw AutomationFailure(AutomationError::rangeUnavailable);
     co_return std::move(*anchor);
 }
 
-Task<bool> ScrivelAutomation::contextMatches(InsertionContext context, int64_t pid)
-{
+Task<bool> ScrivelAutomation::contextMatches(InsertionContext context, int64_t pid) {
     auto read = [this, context, pid] { return readContextMatches(context, pid); };
     const bool matches = co_await offRead(std::move(read));
     co_return matches;
 }
 
-Task<ScrivelAutomation::InsertionContext> ScrivelAutomation::requiredInsertionContext(Target target)
-{
+Task<ScrivelAutomation::InsertionContext> ScrivelAutomation::requiredInsertionContext(Target target) {
     const auto context = co_await insertionContext(target.pid, ScrivelAXEditorPurpose::editableInsertion);
     if (!context || !context->selectionRange) {
         // A document opened read-only still shows its selection; say so rather than the general text.
         const auto reading = co_await insertionContext(target.pid, ScrivelAXEditorPurpose::readSelection);
         auto readOnly = [this, reading] {
-            return reading && reading->selectionRange && !reading->isEditable
-                && !m_access.canSetSelectedText(reading->focusedElement);
+            return reading && reading->selectionRange && !reading->isEditable && !m_access.canSetSelectedText(reading->focusedElement);
         };
         const bool isReadOnly = co_await offRead(std::move(readOnly));
         if (isReadOnly) throw AutomationFailure(AutomationError::rangeUnavailable, readOnlyDocumentMessage());
@@ -141,8 +125,7 @@ Task<ScrivelAutomation::InsertionContext> ScrivelAutomation::requiredInsertionCo
     co_return *context;
 }
 
-Task<ScrivelAutomation::InsertionContext> ScrivelAutomation::activatedPastePoint(Target target)
-{
+Task<ScrivelAutomation::InsertionContext> ScrivelAutomation::activatedPastePoint(Target target) {
     const DocumentWindowAnchor before = co_await documentWindowAnchor(target.pid);
     co_await activate(target);
 
@@ -157,8 +140,7 @@ Task<ScrivelAutomation::InsertionContext> ScrivelAutomation::activatedPastePoint
     co_return std::move(*context);
 }
 
-Task<void> ScrivelAutomation::validateInsertion(InsertionContext context, Target target)
-{
+Task<void> ScrivelAutomation::validateInsertion(InsertionContext context, Target target) {
     checkCancellation();
     if (!isUniqueLiveScrivelTarget(target) || !isFrontmost(target))
         throw AutomationFailure(AutomationError::insertionPositionChanged);

@@ -32,8 +32,7 @@ public:
 
     ScrivelInsertionTransaction(Driver& driver, Sleeper& sleeper) : m_driver(driver), m_sleeper(sleeper) {}
 
-    Task<ScrivelPreparedInsertion> prepare(CancellationToken task = {})
-    {
+    Task<ScrivelPreparedInsertion> prepare(CancellationToken task = {}) {
         co_await m_driver.beginOperation();
         std::optional<Capture> captured;
         try {
@@ -62,8 +61,7 @@ public:
     }
 
     // False when the token is not held; throws (dropping the token) when the capture no longer holds.
-    Task<bool> revalidate(ScrivelInsertionToken token, CancellationToken task = {})
-    {
+    Task<bool> revalidate(ScrivelInsertionToken token, CancellationToken task = {}) {
         auto held = m_captures.find(token);
         if (held == m_captures.end()) co_return false;
         // Kept by value: an invalidation during activation erases the map entry.
@@ -101,8 +99,7 @@ public:
 
     // Never throws: every failure is a failed result with its text.
     Task<ScrivelWriteResult> commit(ScrivelInsertionToken token, PayloadBuilder makePayload,
-                                    CancellationToken task = {})
-    {
+                                    CancellationToken task = {}) {
         auto held = m_captures.find(token);
         if (held == m_captures.end()) co_return failed(localizedDescription(ScrivelInsertionError::expiredToken));
         const Capture capture = std::move(held->second);
@@ -143,8 +140,7 @@ public:
     }
 
     // Drops the token and its capture; a token not held is ignored.
-    void invalidate(ScrivelInsertionToken token)
-    {
+    void invalidate(ScrivelInsertionToken token) {
         m_captures.erase(token);
         m_order.erase(std::remove(m_order.begin(), m_order.end(), token), m_order.end());
     }
@@ -154,13 +150,11 @@ public:
     const std::vector<ScrivelInsertionToken>& order() const { return m_order; }
 
 private:
-    static void checkCancelled(const CancellationToken& task)
-    {
+    static void checkCancelled(const CancellationToken& task) {
         if (task.isCancelled()) throw OperationCancelled();
     }
 
-    static void checkShape(const Capture& c)
-    {
+    static void checkShape(const Capture& c) {
         const auto refuse = [] { throw ScrivelInsertionFailure(ScrivelInsertionError::unavailableContext); };
         if (!c.isEditable || !c.document || !c.range) refuse();
         const int64_t length = c.document->size();
@@ -169,15 +163,13 @@ private:
         if (r.location < 0 || r.length < 0 || r.location > length || r.length > length - r.location) refuse();
     }
 
-    int64_t heldCharacters() const
-    {
+    int64_t heldCharacters() const {
         int64_t sum = 0;
         for (const auto& [token, capture] : m_captures) sum += capture.document ? capture.document->size() : 0;
         return sum;
     }
 
-    static ScrivelWriteResult failed(QString message)
-    {
+    static ScrivelWriteResult failed(QString message) {
         return ScrivelWriteResult{ScrivelWriteState::failed, std::move(message), std::nullopt};
     }
 

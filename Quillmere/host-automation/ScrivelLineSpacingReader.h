@@ -18,8 +18,8 @@ class ScrivelLineSpacingReader {
 public:
     ScrivelLineSpacingReader() = delete;
 
-    static constexpr int kMaximumDepth = 10;      // the window is depth 0
-    static constexpr int kMaximumVisits = 400;    // elements visited over the whole walk
+    static constexpr int kMaximumDepth = 10;    // the window is depth 0
+    static constexpr int kMaximumVisits = 400;  // elements visited over the whole walk
 
     // The percent as the field shows it (160 for 160 %), within 50 ... 500; nullopt when
     // no field qualifies. Never fails loudly.

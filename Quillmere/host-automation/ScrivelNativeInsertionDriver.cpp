@@ -4,16 +4,14 @@
 
 namespace qm {
 
-Task<void> ScrivelNativeInsertionDriver::beginOperation()
-{
+Task<void> ScrivelNativeInsertionDriver::beginOperation() {
     m_operation.emplace(m_automation.beginOperation());
     co_return;
 }
 
 void ScrivelNativeInsertionDriver::endOperation() { m_operation.reset(); }
 
-Task<ScrivelInsertionCapture<ScrivelCapturedInsertion>> ScrivelNativeInsertionDriver::capture()
-{
+Task<ScrivelInsertionCapture<ScrivelCapturedInsertion>> ScrivelNativeInsertionDriver::capture() {
     ScrivelAutomation& automation = m_automation;
     const ScrivelAutomation::Target target = automation.trustedScrivelTarget();
     const auto anchor = co_await automation.documentWindowAnchor(target.pid);
@@ -39,25 +37,21 @@ Task<ScrivelInsertionCapture<ScrivelCapturedInsertion>> ScrivelNativeInsertionDr
     co_return captured;
 }
 
-Task<void> ScrivelNativeInsertionDriver::activate(const ScrivelCapturedInsertion& captured)
-{
+Task<void> ScrivelNativeInsertionDriver::activate(const ScrivelCapturedInsertion& captured) {
     co_await m_automation.activate(captured.target);
 }
 
-Task<void> ScrivelNativeInsertionDriver::validate(const ScrivelCapturedInsertion& captured)
-{
+Task<void> ScrivelNativeInsertionDriver::validate(const ScrivelCapturedInsertion& captured) {
     co_await m_automation.validateInsertion(captured.context, captured.target);
     if (!captured.context.isEditable || !captured.context.document)
         throw ScrivelInsertionFailure(ScrivelInsertionError::unavailableContext);
 }
 
-ScrivelInstalledClipboard ScrivelNativeInsertionDriver::install(const std::vector<StoredPasteboardItem>& items)
-{
+ScrivelInstalledClipboard ScrivelNativeInsertionDriver::install(const std::vector<StoredPasteboardItem>& items) {
     return m_automation.installStoredItems(items);
 }
 
-void ScrivelNativeInsertionDriver::paste(const ScrivelCapturedInsertion& captured)
-{
+void ScrivelNativeInsertionDriver::paste(const ScrivelCapturedInsertion& captured) {
     m_automation.postKey(key_codes::v, modifier_flags::command, captured.target);
 }
 

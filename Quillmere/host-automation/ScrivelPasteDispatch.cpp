@@ -11,14 +11,12 @@
 
 namespace qm {
 
-void ScrivelAutomation::raise(const Failure& failure)
-{
+void ScrivelAutomation::raise(const Failure& failure) {
     if (const auto* e = std::get_if<AutomationError>(&failure)) throw AutomationFailure(*e);
     throw ScrivelInsertionFailure(std::get<ScrivelInsertionError>(failure));
 }
 
-void ScrivelAutomation::postKey(uint16_t keyCode, uint64_t flags, const Target& target)
-{
+void ScrivelAutomation::postKey(uint16_t keyCode, uint64_t flags, const Target& target) {
     checkCancellation();
     if (!isUniqueLiveScrivelTarget(target) || !isFrontmost(target))
         throw AutomationFailure(AutomationError::insertionPositionChanged);
@@ -35,28 +33,25 @@ void ScrivelAutomation::postKey(uint16_t keyCode, uint64_t flags, const Target& 
     if (paste || keyCode == key_codes::deleteKey) m_wroteIntoHost = true;
 }
 
-Task<void> ScrivelAutomation::postDispatchHold(std::chrono::milliseconds duration)
-{
+Task<void> ScrivelAutomation::postDispatchHold(std::chrono::milliseconds duration) {
     // No check before or after: a hold runs to its end whatever happens meanwhile.
     co_await awaitPasteTaken();
     co_await m_services.sleeper.sleep(duration);
 }
 
-Task<void> ScrivelAutomation::awaitPasteTaken()
-{
+Task<void> ScrivelAutomation::awaitPasteTaken() {
     const auto key = std::exchange(m_pasteKey, std::nullopt);
     if (!key) co_return;
     Pasteboard& board = m_services.pasteboard;
     for (auto waited = std::chrono::milliseconds(0); waited < kPasteReadLimit; waited += kPasteReadPoll) {
         if (board.readsByOthers().value_or(key->readsBefore + 1) > key->readsBefore) co_return;
-        if (board.changeCount() != key->changeCount) co_return;   // not ours any more: nothing to keep
+        if (board.changeCount() != key->changeCount) co_return;  // not ours any more: nothing to keep
         co_await m_services.sleeper.sleep(kPasteReadPoll);
     }
 }
 
 Task<void> ScrivelAutomation::dispatchImmediatePaste(InsertionContext context, Target target,
-                                                     int64_t ownedClipboardRevision)
-{
+                                                     int64_t ownedClipboardRevision) {
     co_await postDispatchHold(kHoldBeforePaste);
     // A cancel during the hold ends the operation here, before any key.
     co_await validateInsertion(context, target);
@@ -70,14 +65,12 @@ Task<void> ScrivelAutomation::dispatchImmediatePaste(InsertionContext context, T
     postKey(key_codes::v, modifier_flags::command, target);
 }
 
-void ScrivelAutomation::restoreIfOwned(const PasteboardSnapshot& user, int64_t ownedRevision)
-{
+void ScrivelAutomation::restoreIfOwned(const PasteboardSnapshot& user, int64_t ownedRevision) {
     PasteboardOwnership(m_services.pasteboard, ownedRevision).restoreIfOwned(user);
 }
 
 ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vector<StoredPasteboardItem>& items,
-                                                                bool closesLastParagraph)
-{
+                                                                bool closesLastParagraph) {
     Pasteboard& board = m_services.pasteboard;
     const auto user = PasteboardSnapshot::capture(board);
     const auto prepared = PasteboardSnapshot::fromStoredItems(items).preparedItems();
@@ -97,8 +90,7 @@ ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vecto
     };
 }
 
-Task<std::optional<AxElement>> ScrivelAutomation::paragraphBefore(InsertionContext context)
-{
+Task<std::optional<AxElement>> ScrivelAutomation::paragraphBefore(InsertionContext context) {
     auto read = [this, element = context.focusedElement]() -> std::optional<AxElement> {
         const auto before = precedingElements(m_accessibility, element, 1);
         if (before.empty()) return std::nullopt;
@@ -108,8 +100,7 @@ Task<std::optional<AxElement>> ScrivelAutomation::paragraphBefore(InsertionConte
 }
 
 Task<bool> ScrivelAutomation::joinPastedRemainder(InsertionContext before, std::optional<AxElement> paragraphBefore,
-                                                  Target target)
-{
+                                                  Target target) {
     if (!before.document || !before.selectionRange) co_return false;
     const int64_t end = before.selectionRange->location + before.selectionRange->length;
     const QString remainder = before.document->mid(qsizetype(end));
@@ -137,8 +128,7 @@ Task<bool> ScrivelAutomation::joinPastedRemainder(InsertionContext before, std::
 }
 
 Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target target, std::vector<PasteboardItem> items,
-                                             PasteFailures failures, std::chrono::milliseconds holdAfterPaste)
-{
+                                             PasteFailures failures, std::chrono::milliseconds holdAfterPaste) {
     Pasteboard& board = m_services.pasteboard;
     const auto user = PasteboardSnapshot::capture(board);
     const HostPasteItems host = hostPasteItems(std::move(items), true);
@@ -156,7 +146,7 @@ Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target ta
         ownership.restoreIfOwned(user);
         std::rethrow_exception(failure);
     }
-    if (!ownership.isOwned()) raise(failures.changedBeforePaste);   // theirs now: left alone
+    if (!ownership.isOwned()) raise(failures.changedBeforePaste);  // theirs now: left alone
     std::optional<AxElement> before;
     if (host.joinsRemainder) before = co_await paragraphBefore(context);
 

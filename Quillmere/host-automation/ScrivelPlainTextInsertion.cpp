@@ -36,7 +36,7 @@ std::optional<QString> expectedDocument(const ScrivelAutomation::InsertionContex
 Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, QString text,
                                        std::optional<std::vector<StoredPasteboardItem>> pasteboardItems,
                                        CancellationToken task) {
-    auto operation = automation.beginOperation(task);   // the gate is let go on every exit
+    auto operation = automation.beginOperation(task);  // the gate is let go on every exit
     const auto target = automation.trustedScrivelTarget();
     const auto context = co_await automation.activatedPastePoint(target);
     co_await automation.validateInsertion(context, target);
@@ -56,7 +56,7 @@ Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, QString te
             const int64_t caret = context.selectionRange->location + text.size();
             const WriteShown shown = co_await writeShownInHost(automation, context, *fresh, *expected, caret);
             co_return shown.how == WriteReadBack::notShown ? scrivel_plain_text::unconfirmedResult()
-                                                       : scrivel_plain_text::confirmedResult();
+                                                           : scrivel_plain_text::confirmedResult();
         }
     }
 

@@ -35,11 +35,11 @@ public:
     ProposalReplacement(ScrivelAutomation& automation, QString expected) : a(automation), m_expected(std::move(expected)) {}
 
     Task<ScrivelWriteResult> run(QString replacement, std::vector<StoredPasteboardItem> items, CancellationToken task) {
-        auto operation = a.beginOperation(task);   // the gate is let go on every exit
+        auto operation = a.beginOperation(task);  // the gate is let go on every exit
         try {
             a.trustedScrivelTarget();
         } catch (const AutomationFailure& failure) {
-            if (failure.error() != AutomationError::noScrivel) throw;   // the host is the receipt's
+            if (failure.error() != AutomationError::noScrivel) throw;  // the host is the receipt's
         }
         if (!a.precedingProposalReceipt || !a.isUniqueLiveScrivelTarget(a.precedingProposalReceipt->target))
             throw AutomationFailure(AutomationError::documentChanged);
@@ -175,7 +175,8 @@ QString failureMessage(std::exception_ptr error) {
 
 QString scrivel_proposal::sentMessage() {
     return QStringLiteral("확인한 제안 부분에 수정 결과를 보냈지만 반영 여부는 확인하지 못했습니다. "
-                          "중복 적용하지 말고 %1 문서에서 결과를 확인해 주세요.").arg(hostName());
+                          "중복 적용하지 말고 %1 문서에서 결과를 확인해 주세요.")
+        .arg(hostName());
 }
 
 Task<ScrivelWriteResult> replaceImmediatelyPrecedingProposal(ScrivelAutomation& automation, QString expected,

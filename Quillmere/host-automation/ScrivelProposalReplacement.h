@@ -16,7 +16,7 @@ class ScrivelAutomation;
 
 namespace scrivel_proposal {
 inline constexpr std::chrono::milliseconds kHold{450};
-inline constexpr int64_t kTextLimit = 4'000'000;        // UTF-16 units of the proposal
+inline constexpr int64_t kTextLimit = 4'000'000;         // UTF-16 units of the proposal
 inline constexpr qsizetype kKeySelectionLimit = 50'000;  // characters selected by keys
 inline constexpr int kKeysBetweenChecks = 256;
 inline constexpr std::chrono::milliseconds kCheckPause{1};

@@ -21,11 +21,11 @@ Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid toke
                                        std::vector<StoredPasteboardItem> pasteboardItems, QString replacement,
                                        bool isLocalEditing, CancellationToken task) {
     RichPasteboardPayload::of(pasteboardItems).validateExactText(replacement);
-    auto operation = automation.beginOperation(task);   // the gate is let go on every exit
+    auto operation = automation.beginOperation(task);  // the gate is let go on every exit
     try {
         automation.trustedScrivelTarget();
     } catch (const AutomationFailure& failure) {
-        if (failure.error() != AutomationError::noScrivel) throw;   // the host is the receipt's
+        if (failure.error() != AutomationError::noScrivel) throw;  // the host is the receipt's
     }
     const auto found = automation.currentSelectionReceipts.find(token);
     if (found == automation.currentSelectionReceipts.end() || found->second.text != expected ||
@@ -119,7 +119,8 @@ Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid toke
 
 QString scrivel_reviewed::sentMessage() {
     return QStringLiteral("현재 선택한 원문에 수정 결과를 보냈습니다. %1에서 결과를 확인해 주세요. "
-                          "되돌리기는 %1의 실행 취소를 사용하세요.").arg(hostName());
+                          "되돌리기는 %1의 실행 취소를 사용하세요.")
+        .arg(hostName());
 }
 
 QString scrivel_reviewed::failureMessage(std::exception_ptr error) {

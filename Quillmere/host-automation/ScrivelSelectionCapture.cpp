@@ -191,7 +191,7 @@ Task<CaptureResult> captureSelectionImplementation(ScrivelAutomation& automation
                                                    std::optional<ScrivelAutomation::DocumentWindowAnchor>
                                                        expectedCompatibilityAnchor,
                                                    CancellationToken task) {
-    auto operation = automation.beginOperation(task);   // the gate is let go on every exit
+    auto operation = automation.beginOperation(task);  // the gate is let go on every exit
     const auto target = automation.trustedScrivelTarget();
     if (expectedCompatibilityPID && *expectedCompatibilityPID != target.pid)
         throw capturing(AutomationError::documentChanged);

@@ -5,7 +5,7 @@
 namespace qm {
 
 enum class ScrivelSelectionTextPolicy {
-    exact,                  // equal UTF-16 unit for unit
+    exact,  // equal UTF-16 unit for unit
     // The same words in the same order: whitespace runs (spaces, tabs, line breaks) split the
     // texts and are not compared. A text of whitespace only never matches.
     whitespaceInsensitive,

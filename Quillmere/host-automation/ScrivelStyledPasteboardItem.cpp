@@ -6,13 +6,11 @@
 
 namespace qm {
 
-bool offersHostXhtml(bool hasHostFontName, const QString& plainText, bool needsPreciseParagraphLayout)
-{
+bool offersHostXhtml(bool hasHostFontName, const QString& plainText, bool needsPreciseParagraphLayout) {
     return hasHostFontName && !plainText.contains(u'\t') && !needsPreciseParagraphLayout;
 }
 
-PasteboardItem styledPasteboardItem(const StyledTextRenditions& renditions, const QString& hostXhtmlType)
-{
+PasteboardItem styledPasteboardItem(const StyledTextRenditions& renditions, const QString& hostXhtmlType) {
     PasteboardItem item;
     if (renditions.hostXhtml) {
         item[hostXhtmlType] = *renditions.hostXhtml;
@@ -28,8 +26,7 @@ PasteboardItem styledPasteboardItem(const StyledTextRenditions& renditions, cons
 }
 
 PasteboardItem attributedPasteboardItem(const AttributedText& text, const std::optional<QString>& scwFontName,
-                                        const QString& hostXhtmlType, bool officeDocument)
-{
+                                        const QString& hostXhtmlType, bool officeDocument) {
     StyledTextRenditions renditions;
     renditions.plainText = text.string();
     if (scwFontName) {
@@ -53,8 +50,7 @@ PasteboardItem attributedPasteboardItem(const AttributedText& text, const std::o
     return styledPasteboardItem(renditions, hostXhtmlType);
 }
 
-HostPasteItems hostPasteItems(std::vector<PasteboardItem> items, bool closesLastParagraph)
-{
+HostPasteItems hostPasteItems(std::vector<PasteboardItem> items, bool closesLastParagraph) {
     HostPasteItems out;
     for (const PasteboardItem& item : items) {
         PasteboardItem prepared;

@@ -15,7 +15,7 @@ ScrivelWriteResult scrivel_insertion::sentUnconfirmedResult() {
 Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, AttributedText text,
                                        std::optional<QString> scwFontName, bool followsDocumentLineSpacing,
                                        CancellationToken task) {
-    auto operation = automation.beginOperation(task);   // the gate is let go on every exit
+    auto operation = automation.beginOperation(task);  // the gate is let go on every exit
     const auto target = automation.trustedScrivelTarget();
     const auto context = co_await automation.activatedPastePoint(target);
 

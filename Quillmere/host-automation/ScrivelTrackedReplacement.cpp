@@ -89,7 +89,7 @@ Task<Context> selectAcrossParagraphs(ScrivelAutomation& automation, ScrivelAutom
         const int64_t length = tracked.preceding[i].size();
         if (i < first - 1) continue;
         const bool right = i == first - 1 ? (!share || share->length == 0)
-                         : i == first     ? share == DocumentTextRange{start, length - start}
+                           : i == first   ? share == DocumentTextRange{start, length - start}
                                           : share == DocumentTextRange{0, length};
         if (!right) throw AutomationFailure(AutomationError::rangeUnavailable);
     }
@@ -105,7 +105,7 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
                                                     std::optional<QUuid> expectedDocumentToken,
                                                     CancellationToken task) {
     RichPasteboardPayload::of(pasteboardItems).validateExactText(replacementText);
-    auto operation = automation.beginOperation(task);   // the gate is let go on every exit
+    auto operation = automation.beginOperation(task);  // the gate is let go on every exit
 
     // The trust part of the preamble; the host is the tracked document's.
     try {
@@ -178,7 +178,7 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
         installed.restore();
         throw AutomationFailure(AutomationError::copyFailed);
     }
-    automation.trackedDocuments.erase(token);   // the token stays in the order
+    automation.trackedDocuments.erase(token);  // the token stays in the order
     std::optional<AxElement> before;
     if (installed.joinsRemainder) before = co_await automation.paragraphBefore(*fresh);
     try {
@@ -196,7 +196,7 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
             joinFailure = std::current_exception();
         }
     }
-    if (joinFailure) {   // the host left the front: what it shows is read below
+    if (joinFailure) {  // the host left the front: what it shows is read below
         installed.restore();
         co_return unconfirmed();
     }

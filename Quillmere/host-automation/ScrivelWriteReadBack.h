@@ -20,7 +20,9 @@ struct HostTextReadBack {
 };
 
 // How the write showed: in the whole text of one element, or paragraph by paragraph.
-enum class WriteReadBack { notShown, wholeText, byParagraph };
+enum class WriteReadBack { notShown,
+                           wholeText,
+                           byParagraph };
 
 // `expected` is the element's text before the write with the written text in place;
 // `caret` is the end of the written text in it.

@@ -8,8 +8,7 @@
 
 namespace qm {
 
-QString rawValue(ScrivelWriteState state)
-{
+QString rawValue(ScrivelWriteState state) {
     switch (state) {
     case ScrivelWriteState::confirmed: return QStringLiteral("confirmed");
     case ScrivelWriteState::sentUnconfirmed: return QStringLiteral("sentUnconfirmed");
@@ -18,8 +17,7 @@ QString rawValue(ScrivelWriteState state)
     return {};
 }
 
-std::optional<ScrivelWriteState> scrivelWriteStateFromRawValue(const QString& raw)
-{
+std::optional<ScrivelWriteState> scrivelWriteStateFromRawValue(const QString& raw) {
     for (auto s : {ScrivelWriteState::confirmed, ScrivelWriteState::sentUnconfirmed, ScrivelWriteState::failed})
         if (raw == rawValue(s)) return s;
     return std::nullopt;
@@ -27,15 +25,13 @@ std::optional<ScrivelWriteState> scrivelWriteStateFromRawValue(const QString& ra
 
 json::JsonValue toJson(ScrivelWriteState state) { return json::JsonValue::string(rawValue(state)); }
 
-ScrivelWriteState scrivelWriteStateFromJson(const json::JsonNode& node)
-{
+ScrivelWriteState scrivelWriteStateFromJson(const json::JsonNode& node) {
     auto state = scrivelWriteStateFromRawValue(node.toString());
     if (!state) node.fail(QStringLiteral("unknown write state \"%1\"").arg(node.toString()));
     return *state;
 }
 
-QString insertionFailureMessage(std::exception_ptr error)
-{
+QString insertionFailureMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ScrivelInsertionFailure& failure) {

@@ -9,7 +9,9 @@
 
 namespace qm {
 
-enum class ScrivelWriteState { confirmed, sentUnconfirmed, failed };
+enum class ScrivelWriteState { confirmed,
+                               sentUnconfirmed,
+                               failed };
 
 // The raw values are the case names; anything else (also another letter case) is none.
 QString rawValue(ScrivelWriteState state);

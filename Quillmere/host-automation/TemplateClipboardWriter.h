@@ -15,7 +15,7 @@ struct TemplateClipboardWriter {
     // Failed (with whether the user's previous content is known to be in place) or copied.
     struct Result {
         bool copied = false;
-        bool previousClipboardRestored = false;   // meaningful when not copied
+        bool previousClipboardRestored = false;  // meaningful when not copied
         static Result success() { return {true, false}; }
         static Result failed(bool restored) { return {false, restored}; }
 

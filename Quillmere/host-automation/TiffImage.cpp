@@ -10,7 +10,9 @@
 namespace qm::tiff {
 namespace {
 
-enum : uint16_t { kShort = 3, kLong = 4, kRational = 5 };
+enum : uint16_t { kShort = 3,
+                  kLong = 4,
+                  kRational = 5 };
 
 struct Reader {
     const QByteArray& bytes;
@@ -29,8 +31,16 @@ struct Reader {
 
 class Writer {
 public:
-    void u16(uint16_t v) { uchar b[2]; qToLittleEndian(v, b); m_out.append(reinterpret_cast<char*>(b), 2); }
-    void u32(uint32_t v) { uchar b[4]; qToLittleEndian(v, b); m_out.append(reinterpret_cast<char*>(b), 4); }
+    void u16(uint16_t v) {
+        uchar b[2];
+        qToLittleEndian(v, b);
+        m_out.append(reinterpret_cast<char*>(b), 2);
+    }
+    void u32(uint32_t v) {
+        uchar b[4];
+        qToLittleEndian(v, b);
+        m_out.append(reinterpret_cast<char*>(b), 4);
+    }
     void entry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
         u16(tag);
         u16(type);
@@ -83,11 +93,23 @@ std::optional<Info> readInfo(const QByteArray& bytes) {
             return Rational{*num, *den};
         };
         switch (*tag) {
-        case 256: if (auto v = scalar()) { info.width = *v; width = true; } break;
-        case 257: if (auto v = scalar()) { info.height = *v; height = true; } break;
+        case 256:
+            if (auto v = scalar()) {
+                info.width = *v;
+                width = true;
+            }
+            break;
+        case 257:
+            if (auto v = scalar()) {
+                info.height = *v;
+                height = true;
+            }
+            break;
         case 282: info.xResolution = rational(); break;
         case 283: info.yResolution = rational(); break;
-        case 296: if (auto v = scalar()) info.resolutionUnit = uint16_t(*v); break;
+        case 296:
+            if (auto v = scalar()) info.resolutionUnit = uint16_t(*v);
+            break;
         default: break;
         }
     }
@@ -125,7 +147,7 @@ QByteArray write(const QImage& source, Rational resolution) {
 
     const uint16_t entries = alpha ? 14 : 13;
     const uint32_t ifdSize = 2 + 12u * entries + 4;
-    const uint32_t bitsAt = 8 + ifdSize;              // samples × SHORT
+    const uint32_t bitsAt = 8 + ifdSize;  // samples × SHORT
     const uint32_t xResAt = bitsAt + samples * 2;
     const uint32_t yResAt = xResAt + 8;
     const uint32_t pixelsAt = yResAt + 8;
@@ -138,17 +160,17 @@ QByteArray write(const QImage& source, Rational resolution) {
     w.entry(256, kLong, 1, uint32_t(image.width()));
     w.entry(257, kLong, 1, uint32_t(image.height()));
     w.entry(258, kShort, samples, bitsAt);
-    w.entry(259, kShort, 1, 1);          // no compression
-    w.entry(262, kShort, 1, 2);          // RGB
+    w.entry(259, kShort, 1, 1);  // no compression
+    w.entry(262, kShort, 1, 2);  // RGB
     w.entry(273, kLong, 1, pixelsAt);
     w.entry(277, kShort, 1, samples);
     w.entry(278, kLong, 1, uint32_t(image.height()));
     w.entry(279, kLong, 1, uint32_t(pixelBytes));
     w.entry(282, kRational, 1, xResAt);
     w.entry(283, kRational, 1, yResAt);
-    w.entry(284, kShort, 1, 1);          // chunky
-    w.entry(296, kShort, 1, 2);          // inch
-    if (alpha) w.entry(338, kShort, 1, 2);   // unassociated alpha
+    w.entry(284, kShort, 1, 1);             // chunky
+    w.entry(296, kShort, 1, 2);             // inch
+    if (alpha) w.entry(338, kShort, 1, 2);  // unassociated alpha
     w.u32(0);
     for (uint32_t i = 0; i < samples; ++i) w.u16(8);
     w.u32(resolution.numerator);

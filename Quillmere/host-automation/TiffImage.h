@@ -20,7 +20,7 @@ struct Info {
     uint32_t height = 0;
     std::optional<Rational> xResolution;
     std::optional<Rational> yResolution;
-    uint16_t resolutionUnit = 2;   // 1 none, 2 inch, 3 centimetre
+    uint16_t resolutionUnit = 2;  // 1 none, 2 inch, 3 centimetre
 };
 
 bool looksLikeTiff(const QByteArray& bytes);

@@ -61,7 +61,15 @@ struct AxSize {
 // floating-point number are different kinds, and so are a Boolean and a number.
 class AxValue {
 public:
-    enum class Kind { String, Integer, Real, Boolean, Element, Range, Point, Size, List };
+    enum class Kind { String,
+                      Integer,
+                      Real,
+                      Boolean,
+                      Element,
+                      Range,
+                      Point,
+                      Size,
+                      List };
 
     static AxValue string(QString s);
     static AxValue integer(int64_t i);
@@ -105,7 +113,11 @@ template <class T> class AxRead {
 public:
     static AxRead missing() { return AxRead(State::Missing); }
     static AxRead malformed() { return AxRead(State::Malformed); }
-    static AxRead value(T v) { AxRead r(State::Value); r.m_value = std::move(v); return r; }
+    static AxRead value(T v) {
+        AxRead r(State::Value);
+        r.m_value = std::move(v);
+        return r;
+    }
 
     bool isMissing() const { return m_state == State::Missing; }
     bool isMalformed() const { return m_state == State::Malformed; }
@@ -118,7 +130,9 @@ public:
     bool operator==(const AxRead& o) const { return m_state == o.m_state && m_value == o.m_value; }
 
 private:
-    enum class State { Missing, Malformed, Value };
+    enum class State { Missing,
+                       Malformed,
+                       Value };
     explicit AxRead(State s) : m_state(s) {}
     State m_state;
     std::optional<T> m_value;
@@ -151,7 +165,7 @@ inline const QString StringForRange = QStringLiteral("AXStringForRange");  // ta
 // Takes a list of [attribute name (string), UTF-16 index (integer)]; gives the host's value of
 // that text attribute at the index as a string (e.g. "line-height" → "160%").
 inline const QString TextAttributeAtIndex = QStringLiteral("AXTextAttributeAtIndex");
-}
+}  // namespace param
 namespace action {
 inline const QString Press = QStringLiteral("AXPress");
 }
@@ -178,7 +192,7 @@ inline const QString Incrementor = QStringLiteral("AXIncrementor");
 namespace subrole {
 inline const QString StandardWindow = QStringLiteral("AXStandardWindow");
 inline const QString SearchField = QStringLiteral("AXSearchField");
-}
+}  // namespace subrole
 }  // namespace ax
 
 class Accessibility {

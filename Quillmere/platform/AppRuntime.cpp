@@ -11,7 +11,7 @@ namespace {
 
 QString folderFrom(const QProcessEnvironment& env, const char* xdgName, const char* homeRelative) {
     const QString xdg = env.value(QString::fromLatin1(xdgName));
-    if (QDir::isAbsolutePath(xdg)) return QDir::cleanPath(xdg);   // relative XDG paths are invalid
+    if (QDir::isAbsolutePath(xdg)) return QDir::cleanPath(xdg);  // relative XDG paths are invalid
     const QString home = env.value(QStringLiteral("HOME"), QDir::homePath());
     return QDir::cleanPath(home + QLatin1Char('/') + QLatin1String(homeRelative));
 }
@@ -53,7 +53,7 @@ std::optional<QString> AppRuntime::environmentValue(const QString& name) const {
 void AppRuntime::cleanPreview() {
     if (!m_isPreview) return;
     m_defaults->removeDomain();
-    QDir(m_supportDirectory).removeRecursively();   // errors ignored: the folder may never have existed
+    QDir(m_supportDirectory).removeRecursively();  // errors ignored: the folder may never have existed
 }
 
 }  // namespace qm

@@ -11,9 +11,9 @@
 namespace qm {
 
 struct ChildProgram {
-    QString executable;                        // absolute path, run as it is
-    QStringList arguments;                     // without the program path
-    std::map<QString, QString> environment;    // the child's whole environment
+    QString executable;                      // absolute path, run as it is
+    QStringList arguments;                   // without the program path
+    std::map<QString, QString> environment;  // the child's whole environment
     QString workingDirectory;
 };
 

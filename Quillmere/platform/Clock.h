@@ -10,8 +10,8 @@ namespace qm {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() const = 0;   // UTC
-    virtual double uptime() const = 0;   // seconds, never goes back
+    virtual QDateTime now() const = 0;  // UTC
+    virtual double uptime() const = 0;  // seconds, never goes back
     // The same clock in whole nanoseconds.
     virtual std::uint64_t uptimeNanoseconds() const { return std::uint64_t(uptime() * 1e9); }
 };

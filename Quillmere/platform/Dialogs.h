@@ -8,11 +8,11 @@
 namespace qm {
 
 struct OpenPanelOptions {
-    QStringList allowedSuffixes;       // offered first, e.g. {"json"}
-    QString typeName = QStringLiteral("JSON");   // names the suffixes in the panel's filter
+    QStringList allowedSuffixes;                // offered first, e.g. {"json"}
+    QString typeName = QStringLiteral("JSON");  // names the suffixes in the panel's filter
     bool allowsOtherFileTypes = false;
-    QString message;                   // shown above the files
-    QString prompt;                    // the confirm button's title
+    QString message;  // shown above the files
+    QString prompt;   // the confirm button's title
 };
 
 struct SavePanelOptions {
@@ -25,10 +25,10 @@ struct SavePanelOptions {
 
 // A modal question with a default button and a cancel button.
 struct AlertOptions {
-    QString message;           // the question, in bold
-    QString informativeText;   // what answering it does
-    QString defaultButton;     // the first button, chosen by Return
-    QString cancelButton;      // chosen by Esc
+    QString message;          // the question, in bold
+    QString informativeText;  // what answering it does
+    QString defaultButton;    // the first button, chosen by Return
+    QString cancelButton;     // chosen by Esc
     // The first button deletes or replaces something: it is marked destructive, listed after
     // "취소", and Return does not choose it.
     bool destructive = false;
@@ -36,10 +36,12 @@ struct AlertOptions {
 
 // A question with a second way forward besides the default one (e.g. "다른 파일 선택…").
 struct ChoiceAlertOptions {
-    AlertOptions alert;        // its default and cancel buttons as above (never destructive)
-    QString otherButton;       // between the two
+    AlertOptions alert;   // its default and cancel buttons as above (never destructive)
+    QString otherButton;  // between the two
 };
-enum class AlertChoice { defaultButton, otherButton, cancel };
+enum class AlertChoice { defaultButton,
+                         otherButton,
+                         cancel };
 
 class Dialogs {
 public:

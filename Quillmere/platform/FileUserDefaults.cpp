@@ -87,7 +87,7 @@ public:
             std::lock_guard lock(m_mutex);
             keys = changedKeys(m_values, d);
             m_values = d;
-            m_replacesAll = true;   // a restore: the whole domain is this one
+            m_replacesAll = true;  // a restore: the whole domain is this one
             m_changes.clear();
             save();
         }
@@ -159,13 +159,13 @@ private:
         if (!QFile::rename(m_path, aside)) {
             qCWarning(lcUserDefaults) << "could not move unreadable defaults aside" << m_path << why;
             m_unpublished.push_back({Problem::Kind::damagedFileKept,
-                           QStringLiteral("설정 파일이 손상되어 읽지 못했습니다. 기본 설정으로 계속합니다.")});
+                                     QStringLiteral("설정 파일이 손상되어 읽지 못했습니다. 기본 설정으로 계속합니다.")});
             return;
         }
         qCWarning(lcUserDefaults) << "unreadable defaults moved to" << aside << why;
         m_unpublished.push_back({Problem::Kind::damagedFileKept,
-                       QStringLiteral("설정 파일이 손상되어 기본 설정으로 시작했습니다. 손상된 파일은 ") + aside +
-                           QStringLiteral("에 보관했습니다.")});
+                                 QStringLiteral("설정 파일이 손상되어 기본 설정으로 시작했습니다. 손상된 파일은 ") + aside +
+                                     QStringLiteral("에 보관했습니다.")});
     }
 
     void load() {
@@ -242,7 +242,7 @@ private:
                 merged = readFile();
             } catch (const std::exception& e) {
                 keepDamaged(e.what());
-                return {};   // nothing readable to take in: this store's values are written
+                return {};  // nothing readable to take in: this store's values are written
             }
         }
         for (const auto& [key, value] : m_changes) {
@@ -282,16 +282,16 @@ private:
     QString m_name;
     QString m_folder;
     QString m_path;
-    mutable std::mutex m_mutex;   // readers may be on any thread
+    mutable std::mutex m_mutex;  // readers may be on any thread
     Domain m_values;
     // This store's changes not yet written: the value set, or nullopt for a removal.
     std::map<QString, std::optional<PlistValue>> m_changes;
     bool m_replacesAll = false;
     bool m_dirty = false;
     bool m_failureReported = false;
-    QString m_failureReason;   // of the last write, while it has not been followed by one that took
+    QString m_failureReason;  // of the last write, while it has not been followed by one that took
     std::vector<Problem> m_unpublished;
-    std::optional<FileIdentity> m_synced;   // the file as this store last read or wrote it
+    std::optional<FileIdentity> m_synced;  // the file as this store last read or wrote it
 };
 
 void checkDomainName(const QString& name) {

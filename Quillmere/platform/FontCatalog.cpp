@@ -54,7 +54,7 @@ bool FontCatalog::isInstalled(const QString& family) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
     FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, properties);   // fontconfig compares without case
+    FcFontSet* fonts = FcFontList(nullptr, pattern, properties);  // fontconfig compares without case
     bool found = false;
     for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
         FcChar8* value = nullptr;

@@ -23,7 +23,7 @@ public:
     // Sets the font's size so that `points` device-independent pixels are drawn.
     static void setPointSize(QFont& font, double points);
     static QFont font(const QString& family, double points);
-    static double pointSize(const QFont& font);   // the inverse of setPointSize
+    static double pointSize(const QFont& font);  // the inverse of setPointSize
     // The family of the desktop's general interface font.
     static QString generalFamily();
 };

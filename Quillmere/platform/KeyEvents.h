@@ -16,7 +16,7 @@ constexpr uint16_t deleteKey = 51;
 constexpr uint16_t forwardDelete = 117;
 constexpr uint16_t leftArrow = 123;
 constexpr uint16_t rightArrow = 124;
-constexpr uint16_t count = 128;   // key codes 0 ... 127 are checked for held keys
+constexpr uint16_t count = 128;  // key codes 0 ... 127 are checked for held keys
 }  // namespace key_codes
 
 namespace modifier_flags {
@@ -28,10 +28,18 @@ constexpr uint64_t command = 0x100000;
 
 // The counted input event types, in the order of InputCounters.
 enum class InputEventType {
-    KeyDown, KeyUp, FlagsChanged,
-    LeftMouseDown, LeftMouseUp, LeftMouseDragged,
-    RightMouseDown, RightMouseUp, RightMouseDragged,
-    OtherMouseDown, OtherMouseUp, OtherMouseDragged,
+    KeyDown,
+    KeyUp,
+    FlagsChanged,
+    LeftMouseDown,
+    LeftMouseUp,
+    LeftMouseDragged,
+    RightMouseDown,
+    RightMouseUp,
+    RightMouseDragged,
+    OtherMouseDown,
+    OtherMouseUp,
+    OtherMouseDragged,
     ScrollWheel,
 };
 constexpr size_t kInputEventTypeCount = 13;
@@ -51,10 +59,10 @@ public:
     // False when the event could not be created or delivered.
     virtual bool post(const KeyEvent& event) = 0;
     virtual bool isKeyDown(uint16_t keyCode) const = 0;
-    virtual uint64_t modifierFlags() const = 0;   // modifier_flags of the held modifiers
-    virtual InputCounters inputCounters() const = 0;   // session-wide, never reset
+    virtual uint64_t modifierFlags() const = 0;       // modifier_flags of the held modifiers
+    virtual InputCounters inputCounters() const = 0;  // session-wide, never reset
 
-    bool anyKeyDown() const;   // any of key codes 0 ... 127
+    bool anyKeyDown() const;  // any of key codes 0 ... 127
     // Key down then key up with the same flags, nothing in between; false if either fails.
     bool press(int64_t pid, uint16_t keyCode, uint64_t flags);
 };

@@ -61,7 +61,7 @@ namespace {
 
 struct Mapping {
     QString type;
-    QStringList mimes;   // first: written and preferred when reading; the rest read as aliases
+    QStringList mimes;  // first: written and preferred when reading; the rest read as aliases
 };
 
 const std::vector<Mapping>& mappings() {
@@ -110,7 +110,7 @@ std::vector<std::pair<QString, QString>> typesForFormats(const QStringList& mime
         if (it == out.end())
             out.emplace_back(*type, mime);
         else if (mimeTypesFor(*type).first().compare(mime, Qt::CaseInsensitive) == 0)
-            it->second = mime;   // the canonical MIME type wins over an alias
+            it->second = mime;  // the canonical MIME type wins over an alias
     }
     return out;
 }

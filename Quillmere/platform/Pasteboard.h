@@ -90,8 +90,8 @@ public:
 // Maps identifier types to MIME types on the Qt clipboard and back. Types without a
 // mapping pass through unchanged; X11 meta targets are never types.
 namespace pasteboard_mime {
-QStringList mimeTypesFor(const QString& type);          // the first is the canonical one
-std::optional<QString> typeForMime(const QString& mime);   // nullopt for meta targets
+QStringList mimeTypesFor(const QString& type);            // the first is the canonical one
+std::optional<QString> typeForMime(const QString& mime);  // nullopt for meta targets
 // Reads a MIME format list into types, each once (text/plain;charset=utf-8 wins over text/plain).
 std::vector<std::pair<QString, QString>> typesForFormats(const QStringList& mimeFormats);
 }  // namespace pasteboard_mime

@@ -62,7 +62,7 @@ protected:
     }
 
 private:
-    std::shared_ptr<ReadCount> m_count;   // shared: the clipboard may keep this object longer than us
+    std::shared_ptr<ReadCount> m_count;  // shared: the clipboard may keep this object longer than us
 };
 
 class QtPasteboard final : public Pasteboard {
@@ -146,7 +146,7 @@ public:
             for (const auto& mime : pasteboard_mime::mimeTypesFor(type)) data->setData(mime, bytes);
         {
             Writing w(m_writing);
-            m_clipboard->setMimeData(data);   // the clipboard takes ownership
+            m_clipboard->setMimeData(data);  // the clipboard takes ownership
             m_written = data;
         }
         ++m_changeCount;
@@ -177,7 +177,7 @@ private:
     };
 
     QPointer<QClipboard> m_clipboard;
-    QPointer<QMimeData> m_written;   // our last write, while the clipboard still holds it
+    QPointer<QMimeData> m_written;  // our last write, while the clipboard still holds it
     QMetaObject::Connection m_connection;
     int64_t m_changeCount = 0;
     bool m_writing = false;

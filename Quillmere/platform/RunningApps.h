@@ -10,11 +10,11 @@ namespace qm {
 
 struct RunningApp {
     int64_t pid = 0;
-    QString identifier;      // bundle-id-like: desktop file id or process name
-    QString processName;     // the executable's name
-    QString localizedName;   // the name shown to the user (window title owner)
-    QString windowClass;     // WM_CLASS class of its main window
-    bool isActive = false;   // owns the active window
+    QString identifier;     // bundle-id-like: desktop file id or process name
+    QString processName;    // the executable's name
+    QString localizedName;  // the name shown to the user (window title owner)
+    QString windowClass;    // WM_CLASS class of its main window
+    bool isActive = false;  // owns the active window
     bool isTerminated = false;
 
     bool operator==(const RunningApp&) const = default;

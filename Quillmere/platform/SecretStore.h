@@ -10,16 +10,16 @@ namespace qm {
 enum class SecretStatus {
     Success,
     NotFound,
-    Unavailable,   // access refused or another failure of the service
-    Locked,        // the item exists but its collection is locked (reads only)
-    NoService,     // no secret service on the session bus, or no session bus
-    TimedOut,      // the service did not answer within the call's time-out
-    PromptDismissed,   // a change asked the desktop to unlock the keyring and the user cancelled
+    Unavailable,      // access refused or another failure of the service
+    Locked,           // the item exists but its collection is locked (reads only)
+    NoService,        // no secret service on the session bus, or no session bus
+    TimedOut,         // the service did not answer within the call's time-out
+    PromptDismissed,  // a change asked the desktop to unlock the keyring and the user cancelled
 };
 
 struct SecretRead {
     SecretStatus status = SecretStatus::NotFound;
-    QByteArray secret;   // empty unless status is Success
+    QByteArray secret;  // empty unless status is Success
 };
 
 class SecretStore {

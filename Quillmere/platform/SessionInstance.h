@@ -12,9 +12,9 @@ namespace qm {
 class SessionInstance {
 public:
     enum class Claim {
-        first,        // this process is the instance
-        handedOver,   // the running instance took the files; this process ends
-        refused,      // another process holds the files and cannot take them; see refusal()
+        first,       // this process is the instance
+        handedOver,  // the running instance took the files; this process ends
+        refused,     // another process holds the files and cannot take them; see refusal()
     };
     virtual ~SessionInstance() = default;
 

@@ -37,12 +37,12 @@ public:
     // memory): what a caller compares to see that a write really took. Empty when nothing
     // is stored; throws when what is stored cannot be read.
     virtual Domain readBackDomain() const = 0;
-    virtual void removeDomain() = 0;                  // removes every value and the stored domain
+    virtual void removeDomain() = 0;  // removes every value and the stored domain
 
     // Typed reads: nullopt when absent or of another type (no conversion between types).
     std::optional<bool> boolValue(const QString& key) const;
     std::optional<int64_t> integerValue(const QString& key) const;
-    std::optional<double> realValue(const QString& key) const;     // integer or real
+    std::optional<double> realValue(const QString& key) const;  // integer or real
     std::optional<QString> stringValue(const QString& key) const;
     std::optional<QByteArray> dataValue(const QString& key) const;
     std::optional<QStringList> stringArrayValue(const QString& key) const;  // every item a string
@@ -53,7 +53,8 @@ public:
 
     // What went wrong with the stored domain, in words for the user.
     struct Problem {
-        enum class Kind { writeFailed, damagedFileKept };
+        enum class Kind { writeFailed,
+                          damagedFileKept };
         Kind kind;
         QString text;
     };
@@ -61,7 +62,7 @@ public:
     // the last write that took, sorted, and why that write failed; nothing while all is written.
     struct Unsaved {
         QStringList keys;
-        QString reason;   // in words for the user
+        QString reason;  // in words for the user
     };
     virtual Unsaved unsaved() const { return {}; }
 

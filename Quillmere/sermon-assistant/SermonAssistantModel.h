@@ -91,7 +91,7 @@ public:
     virtual bool hasVantorPack() const = 0;
     virtual UserDefaults& defaults() const = 0;
     virtual void setOperationCancelled(bool cancelled) = 0;
-    virtual void clearActiveAIRequest() = 0;   // releases the handle without cancelling
+    virtual void clearActiveAIRequest() = 0;  // releases the handle without cancelling
     virtual std::optional<SermonTemplateFormat> sermonTemplateFormat(SermonMaterialKind kind) const = 0;
     // The sermon font when the host offers its family; none otherwise.
     virtual std::optional<TextFont> configuredScrivelSermonFont() const = 0;

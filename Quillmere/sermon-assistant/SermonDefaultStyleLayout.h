@@ -6,11 +6,11 @@
 namespace qm {
 
 struct SermonDefaultStyleLayout {
-    double listLeadingIndent = 0;      // points
-    double numberTextGap = 8;          // points
-    double referenceBodySpacing = 0;   // points
+    double listLeadingIndent = 0;     // points
+    double numberTextGap = 8;         // points
+    double referenceBodySpacing = 0;  // points
     SermonLineSpacingMode lineSpacingMode = SermonLineSpacingMode::document;
-    double lineSpacingPercent = 160;   // percent
+    double lineSpacingPercent = 160;  // percent
     bool operator==(const SermonDefaultStyleLayout&) const = default;
 };
 

@@ -9,7 +9,7 @@
 namespace qm {
 
 void SermonHymnImageActions::showHymnPreview(const QString& text, const std::optional<HymnImageResource>& resource,
-                                            const QUuid& renderID) {
+                                             const QUuid& renderID) {
     m_context.model.setHymnImagePreview(resource);
     m_context.model.setSermonPreviewKind(SermonMaterialKind::hymn);
     m_context.model.setSermonPreviewText(text);
@@ -62,7 +62,7 @@ Task<void> SermonHymnImageActions::insertHymnImageResource(HymnImageResource res
     m_context.model.setIsBusy(true);
     m_context.model.setOperationCancelled(false);
     QString status;
-    const Lifetime::Watch alive = m_lifetime.watch();   // the host may answer after the actions are gone
+    const Lifetime::Watch alive = m_lifetime.watch();  // the host may answer after the actions are gone
     try {
         if (!m_context.services.host) throw SermonLookupError(QStringLiteral("%1 연결을 사용할 수 없습니다.").arg(hostName()));
         const ScrivelWriteResult result = co_await m_context.services.host->applyImage(resource.path);
@@ -94,14 +94,14 @@ void SermonHymnImageActions::copyHymnImagePreview() {
         item = m_context.services.hymnImagePasteboardItem(preview->path);
     } catch (...) {
         m_context.model.setStatus(QStringLiteral("찬송가 ") + number + QStringLiteral("장 악보 사진을 준비하지 못했습니다. ") +
-                          SermonActionContext::errorText(std::current_exception()));
+                                  SermonActionContext::errorText(std::current_exception()));
         return;
     }
     if (m_context.model.writeToClipboard(QString(), {item}))
         m_context.model.setStatus(QStringLiteral("찬송가 ") + number + QStringLiteral("장 악보 사진을 복사했습니다."));
     else
         m_context.model.setStatus(QStringLiteral("찬송가 ") + number +
-                          QStringLiteral("장 악보 사진을 복사하지 못했습니다. 클립보드 내용을 확인해 주세요."));
+                                  QStringLiteral("장 악보 사진을 복사하지 못했습니다. 클립보드 내용을 확인해 주세요."));
 }
 
 }  // namespace qm

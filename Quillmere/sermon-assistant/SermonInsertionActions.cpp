@@ -26,7 +26,8 @@ Task<void> SermonInsertionActions::insertSermonMaterial(SermonMaterialKind kind)
                                      [](const BibleContentQualityNotice& n) { return n.blocksExport; });
     if (blocked) {
         m_context.model.setStatus(QStringLiteral(
-            "본문 상태 확인이 필요한 절은 %1 문서에 입력할 수 없습니다. 미리보기에서 위치와 상태를 확인해 주세요.").arg(hostName()));
+                                      "본문 상태 확인이 필요한 절은 %1 문서에 입력할 수 없습니다. 미리보기에서 위치와 상태를 확인해 주세요.")
+                                      .arg(hostName()));
         co_return;
     }
     co_await insertStyledTextIntoScrivel(material.text, kind, m_lookup.sermonMaterialName(kind), material.verseNumberRanges);
@@ -40,7 +41,7 @@ std::optional<double> SermonInsertionActions::bibleContinuousVerseNumberPointSiz
 }
 
 QString SermonInsertionActions::sermonInsertionRequestMessage(SermonMaterialKind kind, const QString& description,
-                                                             const std::optional<SermonTemplateFormat>& format) const {
+                                                              const std::optional<SermonTemplateFormat>& format) const {
     const QString formatName =
         format ? QStringLiteral("‘") + format->name + QStringLiteral("’ 서식") : QStringLiteral("기본서식");
     switch (kind) {
@@ -59,7 +60,7 @@ QString SermonInsertionActions::sermonInsertionRequestMessage(SermonMaterialKind
 }
 
 Task<void> SermonInsertionActions::insertStyledTextIntoScrivel(QString text, SermonMaterialKind kind, QString description,
-                                                              std::vector<TextRange> continuousVerseNumberRanges) {
+                                                               std::vector<TextRange> continuousVerseNumberRanges) {
     if (text.isEmpty() || m_context.model.isBusy()) co_return;
     m_context.model.setIsBusy(true);
     m_context.model.setOperationCancelled(false);
@@ -116,7 +117,7 @@ Task<void> SermonInsertionActions::insertStyledTextIntoScrivel(QString text, Ser
     }
 
     QString status;
-    const Lifetime::Watch alive = m_lifetime.watch();   // the host may answer after the actions are gone
+    const Lifetime::Watch alive = m_lifetime.watch();  // the host may answer after the actions are gone
     try {
         if (!m_context.services.host) throw SermonLookupError(QStringLiteral("%1 연결을 사용할 수 없습니다.").arg(hostName()));
         const ScrivelWriteResult result =

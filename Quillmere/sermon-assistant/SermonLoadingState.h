@@ -23,8 +23,12 @@ public:
         QString message;
         bool operator==(const Failed&) const = default;
     };
-    struct Idle { bool operator==(const Idle&) const = default; };
-    struct Cancelled { bool operator==(const Cancelled&) const = default; };
+    struct Idle {
+        bool operator==(const Idle&) const = default;
+    };
+    struct Cancelled {
+        bool operator==(const Cancelled&) const = default;
+    };
 
     SermonLoadingState() : m_value(Idle{}) {}
     static SermonLoadingState loading(QUuid id, double progress = 0) { return SermonLoadingState(Loading{id, progress}); }

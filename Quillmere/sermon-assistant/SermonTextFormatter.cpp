@@ -37,7 +37,7 @@ bool isNewline(QChar c) {
 
 struct Trimmed {
     QString text;
-    qsizetype leading = 0;   // newline units removed in front
+    qsizetype leading = 0;  // newline units removed in front
 };
 
 Trimmed trimmedParagraph(const QString& s, TextRange r) {
@@ -53,7 +53,7 @@ bool isNumberedLine(const Trimmed& t) { return numberedLinePattern().firstMatch(
 std::vector<TabStop> singleStop(double location) { return {TabStop{location, TextAlignment::Left}}; }
 
 const std::vector<int>& leftToRightEmbedding() {
-    static const std::vector<int> value{0};   // left-to-right, embedding form
+    static const std::vector<int> value{0};  // left-to-right, embedding form
     return value;
 }
 

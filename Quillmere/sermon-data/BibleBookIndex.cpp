@@ -73,7 +73,12 @@ const std::map<QString, QStringList>& SermonDataService::extraAliasesByShort() {
 SermonDataService::BibleIndex SermonDataService::makeBibleIndex(BibleLibrary library,
                                                                 std::shared_ptr<const BibleMergedRangeIndex> mergedRanges,
                                                                 std::shared_ptr<const BibleContentQualityIndex> contentQuality) {
-    struct Entry { QString key; size_t book; qsizetype length; std::vector<char32_t> scalars; };
+    struct Entry {
+        QString key;
+        size_t book;
+        qsizetype length;
+        std::vector<char32_t> scalars;
+    };
     std::vector<Entry> entries;
     const bool lxx = library.translation == rawValue(BibleTranslation::lxx);
     for (size_t i = 0; i < library.books.size(); ++i) {

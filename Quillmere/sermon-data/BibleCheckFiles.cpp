@@ -12,7 +12,7 @@ struct BibleSourceData::Background {
 
 BibleSourceData::BibleSourceData(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
-BibleSourceData::~BibleSourceData() = default;   // waits for a digest still running
+BibleSourceData::~BibleSourceData() = default;  // waits for a digest still running
 
 void BibleSourceData::digestInBackground() {
     if (m_sha256 || m_background) return;
@@ -67,14 +67,26 @@ bool isValidUtf8(const char* data, qsizetype size) {
     qsizetype i = 0;
     while (i < size) {
         const unsigned char c = s[i];
-        if (c < 0x80) { ++i; continue; }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         int extra;
         char32_t cp, min;
-        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; min = 0x10000; }
-        else return false;
-        if (i + extra >= size) return false;   // truncated at the end
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+            min = 0x10000;
+        } else return false;
+        if (i + extra >= size) return false;  // truncated at the end
         for (int k = 1; k <= extra; ++k) {
             if ((s[i + k] & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (s[i + k] & 0x3F);

@@ -14,7 +14,7 @@ namespace qm {
 // hex), worked out once however many check files compare it.
 class BibleSourceData {
 public:
-    BibleSourceData(QByteArray bytes);   // implicit: callers hand in the bytes
+    BibleSourceData(QByteArray bytes);  // implicit: callers hand in the bytes
     ~BibleSourceData();
     BibleSourceData(const BibleSourceData&) = delete;
     BibleSourceData& operator=(const BibleSourceData&) = delete;

@@ -10,7 +10,7 @@ using json::JsonNode;
 
 namespace {
 
-struct Refused {};   // any failed check: the whole catalogue is ignored
+struct Refused {};  // any failed check: the whole catalogue is ignored
 
 std::optional<BibleContentQualityState> stateOf(const QString& decision, bool verified, const QString& classification) {
     if (decision == u"confirmed" && verified) {
@@ -56,9 +56,9 @@ void addFinding(const JsonNode& finding, const BibleLibrary& library, BibleConte
 }  // namespace
 
 std::shared_ptr<const BibleContentQualityIndex> BibleContentQualityIndex::fromCatalog(const QByteArray& catalog,
-                                                                                   const QString& resourceID,
-                                                                                   const BibleSourceData& sourceData,
-                                                                                   const BibleLibrary& library) {
+                                                                                      const QString& resourceID,
+                                                                                      const BibleSourceData& sourceData,
+                                                                                      const BibleLibrary& library) {
     try {
         const json::JsonValue root = json::parse(catalog);
         const JsonNode node(root);
@@ -102,9 +102,9 @@ std::shared_ptr<const BibleContentQualityIndex> BibleContentQualityIndex::fromCa
 }
 
 std::shared_ptr<const BibleContentQualityIndex> BibleContentQualityIndex::loadIfValid(const ResourceBundle& bundle,
-                                                                                   const QString& resourceID,
-                                                                                   const BibleSourceData& sourceData,
-                                                                                   const BibleLibrary& library) {
+                                                                                      const QString& resourceID,
+                                                                                      const BibleSourceData& sourceData,
+                                                                                      const BibleLibrary& library) {
     try {
         const auto path = bibleCheckFilePath(QStringLiteral("BibleContentQuality"), bundle);
         if (!path) return nullptr;

@@ -15,7 +15,7 @@ namespace qm {
 
 class BibleContentQualityIndex {
 public:
-    QString translation;   // as the translation file writes it
+    QString translation;  // as the translation file writes it
     std::unordered_map<BibleCoordinate, BibleContentQualityState, BibleCoordinateHash> states;
 
     std::optional<BibleContentQualityState> state(const BibleCoordinate& c) const {

@@ -6,7 +6,9 @@
 
 namespace qm {
 
-enum class BibleContentQualityState { confirmedOmission, missingMaterial, checking };
+enum class BibleContentQualityState { confirmedOmission,
+                                      missingMaterial,
+                                      checking };
 
 QString rawValue(BibleContentQualityState state);
 // "확인된 생략", "자료 누락", "확인 중": the notice's first words and the placeholder text.
@@ -14,8 +16,8 @@ QString label(BibleContentQualityState state);
 
 struct BibleContentQualityNotice {
     BibleContentQualityState state = BibleContentQualityState::checking;
-    QString translation;   // the translation's Korean title
-    QString book;          // full name
+    QString translation;  // the translation's Korean title
+    QString book;         // full name
     int64_t chapter = 0;
     int64_t verse = 0;
     bool blocksExport = false;

@@ -8,7 +8,7 @@
 namespace qm {
 
 struct BibleCoordinate {
-    QString book;   // the book's full name as the translation file writes it
+    QString book;  // the book's full name as the translation file writes it
     int64_t chapter = 0;
     int64_t verse = 0;
     bool operator==(const BibleCoordinate&) const = default;

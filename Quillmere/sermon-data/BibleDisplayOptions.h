@@ -7,15 +7,22 @@
 namespace qm {
 
 // References name the book by its full name or by its abbreviation.
-enum class BibleReferenceDisplayStyle { full, compact };
+enum class BibleReferenceDisplayStyle { full,
+                                        compact };
 // Passage body as verse paragraphs or as running text.
-enum class BibleBodyLayout { paragraphs, continuous };
+enum class BibleBodyLayout { paragraphs,
+                             continuous };
 // How running text marks a verse number; each raw value is the example for verse 16.
-enum class BibleContinuousVerseNumberStyle { verseSuffix, period, numberOnly };
+enum class BibleContinuousVerseNumberStyle { verseSuffix,
+                                             period,
+                                             numberOnly };
 // Sermon text follows the document's line spacing or the user's percentage.
-enum class SermonLineSpacingMode { document, custom };
-enum class HebrewPreviewAlignment { left, right };
-enum class HebrewVerseNumberPosition { left, right };
+enum class SermonLineSpacingMode { document,
+                                   custom };
+enum class HebrewPreviewAlignment { left,
+                                    right };
+enum class HebrewVerseNumberPosition { left,
+                                       right };
 
 template <> struct EnumCases<BibleReferenceDisplayStyle> {
     static constexpr std::array all{BibleReferenceDisplayStyle::full, BibleReferenceDisplayStyle::compact};

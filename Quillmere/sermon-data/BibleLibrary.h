@@ -45,7 +45,7 @@ public:
     QString name;
     QString shortName;
     QStringList aliases;
-    int64_t verseCount = 0;                     // as the file states it
+    int64_t verseCount = 0;  // as the file states it
     std::vector<BibleVerseSpan> verseSpans;
     std::optional<int64_t> canonicalOrder;
 
@@ -53,7 +53,7 @@ public:
     // the verses of each chapter.
     std::vector<Chapter> chapters;
     std::vector<Verse> verses;
-    QString text;                               // every verse text, concatenated
+    QString text;  // every verse text, concatenated
 
     const Chapter* chapter(int64_t number) const;
     std::span<const Verse> versesOf(const Chapter& c) const {
@@ -61,7 +61,7 @@ public:
     }
     const Verse* verse(const Chapter& c, int64_t number) const;
     QStringView verseText(const Verse& v) const { return QStringView(text).mid(v.offset, v.length); }
-    size_t entryCount() const { return verses.size(); }   // verse entries over all chapters
+    size_t entryCount() const { return verses.size(); }  // verse entries over all chapters
     bool operator==(const BibleBook&) const = default;
 };
 

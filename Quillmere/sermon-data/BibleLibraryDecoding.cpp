@@ -46,7 +46,7 @@ std::vector<size_t> orderedMembers(const std::vector<std::pair<QString, JsonValu
         numbers[i] = canonicalKeyNumber(members[i].first);
         order[i] = i;
     }
-    auto rank = [&](size_t i) { return numbers[i]; };   // non-canonical keys sort last
+    auto rank = [&](size_t i) { return numbers[i]; };  // non-canonical keys sort last
     if (!std::is_sorted(order.begin(), order.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); }))
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
     std::vector<size_t> out;
@@ -62,7 +62,7 @@ std::vector<size_t> orderedMembers(const std::vector<std::pair<QString, JsonValu
         auto dup = std::find_if(out.begin(), out.end(), [&](size_t j) {
             return numbers[j] == BibleBook::kNonCanonicalKey && members[j].first == members[i].first;
         });
-        if (dup != out.end()) *dup = i;   // the later duplicate wins
+        if (dup != out.end()) *dup = i;  // the later duplicate wins
         else out.push_back(i);
     }
     return out;
@@ -74,7 +74,7 @@ QString childPath(const JsonNode& node, const QString& key) {
 }
 
 void decodeChapters(const JsonNode& node, BibleBook& book) {
-    if (node.type() != JsonType::Object) node.members();   // throws the reader's type error
+    if (node.type() != JsonType::Object) node.members();  // throws the reader's type error
     const auto& chapterMembers = node.value().members();
     std::vector<int64_t> chapterNumbers;
     const auto chapterOrder = orderedMembers(chapterMembers, chapterNumbers);
@@ -247,7 +247,7 @@ void streamChapters(json::JsonReader& reader, BibleBook& book) {
 
 struct StreamedBook {
     JsonValue fields = JsonValue::object();
-    BibleBook records;   // chapters, verses and text only
+    BibleBook records;  // chapters, verses and text only
     bool hasChapters = false;
 };
 

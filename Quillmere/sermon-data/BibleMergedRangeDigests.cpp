@@ -1,5 +1,5 @@
 #include "BibleMergedRangeIndex.h"
-#include "sermon-data/BibleCheckDigests.h"   // generated with the 개역개정 data of this build
+#include "sermon-data/BibleCheckDigests.h"  // generated with the 개역개정 data of this build
 
 namespace qm {
 

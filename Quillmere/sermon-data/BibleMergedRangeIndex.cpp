@@ -54,7 +54,9 @@ struct RecordMetrics {
     }
 };
 
-struct PositionRange { int64_t start = 0, endExclusive = 0, length = 0; };
+struct PositionRange {
+    int64_t start = 0, endExclusive = 0, length = 0;
+};
 
 struct Candidate {
     QString id, book;

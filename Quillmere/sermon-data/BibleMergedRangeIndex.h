@@ -19,13 +19,13 @@ namespace qm {
 struct BibleMergedRangeGroup {
     QString id;
     QString book;
-    int64_t chapter = 0;        // of the merged verses
+    int64_t chapter = 0;  // of the merged verses
     int64_t startVerse = 0;
     int64_t endVerse = 0;
     int64_t sourceChapter = 0;  // of the record that holds the merged text
     int64_t sourceVerse = 0;
-    QString sourceText;         // the record before the marker, trimmed: the source verse's own text
-    QString text;               // the record after the marker, trimmed: the merged verses
+    QString sourceText;  // the record before the marker, trimmed: the source verse's own text
+    QString text;        // the record after the marker, trimmed: the merged verses
 
     // "5–7" (en dash)
     QString numberMarker() const;
@@ -44,14 +44,14 @@ struct BibleMergedRangeDigests {
 class BibleMergedRangeIndex {
 public:
     using Map = std::unordered_map<BibleCoordinate, BibleMergedRangeGroup, BibleCoordinateHash>;
-    Map targets;   // every merged verse
-    Map sources;   // one entry per group, at its source verse
+    Map targets;  // every merged verse
+    Map sources;  // one entry per group, at its source verse
 
     // The groups touching one chapter, so a passage looks up each chapter once rather
     // than every verse.
     struct ChapterGroups {
-        std::vector<BibleMergedRangeGroup> targets;   // groups whose merged verses are here
-        std::vector<BibleMergedRangeGroup> sources;   // groups whose source verse is here
+        std::vector<BibleMergedRangeGroup> targets;  // groups whose merged verses are here
+        std::vector<BibleMergedRangeGroup> sources;  // groups whose source verse is here
         const BibleMergedRangeGroup* target(int64_t verse) const {
             for (const auto& g : targets)
                 if (g.startVerse <= verse && verse <= g.endVerse) return &g;

@@ -36,8 +36,8 @@ class ChapterWriter {
 public:
     ChapterWriter(const Layout& layout, RenderedBibleTextBuilder& b) : m_layout(layout), m_b(b) {}
 
-    QStringList materialNotes;   // merged groups
-    QStringList rangeNotes;      // verse spans
+    QStringList materialNotes;  // merged groups
+    QStringList rangeNotes;     // verse spans
 
     // A verse ("16") or a range shown as one ("5–7", even when both ends are equal).
     void verse(int64_t first, int64_t last, bool range, QStringView text, const QString* missingLabel = nullptr) {
@@ -119,7 +119,10 @@ public:
             // 1. A span of verses the file prints as one.
             const BibleVerseSpan* span = nullptr;
             for (const BibleVerseSpan* s : spans)
-                if (s->startVerse <= v && v <= s->endVerse) { span = s; break; }
+                if (s->startVerse <= v && v <= s->endVerse) {
+                    span = s;
+                    break;
+                }
             if (span) {
                 const QString key = QStringLiteral("source:") + QString::number(chapter) + u':' +
                                     QString::number(span->startVerse) + u'-' + QString::number(span->endVerse);
@@ -160,7 +163,7 @@ public:
             if (merged)
                 if (const BibleMergedRangeGroup* group = merged->source(v)) text = group->sourceText;
             if (!isBlankText(text)) out.verse(v, v, false, text);
-            else missing(out, b, chapter, v);   // 4.
+            else missing(out, b, chapter, v);  // 4.
             ++v;
         }
         if (!out.materialNotes.isEmpty()) b.text += QStringLiteral("\n[자료 안내: ") + out.materialNotes.join(u' ') + u']';
@@ -195,10 +198,7 @@ public:
                                            : n(sel.startChapter) +
                                                  (sel.startChapter != sel.endChapter ? u'-' + n(sel.endChapter) : QString()));
         } else if (isEnglish(m_translation)) {
-            h = m_book.name + u' ' + (verses ? n(sel.chapter) + u':' + n(sel.startVerse) +
-                                                   (sel.startVerse != sel.endVerse ? u'-' + n(sel.endVerse) : QString())
-                                             : n(sel.startChapter) +
-                                                   (sel.startChapter != sel.endChapter ? u'-' + n(sel.endChapter) : QString()));
+            h = m_book.name + u' ' + (verses ? n(sel.chapter) + u':' + n(sel.startVerse) + (sel.startVerse != sel.endVerse ? u'-' + n(sel.endVerse) : QString()) : n(sel.startChapter) + (sel.startChapter != sel.endChapter ? u'-' + n(sel.endChapter) : QString()));
         } else if (verses) {
             h = m_book.name + u' ' + n(sel.chapter) + QStringLiteral("장 ") + n(sel.startVerse) + u'절' +
                 (sel.startVerse != sel.endVerse ? QStringLiteral(" ~ ") + n(sel.endVerse) + u'절' : QString());

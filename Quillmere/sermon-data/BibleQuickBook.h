@@ -12,8 +12,8 @@ struct BibleQuickBook {
     QString name;
     QString shortName;
     BibleTestament testament = BibleTestament::oldTestament;
-    std::map<int64_t, std::vector<int64_t>> versesByChapter;   // verse lists ascending
-    int64_t order = 0;   // 0-38 Old Testament, 39-65 New Testament, above 65 deuterocanonical
+    std::map<int64_t, std::vector<int64_t>> versesByChapter;  // verse lists ascending
+    int64_t order = 0;                                        // 0-38 Old Testament, 39-65 New Testament, above 65 deuterocanonical
     bool operator==(const BibleQuickBook&) const = default;
 };
 

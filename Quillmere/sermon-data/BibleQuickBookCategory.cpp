@@ -4,7 +4,14 @@
 namespace qm {
 
 namespace {
-struct CategoryRow { const char* raw; const char* label; const char* detail; BibleTestament testament; int64_t first; int64_t last; };
+struct CategoryRow {
+    const char* raw;
+    const char* label;
+    const char* detail;
+    BibleTestament testament;
+    int64_t first;
+    int64_t last;
+};
 
 const CategoryRow& row(BibleQuickBookCategory c) {
     constexpr auto O = BibleTestament::oldTestament;

@@ -10,22 +10,37 @@
 namespace qm {
 
 enum class BibleQuickBookCategory {
-    law, oldHistory, poetry, majorProphets, minorProphets,
-    gospels, newHistory, paulineLetters, generalLetters, prophecy, apocrypha,
+    law,
+    oldHistory,
+    poetry,
+    majorProphets,
+    minorProphets,
+    gospels,
+    newHistory,
+    paulineLetters,
+    generalLetters,
+    prophecy,
+    apocrypha,
 };
 
 template <> struct EnumCases<BibleQuickBookCategory> {
     static constexpr std::array all{
-        BibleQuickBookCategory::law, BibleQuickBookCategory::oldHistory, BibleQuickBookCategory::poetry,
-        BibleQuickBookCategory::majorProphets, BibleQuickBookCategory::minorProphets,
-        BibleQuickBookCategory::gospels, BibleQuickBookCategory::newHistory,
-        BibleQuickBookCategory::paulineLetters, BibleQuickBookCategory::generalLetters,
-        BibleQuickBookCategory::prophecy, BibleQuickBookCategory::apocrypha,
+        BibleQuickBookCategory::law,
+        BibleQuickBookCategory::oldHistory,
+        BibleQuickBookCategory::poetry,
+        BibleQuickBookCategory::majorProphets,
+        BibleQuickBookCategory::minorProphets,
+        BibleQuickBookCategory::gospels,
+        BibleQuickBookCategory::newHistory,
+        BibleQuickBookCategory::paulineLetters,
+        BibleQuickBookCategory::generalLetters,
+        BibleQuickBookCategory::prophecy,
+        BibleQuickBookCategory::apocrypha,
     };
 };
 
 QString rawValue(BibleQuickBookCategory c);
-QString displayName(BibleQuickBookCategory c);   // newHistory shows "역사서" like oldHistory
+QString displayName(BibleQuickBookCategory c);  // newHistory shows "역사서" like oldHistory
 QString categoryDetail(BibleQuickBookCategory c);
 BibleTestament testament(BibleQuickBookCategory c);
 bool containsOrder(BibleQuickBookCategory c, int64_t order);

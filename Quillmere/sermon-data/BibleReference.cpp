@@ -68,7 +68,10 @@ BibleSelection parseBibleSelection(const QString& text) {
     static const Regex kChapterRange(QStringLiteral("^([0-9]+)장(?:-|부터)([0-9]+)장$"));
     static const Regex kNumber(QStringLiteral("^([0-9]+)$"));
     static const Regex kNumberRange(QStringLiteral("^([0-9]+)-([0-9]+)$"));
-    struct Form { const Regex* re; bool range; };
+    struct Form {
+        const Regex* re;
+        bool range;
+    };
     for (const Form& form : {Form{&kChapter, false}, Form{&kChapterRange, true}, Form{&kNumber, false},
                              Form{&kNumberRange, true}}) {
         const auto g = groups(*form.re, text);

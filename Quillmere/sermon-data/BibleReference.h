@@ -8,7 +8,8 @@
 namespace qm {
 
 struct BibleSelection {
-    enum class Kind { verses, chapters };
+    enum class Kind { verses,
+                      chapters };
     Kind kind = Kind::verses;
     // verses: chapter, startVerse, endVerse. chapters: startChapter, endChapter.
     // Start and end are not compared here; rendering refuses a reversed range.
@@ -30,7 +31,7 @@ BibleSelection parseBibleSelection(const QString& text);
 BibleVerseNumbers parseBibleNumbers(const QString& text);
 
 struct BibleReferenceSplit {
-    size_t book = 0;   // position in the library's books
+    size_t book = 0;  // position in the library's books
     BibleSelection selection;
 };
 

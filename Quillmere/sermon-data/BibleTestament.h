@@ -5,7 +5,9 @@
 namespace qm {
 
 // Testament tabs of the Bible quick picker.
-enum class BibleTestament { oldTestament, newTestament, apocrypha };
+enum class BibleTestament { oldTestament,
+                            newTestament,
+                            apocrypha };
 
 template <> struct EnumCases<BibleTestament> {
     static constexpr std::array all{BibleTestament::oldTestament, BibleTestament::newTestament,

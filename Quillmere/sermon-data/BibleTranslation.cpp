@@ -3,7 +3,13 @@
 namespace qm {
 
 namespace {
-struct TranslationRow { const char* title; const char* resource; bool apocrypha; bool oldT; bool newT; };
+struct TranslationRow {
+    const char* title;
+    const char* resource;
+    bool apocrypha;
+    bool oldT;
+    bool newT;
+};
 
 const TranslationRow& row(BibleTranslation t) {
     static const TranslationRow rows[] = {

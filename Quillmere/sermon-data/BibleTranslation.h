@@ -9,16 +9,36 @@
 namespace qm {
 
 enum class BibleTranslation {
-    revisedKorean, revisedKoreanClassic, newKorean, catholic, common, easy,
-    niv, kjv, nlt, hebrew, greek, lxx, vulgate,
+    revisedKorean,
+    revisedKoreanClassic,
+    newKorean,
+    catholic,
+    common,
+    easy,
+    niv,
+    kjv,
+    nlt,
+    hebrew,
+    greek,
+    lxx,
+    vulgate,
 };
 
 template <> struct EnumCases<BibleTranslation> {
     static constexpr std::array all{
-        BibleTranslation::revisedKorean, BibleTranslation::revisedKoreanClassic, BibleTranslation::newKorean,
-        BibleTranslation::catholic, BibleTranslation::common, BibleTranslation::easy,
-        BibleTranslation::niv, BibleTranslation::kjv, BibleTranslation::nlt,
-        BibleTranslation::hebrew, BibleTranslation::greek, BibleTranslation::lxx, BibleTranslation::vulgate,
+        BibleTranslation::revisedKorean,
+        BibleTranslation::revisedKoreanClassic,
+        BibleTranslation::newKorean,
+        BibleTranslation::catholic,
+        BibleTranslation::common,
+        BibleTranslation::easy,
+        BibleTranslation::niv,
+        BibleTranslation::kjv,
+        BibleTranslation::nlt,
+        BibleTranslation::hebrew,
+        BibleTranslation::greek,
+        BibleTranslation::lxx,
+        BibleTranslation::vulgate,
     };
 };
 

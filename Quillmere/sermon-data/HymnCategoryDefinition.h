@@ -8,7 +8,7 @@ namespace qm {
 
 struct HymnTopic {
     QString title;
-    int64_t start = 0;   // inclusive hymn-number range inside its category
+    int64_t start = 0;  // inclusive hymn-number range inside its category
     int64_t end = 0;
     bool operator==(const HymnTopic&) const = default;
 };

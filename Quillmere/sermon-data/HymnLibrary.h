@@ -7,9 +7,9 @@
 namespace qm {
 
 struct Hymn {
-    int64_t number = 0;   // 1 to 645 once indexed
+    int64_t number = 0;  // 1 to 645 once indexed
     QString title;
-    QString lyrics;       // lines separated by line breaks; may be empty
+    QString lyrics;  // lines separated by line breaks; may be empty
 };
 
 struct HymnLibrary {
@@ -28,7 +28,7 @@ struct HymnOption {
 struct HymnImageResource {
     int64_t number = 0;
     QString title;
-    QString path;   // the image file
+    QString path;  // the image file
     bool operator==(const HymnImageResource&) const = default;
 };
 

@@ -8,8 +8,8 @@ std::optional<JpegImageSize> jpegImageSize(const QByteArray& bytes) {
     if (n < 3 || d[0] != 0xFF || d[1] != 0xD8 || d[2] != 0xFF) return std::nullopt;
     qsizetype at = 2;
     while (at < n) {
-        if (d[at] != 0xFF) return std::nullopt;   // segments follow each other directly
-        while (at < n && d[at] == 0xFF) ++at;     // fill bytes
+        if (d[at] != 0xFF) return std::nullopt;  // segments follow each other directly
+        while (at < n && d[at] == 0xFF) ++at;    // fill bytes
         if (at >= n) return std::nullopt;
         const uint8_t marker = d[at++];
         // Markers without a length: TEM, restart markers, a repeated start of image.

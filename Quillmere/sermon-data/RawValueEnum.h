@@ -23,7 +23,7 @@ template <class E> E fromRawValue(const QString& text, E fallback) { return qm::
 // For values kept in JSON as their raw value text: an unknown text fails decoding.
 template <class E> E decodeRawValue(const json::JsonNode& node) {
     const QString text = node.toString();
-    if (auto e = qm::fromRawValue<E>(text)) return *e;   // qualified: ADL would also find the calendar library's
+    if (auto e = qm::fromRawValue<E>(text)) return *e;  // qualified: ADL would also find the calendar library's
     node.fail(QStringLiteral("unknown value \"%1\"").arg(text));
 }
 

@@ -12,7 +12,7 @@ namespace qm {
 struct RenderedBibleText {
     QString text;
     std::vector<text::Utf16Range> verseNumberRanges;
-    std::vector<BibleContentQualityNotice> qualityNotices;   // unique by id, first seen first
+    std::vector<BibleContentQualityNotice> qualityNotices;  // unique by id, first seen first
     bool containsBibleBodyText = false;
 
     // The prefix in front; ranges move right by its UTF-16 length.

@@ -8,10 +8,10 @@ namespace qm {
 
 struct ResponsiveReading {
     struct Line {
-        QString kind;   // "leader", "congregation" or any other reader
+        QString kind;  // "leader", "congregation" or any other reader
         QString text;
     };
-    int64_t number = 0;   // 1 to 137 once indexed
+    int64_t number = 0;  // 1 to 137 once indexed
     QString title;
     std::vector<Line> lines;
 };

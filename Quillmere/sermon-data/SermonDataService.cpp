@@ -34,7 +34,7 @@ std::shared_ptr<const T> SermonDataService::cachedLoad(Find find, Store store, L
             if (const Outcome<T>* stored = find()) hit = *stored;
             generation = m_cacheGeneration;
         }
-        if (hit) return hit->get();   // a stored failure is rethrown outside the lock
+        if (hit) return hit->get();  // a stored failure is rethrown outside the lock
 
         Outcome<T> fresh;
         try {
@@ -44,8 +44,8 @@ std::shared_ptr<const T> SermonDataService::cachedLoad(Find find, Store store, L
         }
         {
             std::lock_guard lock(m_cacheLock);
-            if (m_cacheGeneration != generation) continue;   // began before a pack change: load again
-            if (const Outcome<T>* stored = find()) hit = *stored;   // the first stored wins
+            if (m_cacheGeneration != generation) continue;         // began before a pack change: load again
+            if (const Outcome<T>* stored = find()) hit = *stored;  // the first stored wins
             else {
                 store(fresh);
                 hit = fresh;
@@ -78,7 +78,7 @@ std::shared_ptr<const SermonDataService::BibleIndex> SermonDataService::loadBibl
     }
     if (!path) throw SermonLookupError(notFoundMessage(name));
 
-    std::optional<BibleSourceData> source;   // the exact bytes the check files are verified against
+    std::optional<BibleSourceData> source;  // the exact bytes the check files are verified against
     BibleLibrary library;
     try {
         auto bytes = readSermonResourceFile(*path);
@@ -149,7 +149,7 @@ void SermonDataService::validateBibleLibrary(const BibleLibrary& library) {
         }
         if (int64_t(book.entryCount()) != book.verseCount)
             throw SermonLookupError(book.name + QStringLiteral("의 절 개수 정보가 실제 자료와 다릅니다."));
-        total += book.verseCount;   // each at most 1000 x 1000 entries: no overflow
+        total += book.verseCount;  // each at most 1000 x 1000 entries: no overflow
     }
     if (total != library.verseCount)
         throw SermonLookupError(QStringLiteral("성경 전체 절 개수 정보가 실제 자료와 다릅니다."));
@@ -172,13 +172,19 @@ QStringList SermonDataService::prepareInitialData(const std::vector<BibleTransla
         if (shouldCancel && shouldCancel()) throw PreparationCancelled();
     };
     checkCancel();
-    try { responsiveReadingsResult(); } catch (...) { failed << kReadingsName; }
+    try {
+        responsiveReadingsResult();
+    } catch (...) { failed << kReadingsName; }
     checkCancel();
-    try { hymnsResult(); } catch (...) { failed << kHymnsName; }
+    try {
+        hymnsResult();
+    } catch (...) { failed << kHymnsName; }
     for (BibleTranslation t : translations) {
         checkCancel();
         // The error stays cached and is reported by later lookups.
-        try { bibleIndex(t); } catch (...) { failed << rawValue(t); }
+        try {
+            bibleIndex(t);
+        } catch (...) { failed << rawValue(t); }
     }
     checkCancel();
     return failed;
@@ -190,7 +196,7 @@ bool SermonDataService::isPrepared(SermonMaterialKind kind, BibleTranslation tra
     case SermonMaterialKind::bible: return m_bibleIndexCache.count(translation) > 0;
     case SermonMaterialKind::responsiveReading: return m_responsiveReadings.has_value();
     case SermonMaterialKind::hymn: return m_hymns.has_value();
-    case SermonMaterialKind::corwell: return false;   // the sermon corpus is loaded elsewhere
+    case SermonMaterialKind::corwell: return false;  // the sermon corpus is loaded elsewhere
     }
     return false;
 }

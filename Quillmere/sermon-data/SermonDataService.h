@@ -37,14 +37,14 @@ public:
     // The loaded form of one translation.
     struct BibleIndex {
         BibleLibrary library;
-        std::vector<std::pair<QString, size_t>> aliases;   // compact alias -> position in library.books
+        std::vector<std::pair<QString, size_t>> aliases;  // compact alias -> position in library.books
         std::shared_ptr<const BibleMergedRangeIndex> mergedRanges;
         std::shared_ptr<const BibleContentQualityIndex> contentQuality;
     };
 
     // Outcome of a translation's load: success, or the stored failure.
     struct BiblePreparation {
-        std::exception_ptr error;   // null on success
+        std::exception_ptr error;  // null on success
         bool succeeded() const { return !error; }
     };
 
@@ -139,14 +139,14 @@ private:
     ResponsiveReading responsiveReading(const QString& input);
 
     const ResourceBundle m_bundle;
-    const std::shared_ptr<const PackResourceLookup> m_pack;   // may be null
+    const std::shared_ptr<const PackResourceLookup> m_pack;  // may be null
 
     mutable std::mutex m_cacheLock;
     int64_t m_cacheGeneration = 0;
     std::map<BibleTranslation, Outcome<BibleIndex>> m_bibleIndexCache;
     std::optional<Outcome<ReadingMap>> m_responsiveReadings;
     std::optional<Outcome<HymnMap>> m_hymns;
-    BibleMergedRangeDigests m_mergedRangeDigests = BibleMergedRangeDigests::builtIn();   // under m_cacheLock
+    BibleMergedRangeDigests m_mergedRangeDigests = BibleMergedRangeDigests::builtIn();  // under m_cacheLock
 };
 
 }  // namespace qm

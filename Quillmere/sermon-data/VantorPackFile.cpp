@@ -130,7 +130,7 @@ struct BookFacts {
     bool isObject = false;
     std::optional<JsonValue> name, shortName, verseCount;
     bool chaptersSeen = false, chaptersObject = false, chaptersEmpty = true;
-    bool chaptersSound = true;   // every chapter key >= 1, every chapter a non-empty object of string verses >= 1
+    bool chaptersSound = true;  // every chapter key >= 1, every chapter a non-empty object of string verses >= 1
     int64_t verses = 0;
 };
 struct BibleFacts {
@@ -267,7 +267,7 @@ std::optional<BibleFacts> bibleFacts(const QByteArray& data) {
     } catch (const Declined&) {
         return std::nullopt;
     } catch (const json::JsonDecodeError&) {
-        return std::nullopt;   // the tree reading reports it
+        return std::nullopt;  // the tree reading reports it
     }
     return facts;
 }
@@ -488,7 +488,7 @@ ValidatedPack readValidatedPack(const QUrl& url, const SermonCollectionCheck& ch
     try {
         status = files::lstatStatus(path);
     } catch (const files::FileError&) {
-        invalid(wrongFile);   // its size cannot be read
+        invalid(wrongFile);  // its size cannot be read
     }
     if (status.kind != files::FileKind::Regular || status.size < 1 || status.size > kMaxPackFileBytes) invalid(wrongFile);
 

@@ -35,17 +35,17 @@ inline constexpr size_t kFileCount = 659;
 struct Entry {
     QString path;
     QString sha256;
-    QByteArray data;   // may point into the pack's document
+    QByteArray data;  // may point into the pack's document
 };
 
 struct Pack {
     QString format;
     int64_t version = 0;
     QString name;
-    std::vector<Entry> files;       // in file order; only the first 660 of a longer list
-    uint64_t fileCount = 0;         // the length of the list in the file
+    std::vector<Entry> files;  // in file order; only the first 660 of a longer list
+    uint64_t fileCount = 0;    // the length of the list in the file
     std::optional<VantorBaseResourcePack> baseResources;
-    std::shared_ptr<const plist::PlistDocument> document;   // keeps the entries' data alive
+    std::shared_ptr<const plist::PlistDocument> document;  // keeps the entries' data alive
 };
 
 struct BibleShape {

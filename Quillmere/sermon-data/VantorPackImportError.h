@@ -17,7 +17,8 @@ namespace qm {
 
 class VantorPackImportError : public std::runtime_error {
 public:
-    enum class Kind { invalid, passedOn };
+    enum class Kind { invalid,
+                      passedOn };
 
     static VantorPackImportError invalid(QString text) { return {Kind::invalid, std::move(text)}; }
     static VantorPackImportError passedOn(QString text) { return {Kind::passedOn, std::move(text)}; }

@@ -30,7 +30,7 @@ using plist::PlistType;
 using plist::PlistValue;
 using Kind = VantorPackStore::WriteStep::Kind;
 
-constexpr qint64 kMaxRecordBytes = 131072;   // active.plist and inventory.plist
+constexpr qint64 kMaxRecordBytes = 131072;  // active.plist and inventory.plist
 
 const QString kActiveFile = QStringLiteral("active.plist");
 const QString kInventoryFile = QStringLiteral("inventory.plist");
@@ -302,7 +302,7 @@ VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
         QStringList written;
         written.reserve(qsizetype(pack.files.size()) + 1);
         for (const vantorpack::Entry& entry : pack.files) {
-            const QString file = staging + u'/' + entry.path;   // an allowed path: no way out of the folder
+            const QString file = staging + u'/' + entry.path;  // an allowed path: no way out of the folder
             announce(Kind::writeFile, file);
             files::writeNew(file, entry.data, 0600, false);
             written << file;
@@ -310,7 +310,7 @@ VantorPackStore::InstalledSummary VantorPackStore::importPack(const QUrl& url) {
         if (pack.baseResources) {
             const QString folder = staging + QStringLiteral("/BaseResources");
             announce(Kind::createFolder, folder);
-            pack.baseResources->write(VantorBaseResourceApp::scrivel, folder);   // each file synced as written
+            pack.baseResources->write(VantorBaseResourceApp::scrivel, folder);  // each file synced as written
             folders << folder;
         }
         sentence = QStringLiteral("설치 목록을 저장하지 못했습니다.");
@@ -458,11 +458,11 @@ QStringList VantorPackStore::removeLeftovers() {
     try {
         activeKind = files::lstatStatus(active).kind;
     } catch (const files::FileError&) {
-        return {};   // cannot tell which installation is active: nothing is touched
+        return {};  // cannot tell which installation is active: nothing is touched
     }
     // No pack is active (a first import or a removal cut short): every installation goes.
     if (activeKind == files::FileKind::Missing) return removeLeftoversKeeping(std::nullopt, true);
-    if (activeKind != files::FileKind::Regular) return {};   // something else at the name: left alone
+    if (activeKind != files::FileKind::Regular) return {};  // something else at the name: left alone
     // An active record that does not read keeps every whole installation: it may be the one.
     const auto summary = readSummary(active);
     if (!summary) return removeLeftoversKeeping(std::nullopt, false);

@@ -39,9 +39,9 @@ public:
     static QString folderIn(const QString& supportDirectory) { return supportDirectory + QStringLiteral("/VantorPacks"); }
 
     struct InstalledSummary {
-        QString id;              // the installation folder's name: an upper-case UUID
-        QString name;            // the pack's name as in its file
-        QDateTime installedAt;   // whole seconds
+        QString id;             // the installation folder's name: an upper-case UUID
+        QString name;           // the pack's name as in its file
+        QDateTime installedAt;  // whole seconds
         int64_t fileCount = 0;
         int64_t totalBytes = 0;
         bool operator==(const InstalledSummary&) const = default;
@@ -50,7 +50,13 @@ public:
     // A write step of an import or removal, announced before it happens (tests fail or stop
     // the import there). `path` is the item about to be created, written, moved or deleted.
     struct WriteStep {
-        enum class Kind { createRoot, createFolder, writeFile, moveIntoPlace, writeActive, deleteActive, deleteFolder };
+        enum class Kind { createRoot,
+                          createFolder,
+                          writeFile,
+                          moveIntoPlace,
+                          writeActive,
+                          deleteActive,
+                          deleteFolder };
         Kind kind;
         QString path;
     };
@@ -93,7 +99,7 @@ public:
 private:
     struct Inventory {
         InstalledSummary summary;
-        QStringList paths;   // ascending
+        QStringList paths;  // ascending
     };
 
     std::optional<Inventory> readInstalledInventory() const;
@@ -108,7 +114,7 @@ private:
     WriteObserver m_beforeWrite;
     mutable std::mutex m_stateLock;
     std::mutex m_importLock;
-    std::optional<Inventory> m_inventory;   // under m_stateLock
+    std::optional<Inventory> m_inventory;  // under m_stateLock
 };
 
 }  // namespace qm

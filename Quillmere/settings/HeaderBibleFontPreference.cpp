@@ -58,7 +58,7 @@ std::vector<Family> sortedByLabel(std::vector<Family> families) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale("ko"), status));
     if (U_SUCCESS(status)) {
-        collator->setStrength(icu::Collator::SECONDARY);   // letter case does not decide
+        collator->setStrength(icu::Collator::SECONDARY);  // letter case does not decide
         collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
     }
     if (U_FAILURE(status) || !collator) return families;

@@ -10,8 +10,8 @@
 namespace qm::HeaderBibleFontPreference {
 
 struct Family {
-    QString name;    // what is stored and asked for
-    QString label;   // what is shown
+    QString name;   // what is stored and asked for
+    QString label;  // what is shown
     bool operator==(const Family&) const = default;
 };
 

@@ -8,7 +8,9 @@ namespace qm {
 
 class SettingsBackupFailure : public std::runtime_error {
 public:
-    enum class Code { invalidArchive, tooLarge, writeFailed };
+    enum class Code { invalidArchive,
+                      tooLarge,
+                      writeFailed };
     explicit SettingsBackupFailure(Code code);
     Code code() const { return m_code; }
     QString localizedDescription() const;

@@ -121,7 +121,7 @@ bool SettingsBackupStore::applyPending(UserDefaults& defaults, const QString& do
     if (beforeImport)
         writePrivateFile(filePath(beforeImportFileName), *beforeImport);
     else
-        sbRemoveIfPresent(filePath(beforeImportFileName));   // a stale copy would bring back older settings
+        sbRemoveIfPresent(filePath(beforeImportFileName));  // a stale copy would bring back older settings
 
     for (const auto& [key, value] : backup) restored[key] = value;
     restored[QLatin1String(appliedRequestKey)] = request;

@@ -78,7 +78,7 @@ bool sbNumberWithinRange(const PlistValue& v) {
         const double d = v.toReal();
         return std::isfinite(d) && d >= 0 && d <= 10000;
     }
-    return false;   // a Boolean is never a number here
+    return false;  // a Boolean is never a number here
 }
 
 // JSON: a finite number that is not a Boolean.
@@ -103,7 +103,7 @@ bool sbJsonAbsentOrNull(const json::JsonValue* v) { return !v || v->isNull(); }
 
 bool sbToolLayoutPasses(const json::JsonValue& root) {
     const json::JsonValue* folders = root.find(QStringLiteral("folders"));
-    if (!folders || folders->type() != json::JsonType::Array) return false;   // counts as empty
+    if (!folders || folders->type() != json::JsonType::Array) return false;  // counts as empty
     const auto& items = folders->items();
     if (items.empty() || items.size() > kSbMaxListCount) return false;
     QSet<QString> ids;
@@ -111,7 +111,7 @@ bool sbToolLayoutPasses(const json::JsonValue& root) {
         if (folder.type() != json::JsonType::Object) return false;
         const json::JsonValue* id = folder.find(QStringLiteral("id"));
         if (!sbJsonString(id)) return false;
-        const auto uuid = parseUuid(id->toString());   // canonical form: either case is one id
+        const auto uuid = parseUuid(id->toString());  // canonical form: either case is one id
         if (!uuid || ids.contains(*uuid)) return false;
         ids.insert(*uuid);
         if (!sbJsonString(folder.find(QStringLiteral("name"))) || !sbJsonString(folder.find(QStringLiteral("icon"))) ||
@@ -164,7 +164,7 @@ bool sbJsonSettingPasses(const QString& key, const PlistValue& v) {
     try {
         root = json::parse(v.toData());
     } catch (const std::exception&) {
-        return false;   // reported as an unreadable backup, not as the reader's error
+        return false;  // reported as an unreadable backup, not as the reader's error
     }
     if (root.type() != json::JsonType::Object) return false;
     if (key == QLatin1String("Quillmere.editingToolLayout.v1")) return sbToolLayoutPasses(root);

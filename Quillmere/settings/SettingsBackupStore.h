@@ -16,17 +16,24 @@
 namespace qm {
 
 class UserDefaults;
-namespace files { class ExclusiveLockFile; }
+namespace files {
+class ExclusiveLockFile;
+}
 
 class SettingsBackupStore {
 public:
-    enum class Kind { string, boolean, number, strings, dictionary, json };
+    enum class Kind { string,
+                      boolean,
+                      number,
+                      strings,
+                      dictionary,
+                      json };
     using Values = std::map<QString, plist::PlistValue>;
     // Proves that the stored models among the values decode; throws the decoder's error.
     using ModelCheck = std::function<void(const Values&)>;
 
-    static constexpr qint64 maxFileBytes = 4194304;             // 4 MiB
-    static constexpr qint64 maxOriginalCopyBytes = 33554432;    // 32 MiB
+    static constexpr qint64 maxFileBytes = 4194304;           // 4 MiB
+    static constexpr qint64 maxOriginalCopyBytes = 33554432;  // 32 MiB
     static constexpr int maxEntries = 2000;
     static constexpr const char* fileExtension = "quillmeresettings";
     static constexpr const char* folderName = "SettingsBackups";

@@ -80,7 +80,7 @@ private:
 QWidget* emptySlot(QWidget* parent) {
     auto* w = new QWidget(parent);
     w->setObjectName(QStringLiteral("vantor.header.emptySundaySlot"));
-    w->hide();   // an empty item measures zero
+    w->hide();  // an empty item measures zero
     return w;
 }
 

@@ -19,7 +19,7 @@ public:
                                                         QWidget* parent = nullptr);
 
     QWidget* identity() const { return m_slots[0]; }
-    QWidget* upcomingSunday() const { return m_slots[1]; }   // the empty slot when absent
+    QWidget* upcomingSunday() const { return m_slots[1]; }  // the empty slot when absent
     QWidget* navigation() const { return m_slots[2]; }
     QWidget* reading() const { return m_slots[3]; }
 

@@ -6,7 +6,8 @@
 
 namespace qm {
 
-enum class VantorBaseResourceApp { scrivel, foliomere };
+enum class VantorBaseResourceApp { scrivel,
+                                   foliomere };
 
 // "Quillmere" and "Foliomere".
 QString rawValue(VantorBaseResourceApp app);

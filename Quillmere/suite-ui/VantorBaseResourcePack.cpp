@@ -138,7 +138,7 @@ VantorBaseResourcePack VantorBaseResourcePack::read(const QString& path) {
     try {
         bytes = files::readCapped(path, kMaxArchiveFileBytes);
     } catch (const files::FileError& e) {
-        if (e.errnoValue() == EFBIG) throw ImportError();   // grew beyond the limit while being read
+        if (e.errnoValue() == EFBIG) throw ImportError();  // grew beyond the limit while being read
         throw;
     }
     try {
@@ -210,7 +210,7 @@ std::optional<QString> VantorBaseResourcePack::activeDirectory(const QString& ro
         if (status.kind != files::FileKind::Regular || status.size != 36) return std::nullopt;
         const QByteArray bytes = files::readCapped(pointer, 36);
         const QString text = QString::fromUtf8(bytes);
-        if (text.toUtf8() != bytes) return std::nullopt;   // not UTF-8
+        if (text.toUtf8() != bytes) return std::nullopt;  // not UTF-8
         const auto uuid = parseUuid(text);
         if (!uuid || *uuid != text) return std::nullopt;
         return root + u'/' + text;
@@ -220,7 +220,7 @@ std::optional<QString> VantorBaseResourcePack::activeDirectory(const QString& ro
 }
 
 std::optional<QString> VantorBaseResourcePack::resourceURL(const QString& name, VantorBaseResourceApp app,
-                                                            const QString& directory) {
+                                                           const QString& directory) {
     bool known = false;
     for (const auto& row : vantorBaseResourceRows(app)) known = known || row.name == name;
     if (!known || !isRealDirectory(directory)) return std::nullopt;

@@ -19,7 +19,7 @@
 namespace qm::plist {
 class PlistDocument;
 class PlistNode;
-}
+}  // namespace qm::plist
 
 namespace qm {
 
@@ -34,7 +34,7 @@ public:
     };
 
     struct Binding {
-        QString app;   // "Quillmere" or "Foliomere"
+        QString app;  // "Quillmere" or "Foliomere"
         QString path;
         QString sha256;
     };

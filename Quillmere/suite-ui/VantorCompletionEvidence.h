@@ -3,7 +3,8 @@
 #include <QString>
 #include <optional>
 
-enum class VantorCompletionEvidence { localCompleted, hostConfirmed };
+enum class VantorCompletionEvidence { localCompleted,
+                                      hostConfirmed };
 
 QString rawValue(VantorCompletionEvidence e);
 // Exact raw values only ("localCompleted", "hostConfirmed").

@@ -10,21 +10,26 @@
 #include <vector>
 
 namespace VantorHeaderMetrics {
-inline constexpr double horizontalGap = 22;        // identity to Sunday; leading column to reading
-inline constexpr double minimumReadingWidth = 300; // reading panel beside the leading column
-inline constexpr double rowGap = 8;                // under the identity, above the navigation
-inline constexpr double readingGap = 12;           // above the reading panel when stacked
+inline constexpr double horizontalGap = 22;         // identity to Sunday; leading column to reading
+inline constexpr double minimumReadingWidth = 300;  // reading panel beside the leading column
+inline constexpr double rowGap = 8;                 // under the identity, above the navigation
+inline constexpr double readingGap = 12;            // above the reading panel when stacked
 }  // namespace VantorHeaderMetrics
 
-enum class VantorHeaderArrangement { wide = 0, columns = 1, stacked = 2 };
+enum class VantorHeaderArrangement { wide = 0,
+                                     columns = 1,
+                                     stacked = 2 };
 
 struct VantorHeaderGeometry {
-    enum Slot { identity = 0, upcomingSunday = 1, navigation = 2, reading = 3 };
+    enum Slot { identity = 0,
+                upcomingSunday = 1,
+                navigation = 2,
+                reading = 3 };
 
     VantorHeaderArrangement arrangement = VantorHeaderArrangement::wide;
-    std::array<QRectF, 4> frames{};   // slot order, relative to the layout's top-left corner
-    QSizeF size{0, 0};                // what the layout reports
-    bool placesSlots = false;         // false when the slot count was not four
+    std::array<QRectF, 4> frames{};  // slot order, relative to the layout's top-left corner
+    QSizeF size{0, 0};               // what the layout reports
+    bool placesSlots = false;        // false when the slot count was not four
 
     bool operator==(const VantorHeaderGeometry&) const = default;
 };

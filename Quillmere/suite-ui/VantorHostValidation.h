@@ -3,7 +3,9 @@
 #include <QString>
 #include <optional>
 
-enum class VantorHostValidation { notApplicable, confirmed, sentUnconfirmed };
+enum class VantorHostValidation { notApplicable,
+                                  confirmed,
+                                  sentUnconfirmed };
 
 QString rawValue(VantorHostValidation v);
 // Exact raw values only ("notApplicable", "confirmed", "sentUnconfirmed").

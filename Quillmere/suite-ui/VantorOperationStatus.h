@@ -8,7 +8,13 @@
 
 class VantorOperationStatus {
 public:
-    enum class Case { progress, success, sentUnconfirmed, error, idle, cancelling, cancelled };
+    enum class Case { progress,
+                      success,
+                      sentUnconfirmed,
+                      error,
+                      idle,
+                      cancelling,
+                      cancelled };
 
     static VantorOperationStatus progress(QString headline, bool cancellable) {
         VantorOperationStatus s(Case::progress, std::move(headline));

@@ -14,7 +14,7 @@ public:
     VantorOperationStatusView(VantorOperationStatus status, std::function<void()> requestCancel = {},
                               QWidget* parent = nullptr);
     const VantorOperationStatus& status() const { return m_status; }
-    QPushButton* cancelButton() const { return m_cancel; }   // null when not shown
+    QPushButton* cancelButton() const { return m_cancel; }  // null when not shown
 
 private:
     VantorOperationStatus m_status;

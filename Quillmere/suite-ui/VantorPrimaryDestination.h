@@ -5,7 +5,9 @@
 #include <array>
 #include <optional>
 
-enum class VantorPrimaryDestination { templates, editingTools, sermonAssistant };
+enum class VantorPrimaryDestination { templates,
+                                      editingTools,
+                                      sermonAssistant };
 
 namespace VantorPrimaryDestinations {
 inline constexpr std::array allCases{VantorPrimaryDestination::templates, VantorPrimaryDestination::editingTools,

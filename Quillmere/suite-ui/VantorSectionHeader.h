@@ -12,7 +12,7 @@ class VantorSectionHeader : public QWidget {
 public:
     VantorSectionHeader(const QString& title, std::optional<QString> subtitle, QWidget* parent = nullptr);
     VantorLabel* titleLabel() const { return m_title; }
-    VantorLabel* subtitleLabel() const { return m_subtitle; }   // null without a subtitle
+    VantorLabel* subtitleLabel() const { return m_subtitle; }  // null without a subtitle
 
 private:
     VantorLabel* m_title;

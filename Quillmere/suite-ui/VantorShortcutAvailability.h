@@ -6,7 +6,7 @@ struct VantorShortcutAvailability {
     VantorPrimaryDestination destination;
     int key;
     bool isEnabled;
-    std::optional<QString> conflictDescription;   // absent and empty are different
+    std::optional<QString> conflictDescription;  // absent and empty are different
 
     bool operator==(const VantorShortcutAvailability&) const = default;
 };

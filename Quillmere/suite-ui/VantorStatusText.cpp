@@ -18,8 +18,8 @@ QString VantorStatusText::iconName(Kind kind) {
 
 QColor VantorStatusText::kindColor(Kind kind, const QPalette& palette) {
     switch (kind) {
-    case Kind::progress: return QColor(0xFF, 0x95, 0x00);   // orange
-    case Kind::error: return QColor(0xFF, 0x3B, 0x30);      // red
+    case Kind::progress: return QColor(0xFF, 0x95, 0x00);  // orange
+    case Kind::error: return QColor(0xFF, 0x3B, 0x30);     // red
     case Kind::info: return VantorStyleTokens::secondary(palette);
     }
     return {};

@@ -7,7 +7,9 @@ class VantorLabel;
 class VantorStatusText : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { progress, error, info };
+    enum class Kind { progress,
+                      error,
+                      info };
     VantorStatusText(const QString& message, Kind kind, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }

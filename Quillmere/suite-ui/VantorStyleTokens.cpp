@@ -19,7 +19,7 @@ VantorStyleTokens::VantorStyleTokens()
       separator(QPalette::WindowText, 0.25 * 0.5) {}
 
 const VantorStyleTokens& VantorStyleTokens::shared() {
-    static const VantorStyleTokens tokens;   // thread-safe first use
+    static const VantorStyleTokens tokens;  // thread-safe first use
     return tokens;
 }
 

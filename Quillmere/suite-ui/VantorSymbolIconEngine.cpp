@@ -51,4 +51,3 @@ QSize VantorSymbolIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::
 QIconEngine* VantorSymbolIconEngine::clone() const { return new VantorSymbolIconEngine(m_source, m_themeName, m_color); }
 
 QString VantorSymbolIconEngine::key() const { return QStringLiteral("VantorSymbolIconEngine"); }
-

@@ -25,4 +25,3 @@ private:
     QString m_themeName;
     QColor m_color;
 };
-

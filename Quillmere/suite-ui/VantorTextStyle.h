@@ -4,7 +4,11 @@
 #include <QFont>
 #include <QLabel>
 
-enum class VantorTextStyle { title3, headline, body, callout, caption };
+enum class VantorTextStyle { title3,
+                             headline,
+                             body,
+                             callout,
+                             caption };
 
 namespace VantorText {
 QFont systemFont(double points, int weight = QFont::Normal);
@@ -14,9 +18,11 @@ QFont font(VantorTextStyle style, int weight = QFont::Normal);
 class VantorLabel : public QLabel {
     Q_OBJECT
 public:
-    enum class Tone { primary, secondary };
+    enum class Tone { primary,
+                      secondary };
     // Wrapping labels grow in height; one-line labels cut their text at the tail with "…".
-    enum class Lines { wrap, one };
+    enum class Lines { wrap,
+                       one };
     VantorLabel(const QString& text, const QFont& font, Tone tone = Tone::primary, Lines lines = Lines::wrap,
                 QWidget* parent = nullptr);
 

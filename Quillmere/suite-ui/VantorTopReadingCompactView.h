@@ -9,7 +9,7 @@
 class VantorTopReadingCompactView : public QWidget {
     Q_OBJECT
 public:
-    using Action = std::function<void()>;   // empty = not supplied
+    using Action = std::function<void()>;  // empty = not supplied
     VantorTopReadingCompactView(VantorTopReadingSnapshot snapshot, Action chooseAnother, Action openFullReading,
                                 Action openUnavailableFullReading, Action retry, QWidget* parent = nullptr);
     // Only a retry; the other actions are absent.

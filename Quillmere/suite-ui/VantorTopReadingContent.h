@@ -22,11 +22,11 @@ public:
 
     const QString& translationID() const { return m_translationID; }
     const QString& title() const { return m_title; }
-    const QString& previewID() const { return m_previewID; }         // never interpreted here
-    const QString& fullReadingID() const { return m_fullReadingID; } // never interpreted here
+    const QString& previewID() const { return m_previewID; }          // never interpreted here
+    const QString& fullReadingID() const { return m_fullReadingID; }  // never interpreted here
     bool canChooseAnother() const { return m_canChooseAnother; }
     bool canOpenFullReading() const { return m_canOpenFullReading; }
-    const QString& previewText() const { return m_previewText; }     // exactly as produced
+    const QString& previewText() const { return m_previewText; }  // exactly as produced
     const std::optional<QString>& reference() const { return m_reference; }
     const std::optional<QString>& translationName() const { return m_translationName; }
     double readingSize() const { return m_readingSize; }

@@ -6,7 +6,10 @@
 
 class VantorTopReadingSnapshot {
 public:
-    enum class Case { unavailable, ready, failed, preparing };
+    enum class Case { unavailable,
+                      ready,
+                      failed,
+                      preparing };
 
     static VantorTopReadingSnapshot unavailable(QString reason) { return VantorTopReadingSnapshot(Unavailable{std::move(reason)}); }
     static VantorTopReadingSnapshot ready(VantorTopReadingContent content) { return VantorTopReadingSnapshot(std::move(content)); }

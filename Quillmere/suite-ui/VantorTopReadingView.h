@@ -9,7 +9,7 @@
 class VantorTopReadingView : public QWidget {
     Q_OBJECT
 public:
-    using Action = std::function<void()>;   // empty = not supplied
+    using Action = std::function<void()>;  // empty = not supplied
     VantorTopReadingView(VantorTopReadingSnapshot snapshot, Action chooseAnother = {}, Action openFullReading = {},
                          Action retry = {}, QWidget* parent = nullptr);
     const VantorTopReadingSnapshot& snapshot() const { return m_snapshot; }

@@ -5,7 +5,9 @@
 
 namespace qm {
 
-enum class ImportConflictPolicy { rename, replace, skip };
+enum class ImportConflictPolicy { rename,
+                                  replace,
+                                  skip };
 
 inline QString rawValue(ImportConflictPolicy p) {
     switch (p) {

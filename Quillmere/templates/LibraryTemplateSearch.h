@@ -40,8 +40,8 @@ private:
     bool contains(const QString& haystack, quint8 plainTexts, quint8 bit) const;
 
     QString m_needle;
-    bool m_plain = false;      // only characters the quick comparison knows
-    bool m_caseless = false;   // and none of them a letter
+    bool m_plain = false;     // only characters the quick comparison knows
+    bool m_caseless = false;  // and none of them a letter
 };
 
 namespace LibraryTemplateSearch {

@@ -10,7 +10,8 @@ namespace qm {
 
 class LibraryUsagePersistenceError : public std::exception {
 public:
-    enum class Kind { invalidStoredValue, writeVerificationFailed };
+    enum class Kind { invalidStoredValue,
+                      writeVerificationFailed };
     explicit LibraryUsagePersistenceError(Kind kind) : m_kind(kind) {}
     Kind kind() const { return m_kind; }
     QString message() const;

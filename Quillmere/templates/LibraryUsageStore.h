@@ -19,7 +19,8 @@ namespace qm {
 class LibraryUsageStore : public QObject {
     Q_OBJECT
 public:
-    enum class CollectionKind { templates, tools };
+    enum class CollectionKind { templates,
+                                tools };
     static constexpr const char* key = "Quillmere.libraryUsage.v1";
     static constexpr int standardRecentLimit = 12;
 
@@ -29,7 +30,7 @@ public:
     static std::unique_ptr<LibraryUsageStore> overDefaults(UserDefaults& defaults);
 
     const QSet<QString>& favoriteTemplateIDs() const { return m_favoriteTemplateIDs; }
-    const QStringList& recentTemplateIDs() const { return m_recentTemplateIDs; }   // most recent first
+    const QStringList& recentTemplateIDs() const { return m_recentTemplateIDs; }  // most recent first
     const QSet<QString>& favoriteToolIDs() const { return m_favoriteToolIDs; }
     const QStringList& recentToolIDs() const { return m_recentToolIDs; }
     const std::optional<QString>& persistenceError() const { return m_persistenceError; }
@@ -63,7 +64,7 @@ private:
     void load();
     Snapshot currentSnapshot() const;
     bool persist(const Snapshot& snapshot);
-    bool write(const Snapshot& snapshot);   // false (and the error shown) when not stored
+    bool write(const Snapshot& snapshot);  // false (and the error shown) when not stored
     void apply(const Snapshot& snapshot);
     void setPersistenceError(std::optional<QString> message);
 

@@ -12,11 +12,21 @@ namespace qm {
 class SessionDiagnosticLog {
 public:
     enum class Event {
-        sessionStarted, templateSaved, templateSaveFailed, externalTemplateChangeRejected,
-        templateReloadSucceeded, templateReloadFailed, templateRecoveryRequired,
-        templateRecoverySucceeded, templateRecoveryFailed, templateImportPreviewed,
-        templateImportConfirmed, templateImportCancelled, templateImportRejected,
-        settingsSaveFailed, damagedSettingsKept,
+        sessionStarted,
+        templateSaved,
+        templateSaveFailed,
+        externalTemplateChangeRejected,
+        templateReloadSucceeded,
+        templateReloadFailed,
+        templateRecoveryRequired,
+        templateRecoverySucceeded,
+        templateRecoveryFailed,
+        templateImportPreviewed,
+        templateImportConfirmed,
+        templateImportCancelled,
+        templateImportRejected,
+        settingsSaveFailed,
+        damagedSettingsKept,
     };
     struct Entry {
         QDateTime timestamp;

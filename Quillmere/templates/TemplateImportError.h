@@ -10,8 +10,10 @@ namespace qm {
 class TemplateImportError : public std::exception {
 public:
     enum class Kind {
-        ambiguousFolderIdentity, ambiguousTemplateIdentity,
-        repeatedFolderReplacementTarget, repeatedTemplateReplacementTarget,
+        ambiguousFolderIdentity,
+        ambiguousTemplateIdentity,
+        repeatedFolderReplacementTarget,
+        repeatedTemplateReplacementTarget,
     };
     explicit TemplateImportError(Kind kind);
     Kind kind() const { return m_kind; }

@@ -161,7 +161,7 @@ private:
     ImportConflictPolicy m_policy;
     const NewUuid& m_newUuid;
     TemplateFolderList m_result;
-    QStringList m_resultKeys;   // the result's names, compared form, in result order
+    QStringList m_resultKeys;  // the result's names, compared form, in result order
     QSet<QUuid> m_used, m_initial, m_currentFolderIds, m_replacedFolderIds;
     QHash<QUuid, qsizetype> m_currentIndexById;
     QHash<QString, QList<qsizetype>> m_currentIndicesByName;

@@ -13,7 +13,9 @@
 #include <optional>
 #include <vector>
 
-namespace qm::json { class JsonValue; }
+namespace qm::json {
+class JsonValue;
+}
 
 namespace qm::TemplateLibraryCoding {
 
@@ -29,7 +31,7 @@ struct LegacySnippet {
     QUuid id;
     QString name;
     QString text;
-    std::optional<std::map<QString, QByteArray>> pasteboard;   // absent or null: none
+    std::optional<std::map<QString, QByteArray>> pasteboard;  // absent or null: none
 };
 
 QByteArray encodeLibrary(const TemplateFolderList& folders);

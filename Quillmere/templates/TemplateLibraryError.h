@@ -9,16 +9,31 @@
 
 namespace qm {
 
-namespace json { class JsonDecodeError; }
+namespace json {
+class JsonDecodeError;
+}
 
 class TemplateLibraryError : public std::exception {
 public:
     enum class Kind {
-        noFolders, tooManyFolders, tooManyTemplates, repeatedFolderID, repeatedTemplateID,
-        emptyFolderName, folderNameTooLong, emptyTemplateName, templateNameTooLong,
-        previewTooLarge, textTooLarge, tooManyPasteboardItems, tooManyPasteboardTypes,
-        importFileTooLarge, restoreFileTooLarge, notARegularFile,
-        damaged, unsupportedFormatVersion,
+        noFolders,
+        tooManyFolders,
+        tooManyTemplates,
+        repeatedFolderID,
+        repeatedTemplateID,
+        emptyFolderName,
+        folderNameTooLong,
+        emptyTemplateName,
+        templateNameTooLong,
+        previewTooLarge,
+        textTooLarge,
+        tooManyPasteboardItems,
+        tooManyPasteboardTypes,
+        importFileTooLarge,
+        restoreFileTooLarge,
+        notARegularFile,
+        damaged,
+        unsupportedFormatVersion,
         exportOverLibraryFile,
     };
 

@@ -107,9 +107,10 @@ TemplateLibraryStore::TemplateLibraryStore(const QString& supportDirectory, Now 
     : m_legacyPath(supportDirectory + u'/' + QLatin1String(legacyFileName)),
       m_now(now ? std::move(now) : Now([] { return QDateTime::currentDateTimeUtc(); })),
       m_newUuid(newUuid ? std::move(newUuid) : NewUuid([] { return QUuid::createUuid(); })),
-      m_file(supportDirectory + u'/' + QLatin1String(fileName), &encodeForFile,
-             [](const QByteArray& bytes) { return coding::decodeLibrary(bytes); }, &TemplateLibraryStore::validate,
-             maximumSaveBytes) {}
+      m_file(
+          supportDirectory + u'/' + QLatin1String(fileName), &encodeForFile,
+          [](const QByteArray& bytes) { return coding::decodeLibrary(bytes); }, &TemplateLibraryStore::validate,
+          maximumSaveBytes) {}
 
 TemplateFolderList TemplateLibraryStore::decodeLibrary(const QByteArray& bytes) { return coding::decodeLibrary(bytes); }
 QByteArray TemplateLibraryStore::encodeLibrary(const TemplateFolderList& folders) { return coding::encodeLibrary(folders); }
@@ -161,7 +162,7 @@ TemplateFolderList TemplateLibraryStore::decode(const QString& path, bool enforc
     if (status.size > limit) throw TemplateLibraryError(tooLarge);
     QByteArray bytes;
     try {
-        bytes = files::readCapped(path, limit);   // the file may have grown since
+        bytes = files::readCapped(path, limit);  // the file may have grown since
     } catch (const files::FileError& e) {
         if (e.errnoValue() == EFBIG) throw TemplateLibraryError(tooLarge);
         throw;

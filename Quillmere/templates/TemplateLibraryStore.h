@@ -16,14 +16,15 @@ class TemplateLibraryStore {
 public:
     static constexpr const char* fileName = "TemplateLibrary.json";
     static constexpr const char* legacyFileName = "templates.json";
-    static constexpr qint64 maximumSaveBytes = 134217728;    // 128 MiB of encoded library
-    static constexpr qint64 transferLimit = 134217728;       // 128 MiB import files
-    static constexpr qint64 restoreReadLimit = 1073741824;   // 1 GiB, whatever is restored
+    static constexpr qint64 maximumSaveBytes = 134217728;   // 128 MiB of encoded library
+    static constexpr qint64 transferLimit = 134217728;      // 128 MiB import files
+    static constexpr qint64 restoreReadLimit = 1073741824;  // 1 GiB, whatever is restored
 
-    enum class ExportOutcome { withinImportLimit, exceedsImportLimit };
+    enum class ExportOutcome { withinImportLimit,
+                               exceedsImportLimit };
     struct LoadResult {
         TemplateFolderList folders;
-        bool recovered = false;   // never set: the file store does not fall back on its own
+        bool recovered = false;  // never set: the file store does not fall back on its own
     };
     using Now = std::function<QDateTime()>;
     using NewUuid = std::function<QUuid()>;

@@ -23,7 +23,9 @@ StoredPasteboardItem plainItem(const QString& text) {
     return StoredPasteboardItem({{pasteboard_types::plainText, text.toUtf8()}});
 }
 
-enum class Items { valid, stale, none };
+enum class Items { valid,
+                   stale,
+                   none };
 
 AIProposalRecord lastRecord(AIProposalKind kind, AIProposalState state, bool tracked, Items items = Items::valid) {
     AIProposalRecord r;
@@ -44,9 +46,11 @@ AIProposalRecord lastRecord(AIProposalKind kind, AIProposalState state, bool tra
     return r;
 }
 
-enum class Command { confirmWhole, confirmInline, toggle };
+enum class Command { confirmWhole,
+                     confirmInline,
+                     toggle };
 
-using HostAnswer = std::variant<ScrivelWriteResult, QString>;   // a result, or the message of a refusal thrown
+using HostAnswer = std::variant<ScrivelWriteResult, QString>;  // a result, or the message of a refusal thrown
 
 const ScrivelWriteResult kConfirmedAt{ScrivelWriteState::confirmed, roadText("확인한 선택 영역에 적용했습니다."),
                                       text::Utf16Range{10, 7}};
@@ -113,69 +117,37 @@ TEST(AILastProposal, StateTableRowByRow) {
         std::optional<DocumentTextRange> range;
     } rows[] = {
         // confirming through the remembered proposal (no token)
-        {"no token, confirmed", lastRecord(K::whole, S::proposed, false), kNone, false, Command::confirmWhole,
-         kPrecedingConfirmed, {kPreceding}, S::applied, kNone, kPrecedingConfirmed.message, true,
-         {roadText("ai:윤문 confirmed")}, kShownRange},
-        {"no token, sent unconfirmed", lastRecord(K::inline_, S::proposed, false), kNone, false, Command::confirmInline,
-         kSent, {kPreceding}, S::sentUnconfirmed, kNone, kSent.message, true,
-         {roadText("ai:오타·맞춤법 수정 sentUnconfirmed")}, kShownRange},
-        {"no token, failed", lastRecord(K::whole, S::proposed, false), kNone, false, Command::confirmWhole, kFailed,
-         {kPreceding}, S::proposed, kNone, kFailed.message, false, {}, kShownRange},
+        {"no token, confirmed", lastRecord(K::whole, S::proposed, false), kNone, false, Command::confirmWhole, kPrecedingConfirmed, {kPreceding}, S::applied, kNone, kPrecedingConfirmed.message, true, {roadText("ai:윤문 confirmed")}, kShownRange},
+        {"no token, sent unconfirmed", lastRecord(K::inline_, S::proposed, false), kNone, false, Command::confirmInline, kSent, {kPreceding}, S::sentUnconfirmed, kNone, kSent.message, true, {roadText("ai:오타·맞춤법 수정 sentUnconfirmed")}, kShownRange},
+        {"no token, failed", lastRecord(K::whole, S::proposed, false), kNone, false, Command::confirmWhole, kFailed, {kPreceding}, S::proposed, kNone, kFailed.message, false, {}, kShownRange},
         // confirming at the tracked place
-        {"token, confirmed with a range", lastRecord(K::whole, S::proposed, true), kNone, false, Command::confirmWhole,
-         kConfirmedAt, {kTrackedConfirm}, S::applied, kUndo, kApplied, true, {roadText("ai:윤문 confirmed")},
-         DocumentTextRange{10, 7}},
-        {"token, sent unconfirmed", lastRecord(K::whole, S::proposed, true), kNone, false, Command::confirmWhole, kSent,
-         {kTrackedConfirm}, S::proposed, kNone, kSent.message, false, {}, kShownRange},
-        {"token, failed", lastRecord(K::inline_, S::proposed, true), kNone, false, Command::confirmInline, kFailed,
-         {kTrackedConfirm}, S::proposed, kNone, kFailed.message, false, {}, kShownRange},
-        {"token, refused", lastRecord(K::whole, S::proposed, true), kNone, false, Command::confirmWhole, kThrown,
-         {kTrackedConfirm}, S::proposed, kNone, kThrown, false, {}, kShownRange},
-        {"token, confirmed without a range", lastRecord(K::whole, S::proposed, true), kNone, false,
-         Command::confirmWhole, kConfirmedNoRange, {kTrackedConfirm}, S::proposed, kNone, kConfirmedNoRange.message,
-         false, {}, kShownRange},
-        {"stored result items that fail", lastRecord(K::whole, S::proposed, true, Items::stale), kNone, false,
-         Command::confirmWhole, kConfirmedAt, {}, S::proposed, kNone, kConfirmPayload, false, {}, kShownRange},
+        {"token, confirmed with a range", lastRecord(K::whole, S::proposed, true), kNone, false, Command::confirmWhole, kConfirmedAt, {kTrackedConfirm}, S::applied, kUndo, kApplied, true, {roadText("ai:윤문 confirmed")}, DocumentTextRange{10, 7}},
+        {"token, sent unconfirmed", lastRecord(K::whole, S::proposed, true), kNone, false, Command::confirmWhole, kSent, {kTrackedConfirm}, S::proposed, kNone, kSent.message, false, {}, kShownRange},
+        {"token, failed", lastRecord(K::inline_, S::proposed, true), kNone, false, Command::confirmInline, kFailed, {kTrackedConfirm}, S::proposed, kNone, kFailed.message, false, {}, kShownRange},
+        {"token, refused", lastRecord(K::whole, S::proposed, true), kNone, false, Command::confirmWhole, kThrown, {kTrackedConfirm}, S::proposed, kNone, kThrown, false, {}, kShownRange},
+        {"token, confirmed without a range", lastRecord(K::whole, S::proposed, true), kNone, false, Command::confirmWhole, kConfirmedNoRange, {kTrackedConfirm}, S::proposed, kNone, kConfirmedNoRange.message, false, {}, kShownRange},
+        {"stored result items that fail", lastRecord(K::whole, S::proposed, true, Items::stale), kNone, false, Command::confirmWhole, kConfirmedAt, {}, S::proposed, kNone, kConfirmPayload, false, {}, kShownRange},
         // the guards
-        {"sent unconfirmed, same kind", lastRecord(K::whole, S::sentUnconfirmed, false), kNone, false,
-         Command::confirmWhole, kPrecedingConfirmed, {}, S::sentUnconfirmed, kNone, kDuplicate, false, {}, kShownRange},
-        {"sent unconfirmed, other kind", lastRecord(K::whole, S::sentUnconfirmed, false), kNone, false,
-         Command::confirmInline, kPrecedingConfirmed, {}, S::sentUnconfirmed, kNone, kNoRed, false, {}, kShownRange},
-        {"no last proposal", std::nullopt, kNone, false, Command::confirmWhole, kConfirmedAt, {}, std::nullopt, kNone,
-         kNoPurple, false, {}, std::nullopt},
-        {"purple button on an inline record", lastRecord(K::inline_, S::proposed, true), kNone, false,
-         Command::confirmWhole, kConfirmedAt, {}, S::proposed, kNone, kNoPurple, false, {}, kShownRange},
-        {"red button on a whole record", lastRecord(K::whole, S::proposed, true), kNone, false, Command::confirmInline,
-         kConfirmedAt, {}, S::proposed, kNone, kNoRed, false, {}, kShownRange},
-        {"applied record", lastRecord(K::whole, S::applied, true), kUndo, false, Command::confirmWhole, kConfirmedAt,
-         {}, S::applied, kUndo, kNoPurple, false, {}, kShownRange},
-        {"undone record", lastRecord(K::inline_, S::undone, true), kRedo, false, Command::confirmInline, kConfirmedAt,
-         {}, S::undone, kRedo, kNoRed, false, {}, kShownRange},
-        {"busy model", lastRecord(K::whole, S::proposed, true), kNone, true, Command::confirmWhole, kConfirmedAt, {},
-         S::proposed, kNone, kNoPurple, false, {}, kShownRange},
-        {"busy model, sent unconfirmed", lastRecord(K::inline_, S::sentUnconfirmed, false), kNone, true,
-         Command::confirmInline, kConfirmedAt, {}, S::sentUnconfirmed, kNone, kNoRed, false, {}, kShownRange},
+        {"sent unconfirmed, same kind", lastRecord(K::whole, S::sentUnconfirmed, false), kNone, false, Command::confirmWhole, kPrecedingConfirmed, {}, S::sentUnconfirmed, kNone, kDuplicate, false, {}, kShownRange},
+        {"sent unconfirmed, other kind", lastRecord(K::whole, S::sentUnconfirmed, false), kNone, false, Command::confirmInline, kPrecedingConfirmed, {}, S::sentUnconfirmed, kNone, kNoRed, false, {}, kShownRange},
+        {"no last proposal", std::nullopt, kNone, false, Command::confirmWhole, kConfirmedAt, {}, std::nullopt, kNone, kNoPurple, false, {}, std::nullopt},
+        {"purple button on an inline record", lastRecord(K::inline_, S::proposed, true), kNone, false, Command::confirmWhole, kConfirmedAt, {}, S::proposed, kNone, kNoPurple, false, {}, kShownRange},
+        {"red button on a whole record", lastRecord(K::whole, S::proposed, true), kNone, false, Command::confirmInline, kConfirmedAt, {}, S::proposed, kNone, kNoRed, false, {}, kShownRange},
+        {"applied record", lastRecord(K::whole, S::applied, true), kUndo, false, Command::confirmWhole, kConfirmedAt, {}, S::applied, kUndo, kNoPurple, false, {}, kShownRange},
+        {"undone record", lastRecord(K::inline_, S::undone, true), kRedo, false, Command::confirmInline, kConfirmedAt, {}, S::undone, kRedo, kNoRed, false, {}, kShownRange},
+        {"busy model", lastRecord(K::whole, S::proposed, true), kNone, true, Command::confirmWhole, kConfirmedAt, {}, S::proposed, kNone, kNoPurple, false, {}, kShownRange},
+        {"busy model, sent unconfirmed", lastRecord(K::inline_, S::sentUnconfirmed, false), kNone, true, Command::confirmInline, kConfirmedAt, {}, S::sentUnconfirmed, kNone, kNoRed, false, {}, kShownRange},
         // undo and redo
-        {"undo", lastRecord(K::whole, S::applied, true), kUndo, false, Command::toggle, kConfirmedAt, {kTrackedUndo},
-         S::undone, kRedo, kUndone, true, {}, DocumentTextRange{10, 7}},
-        {"redo", lastRecord(K::whole, S::undone, true), kRedo, false, Command::toggle, kConfirmedAt, {kTrackedRedo},
-         S::applied, kUndo, kRedone, true, {}, DocumentTextRange{10, 7}},
-        {"undo goes by the mode alone", lastRecord(K::title, S::sentUnconfirmed, true), kUndo, false, Command::toggle,
-         kConfirmedAt, {kTrackedUndo}, S::undone, kRedo, kUndone, true, {}, DocumentTextRange{10, 7}},
-        {"undo, sent unconfirmed", lastRecord(K::whole, S::applied, true), kUndo, false, Command::toggle, kSent,
-         {kTrackedUndo}, S::applied, kUndo, kSent.message, false, {}, kShownRange},
-        {"undo, refused", lastRecord(K::whole, S::applied, true), kUndo, false, Command::toggle, kThrown,
-         {kTrackedUndo}, S::applied, kUndo, kThrown, false, {}, kShownRange},
-        {"redo, confirmed without a range", lastRecord(K::whole, S::undone, true), kRedo, false, Command::toggle,
-         kConfirmedNoRange, {kTrackedRedo}, S::undone, kRedo, kConfirmedNoRange.message, false, {}, kShownRange},
-        {"redo with stored result items that fail", lastRecord(K::whole, S::undone, true, Items::stale), kRedo, false,
-         Command::toggle, kConfirmedAt, {}, S::undone, kRedo, kRedoPayload, false, {}, kShownRange},
-        {"toggle after a restart", lastRecord(K::whole, S::applied, false), kNone, false, Command::toggle, kConfirmedAt,
-         {}, S::applied, kNone, kBefore, false, {}, kShownRange},
-        {"toggle while busy", lastRecord(K::whole, S::applied, true), kUndo, true, Command::toggle, kConfirmedAt, {},
-         S::applied, kUndo, kBefore, false, {}, kShownRange},
-        {"toggle without a record", std::nullopt, kUndo, false, Command::toggle, kConfirmedAt, {}, std::nullopt, kUndo,
-         kBefore, false, {}, std::nullopt},
+        {"undo", lastRecord(K::whole, S::applied, true), kUndo, false, Command::toggle, kConfirmedAt, {kTrackedUndo}, S::undone, kRedo, kUndone, true, {}, DocumentTextRange{10, 7}},
+        {"redo", lastRecord(K::whole, S::undone, true), kRedo, false, Command::toggle, kConfirmedAt, {kTrackedRedo}, S::applied, kUndo, kRedone, true, {}, DocumentTextRange{10, 7}},
+        {"undo goes by the mode alone", lastRecord(K::title, S::sentUnconfirmed, true), kUndo, false, Command::toggle, kConfirmedAt, {kTrackedUndo}, S::undone, kRedo, kUndone, true, {}, DocumentTextRange{10, 7}},
+        {"undo, sent unconfirmed", lastRecord(K::whole, S::applied, true), kUndo, false, Command::toggle, kSent, {kTrackedUndo}, S::applied, kUndo, kSent.message, false, {}, kShownRange},
+        {"undo, refused", lastRecord(K::whole, S::applied, true), kUndo, false, Command::toggle, kThrown, {kTrackedUndo}, S::applied, kUndo, kThrown, false, {}, kShownRange},
+        {"redo, confirmed without a range", lastRecord(K::whole, S::undone, true), kRedo, false, Command::toggle, kConfirmedNoRange, {kTrackedRedo}, S::undone, kRedo, kConfirmedNoRange.message, false, {}, kShownRange},
+        {"redo with stored result items that fail", lastRecord(K::whole, S::undone, true, Items::stale), kRedo, false, Command::toggle, kConfirmedAt, {}, S::undone, kRedo, kRedoPayload, false, {}, kShownRange},
+        {"toggle after a restart", lastRecord(K::whole, S::applied, false), kNone, false, Command::toggle, kConfirmedAt, {}, S::applied, kNone, kBefore, false, {}, kShownRange},
+        {"toggle while busy", lastRecord(K::whole, S::applied, true), kUndo, true, Command::toggle, kConfirmedAt, {}, S::applied, kUndo, kBefore, false, {}, kShownRange},
+        {"toggle without a record", std::nullopt, kUndo, false, Command::toggle, kConfirmedAt, {}, std::nullopt, kUndo, kBefore, false, {}, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -193,7 +193,7 @@ TEST(AIProposalFormatter, InlineMarksAndResolvedTextInEitherOrder) {
         decodedMark.foregroundColor = AIProposalPalette::red();
         EXPECT_TRUE(rich.attributedText.attributesAt(6) == decodedMark);
         EXPECT_TRUE(decoded.attributesAt(4).link.has_value());
-        EXPECT_TRUE(rich.attributedText.attributesAt(4) == decoded.attributesAt(4));   // 소망 unchanged
+        EXPECT_TRUE(rich.attributedText.attributesAt(4) == decoded.attributesAt(4));  // 소망 unchanged
         EXPECT_EQ(rich.attributedText.attributesAt(14).strikethroughStyle, std::optional<int>(1));
         EXPECT_EQ(rich.attributedText.attributesAt(14).foregroundColor, std::optional(AIProposalPalette::red()));
         EXPECT_EQ(rich.finalText, QStringLiteral("믿음과 희망과"));
@@ -236,7 +236,7 @@ TEST(AIProposalFormatter, ProtectionTable) {
         QString original;
         std::vector<StoredPasteboardItem> items;
         AIEditSuggestion inlineEdit;
-        std::optional<MappingKind> inlineRefusal;   // the coordinate map's, for the inline mode
+        std::optional<MappingKind> inlineRefusal;  // the coordinate map's, for the inline mode
     };
     const Row rows[] = {
         {"two items", QStringLiteral("첫째 둘째"), twoItems, replaceOf("첫째 둘", "하나 두"),
@@ -304,7 +304,7 @@ TEST(AIProposalFormatter, InlineItemsKeepUneditedItemsByteForByte) {
     EXPECT_EQ(f.pasteboardItems[2], items[2]);
     EXPECT_EQ(f.pasteboardItems[1].dataByType.at(pt::plainText),
               QStringLiteral("둘째 (\u2192 두 번째) 항목. ").toUtf8());
-    EXPECT_TRUE(f.pasteboardItems[1].dataByType.count(pt::html));   // the item's own hints
+    EXPECT_TRUE(f.pasteboardItems[1].dataByType.count(pt::html));  // the item's own hints
 
     // Resolved, the second item shrinks or grows by the edit.
     const AttributedText resolved = AIProposalFormatter::resolvedAttributed(original, items, secondOnly);

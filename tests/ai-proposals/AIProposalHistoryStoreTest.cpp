@@ -37,7 +37,7 @@ AIProposalRecord fullRecord() {
     r.resultPasteboardItems = std::vector<StoredPasteboardItem>{};
     r.documentToken = QUuid::fromString(QStringLiteral("0F0E0D0C-0B0A-4908-8706-050403020100"));
     r.inlineSuggestions = std::vector<AIEditSuggestion>{{QStringLiteral("나"), std::nullopt, AIEditSuggestion::Action::delete_}};
-    r.createdAt = QDateTime(QDate(2025, 12, 9), QTime(19, 6, 40, 500), Qt::UTC);   // 787000000.5
+    r.createdAt = QDateTime(QDate(2025, 12, 9), QTime(19, 6, 40, 500), Qt::UTC);  // 787000000.5
     return r;
 }
 
@@ -176,7 +176,8 @@ TEST_F(AIProposalHistoryStoreTest, DamagedFilesAreRefusedAndKeptByteForByte) {
         EXPECT_EQ(errorOf([&] { store.loadChecked(); }), Error::invalidRecord) << name;
         EXPECT_EQ(store.load(), std::nullopt) << name;
         EXPECT_EQ(store.lastLoadErrorMessage(),
-                  QStringLiteral("최근 AI 기록이 손상되어 불러오지 못했습니다. 원본 파일은 보존했습니다.")) << name;
+                  QStringLiteral("최근 AI 기록이 손상되어 불러오지 못했습니다. 원본 파일은 보존했습니다."))
+            << name;
         EXPECT_EQ(sha256Hex(read(path())), digest) << name;
     }
     // A later save replaces the damaged file and clears the message.
@@ -213,7 +214,7 @@ TEST_F(AIProposalHistoryStoreTest, ALinkOrAFolderAtThePathIsNeverReadReplacedOrR
 
 TEST_F(AIProposalHistoryStoreTest, AnUnexaminablePathIsAReadFailureForAllThreeOperations) {
     put(dir.filePath(QStringLiteral("plain")), "x");
-    const QString inside = dir.filePath(QStringLiteral("plain/LastAIProposal.json"));   // ENOTDIR
+    const QString inside = dir.filePath(QStringLiteral("plain/LastAIProposal.json"));  // ENOTDIR
     EXPECT_EQ(errorOf([&] { store.loadChecked(inside); }), Error::readFailed);
     EXPECT_EQ(errorOf([&] { store.save(minimalRecord(), inside); }), Error::readFailed);
     EXPECT_EQ(errorOf([&] { store.remove(inside); }), Error::readFailed);
@@ -265,7 +266,7 @@ TEST_F(AIProposalHistoryStoreTest, ASaveFailingAtEachStepLosesNothing) {
             // Before the replacement the old state stands; after it the new file is whole.
             const QStringList expectedEntries =
                 hadFile || failing == Step::syncFolder ? QStringList{QStringLiteral("LastAIProposal.json")} : QStringList{};
-            EXPECT_EQ(entries(), expectedEntries) << int(failing);   // no temporary file left
+            EXPECT_EQ(entries(), expectedEntries) << int(failing);  // no temporary file left
             if (failing == Step::syncFolder) {
                 EXPECT_EQ(read(path()), kFullBytes);
             } else if (hadFile) {
@@ -278,7 +279,7 @@ TEST_F(AIProposalHistoryStoreTest, ASaveFailingAtEachStepLosesNothing) {
 TEST_F(AIProposalHistoryStoreTest, AnOversizedSparseFileIsRefusedWithoutBeingRead) {
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(f.resize(AIProposalHistoryStore::defaultMaxRecordBytes + 1));   // a hole, no data
+    ASSERT_TRUE(f.resize(AIProposalHistoryStore::defaultMaxRecordBytes + 1));  // a hole, no data
     f.close();
     EXPECT_EQ(errorOf([&] { store.loadChecked(); }), Error::invalidRecord);
     EXPECT_EQ(QFileInfo(path()).size(), AIProposalHistoryStore::defaultMaxRecordBytes + 1);
@@ -348,7 +349,7 @@ TEST_F(AIProposalHistoryStoreTest, TemporariesOfSavesCutShortAreRemovedAtLoadAnd
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"({"id":"1B4E28BA)");
         f.close();
-        const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+        const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};  // 2025-01-01
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), lastYear, 0), 0);
     };
     leaveOld();

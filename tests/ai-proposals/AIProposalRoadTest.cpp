@@ -219,7 +219,7 @@ TEST(AIProposalRoad, AnEmptyWholeAnswerIsNeverWritten) {
     EXPECT_TRUE(r.model.m_pending->record.result.isEmpty());
     EXPECT_FALSE(r.model.m_canApply);
     EXPECT_EQ(r.host->calls, QStringList({roadText("capture")}));
-    r.model.m_canApply = true;   // even so, the gate's text check stops it
+    r.model.m_canApply = true;  // even so, the gate's text check stops it
     waitFor(r.actions->applyPendingAIResult());
     EXPECT_EQ(r.host->calls, QStringList({roadText("capture")}));
 }
@@ -276,7 +276,7 @@ TEST(AIProposalRoad, StaleItemsAreReencodedOrTheProposalIsBlocked) {
         PendingAIProposal p = *r.model.m_pending;
         // Items that no longer say the proposal's text.
         p.pasteboardItems = {StoredPasteboardItem({{pasteboard_types::plainText, QByteArray("다른 글")}})};
-        if (!encodable) p.attributedText = AttributedText(roadText("원문\n새\uFFFC글"));   // needs a rendition we cannot make
+        if (!encodable) p.attributedText = AttributedText(roadText("원문\n새\uFFFC글"));  // needs a rendition we cannot make
         r.model.m_pending = p;
         r.host->tracked = ScrivelWriteResult{ScrivelWriteState::confirmed, roadText("적용"), text::Utf16Range{0, 6}};
         waitFor(r.actions->applyPendingAIResult());
@@ -301,7 +301,7 @@ TEST(AIProposalRoad, RunRefusals) {
         const char* name;
         AIToolKind tool;
         std::function<void(FakeAIModel&)> setUp;
-        QString status;   // empty: silent
+        QString status;  // empty: silent
     };
     const Row rows[] = {
         {"busy", AIToolKind::polish, [](FakeAIModel& m) { m.m_isBusy = true; }, QString()},

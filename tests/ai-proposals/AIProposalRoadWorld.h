@@ -32,7 +32,10 @@ struct FakeAIModel : AIProposalModel {
     QStringList statuses;
 
     const QString& status() const override { return m_status; }
-    void setStatus(const QString& v) override { m_status = v; statuses << v; }
+    void setStatus(const QString& v) override {
+        m_status = v;
+        statuses << v;
+    }
     const bool& isBusy() const override { return m_isBusy; }
     void setIsBusy(const bool& v) override { m_isBusy = v; }
     const QString& pendingAITitle() const override { return m_title; }
@@ -116,7 +119,7 @@ struct Road {
     FakeAIModel model;
     std::shared_ptr<ScriptedAIHost> host = std::make_shared<ScriptedAIHost>();
     QString answer;
-    std::function<void()> duringRequest;   // runs while the request is in flight
+    std::function<void()> duringRequest;  // runs while the request is in flight
     QStringList instructions;
     std::vector<AIProposalRecord> saved;
     bool saveFails = false;

@@ -14,16 +14,13 @@ TEST(AIProposalValues, RawValuesReadBackAndUnknownOnesAreNoValue) {
     EXPECT_EQ(aiProposalModeFromRawValue(QStringLiteral("inline")), std::nullopt);
 
     const std::pair<const char*, AIProposalKind> kinds[] = {
-        {"whole", AIProposalKind::whole}, {"inline", AIProposalKind::inline_},
-        {"translation", AIProposalKind::translation}, {"title", AIProposalKind::title},
-        {"subtitle", AIProposalKind::subtitle}, {"appended", AIProposalKind::appended}};
+        {"whole", AIProposalKind::whole}, {"inline", AIProposalKind::inline_}, {"translation", AIProposalKind::translation}, {"title", AIProposalKind::title}, {"subtitle", AIProposalKind::subtitle}, {"appended", AIProposalKind::appended}};
     for (const auto& [raw, kind] : kinds) {
         EXPECT_EQ(rawValue(kind), QLatin1String(raw));
         EXPECT_EQ(aiProposalKindFromRawValue(QLatin1String(raw)), kind);
     }
     const std::pair<const char*, AIProposalState> states[] = {
-        {"proposed", AIProposalState::proposed}, {"applied", AIProposalState::applied},
-        {"undone", AIProposalState::undone}, {"sentUnconfirmed", AIProposalState::sentUnconfirmed}};
+        {"proposed", AIProposalState::proposed}, {"applied", AIProposalState::applied}, {"undone", AIProposalState::undone}, {"sentUnconfirmed", AIProposalState::sentUnconfirmed}};
     for (const auto& [raw, state] : states) {
         EXPECT_EQ(rawValue(state), QLatin1String(raw));
         EXPECT_EQ(aiProposalStateFromRawValue(QLatin1String(raw)), state);

@@ -42,7 +42,7 @@ TEST(StyleKeepingReplacement, EdgeCaseTable) {
     picture.attachment = TextAttachment{QByteArray("png"), QStringLiteral("a.png"), QStringLiteral("public.png")};
     TextAttributes pictureWithout = picture;
     pictureWithout.attachment.reset();
-    const QString decomposedHan = QString::fromUtf16(u"\u1112\u1161\u11AB");   // 한 as jamo
+    const QString decomposedHan = QString::fromUtf16(u"\u1112\u1161\u11AB");  // 한 as jamo
 
     struct Row {
         const char* name;
@@ -53,36 +53,59 @@ TEST(StyleKeepingReplacement, EdgeCaseTable) {
     };
     const Row rows[] = {
         {"last character changed keeps bold and takes the old last one's italic",
-         styledText({{"하나", bold}, {"님", italic}}), {0, 3}, QStringLiteral("하나은"),
+         styledText({{"하나", bold}, {"님", italic}}),
+         {0, 3},
+         QStringLiteral("하나은"),
          styledText({{"하나", bold}, {"은", italic}})},
         {"a word inserted where the old gap is empty borrows the character before it",
-         styledText({{"주님", bold}, {" ", spaceAttrs}, {"사랑", italic}}), {0, 5}, QStringLiteral("주님 큰 사랑"),
+         styledText({{"주님", bold}, {" ", spaceAttrs}, {"사랑", italic}}),
+         {0, 5},
+         QStringLiteral("주님 큰 사랑"),
          styledText({{"주님", bold}, {" 큰 ", spaceAttrs}, {"사랑", italic}})},
         {"nothing shared, shorter: spread over the old characters",
-         styledText({{"가", a}, {"나", b}, {"다", c}, {"라", d}}), {0, 4}, QStringLiteral("마바"),
+         styledText({{"가", a}, {"나", b}, {"다", c}, {"라", d}}),
+         {0, 4},
+         QStringLiteral("마바"),
          styledText({{"마", a}, {"바", c}})},
         {"nothing shared, longer: first takes the first, last at most the last",
-         styledText({{"가", a}, {"나", b}, {"다", c}, {"라", d}}), {0, 4}, QStringLiteral("마바사아자차"),
+         styledText({{"가", a}, {"나", b}, {"다", c}, {"라", d}}),
+         {0, 4},
+         QStringLiteral("마바사아자차"),
          styledText({{"마바", a}, {"사", b}, {"아자", c}, {"차", d}})},
         {"CR in the old text, LF in the new: kept with its attributes, written as LF",
-         styledText({{"가", a}, {"\r", lineBreak}, {"나", b}}), {0, 3}, QStringLiteral("가\n나"),
+         styledText({{"가", a}, {"\r", lineBreak}, {"나", b}}),
+         {0, 3},
+         QStringLiteral("가\n나"),
          styledText({{"가", a}, {"\n", lineBreak}, {"나", b}})},
         {"CR LF read as one LF",
-         styledText({{"가", a}, {"\r\n", lineBreak}, {"나", b}}), {0, 4}, QStringLiteral("가\n다"),
+         styledText({{"가", a}, {"\r\n", lineBreak}, {"나", b}}),
+         {0, 4},
+         QStringLiteral("가\n다"),
          styledText({{"가", a}, {"\n", lineBreak}, {"다", b}})},
         {"decomposed and precomposed Hangul are the same character",
-         styledText({{decomposedHan, bold}, {"글", italic}}), {0, 4}, QStringLiteral("한국"),
+         styledText({{decomposedHan, bold}, {"글", italic}}),
+         {0, 4},
+         QStringLiteral("한국"),
          styledText({{"한", bold}, {"국", italic}})},
         {"a new character after a link is not linked",
-         styledText({{"주님", linked}}), {0, 2}, QStringLiteral("주님께"),
+         styledText({{"주님", linked}}),
+         {0, 2},
+         QStringLiteral("주님께"),
          styledText({{"주님", linked}, {"께", linkedWithoutLink}})},
         {"a new character after an attachment does not carry it",
-         styledText({{"그림", a}, {"\uFFFC", picture}}), {0, 3}, QStringLiteral("그림\uFFFC설명"),
+         styledText({{"그림", a}, {"\uFFFC", picture}}),
+         {0, 3},
+         QStringLiteral("그림\uFFFC설명"),
          styledText({{"그림", a}, {"\uFFFC", picture}, {"설명", pictureWithout}})},
         {"an empty range gives no attributes",
-         styledText({{"앞", bold}, {"뒤", italic}}), {1, 0}, QStringLiteral("새 말"), styledText({{"새 말", {}}})},
+         styledText({{"앞", bold}, {"뒤", italic}}),
+         {1, 0},
+         QStringLiteral("새 말"),
+         styledText({{"새 말", {}}})},
         {"the range is cut out of a longer text",
-         styledText({{"앞말 ", a}, {"가나", bold}, {" 뒷말", b}}), {3, 2}, QStringLiteral("가다"),
+         styledText({{"앞말 ", a}, {"가나", bold}, {" 뒷말", b}}),
+         {3, 2},
+         QStringLiteral("가다"),
          styledText({{"가다", bold}})},
         {"an empty new text", styledText({{"가나", bold}}), {0, 2}, QString(), AttributedText()},
     };
@@ -116,12 +139,20 @@ TEST(StyleKeepingReplacement, EditScriptIsShortestAndKeepsOnlyEqualKeys) {
     struct Row {
         const char* oldKeys;
         const char* newKeys;
-        int edits;   // deletions plus insertions of a shortest script
+        int edits;  // deletions plus insertions of a shortest script
     };
     const Row rows[] = {
-        {"", "", 0},           {"abc", "", 3},         {"", "abc", 3},          {"abc", "abc", 0},
-        {"abcabba", "cbabac", 5}, {"kitten", "sitting", 5}, {"abcdef", "azced", 5}, {"ab", "ba", 2},
-        {"aaaa", "aa", 2},     {"xyz", "abc", 6},      {"abxcd", "abycd", 2},
+        {"", "", 0},
+        {"abc", "", 3},
+        {"", "abc", 3},
+        {"abc", "abc", 0},
+        {"abcabba", "cbabac", 5},
+        {"kitten", "sitting", 5},
+        {"abcdef", "azced", 5},
+        {"ab", "ba", 2},
+        {"aaaa", "aa", 2},
+        {"xyz", "abc", 6},
+        {"abxcd", "abycd", 2},
     };
     for (const Row& r : rows) {
         const auto a = scriptKeys(r.oldKeys), b = scriptKeys(r.newKeys);

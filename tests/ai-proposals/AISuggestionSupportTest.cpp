@@ -23,9 +23,9 @@ const Edits kOneEdit = {rep(QStringLiteral("하나님은"), QStringLiteral("하�
 QString envelope(const QString& items) { return QStringLiteral(R"({"suggestions":[)") + items + QStringLiteral("]}"); }
 
 TEST(AISuggestionSupport, DecodeTable) {
-    const QString nfd = QStringLiteral("cafe\u0301 au lait");            // é as e + combining acute
-    const QString emoji = QStringLiteral("좋아요 \U0001F44D\U0001F3FD 감사");   // thumbs up, medium skin tone
-    const QString jamo = QStringLiteral("\u1100\u1161\u11A8 \uAC00");     // 각 decomposed, then 가
+    const QString nfd = QStringLiteral("cafe\u0301 au lait");                  // é as e + combining acute
+    const QString emoji = QStringLiteral("좋아요 \U0001F44D\U0001F3FD 감사");  // thumbs up, medium skin tone
+    const QString jamo = QStringLiteral("\u1100\u1161\u11A8 \uAC00");          // 각 decomposed, then 가
     struct Row {
         const char* name;
         QString answer;
@@ -133,8 +133,7 @@ TEST(AISuggestionSupport, RangesAreSortedTouchingPassesAndOverlapFails) {
     EXPECT_TRUE(validatedRanges(kText, {}).empty());
     const Edits reversed = {del(QStringLiteral("사랑하자")), rep(QStringLiteral("서로 "), QStringLiteral("함께 ")),
                             rep(QStringLiteral("하나님은 "), QStringLiteral("주는 ")), rep(QStringLiteral("사랑이시라"), QStringLiteral("사랑"))};
-    const std::vector<ValidatedRange> expected = {{0, 5, reversed[2]}, {5, 5, reversed[3]}, {16, 3, reversed[1]},
-                                                  {19, 4, reversed[0]}};
+    const std::vector<ValidatedRange> expected = {{0, 5, reversed[2]}, {5, 5, reversed[3]}, {16, 3, reversed[1]}, {19, 4, reversed[0]}};
     EXPECT_EQ(validatedRanges(kText, reversed), expected);
 
     const Edits overlapping = {rep(QStringLiteral("서로 사랑"), QStringLiteral("x")), rep(QStringLiteral("우리가 서로"), QStringLiteral("y"))};

@@ -55,11 +55,20 @@ TEST(AIPreferencesStore, StoredOptionsWithTheOldValuesMigrated) {
         const char* stored;
         const char* loaded;
     } rows[] = {
-        {K::shorten, "약간 줄이기", "약간"},  {K::shorten, "30% 줄이기", "30%"},   {K::shorten, "절반으로", "절반"},
-        {K::shorten, "절반", "절반"},         {K::shorten, "두 배", "30%"},         {K::summarize, "한 문단", "짧은 문단"},
-        {K::summarize, "3줄 요약", "짧은 문단"}, {K::polish, "적극적으로", "적극적으로"}, {K::polish, "", "균형 있게"},
-        {K::polish, "약간", "균형 있게"},      {K::custom, "시로 바꿔 줘", "시로 바꿔 줘"}, {K::custom, "", ""},
-        {K::translate, "일본어", "일본어"},     {K::translate, "직접 입력", "직접 입력"},
+        {K::shorten, "약간 줄이기", "약간"},
+        {K::shorten, "30% 줄이기", "30%"},
+        {K::shorten, "절반으로", "절반"},
+        {K::shorten, "절반", "절반"},
+        {K::shorten, "두 배", "30%"},
+        {K::summarize, "한 문단", "짧은 문단"},
+        {K::summarize, "3줄 요약", "짧은 문단"},
+        {K::polish, "적극적으로", "적극적으로"},
+        {K::polish, "", "균형 있게"},
+        {K::polish, "약간", "균형 있게"},
+        {K::custom, "시로 바꿔 줘", "시로 바꿔 줘"},
+        {K::custom, "", ""},
+        {K::translate, "일본어", "일본어"},
+        {K::translate, "직접 입력", "직접 입력"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.stored);
@@ -69,7 +78,7 @@ TEST(AIPreferencesStore, StoredOptionsWithTheOldValuesMigrated) {
         const auto options = AIPreferencesStore(*defaults).loadOptions();
         EXPECT_EQ(options.at(row.tool), u(row.loaded));
         EXPECT_EQ(options.size(), 17u);
-        EXPECT_EQ(defaults->value(kOptions), stored);   // nothing moved, nothing written
+        EXPECT_EQ(defaults->value(kOptions), stored);  // nothing moved, nothing written
         EXPECT_FALSE(defaults->contains(kLanguage));
     }
 }
@@ -111,7 +120,7 @@ TEST(AIPreferencesStore, ALanguageTypedAfterTheMoveSurvivesTwoRestarts) {
     defaults->set(kOptions, texts({{"번역", "독일어"}}));
     EXPECT_EQ(AIPreferencesStore(*defaults).loadOptions().at(K::translate), u("직접 입력"));
     EXPECT_EQ(defaults->stringValue(kLanguage), u("독일어"));
-    defaults->set(kLanguage, PlistValue(u("스페인어")));   // the user types another language
+    defaults->set(kLanguage, PlistValue(u("스페인어")));  // the user types another language
     for (int restart = 1; restart <= 2; ++restart) {
         EXPECT_EQ(AIPreferencesStore(*defaults).loadOptions().at(K::translate), u("직접 입력"));
         EXPECT_EQ(defaults->stringValue(kLanguage), u("스페인어")) << restart;
@@ -131,15 +140,15 @@ TEST(AIPreferencesStore, AnOddEntryCostsOnlyItselfInEveryMap) {
     AIPreferencesStore store(*defaults);
     const auto prompts = store.loadPrompts();
     EXPECT_EQ(prompts.at(K::polish), u("다듬어 주세요 {option}"));
-    EXPECT_EQ(prompts.at(K::changeTone), QString());   // an empty stored prompt stays empty
+    EXPECT_EQ(prompts.at(K::changeTone), QString());  // an empty stored prompt stays empty
     EXPECT_TRUE(prompts.at(K::translate).endsWith(u(kClosing)));
     const auto options = store.loadOptions();
     EXPECT_EQ(options.at(K::polish), u("적극적으로"));
     EXPECT_EQ(options.at(K::summarize), u("글머리표"));
     const auto modes = store.loadModes();
     EXPECT_EQ(modes.at(K::translate), M::whole);
-    EXPECT_EQ(modes.at(K::polish), M::whole);       // its default
-    EXPECT_EQ(modes.at(K::summarize), M::whole);    // "whole" is not a mode's text
+    EXPECT_EQ(modes.at(K::polish), M::whole);     // its default
+    EXPECT_EQ(modes.at(K::summarize), M::whole);  // "whole" is not a mode's text
     EXPECT_EQ(store.loadNames(), (StringMap{{u("ai.윤문"), u("다듬기")}}));
     EXPECT_EQ(store.loadDetails(), (StringMap{{u("local.sortLines"), u("정렬")}}));
     EXPECT_EQ(store.userDefaults(K::translate), std::make_pair(u("내 번역"), u("일본어")));
@@ -164,7 +173,7 @@ TEST(AIPreferencesStore, ABlankDraftIsRefusedAndWritesNothing) {
     for (const char* prompt : {"", "   ", " \n\t\r\n", "\u3000\u2028"}) {
         for (bool asUserDefault : {false, true}) {
             auto defaults = makeMemoryUserDefaults();
-            defaults->set(kOptions, texts({{"번역", "독일어"}}));   // a pending move is not run either
+            defaults->set(kOptions, texts({{"번역", "독일어"}}));  // a pending move is not run either
             const Domain before = defaults->dictionary();
             EXPECT_FALSE(AIPreferencesStore(*defaults).saveDraft({K::polish, u(prompt), u("가볍게"), M::whole}, asUserDefault));
             EXPECT_EQ(defaults->dictionary(), before);
@@ -180,7 +189,7 @@ TEST(AIPreferencesStore, ADraftStoresTheTypedPromptOptionAndMode) {
     ASSERT_TRUE(store.saveDraft(draft, false));
     const auto prompts = defaults->dictionaryValue(kPrompts).value();
     EXPECT_EQ(prompts.size(), 17u);
-    EXPECT_EQ(prompts.at(u("핵심 요약")), PlistValue(u("  세 줄로 {option}\n")));   // as typed
+    EXPECT_EQ(prompts.at(u("핵심 요약")), PlistValue(u("  세 줄로 {option}\n")));  // as typed
     EXPECT_EQ(prompts.at(u("번역")), PlistValue(u("내 번역 프롬프트")));
     EXPECT_EQ(prompts.at(u("문체 변경")),
               PlistValue(u("원문의 내용과 논리 구조를 유지하고 문체를 {option} 바꾸세요. ") + u(kClosing)));
@@ -209,7 +218,7 @@ TEST(AIPreferencesStore, UserDefaultsOnlyWhenBothMapsHoldTheTool) {
     AIPreferencesStore store(*defaults);
     store.saveUserDefaults(u("내 요약"), u("글머리표"), K::summarize);
     EXPECT_EQ(store.userDefaults(K::summarize), std::make_pair(u("내 요약"), u("글머리표")));
-    EXPECT_EQ(store.userDefaults(K::polish), std::nullopt);   // a prompt without an option
+    EXPECT_EQ(store.userDefaults(K::polish), std::nullopt);  // a prompt without an option
     EXPECT_EQ(defaults->value(QLatin1String(AIPreferencesStore::userPromptsKey)),
               texts({{"윤문", "내 윤문"}, {"번역", "내 번역"}, {"핵심 요약", "내 요약"}}));
     EXPECT_EQ(defaults->value(QLatin1String(AIPreferencesStore::userOptionsKey)), texts({{"핵심 요약", "글머리표"}}));
@@ -236,7 +245,7 @@ TEST(AIPreferencesStore, AWriteLostAtEachStepLosesNothingTheUserHad) {
         ASSERT_TRUE(AIPreferencesStore(defaults).saveDraft(draft, true));
         total = defaults.writesAttempted();
 
-        AIPreferencesStore next(*beneath);   // the next start
+        AIPreferencesStore next(*beneath);  // the next start
         const QString language = beneath->stringValue(kLanguage).value_or(QString());
         const QString storedTranslate = QM_VALUE(beneath->dictionaryValue(kOptions)).at(u("번역")).toString();
         EXPECT_TRUE(language == u("독일어") || storedTranslate == u("독일어"));
@@ -246,7 +255,7 @@ TEST(AIPreferencesStore, AWriteLostAtEachStepLosesNothingTheUserHad) {
         const auto options = next.loadOptions();
         EXPECT_EQ(options.at(K::polish), u("가볍게"));
         EXPECT_EQ(options.at(K::translate), u("직접 입력"));
-        EXPECT_EQ(beneath->stringValue(kLanguage), u("독일어"));   // the next start finished the move
+        EXPECT_EQ(beneath->stringValue(kLanguage), u("독일어"));  // the next start finished the move
         EXPECT_EQ(next.loadModes().at(K::polish), M::inline_);
         const auto own = next.userDefaults(K::translate);
         EXPECT_EQ(own, std::make_pair(u("내 기본"), u("영어")));

@@ -21,7 +21,7 @@ TEST(AIRequestActivity, OverlappingRequestsFormOneSpanFromFirstStartToLastEnd) {
     activity.end(b, 20);
     EXPECT_FALSE(activity.isRunning());
     EXPECT_EQ(activity.finishedDuration(), 10.0);
-    EXPECT_EQ(activity.startedAt(), 10.0);   // kept after the span
+    EXPECT_EQ(activity.startedAt(), 10.0);  // kept after the span
 
     // Ending twice, or an id never begun, changes nothing and says nothing.
     int changed = 0;
@@ -52,7 +52,7 @@ TEST(AIRequestActivity, FieldsChangeInTheirAssignmentOrder) {
     const QUuid a = activity.begin(1);
     EXPECT_EQ(order, (std::vector<std::string>{"startedAt", "finishedDuration", "isRunning", "changed"}));
     order.clear();
-    const QUuid b = activity.begin(2);   // joins the running span: nothing visible changes
+    const QUuid b = activity.begin(2);  // joins the running span: nothing visible changes
     activity.end(a, 3);
     EXPECT_TRUE(order.empty());
     activity.end(b, 4);
@@ -64,7 +64,7 @@ TEST(AIRequestActivity, ElapsedSecondsAreWholeAndNeverNegative) {
     const struct {
         const char* name;
         double start;
-        std::optional<double> end;   // none: still running
+        std::optional<double> end;  // none: still running
         double now;
         qint64 expected;
     } rows[] = {
@@ -84,7 +84,7 @@ TEST(AIRequestActivity, ElapsedSecondsAreWholeAndNeverNegative) {
         EXPECT_EQ(activity.elapsedSeconds(row.now), row.expected) << row.name;
         EXPECT_FALSE(std::isnan(activity.finishedDuration())) << row.name;
     }
-    EXPECT_EQ(AIRequestActivity().elapsedSeconds(42), 0);   // nothing ever ran
+    EXPECT_EQ(AIRequestActivity().elapsedSeconds(42), 0);  // nothing ever ran
 }
 
 // A clock the test moves by hand.

@@ -73,7 +73,7 @@ TEST(AISystemServicesNetwork, TheClientIsMadeByTheFirstRequest) {
     QNetworkAccessManager* const first = &ai.network->manager();
     // The next one reuses it.
     EXPECT_EQ(Outcome::of(OpenAIService::testConnection(QStringLiteral("gpt-5.4-mini"), QStringLiteral("sk-test"),
-                                                         *ai.textService->openAISession()))
+                                                        *ai.textService->openAISession()))
                   .describe(),
               QStringLiteral("text:gpt-5.4-mini"));
     EXPECT_EQ(rewrite(QStringLiteral("sk-test")), QStringLiteral("text:다듬은 글"));

@@ -110,9 +110,9 @@ TEST(AITextService, ApiKeyRequestsGoToTheOpenAIServiceWithTheKeyUnchanged) {
     const struct {
         const char* name;
         std::optional<QString> key;
-        bool serviceRefuses;   // the service's own isolation check answers first, if reached
+        bool serviceRefuses;  // the service's own isolation check answers first, if reached
         QString expected;
-        QByteArray authorization;   // empty: nothing sent
+        QByteArray authorization;  // empty: nothing sent
     } rows[] = {
         {"key", QStringLiteral("sk-1"), false, QString::fromUtf8("text:답"), "Bearer sk-1"},
         {"spaced key", QStringLiteral("  sk-2 "), false, QString::fromUtf8("text:답"), "Bearer sk-2"},
@@ -129,7 +129,7 @@ TEST(AITextService, ApiKeyRequestsGoToTheOpenAIServiceWithTheKeyUnchanged) {
         EXPECT_TRUE(world.chatGPT->calls.empty());
         EXPECT_FALSE(world.activity.isRunning()) << row.name;
         EXPECT_EQ(world.activity.startedAt(), 1000.0) << row.name;
-        EXPECT_EQ(world.activity.finishedDuration(), 0.0) << row.name;   // the fake clock stood still
+        EXPECT_EQ(world.activity.finishedDuration(), 0.0) << row.name;  // the fake clock stood still
         if (row.authorization.isEmpty()) {
             EXPECT_TRUE(world.openAI.server.requests().empty()) << row.name;
         } else {
@@ -145,7 +145,7 @@ TEST(AITextService, ApiKeyRequestsGoToTheOpenAIServiceWithTheKeyUnchanged) {
 TEST(AITextService, ChatGPTRequestsGoToTheSharedClientUnchanged) {
     FrontEndWorld world;
     EXPECT_EQ(world.rewrite(AIProvider::chatGPT, std::nullopt).describe(),
-              QString::fromUtf8("text:그대로 돌려준 답 "));   // the back-end cleans its own output
+              QString::fromUtf8("text:그대로 돌려준 답 "));  // the back-end cleans its own output
     ASSERT_EQ(world.chatGPT->calls.size(), 1u);
     EXPECT_EQ(world.chatGPT->calls[0].text, QString::fromUtf8("원문"));
     EXPECT_EQ(world.chatGPT->calls[0].instruction, QString::fromUtf8("지시"));
@@ -153,7 +153,7 @@ TEST(AITextService, ChatGPTRequestsGoToTheSharedClientUnchanged) {
               (AIRequestConfiguration{AIProvider::chatGPT, "gpt-5.4-mini", QStringLiteral("low"), "/opt/codex"}));
     EXPECT_TRUE(world.chatGPT->runningDuringCall);
     EXPECT_FALSE(world.activity.isRunning());
-    EXPECT_EQ(world.activity.finishedDuration(), 3.0);   // ended when the turn returned
+    EXPECT_EQ(world.activity.finishedDuration(), 3.0);  // ended when the turn returned
     EXPECT_EQ(world.openAI.server.connections(), 0);
 }
 
@@ -198,11 +198,11 @@ TEST(AITextService, TwoRequestsAtOnceShareOneSpan) {
     EXPECT_EQ(world.activity.startedAt(), 1000.0);
     first.cancel();
     EXPECT_TRUE(test::Outcome::of(std::move(a)).cancelled);
-    EXPECT_TRUE(world.activity.isRunning());   // b still runs
+    EXPECT_TRUE(world.activity.isRunning());  // b still runs
     second.cancel();
     EXPECT_TRUE(test::Outcome::of(std::move(b)).cancelled);
     EXPECT_FALSE(world.activity.isRunning());
-    EXPECT_EQ(world.activity.finishedDuration(), 6.0);   // both turns moved the clock 3 s
+    EXPECT_EQ(world.activity.finishedDuration(), 6.0);  // both turns moved the clock 3 s
 }
 
 TEST(AITextService, ChatGPTWithoutAClientIsAMissingProgram) {

@@ -15,8 +15,12 @@ TEST(AIProvider, OnlyTheExactRawValueReadsAsTheChatGPTAccount) {
         const char* stored;
         AIProvider expected;
     } rows[] = {
-        {"chatGPT", AIProvider::chatGPT}, {"ChatGPT", AIProvider::apiKey}, {"chatgpt", AIProvider::apiKey},
-        {"", AIProvider::apiKey},         {" chatGPT", AIProvider::apiKey}, {"apiKey", AIProvider::apiKey},
+        {"chatGPT", AIProvider::chatGPT},
+        {"ChatGPT", AIProvider::apiKey},
+        {"chatgpt", AIProvider::apiKey},
+        {"", AIProvider::apiKey},
+        {" chatGPT", AIProvider::apiKey},
+        {"apiKey", AIProvider::apiKey},
         {"anything", AIProvider::apiKey},
     };
     for (const auto& row : rows)
@@ -47,7 +51,7 @@ TEST(AIModelCatalog, ValidatedEffortKeepsAnAcceptedEffortElseTheDefaultAndNothin
     const struct {
         const char* effort;
         const char* model;
-        bool table;   // the API table, else the custom list
+        bool table;  // the API table, else the custom list
         std::optional<QString> expected;
     } rows[] = {
         {"max", "gpt-5.4-mini", true, QStringLiteral("none")},
@@ -56,13 +60,13 @@ TEST(AIModelCatalog, ValidatedEffortKeepsAnAcceptedEffortElseTheDefaultAndNothin
         {"high", "gpt-5.6-luna", true, QStringLiteral("high")},
         {"high", "gpt-6-astra", true, QStringLiteral("high")},
         {"minimal", "gpt-5.6-sol", true, QStringLiteral("medium")},
-        {"High", "gpt-5.6-sol", true, QStringLiteral("medium")},       // exact comparison
-        {"high", "GPT-5.6-SOL", true, std::nullopt},                   // ids compare exactly
-        {"high", " gpt-5.6-sol", true, std::nullopt},                  // and untrimmed
+        {"High", "gpt-5.6-sol", true, QStringLiteral("medium")},  // exact comparison
+        {"high", "GPT-5.6-SOL", true, std::nullopt},              // ids compare exactly
+        {"high", " gpt-5.6-sol", true, std::nullopt},             // and untrimmed
         {"high", "gpt-9", true, std::nullopt},
         {"", "gpt-9", true, std::nullopt},
-        {"high", "bare", false, QString()},                            // empty list, empty default
-        {"high", "twice", false, QStringLiteral("low")},               // first row with the id wins
+        {"high", "bare", false, QString()},               // empty list, empty default
+        {"high", "twice", false, QStringLiteral("low")},  // first row with the id wins
     };
     for (const auto& row : rows) {
         const auto& list = row.table ? AIModelCatalog::apiModels() : custom;
@@ -77,9 +81,17 @@ TEST(AIModelCapability, EffortTitlesCompareExactly) {
         const char* effort;
         const char* title;
     } rows[] = {
-        {"none", "추론 끄기"}, {"minimal", "최소"},   {"low", "빠르게"}, {"medium", "균형 있게"},
-        {"high", "자세히"},    {"xhigh", "매우 자세히"}, {"max", "최대"},   {"High", "High"},
-        {"", ""},             {"ultra", "ultra"},     {" low", " low"},
+        {"none", "추론 끄기"},
+        {"minimal", "최소"},
+        {"low", "빠르게"},
+        {"medium", "균형 있게"},
+        {"high", "자세히"},
+        {"xhigh", "매우 자세히"},
+        {"max", "최대"},
+        {"High", "High"},
+        {"", ""},
+        {"ultra", "ultra"},
+        {" low", " low"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(AIModelCapability::effortTitle(QString::fromUtf8(row.effort)), QString::fromUtf8(row.title))
@@ -164,15 +176,15 @@ TEST(OpenAIService, CleanOutputStripsAnEnclosingFenceAndALeadingLabelOnly) {
         {"답변：  좋습니다", "좋습니다"},
         {"수정 결과 : 본문", "본문"},
         {"  \n결과:본문\n\n", "본문"},
-        {"앞말\n```text\n코드\n```", "앞말\n```text\n코드\n```"},   // a fence later on stays
-        {"안녕\n```", "안녕\n```"},                                   // a closing fence without an opening one
-        {"```\n첫줄\n둘째줄", "첫줄\n둘째줄"},                         // an opening fence without a closing one
+        {"앞말\n```text\n코드\n```", "앞말\n```text\n코드\n```"},  // a fence later on stays
+        {"안녕\n```", "안녕\n```"},                                // a closing fence without an opening one
+        {"```\n첫줄\n둘째줄", "첫줄\n둘째줄"},                     // an opening fence without a closing one
         {"```py-3_x  \n  x = 1  \n  ```  ", "x = 1"},
         {"```", ""},
-        {"본문 결과: 끝", "본문 결과: 끝"},                             // a label not at the start stays
-        {"결과 없음", "결과 없음"},                                     // a label needs its colon
-        {"결과:\n```\n안녕\n```", "```\n안녕\n```"},                  // the fence is looked for before the label
-        {"\u3000결과: 안녕\u3000", "안녕"},                             // ideographic space is white space
+        {"본문 결과: 끝", "본문 결과: 끝"},           // a label not at the start stays
+        {"결과 없음", "결과 없음"},                   // a label needs its colon
+        {"결과:\n```\n안녕\n```", "```\n안녕\n```"},  // the fence is looked for before the label
+        {"\u3000결과: 안녕\u3000", "안녕"},           // ideographic space is white space
     };
     for (const auto& row : rows)
         EXPECT_EQ(OpenAIService::cleanOutput(QString::fromUtf8(row.input)), QString::fromUtf8(row.expected))

@@ -171,7 +171,7 @@ TEST_F(CodexAccount, OnlyAnOfficialSignInAddressIsAccepted) {
     struct Row {
         const char* result;
         bool accepted;
-        const char* cancelled;   // login id of the cancel request, if one is sent
+        const char* cancelled;  // login id of the cancel request, if one is sent
     };
     const std::vector<Row> rows = {
         {R"({"type":"chatgpt","loginId":"L","authUrl":"https://auth.example.test/oauth/authorize?x=1"})", true, nullptr},

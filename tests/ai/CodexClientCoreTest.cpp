@@ -45,7 +45,7 @@ TEST_F(CodexClientCore, TheHandshakeIsTwoExactLinesAndIdsGoOnAcrossRestarts) {
               QByteArray(R"({"id":1,"method":"initialize","params":{"capabilities":{"experimentalApi":false},)"
                          R"("clientInfo":{"name":"quillmere","title":"퀼미어","version":"0.9.4"}}})"));
     EXPECT_EQ(server->lines[1].bytes, QByteArray(R"({"method":"initialized","params":{}})"));
-    connect();   // the same path: no second start
+    connect();  // the same path: no second start
     EXPECT_EQ(server->starts, 1);
 
     server->handlers["a/b"] = [](const json::JsonValue&) { return resultOf(R"({"v":2})"); };
@@ -70,9 +70,21 @@ TEST_F(CodexClientCore, ChunkBoundariesCarryNoMeaning) {
         std::vector<QByteArray> chunks;
     };
     const std::vector<Row> rows = {
-        {"two in one", {R"({"id":ID1,"result":{"n":1}})" "\n" R"({"id":ID2,"result":{"n":2}})" "\n"}},
-        {"split over three", {R"({"id":ID1,"res)", R"(ult":{"n":1}})" "\n" R"({"id":ID2,"result":{"n")", R"(:2}})" "\n"}},
-        {"empty lines", {"\n\n" R"({"id":ID1,"result":{"n":1}})" "\n\n", "\n" R"({"id":ID2,"result":{"n":2}})" "\n\n"}},
+        {"two in one", {R"({"id":ID1,"result":{"n":1}})"
+                        "\n"
+                        R"({"id":ID2,"result":{"n":2}})"
+                        "\n"}},
+        {"split over three", {R"({"id":ID1,"res)", R"(ult":{"n":1}})"
+                                                   "\n"
+                                                   R"({"id":ID2,"result":{"n")",
+                              R"(:2}})"
+                              "\n"}},
+        {"empty lines", {"\n\n"
+                         R"({"id":ID1,"result":{"n":1}})"
+                         "\n\n",
+                         "\n"
+                         R"({"id":ID2,"result":{"n":2}})"
+                         "\n\n"}},
     };
     connect();
     for (const Row& row : rows) {
@@ -117,7 +129,7 @@ TEST_F(CodexClientCore, TheBufferHoldsExactlySixteenMebibytes) {
 
 TEST_F(CodexClientCore, ResponsesEndTheirCallByTheirShape) {
     struct Row {
-        const char* reply;   // after "id"
+        const char* reply;  // after "id"
         std::optional<AIConnectionFailure> failure;
     };
     const std::vector<Row> rows = {
@@ -212,7 +224,7 @@ TEST_F(CodexClientCore, OutputThatIsNotAnObjectEndsTheConnection) {
 
 TEST_F(CodexClientCore, TwoConnectsAtOnceShareOneStart) {
     Task<void> a = client->connect("/opt/codex");
-    Task<void> b = client->connect("/elsewhere/codex");   // whatever its path
+    Task<void> b = client->connect("/elsewhere/codex");  // whatever its path
     qm::waitFor(std::move(a));
     qm::waitFor(std::move(b));
     EXPECT_EQ(server->starts, 1);

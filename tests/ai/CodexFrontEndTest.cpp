@@ -16,7 +16,7 @@ using namespace qm;
 using namespace qm::testing;
 
 TEST(CodexFrontEnd, AChatGPTRewriteOfTheFrontEndRunsOnTheSharedClient) {
-    CodexProgramWorld world;   // its root is the data folder's "ChatGPTConnection"
+    CodexProgramWorld world;  // its root is the data folder's "ChatGPTConnection"
     world.writeScript(R"({"methods":{
       "account/read":{"result":{"account":{"type":"chatgpt","planType":"plus"}}},
       "model/list":{"result":{"data":[{"model":"m1","supportedReasoningEfforts":[{"reasoningEffort":"low"}],"defaultReasoningEffort":"low"}]}},

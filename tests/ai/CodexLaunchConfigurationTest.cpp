@@ -75,7 +75,7 @@ TEST(CodexLaunchConfiguration, ExecutablePathsResolveOnlyToRunnableAbsoluteFiles
         {d + "/bin/plain", std::nullopt},
         {d + "/bin/folder", std::nullopt},
         {d + "/bin/missing", std::nullopt},
-        {d + "/bin/link", d + "/bin/link"},   // the link's own path, not its target
+        {d + "/bin/link", d + "/bin/link"},  // the link's own path, not its target
         {d + "/Both.app", d + "/Both.app/Contents/Resources/codex-cli/CodexCLI.app/Contents/MacOS/codex"},
         {d + "/Both.app/", d + "/Both.app/Contents/Resources/codex-cli/CodexCLI.app/Contents/MacOS/codex"},
         {d + "/Upper.APP", d + "/Upper.APP/Contents/Resources/codex"},
@@ -106,7 +106,7 @@ TEST(CodexLaunchConfiguration, WithoutAChoiceTheUsersOwnProgramIsFound) {
     QTemporaryDir root;
     const auto c = CodexLaunchConfiguration::make("  ", root.path() + "/c", false, env({{"HOME", qPrintable(home.path())}}));
     EXPECT_EQ(c.executable, home.path() + "/.local/bin/codex");
-    EXPECT_FALSE(QFile::exists(root.path() + "/c"));   // nothing prepared when not asked
+    EXPECT_FALSE(QFile::exists(root.path() + "/c"));  // nothing prepared when not asked
 }
 
 TEST(CodexLaunchConfiguration, AChosenPathThatDoesNotResolveNeverFallsBack) {
@@ -127,45 +127,85 @@ TEST(CodexLaunchConfiguration, TheArgumentsAreFixed) {
     QTemporaryDir root;
     const auto c = CodexLaunchConfiguration::make("/bin/true", root.path(), false, env({}));
     const QStringList expected = {
-        "app-server", "--stdio", "--strict-config",
-        "-c", "model_provider=\"openai\"",
-        "-c", "approval_policy=\"never\"",
-        "-c", "sandbox_mode=\"read-only\"",
-        "-c", "web_search=\"disabled\"",
-        "-c", "cli_auth_credentials_store=\"file\"",
-        "-c", "history.persistence=\"none\"",
-        "-c", "project_doc_max_bytes=0",
-        "-c", "mcp_servers={}",
-        "-c", "apps._default.enabled=false",
-        "-c", "analytics.enabled=false",
-        "-c", "features.skip_host_skill_discovery=true",
-        "-c", "features.shell_tool=false",
-        "-c", "features.unified_exec=false",
-        "-c", "features.code_mode=false",
-        "-c", "features.code_mode_host=false",
-        "-c", "features.code_mode_only=false",
-        "-c", "features.apps=false",
-        "-c", "features.plugins=false",
-        "-c", "features.remote_plugin=false",
-        "-c", "features.plugin_sharing=false",
-        "-c", "features.hooks=false",
-        "-c", "features.memories=false",
-        "-c", "features.browser_use=false",
-        "-c", "features.browser_use_external=false",
-        "-c", "features.browser_use_full_cdp_access=false",
-        "-c", "features.computer_use=false",
-        "-c", "features.in_app_browser=false",
-        "-c", "features.in_app_local_automation=false",
-        "-c", "features.multi_agent=false",
-        "-c", "features.multi_agent_v2=false",
-        "-c", "features.image_generation=false",
-        "-c", "features.view_image=false",
-        "-c", "features.workspace_dependencies=false",
-        "-c", "features.skill_search=false",
-        "-c", "features.skill_mcp_dependency_install=false",
-        "-c", "features.sleep_tool=false",
-        "-c", "features.goals=false",
-        "-c", "features.tool_suggest=false",
+        "app-server",
+        "--stdio",
+        "--strict-config",
+        "-c",
+        "model_provider=\"openai\"",
+        "-c",
+        "approval_policy=\"never\"",
+        "-c",
+        "sandbox_mode=\"read-only\"",
+        "-c",
+        "web_search=\"disabled\"",
+        "-c",
+        "cli_auth_credentials_store=\"file\"",
+        "-c",
+        "history.persistence=\"none\"",
+        "-c",
+        "project_doc_max_bytes=0",
+        "-c",
+        "mcp_servers={}",
+        "-c",
+        "apps._default.enabled=false",
+        "-c",
+        "analytics.enabled=false",
+        "-c",
+        "features.skip_host_skill_discovery=true",
+        "-c",
+        "features.shell_tool=false",
+        "-c",
+        "features.unified_exec=false",
+        "-c",
+        "features.code_mode=false",
+        "-c",
+        "features.code_mode_host=false",
+        "-c",
+        "features.code_mode_only=false",
+        "-c",
+        "features.apps=false",
+        "-c",
+        "features.plugins=false",
+        "-c",
+        "features.remote_plugin=false",
+        "-c",
+        "features.plugin_sharing=false",
+        "-c",
+        "features.hooks=false",
+        "-c",
+        "features.memories=false",
+        "-c",
+        "features.browser_use=false",
+        "-c",
+        "features.browser_use_external=false",
+        "-c",
+        "features.browser_use_full_cdp_access=false",
+        "-c",
+        "features.computer_use=false",
+        "-c",
+        "features.in_app_browser=false",
+        "-c",
+        "features.in_app_local_automation=false",
+        "-c",
+        "features.multi_agent=false",
+        "-c",
+        "features.multi_agent_v2=false",
+        "-c",
+        "features.image_generation=false",
+        "-c",
+        "features.view_image=false",
+        "-c",
+        "features.workspace_dependencies=false",
+        "-c",
+        "features.skill_search=false",
+        "-c",
+        "features.skill_mcp_dependency_install=false",
+        "-c",
+        "features.sleep_tool=false",
+        "-c",
+        "features.goals=false",
+        "-c",
+        "features.tool_suggest=false",
     };
     EXPECT_EQ(c.arguments, expected);
     EXPECT_EQ(c.arguments.size(), 79);
@@ -181,18 +221,14 @@ TEST(CodexLaunchConfiguration, TheEnvironmentHoldsOnlyItsOwnNames) {
     // Listed folder: the search path stays fixed.
     auto c = CodexLaunchConfiguration::make(
         "/bin/true", root.path(), false,
-        env({{"HOME", "/home/ye"}, {"USER", "ye"}, {"LANG", "ko_KR.UTF-8"}, {"PATH", "/evil"},
-             {"LD_PRELOAD", "/x.so"}, {"OPENAI_API_KEY", "sk"}, {"TMPDIR", ""}}));
-    EXPECT_EQ(c.environment, (Env{{"HOME", "/home/ye"}, {"USER", "ye"}, {"LANG", "ko_KR.UTF-8"}, {"TMPDIR", ""},
-                                  {"PATH", "/usr/bin:/bin:/usr/sbin:/sbin:/usr/local/bin"}, {"CODEX_HOME", runtime}}));
+        env({{"HOME", "/home/ye"}, {"USER", "ye"}, {"LANG", "ko_KR.UTF-8"}, {"PATH", "/evil"}, {"LD_PRELOAD", "/x.so"}, {"OPENAI_API_KEY", "sk"}, {"TMPDIR", ""}}));
+    EXPECT_EQ(c.environment, (Env{{"HOME", "/home/ye"}, {"USER", "ye"}, {"LANG", "ko_KR.UTF-8"}, {"TMPDIR", ""}, {"PATH", "/usr/bin:/bin:/usr/sbin:/sbin:/usr/local/bin"}, {"CODEX_HOME", runtime}}));
     // LC_ALL and LOGNAME pass when set; a program elsewhere adds its own folder last.
     QTemporaryDir bin;
     makeFile(bin.path() + "/npm/codex", 0755);
     c = CodexLaunchConfiguration::make(bin.path() + "/npm/codex", root.path(), false,
                                        env({{"LOGNAME", "ye"}, {"LC_ALL", "C.UTF-8"}, {"DISPLAY", ":0"}}));
-    EXPECT_EQ(c.environment, (Env{{"LOGNAME", "ye"}, {"LC_ALL", "C.UTF-8"},
-                                  {"PATH", "/usr/bin:/bin:/usr/sbin:/sbin:/usr/local/bin:" + bin.path() + "/npm"},
-                                  {"CODEX_HOME", runtime}}));
+    EXPECT_EQ(c.environment, (Env{{"LOGNAME", "ye"}, {"LC_ALL", "C.UTF-8"}, {"PATH", "/usr/bin:/bin:/usr/sbin:/sbin:/usr/local/bin:" + bin.path() + "/npm"}, {"CODEX_HOME", runtime}}));
 }
 
 TEST(CodexLaunchConfiguration, AFirstStartCreatesThreePrivateFolders) {

@@ -153,7 +153,7 @@ TEST_F(CodexProcessTransportTest, StoppingReportsNothingAndTheChildIsReaped) {
     ASSERT_TRUE(r.waitFor([&] { return !r.chunks.empty(); }));
     const qint64 pid = transport->processId();
     transport->stop();
-    transport->stop();   // a second stop does nothing further
+    transport->stop();  // a second stop does nothing further
     transport.reset();
     EXPECT_TRUE(waitUntilGone(pid));
     ASSERT_TRUE(r.callbacksReleased());
@@ -170,7 +170,7 @@ TEST_F(CodexProcessTransportTest, StoppingDoesNotWaitForAChildThatIgnoresIt) {
     auto transport = std::make_unique<CodexProcessTransport>(configuration({"ignores-stop"}));
     transport->start(r.onData(), r.onExit());
     ASSERT_TRUE(r.waitFor([&] { return !r.chunks.empty(); }));
-    ASSERT_EQ(r.joined(), "ready\n");   // its SIGTERM handler is set
+    ASSERT_EQ(r.joined(), "ready\n");  // its SIGTERM handler is set
     const qint64 pid = transport->processId();
     transport->stop();
     transport.reset();
@@ -207,10 +207,10 @@ TEST_F(CodexProcessTransportTest, AProgramRemovedAfterItsConfigurationFailsToSta
     c.executable = dir.path() + "/codex";
     QFile::remove(c.executable);
     for (auto broken : {c, [&] {
-             auto noFolder = configuration({"two-lines"});
-             noFolder.workspace = dir.path() + "/missing";
-             return noFolder;
-         }()}) {
+                            auto noFolder = configuration({"two-lines"});
+                            noFolder.workspace = dir.path() + "/missing";
+                            return noFolder;
+                        }()}) {
         Recorder r;
         CodexProcessTransport transport(broken);
         try {
@@ -252,7 +252,7 @@ TEST_F(CodexProcessTransportTest, ACallbackThatTakesALockDoesNotDeadlockWithTheT
     // The callback now waits for appLock; this thread holds it and calls into the transport.
     auto asked = std::async(std::launch::async, [&] { return transport.processId(); });
     const bool answered = asked.wait_for(10s) == std::future_status::ready;
-    held.unlock();   // lets a deadlocked reader go, so the test ends either way
+    held.unlock();  // lets a deadlocked reader go, so the test ends either way
     EXPECT_TRUE(answered) << "the transport held its lock while the callback waited for another";
     EXPECT_GT(asked.get(), 0);
     transport.stop();

@@ -36,7 +36,7 @@ TEST(CodexRealProgram, HandshakeAccountAndModelsAndASecondStart) {
     ASSERT_NE(models.find("data"), nullptr);
     ASSERT_EQ(models.find("data")->type(), json::JsonType::Array);
     EXPECT_FALSE(models.find("data")->items().empty());
-    EXPECT_TRUE(client->isConnected());   // its own notifications changed nothing
+    EXPECT_TRUE(client->isConnected());  // its own notifications changed nothing
 
     qm::waitFor(client->disconnect());
     EXPECT_TRUE(world.childrenGone());
@@ -56,7 +56,7 @@ TEST(CodexRealProgram, WithoutAnAccountNoModelsAreAskedAndARewriteIsSignedOut) {
     const ChatGPTConnectionSnapshot snapshot = qm::waitFor(client->snapshot(codex));
     EXPECT_FALSE(snapshot.account);
     EXPECT_TRUE(snapshot.models.empty());
-    EXPECT_EQ(client->sequence(), 2);   // "initialize" and "account/read" only
+    EXPECT_EQ(client->sequence(), 2);  // "initialize" and "account/read" only
 
     const std::vector<AIModelCapability> models = qm::waitFor(client->models(codex));
     ASSERT_FALSE(models.empty());
@@ -68,7 +68,7 @@ TEST(CodexRealProgram, WithoutAnAccountNoModelsAreAskedAndARewriteIsSignedOut) {
     const AIRequestConfiguration configuration{AIProvider::chatGPT, models.front().id, std::nullopt, codex};
     EXPECT_EQ(failureOf(client->rewrite("글", "다듬어 주세요.", configuration, {})),
               AIConnectionFailure(AIConnectionFailure::signedOut));
-    EXPECT_EQ(client->sequence(), before + 1);   // "account/read" only: no thread was started
+    EXPECT_EQ(client->sequence(), before + 1);  // "account/read" only: no thread was started
     qm::waitFor(client->disconnect());
     EXPECT_TRUE(world.childrenGone());
     EXPECT_TRUE(world.workspaceIsEmpty());

@@ -17,11 +17,11 @@ namespace qm::testing {
 class ScriptedCodexServer : public std::enable_shared_from_this<ScriptedCodexServer> {
 public:
     struct Line {
-        int session;              // 1 for the first child
-        QByteArray bytes;         // without the line feed
+        int session;       // 1 for the first child
+        QByteArray bytes;  // without the line feed
         json::JsonValue message;
         QString method() const;
-        qint64 id() const;        // -1 without an integer id
+        qint64 id() const;  // -1 without an integer id
     };
     // Answers one request: a "result"/"error" object member set, or nothing to stay silent.
     using Handler = std::function<std::optional<json::JsonValue>(const json::JsonValue& params)>;
@@ -31,8 +31,8 @@ public:
     int stops = 0;
     bool failStart = false;
     bool failSend = false;
-    std::map<QString, Handler> handlers;   // by method; "initialize" answers {} unless set
-    std::map<QString, std::vector<json::JsonValue>> after;   // written right after the method's reply
+    std::map<QString, Handler> handlers;                    // by method; "initialize" answers {} unless set
+    std::map<QString, std::vector<json::JsonValue>> after;  // written right after the method's reply
 
     CodexAppServerClient::TransportFactory factory();
     // Output of the current (or a given) child.
@@ -52,8 +52,8 @@ public:
 };
 
 json::JsonValue parseJson(const char* text);
-json::JsonValue resultOf(const char* json);   // {"result": <json>}
-json::JsonValue errorOf(const char* json);    // {"error": <json>}
+json::JsonValue resultOf(const char* json);  // {"result": <json>}
+json::JsonValue errorOf(const char* json);   // {"error": <json>}
 
 // Runs a task to its end on this thread (pumping events) and returns its failure case.
 template <class T> std::optional<AIConnectionFailure> failureOf(Task<T>&& task);

@@ -137,7 +137,7 @@ TEST(KeychainStorage, SavingTrimsAddsWhenMissingAndUpdatesInPlaceAfterwards) {
     EXPECT_EQ(c.written, (std::vector<QByteArray>{"sk-new", "sk-newer"}));
     EXPECT_EQ(storage.readAPIKey(), QStringLiteral("sk-newer"));
     EXPECT_TRUE(storage.containsAPIKey());
-    EXPECT_EQ(c.reads + c.containsCalls, 0);   // answered from the saved key
+    EXPECT_EQ(c.reads + c.containsCalls, 0);  // answered from the saved key
 }
 
 TEST(KeychainStorage, NothingOrOnlySpaceDeletesAndNoItemIsFine) {
@@ -213,10 +213,10 @@ TEST(KeychainStorage, PresenceIsRememberedUntilTheKeyIsLoaded) {
     c.item = QByteArray("sk-1");
     KeychainStorage storage(c.client(), {});
     EXPECT_TRUE(storage.containsAPIKey());
-    c.item.reset();   // changed outside the application: not seen from the cache
+    c.item.reset();  // changed outside the application: not seen from the cache
     EXPECT_TRUE(storage.containsAPIKey());
     EXPECT_EQ(c.containsCalls, 1);
-    EXPECT_EQ(storage.readAPIKey(), std::nullopt);   // a read loads the key
+    EXPECT_EQ(storage.readAPIKey(), std::nullopt);  // a read loads the key
     EXPECT_FALSE(storage.containsAPIKey());
     EXPECT_EQ(c.containsCalls, 1);
 }
@@ -297,8 +297,8 @@ TEST(KeychainStorage, PresenceCheckOnAnotherThreadWaitsForAWholeSave) {
     });
     checker.join();
     saver.join();
-    EXPECT_TRUE(checkerWaited);               // the check met the save under way
-    EXPECT_TRUE(present);                     // after the whole save, from the saved key
+    EXPECT_TRUE(checkerWaited);  // the check met the save under way
+    EXPECT_TRUE(present);        // after the whole save, from the saved key
     EXPECT_FALSE(c.containsSawHalfASave);
     EXPECT_EQ(c.containsCalls, 0);
 }
@@ -308,8 +308,12 @@ TEST(KeychainClient, SecretStoreOutcomesBecomeFixedStatusNumbers) {
         SecretStatus status;
         int32_t number;
     } rows[] = {
-        {SecretStatus::Success, 0},       {SecretStatus::NotFound, -25300}, {SecretStatus::Locked, -25308},
-        {SecretStatus::NoService, -25291}, {SecretStatus::Unavailable, -25293}, {SecretStatus::TimedOut, -36},
+        {SecretStatus::Success, 0},
+        {SecretStatus::NotFound, -25300},
+        {SecretStatus::Locked, -25308},
+        {SecretStatus::NoService, -25291},
+        {SecretStatus::Unavailable, -25293},
+        {SecretStatus::TimedOut, -36},
         {SecretStatus::PromptDismissed, -128},
     };
     for (const auto& row : rows) EXPECT_EQ(KeychainStatus::of(row.status), row.number);

@@ -54,7 +54,7 @@ TEST(LibsecretRoundTrip, SaveReadPresenceDeleteThenALockedCollectionNeverPrompts
     EXPECT_EQ(freshStorage(store).readAPIKey(), QStringLiteral("sk-live-1"));
     EXPECT_TRUE(freshStorage(store).containsAPIKey());
 
-    settings.setAPIKey(QStringLiteral("sk-live-2"));   // replaced in place, not added beside
+    settings.setAPIKey(QStringLiteral("sk-live-2"));  // replaced in place, not added beside
     EXPECT_EQ(freshStorage(store).readAPIKey(), QStringLiteral("sk-live-2"));
     settings.setAPIKey(std::nullopt);
     EXPECT_FALSE(freshStorage(store).containsAPIKey());

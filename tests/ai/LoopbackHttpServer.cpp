@@ -84,7 +84,7 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket) {
         const Response response = m_handler ? m_handler(request) : Response::json(404, "{}");
         switch (response.mode) {
         case Response::Mode::stall:
-            return;   // never answers; the client gives up or cancels
+            return;  // never answers; the client gives up or cancels
         case Response::Mode::raw:
             socket->write(response.body);
             socket->disconnectFromHost();

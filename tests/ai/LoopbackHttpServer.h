@@ -26,11 +26,13 @@ public:
         }
     };
     struct Response {
-        enum class Mode { answer, stall, raw };
+        enum class Mode { answer,
+                          stall,
+                          raw };
         Mode mode = Mode::answer;
         int status = 200;
         std::vector<std::pair<QByteArray, QByteArray>> headers;
-        QByteArray body;   // the body; for raw, the whole bytes written before closing
+        QByteArray body;  // the body; for raw, the whole bytes written before closing
 
         static Response json(int status, QByteArray body);
         static Response redirect(int status, QByteArray location);

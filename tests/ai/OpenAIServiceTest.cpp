@@ -175,7 +175,7 @@ TEST(OpenAIService, ModelIdOfTheConnectionTestIsOnePathSegment) {
         {QString::fromUtf8("모델"), "/v1/models/%EB%AA%A8%EB%8D%B8"},
         {"  ", "/v1/models/%20%20"},
         {"ft:gpt_x.y-z", "/v1/models/ft:gpt_x.y-z"},
-        {"a~b", "/v1/models/a~b"},   // sent as %7E; Qt writes the unreserved "~" as itself, the same address
+        {"a~b", "/v1/models/a~b"},  // sent as %7E; Qt writes the unreserved "~" as itself, the same address
         {"...", "/v1/models/..."},
     };
     for (const auto& row : rows) {

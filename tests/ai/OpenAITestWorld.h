@@ -53,8 +53,9 @@ public:
         network.setProxy(QNetworkProxy::NoProxy);
     }
     OpenAIService::Session session() {
-        return OpenAIService::Session::forLoopbackTesting(network, server.port(), [this] { return isolated; },
-                                                          [this] { return offline; });
+        return OpenAIService::Session::forLoopbackTesting(
+            network, server.port(), [this] { return isolated; },
+            [this] { return offline; });
     }
     Outcome rewrite(const QString& model = QStringLiteral("gpt-5.4-mini"), const QString& key = QStringLiteral("sk-test"),
                     std::optional<QString> effort = std::nullopt, CancellationToken token = {},

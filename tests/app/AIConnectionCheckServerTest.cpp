@@ -87,7 +87,7 @@ TEST(AIConnectionCheckServer, TheServersAnswerOnBothLines) {
         EXPECT_EQ(c.model->aiConnectionMessage(), row.message);
         EXPECT_EQ(c.model->status(), row.statusLine);
         EXPECT_FALSE(c.model->isTestingAIConnection());
-        EXPECT_FALSE(c.model->isBusy());   // the check never holds the model
+        EXPECT_FALSE(c.model->isBusy());  // the check never holds the model
         ASSERT_EQ(c.server.requests().size(), 1u);
         EXPECT_EQ(c.server.requests()[0].method, "GET");
         EXPECT_EQ(c.server.requests()[0].target, "/v1/models/gpt-5.4-mini");

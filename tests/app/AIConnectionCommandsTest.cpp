@@ -38,7 +38,9 @@ bool connectionIdle(const AppModel& m) { return !m.isConnectingChatGPT() && !m.i
 // ---------------------------------------------------------------- the guard
 
 TEST(AIConnectionCommands, NothingStartsWhileTheModelIsBusyOrAConnectionOperationRuns) {
-    enum Flag { busy, connecting, testing };
+    enum Flag { busy,
+                connecting,
+                testing };
     const struct {
         const char* name;
         std::function<void(AppModel&)> command;
@@ -95,7 +97,7 @@ TEST(AIConnectionCommands, ChoosingTheProviderWhileACheckRunsChangesNothing) {
     AIConnectionWorld w;
     w.connection->held.insert(QStringLiteral("snapshot"));
     const auto m = w.start({"apiKey"});
-    m->aiConnection().selectAIProvider(AIProvider::chatGPT);   // starts a check that waits in the snapshot
+    m->aiConnection().selectAIProvider(AIProvider::chatGPT);  // starts a check that waits in the snapshot
     ASSERT_TRUE(m->isTestingAIConnection());
     m->aiConnection().selectAIProvider(AIProvider::apiKey);
     EXPECT_EQ(m->aiProviderRawValue(), QStringLiteral("chatGPT"));
@@ -122,7 +124,7 @@ TEST(AIConnectionCommands, SwitchingToTheKeyKeepsTheAccountChoicesAndSwitchingBa
     EXPECT_EQ(m->chatGPTAccount(), kPastorAccount);
     EXPECT_EQ(m->chatGPTModels(), AIModelCapabilityList{kModelA});
     ASSERT_TRUE(test::settleBackgroundWork());
-    EXPECT_TRUE(w.connection->calls.isEmpty());   // the key starts nothing
+    EXPECT_TRUE(w.connection->calls.isEmpty());  // the key starts nothing
     EXPECT_FALSE(m->isTestingAIConnection());
 
     m->aiConnection().selectAIProvider(AIProvider::chatGPT);
@@ -148,22 +150,22 @@ TEST(AIConnectionCommands, ConnectingRunsItsStepsInOrderAndReportsEachOutcome) {
         bool opened;
         std::optional<ChatGPTAccount> account;
     } rows[] = {
-        {"signed in", [](AIConnectionWorld& w) { w.connection->snapshotResult = {kPastorAccount, {kModelA}}; },
-         kConnected,
-         {"beginLogin " + path, "waitForLogin L1 600", "snapshot " + path}, true, kPastorAccount},
-        {"browser cannot be opened", [](AIConnectionWorld& w) { w.opener->accepts = false; }, kLoginFailed,
-         {"beginLogin " + path, "cancelLogin L1 cancelled"}, true, std::nullopt},
-        {"login cannot start", [](AIConnectionWorld& w) { w.connection->beginFailure = AIConnectionFailure::busy; },
-         kBusy, {"beginLogin " + path}, false, std::nullopt},
+        {"signed in", [](AIConnectionWorld& w) { w.connection->snapshotResult = {kPastorAccount, {kModelA}}; }, kConnected, {"beginLogin " + path, "waitForLogin L1 600", "snapshot " + path}, true, kPastorAccount},
+        {"browser cannot be opened", [](AIConnectionWorld& w) { w.opener->accepts = false; }, kLoginFailed, {"beginLogin " + path, "cancelLogin L1 cancelled"}, true, std::nullopt},
+        {"login cannot start", [](AIConnectionWorld& w) { w.connection->beginFailure = AIConnectionFailure::busy; }, kBusy, {"beginLogin " + path}, false, std::nullopt},
         {"login not completed in time",
-         [](AIConnectionWorld& w) { w.connection->waitFailure = AIConnectionFailure::loginTimedOut; }, kLoginTimedOut,
-         {"beginLogin " + path, "waitForLogin L1 600"}, true, std::nullopt},
-        {"completed but nobody signed in", [](AIConnectionWorld&) {}, kSignedOut,
-         {"beginLogin " + path, "waitForLogin L1 600", "snapshot " + path}, true, std::nullopt},
+         [](AIConnectionWorld& w) { w.connection->waitFailure = AIConnectionFailure::loginTimedOut; },
+         kLoginTimedOut,
+         {"beginLogin " + path, "waitForLogin L1 600"},
+         true,
+         std::nullopt},
+        {"completed but nobody signed in", [](AIConnectionWorld&) {}, kSignedOut, {"beginLogin " + path, "waitForLogin L1 600", "snapshot " + path}, true, std::nullopt},
         {"account read fails",
          [](AIConnectionWorld& w) { w.connection->snapshotFailure = AIConnectionFailure::disconnected; },
          QStringLiteral("ChatGPT 연결이 종료되었습니다. 설정에서 연결을 다시 확인해 주세요."),
-         {"beginLogin " + path, "waitForLogin L1 600", "snapshot " + path}, true, std::nullopt},
+         {"beginLogin " + path, "waitForLogin L1 600", "snapshot " + path},
+         true,
+         std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -221,8 +223,7 @@ TEST(AIConnectionCommands, CancellingTheLoginEndsItWithTheCancellationText) {
         bool opened;
     } rows[] = {
         {"during the wait", "waitForLogin", 2, {"beginLogin /opt/codex/bin/codex", "waitForLogin L1 600"}, true},
-        {"while the login starts", "beginLogin", 1, {"beginLogin /opt/codex/bin/codex", "cancelLogin L1 cancelled"},
-         false},
+        {"while the login starts", "beginLogin", 1, {"beginLogin /opt/codex/bin/codex", "cancelLogin L1 cancelled"}, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -352,20 +353,20 @@ TEST(AIConnectionCommands, AChosenProgramIsStoredResolvedThenTheOldOneStopsBefor
         EXPECT_TRUE(m->chatGPTModels().empty());
         EXPECT_EQ(m->aiConnectionMessage(), std::nullopt);
         EXPECT_EQ(w.connection->calls, QStringList{"disconnect"});
-        EXPECT_FALSE(m->isTestingAIConnection());   // the check waits for the old program to stop
+        EXPECT_FALSE(m->isTestingAIConnection());  // the check waits for the old program to stop
 
         w.connection->held.clear();
         ASSERT_TRUE(waitUntil([&] { return m->aiConnectionMessage().has_value() && connectionIdle(*m); }));
         EXPECT_EQ(w.connection->calls, (QStringList{"disconnect", "snapshot " + row.stored}));
         EXPECT_EQ(m->aiConnectionMessage(), kChecked);
         EXPECT_EQ(m->chatGPTAccount(), kPastorAccount);
-        EXPECT_EQ(m->chatGPTModel(), QStringLiteral("codex-a"));   // not offered, kept
+        EXPECT_EQ(m->chatGPTModel(), QStringLiteral("codex-a"));  // not offered, kept
     }
 }
 
 TEST(AIConnectionCommands, AChoiceThatIsNoProgramOrNoChoiceKeepsTheEarlierProgram) {
     ProgramFolder programs;
-    QFile::setPermissions(programs.plain(), QFile::ReadOwner | QFile::WriteOwner);   // not executable
+    QFile::setPermissions(programs.plain(), QFile::ReadOwner | QFile::WriteOwner);  // not executable
     const struct {
         const char* name;
         std::optional<QString> chosen;
@@ -443,16 +444,12 @@ TEST(AIConnectionCommands, ASnapshotIsTakenOverAndRepairsTheChatGPTChoice) {
         QString effort;
     } rows[] = {
         {"empty choice takes the default model", {"chatGPT", "", ""}, {kPastorAccount, {kModelA, kModelB}}, "codex-b", "high"},
-        {"empty choice without a default takes the first", {"chatGPT", "", "high"}, {kPastorAccount, {kModelA, kModelC}},
-         "codex-a", "medium"},
+        {"empty choice without a default takes the first", {"chatGPT", "", "high"}, {kPastorAccount, {kModelA, kModelC}}, "codex-a", "medium"},
         {"first model with no default effort", {"chatGPT", "", "high"}, {kPastorAccount, {kModelC}}, "codex-c", ""},
         {"empty list leaves the choice empty", {"chatGPT", "", ""}, {kPastorAccount, {}}, "", ""},
-        {"stored model the list lacks stays", {"chatGPT", "codex-z", "max"}, {kPastorAccount, {kModelA, kModelB}},
-         "codex-z", "max"},
-        {"effort the model lacks becomes its default", {"chatGPT", "codex-a", "high"}, {kPastorAccount, {kModelA, kModelB}},
-         "codex-a", "medium"},
-        {"accepted effort stays", {"chatGPT", "codex-b", "minimal"}, {kPastorAccount, {kModelA, kModelB}}, "codex-b",
-         "minimal"},
+        {"stored model the list lacks stays", {"chatGPT", "codex-z", "max"}, {kPastorAccount, {kModelA, kModelB}}, "codex-z", "max"},
+        {"effort the model lacks becomes its default", {"chatGPT", "codex-a", "high"}, {kPastorAccount, {kModelA, kModelB}}, "codex-a", "medium"},
+        {"accepted effort stays", {"chatGPT", "codex-b", "minimal"}, {kPastorAccount, {kModelA, kModelB}}, "codex-b", "minimal"},
         {"empty effort stays empty", {"chatGPT", "codex-b", ""}, {kPastorAccount, {kModelA, kModelB}}, "codex-b", ""},
         {"model ids compare exactly", {"chatGPT", "Codex-B", "minimal"}, {kPastorAccount, {kModelB}}, "Codex-B", "minimal"},
         {"no account changes no choice", {"chatGPT", "", "high"}, {std::nullopt, {kModelA}}, "", "high"},
@@ -493,20 +490,11 @@ TEST(AIConnectionCheck, ReportsTheSelectedProvidersOutcomeOnBothLines) {
         QString status;
         QStringList calls;
     } rows[] = {
-        {"account signed in", "chatGPT",
-         [](AIConnectionWorld& w) { w.connection->snapshotResult = {kPastorAccount, {kModelA}}; }, kChecked, kChecked,
-         {"snapshot /opt/codex/bin/codex"}},
-        {"nobody signed in", "chatGPT", [](AIConnectionWorld&) {}, kCheckedNoAccount, kCheckedNoAccount,
-         {"snapshot /opt/codex/bin/codex"}},
-        {"program missing", "chatGPT",
-         [](AIConnectionWorld& w) { w.connection->snapshotFailure = AIConnectionFailure::runtimeMissing; },
-         QStringLiteral("연결 실패 · ") + kRuntimeMissing, kRuntimeMissing, {"snapshot /opt/codex/bin/codex"}},
-        {"no key stored", "apiKey", [](AIConnectionWorld&) {},
-         QStringLiteral("연결 실패 · 설정에서 OpenAI API 키를 저장해 주세요."),
-         QStringLiteral("설정에서 OpenAI API 키를 저장해 주세요."), {}},
-        {"unknown provider checks the key", "ChatGPT", [](AIConnectionWorld&) {},
-         QStringLiteral("연결 실패 · 설정에서 OpenAI API 키를 저장해 주세요."),
-         QStringLiteral("설정에서 OpenAI API 키를 저장해 주세요."), {}},
+        {"account signed in", "chatGPT", [](AIConnectionWorld& w) { w.connection->snapshotResult = {kPastorAccount, {kModelA}}; }, kChecked, kChecked, {"snapshot /opt/codex/bin/codex"}},
+        {"nobody signed in", "chatGPT", [](AIConnectionWorld&) {}, kCheckedNoAccount, kCheckedNoAccount, {"snapshot /opt/codex/bin/codex"}},
+        {"program missing", "chatGPT", [](AIConnectionWorld& w) { w.connection->snapshotFailure = AIConnectionFailure::runtimeMissing; }, QStringLiteral("연결 실패 · ") + kRuntimeMissing, kRuntimeMissing, {"snapshot /opt/codex/bin/codex"}},
+        {"no key stored", "apiKey", [](AIConnectionWorld&) {}, QStringLiteral("연결 실패 · 설정에서 OpenAI API 키를 저장해 주세요."), QStringLiteral("설정에서 OpenAI API 키를 저장해 주세요."), {}},
+        {"unknown provider checks the key", "ChatGPT", [](AIConnectionWorld&) {}, QStringLiteral("연결 실패 · 설정에서 OpenAI API 키를 저장해 주세요."), QStringLiteral("설정에서 OpenAI API 키를 저장해 주세요."), {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -96,7 +96,7 @@ TEST(AIConnectionRoad, ConnectingThroughTheProgramBringsTheAccountAndModelsAndDi
     EXPECT_EQ(m.chatGPTAccount(), std::nullopt);
     EXPECT_TRUE(m.chatGPTModels().empty());
     EXPECT_FALSE(m.isTestingAIConnection());
-    EXPECT_EQ(w.world.stored(keys::chatGPTModel), PlistValue("m2"));   // the choice stays
+    EXPECT_EQ(w.world.stored(keys::chatGPTModel), PlistValue("m2"));  // the choice stays
 }
 
 TEST(AIConnectionRoad, TheIsolatedRunConnectsNothingAndMakesNoFolder) {

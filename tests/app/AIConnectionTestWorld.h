@@ -62,7 +62,7 @@ public:
     }
 
     QStringList calls;
-    QSet<QString> held;   // steps that wait until the test removes them
+    QSet<QString> held;  // steps that wait until the test removes them
     CodexLogin login{QStringLiteral("L1"), QUrl(QStringLiteral("https://auth.example.test/oauth?state=1"))};
     ChatGPTConnectionSnapshot snapshotResult;
     std::optional<AIConnectionFailure> beginFailure, waitFailure, snapshotFailure, logoutFailure;

@@ -89,8 +89,7 @@ TEST(AILastProposalModel, ClearingTheHistoryWhateverStandsAtThePath) {
          kCleared, true},
         {"no file", [](test::AppModelWorld&) {}, kCleared, true},
         {"a damaged file", [](test::AppModelWorld& w) { w.writeSupportFile(kFile, "{not json"); }, kCleared, true},
-        {"a folder at the path", [](test::AppModelWorld& w) { QDir().mkpath(w.support + QLatin1Char('/') + kFile); },
-         kFailed + roadText("AI 기록 저장 위치가 일반 파일이 아닙니다. 해당 항목을 변경하지 않았습니다."), false},
+        {"a folder at the path", [](test::AppModelWorld& w) { QDir().mkpath(w.support + QLatin1Char('/') + kFile); }, kFailed + roadText("AI 기록 저장 위치가 일반 파일이 아닙니다. 해당 항목을 변경하지 않았습니다."), false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

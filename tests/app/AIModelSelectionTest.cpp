@@ -59,44 +59,23 @@ TEST(AIModelSelection, ShownChoicesAndPreparedRequestPerProvider) {
         Stored stored;
         AIModelCapabilityList accountModels;
         QStringList listedIDs;
-        std::optional<QString> capability;   // id of the selected row
+        std::optional<QString> capability;  // id of the selected row
         QString shownEffort;
         QString prepared;
     } rows[] = {
-        {"table model, accepted effort", {"apiKey", "gpt-5.6-luna", "max"}, {},
-         {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"}, QStringLiteral("gpt-5.6-luna"),
-         "max", "apiKey|gpt-5.6-luna|\"max\""},
-        {"effort the model lacks", {"apiKey", "gpt-5.6-sol", "minimal"}, {},
-         {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"}, QStringLiteral("gpt-5.6-sol"),
-         "medium", "apiKey|gpt-5.6-sol|\"medium\""},
-        {"no effort", {"apiKey", "gpt-6-astra", ""}, {},
-         {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"}, QStringLiteral("gpt-6-astra"),
-         "", "apiKey|gpt-6-astra|-"},
-        {"unlisted model gets a row of its own", {"apiKey", "my-model", ""}, {},
-         {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra", "my-model"},
-         QStringLiteral("my-model"), "", "apiKey|my-model|-"},
-        {"unlisted model with an effort: its row's empty default", {"apiKey", "my-model", "high"}, {},
-         {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra", "my-model"},
-         QStringLiteral("my-model"), "", "apiKey|my-model|\"\""},
-        {"spaced table id", {"apiKey", " gpt-5.4-mini ", "max"}, {},
-         {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra", " gpt-5.4-mini "},
-         QStringLiteral(" gpt-5.4-mini "), "", "apiKey|gpt-5.4-mini|\"none\""},
-        {"empty API model", {"apiKey", "", "high"}, {},
-         {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"}, std::nullopt, "",
-         QString::fromUtf8("AI 모델 이름을 확인해 주세요.")},
-        {"provider in other letter case is the API key", {"ChatGPT", "gpt-5.4-mini", "low", "codex-b", "high"},
-         kAccountModels, {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"},
-         QStringLiteral("gpt-5.4-mini"), "low", "apiKey|gpt-5.4-mini|\"low\""},
-        {"ChatGPT without models", {"chatGPT", "gpt-5.4-mini", "high", "", "high"}, {}, {}, std::nullopt, "",
-         QString::fromUtf8("선택한 ChatGPT 모델을 사용할 수 없습니다. 설정에서 모델 목록을 새로 확인해 주세요.")},
-        {"ChatGPT model and effort", {"chatGPT", "gpt-5.4-mini", "", "codex-b", "minimal"}, kAccountModels,
-         {"codex-a", "codex-b"}, QStringLiteral("codex-b"), "minimal", "chatGPT|codex-b|\"minimal\""},
-        {"ChatGPT effort the model lacks", {"chatGPT", "gpt-5.4-mini", "", "codex-a", "high"}, kAccountModels,
-         {"codex-a", "codex-b"}, QStringLiteral("codex-a"), "low", "chatGPT|codex-a|\"low\""},
-        {"ChatGPT model the account lacks", {"chatGPT", "gpt-5.4-mini", "", "codex-z", "high"}, kAccountModels,
-         {"codex-a", "codex-b"}, std::nullopt, "", "chatGPT|codex-z|-"},
-        {"ChatGPT spaced model", {"chatGPT", "gpt-5.4-mini", "", "  codex-a\n", "medium"}, kAccountModels,
-         {"codex-a", "codex-b"}, std::nullopt, "", "chatGPT|codex-a|\"medium\""},
+        {"table model, accepted effort", {"apiKey", "gpt-5.6-luna", "max"}, {}, {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"}, QStringLiteral("gpt-5.6-luna"), "max", "apiKey|gpt-5.6-luna|\"max\""},
+        {"effort the model lacks", {"apiKey", "gpt-5.6-sol", "minimal"}, {}, {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"}, QStringLiteral("gpt-5.6-sol"), "medium", "apiKey|gpt-5.6-sol|\"medium\""},
+        {"no effort", {"apiKey", "gpt-6-astra", ""}, {}, {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"}, QStringLiteral("gpt-6-astra"), "", "apiKey|gpt-6-astra|-"},
+        {"unlisted model gets a row of its own", {"apiKey", "my-model", ""}, {}, {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra", "my-model"}, QStringLiteral("my-model"), "", "apiKey|my-model|-"},
+        {"unlisted model with an effort: its row's empty default", {"apiKey", "my-model", "high"}, {}, {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra", "my-model"}, QStringLiteral("my-model"), "", "apiKey|my-model|\"\""},
+        {"spaced table id", {"apiKey", " gpt-5.4-mini ", "max"}, {}, {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra", " gpt-5.4-mini "}, QStringLiteral(" gpt-5.4-mini "), "", "apiKey|gpt-5.4-mini|\"none\""},
+        {"empty API model", {"apiKey", "", "high"}, {}, {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"}, std::nullopt, "", QString::fromUtf8("AI 모델 이름을 확인해 주세요.")},
+        {"provider in other letter case is the API key", {"ChatGPT", "gpt-5.4-mini", "low", "codex-b", "high"}, kAccountModels, {"gpt-5.4-mini", "gpt-5.6-luna", "gpt-5.6-terra", "gpt-5.6-sol", "gpt-6-astra"}, QStringLiteral("gpt-5.4-mini"), "low", "apiKey|gpt-5.4-mini|\"low\""},
+        {"ChatGPT without models", {"chatGPT", "gpt-5.4-mini", "high", "", "high"}, {}, {}, std::nullopt, "", QString::fromUtf8("선택한 ChatGPT 모델을 사용할 수 없습니다. 설정에서 모델 목록을 새로 확인해 주세요.")},
+        {"ChatGPT model and effort", {"chatGPT", "gpt-5.4-mini", "", "codex-b", "minimal"}, kAccountModels, {"codex-a", "codex-b"}, QStringLiteral("codex-b"), "minimal", "chatGPT|codex-b|\"minimal\""},
+        {"ChatGPT effort the model lacks", {"chatGPT", "gpt-5.4-mini", "", "codex-a", "high"}, kAccountModels, {"codex-a", "codex-b"}, QStringLiteral("codex-a"), "low", "chatGPT|codex-a|\"low\""},
+        {"ChatGPT model the account lacks", {"chatGPT", "gpt-5.4-mini", "", "codex-z", "high"}, kAccountModels, {"codex-a", "codex-b"}, std::nullopt, "", "chatGPT|codex-z|-"},
+        {"ChatGPT spaced model", {"chatGPT", "gpt-5.4-mini", "", "  codex-a\n", "medium"}, kAccountModels, {"codex-a", "codex-b"}, std::nullopt, "", "chatGPT|codex-a|\"medium\""},
     };
     for (const auto& row : rows) {
         AppModelWorld world;
@@ -127,7 +106,7 @@ TEST(AIModelSelection, ChoosingAModelKeepsAnAcceptedEffortElseTakesTheDefault) {
         const char* name;
         Stored stored;
         const char* choose;
-        const char* model;    // stored afterwards under the provider's key
+        const char* model;  // stored afterwards under the provider's key
         const char* effort;
     } rows[] = {
         {"none is not offered", {"apiKey", "gpt-5.4-mini", "none"}, "gpt-6-astra", "gpt-6-astra", "medium"},
@@ -161,7 +140,7 @@ TEST(AIModelSelection, ChoicesNotOfferedOrWhileBusyChangeNothing) {
     QObject::connect(&world.defaults(), &UserDefaults::valueChanged, [&] { ++writes; });
 
     m->selectAIModel(QStringLiteral("gpt-9"));
-    m->selectAIReasoningEffort(QStringLiteral("max"));       // the mini accepts no max
+    m->selectAIReasoningEffort(QStringLiteral("max"));  // the mini accepts no max
     m->selectAIReasoningEffort(QStringLiteral("minimal"));
     m->setIsBusy(true);
     m->selectAIModel(QStringLiteral("gpt-6-astra"));
@@ -179,7 +158,7 @@ TEST(AIModelSelection, ChoosingAnEffort) {
     m->setAiConnectionMessage(QStringLiteral("메시지"));
     m->selectAIReasoningEffort(QStringLiteral("low"));
     EXPECT_EQ(world.stored(keys::apiReasoningEffort), PlistValue("low"));
-    m->selectAIReasoningEffort(QString());   // always accepted: clears the choice
+    m->selectAIReasoningEffort(QString());  // always accepted: clears the choice
     EXPECT_EQ(world.stored(keys::apiReasoningEffort), PlistValue(""));
     EXPECT_EQ(prepared(*m), QStringLiteral("apiKey|gpt-5.4-mini|-"));
     EXPECT_EQ(m->aiConnectionMessage(), QStringLiteral("메시지"));

@@ -38,7 +38,7 @@ TEST(AppModelPreviewRun, TouchesNothingOutsideItsDomainAndFolder) {
                               path.contains(QLatin1String(AppRuntime::previewSuitePrefix));
         EXPECT_TRUE(inDomain || path.startsWith(runtime.supportDirectory())) << path.toStdString();
     }
-    EXPECT_FALSE(QDir(home.path() + QStringLiteral("/data")).exists());   // the real support folder
+    EXPECT_FALSE(QDir(home.path() + QStringLiteral("/data")).exists());  // the real support folder
 
     runtime.cleanPreview();
     EXPECT_TRUE(filesBelow(home.path()).isEmpty()) << filesBelow(home.path()).join(QLatin1Char(' ')).toStdString();

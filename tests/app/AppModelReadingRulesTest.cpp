@@ -34,83 +34,58 @@ TEST_P(ReadingRules, StartUpReadsStoredValue) {
 
 std::vector<ReadingRow> rows() {
     return {
-        {"VerseNumberFontSizeAboveRangeClampsTo72", {{k::bibleContinuousVerseNumberFontSize, 100.0}},
-         [](const AppModel& m, AppModelWorld& w) {
+        {"VerseNumberFontSizeAboveRangeClampsTo72", {{k::bibleContinuousVerseNumberFontSize, 100.0}}, [](const AppModel& m, AppModelWorld& w) {
              EXPECT_EQ(m.bibleContinuousVerseNumberFontSize(), 72);
-             EXPECT_EQ(w.stored(k::bibleContinuousVerseNumberFontSize), PlistValue(100.0));   // not written back
+             EXPECT_EQ(w.stored(k::bibleContinuousVerseNumberFontSize), PlistValue(100.0));  // not written back
          }},
-        {"VerseNumberFontSizeBelowRangeClampsTo4", {{k::bibleContinuousVerseNumberFontSize, 2}},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.bibleContinuousVerseNumberFontSize(), 4); }},
-        {"VerseNumberFontSizeMissingIs5", {},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.bibleContinuousVerseNumberFontSize(), 5); }},
-        {"VerseNumberFontSizeOfTextIsDefault", {{k::bibleContinuousVerseNumberFontSize, "12"}},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.bibleContinuousVerseNumberFontSize(), 5); }},
-        {"LineSpacingBelowRangeClampsTo50", {{k::sermonDefaultLineSpacingPercent, 20.0}},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.sermonDefaultLineSpacingPercent(), 50); }},
-        {"LineSpacingAboveRangeClampsTo500", {{k::sermonDefaultLineSpacingPercent, 900}},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.sermonDefaultLineSpacingPercent(), 500); }},
-        {"LineSpacingMissingIs160", {},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.sermonDefaultLineSpacingPercent(), 160); }},
-        {"FontSizeAndGapAreNotClamped", {{k::sermonDefaultFontSize, 300.0}, {k::sermonDefaultNumberTextGap, 0}},
-         [](const AppModel& m, AppModelWorld&) {
+        {"VerseNumberFontSizeBelowRangeClampsTo4", {{k::bibleContinuousVerseNumberFontSize, 2}}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.bibleContinuousVerseNumberFontSize(), 4); }},
+        {"VerseNumberFontSizeMissingIs5", {}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.bibleContinuousVerseNumberFontSize(), 5); }},
+        {"VerseNumberFontSizeOfTextIsDefault", {{k::bibleContinuousVerseNumberFontSize, "12"}}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.bibleContinuousVerseNumberFontSize(), 5); }},
+        {"LineSpacingBelowRangeClampsTo50", {{k::sermonDefaultLineSpacingPercent, 20.0}}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.sermonDefaultLineSpacingPercent(), 50); }},
+        {"LineSpacingAboveRangeClampsTo500", {{k::sermonDefaultLineSpacingPercent, 900}}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.sermonDefaultLineSpacingPercent(), 500); }},
+        {"LineSpacingMissingIs160", {}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.sermonDefaultLineSpacingPercent(), 160); }},
+        {"FontSizeAndGapAreNotClamped", {{k::sermonDefaultFontSize, 300.0}, {k::sermonDefaultNumberTextGap, 0}}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_EQ(m.sermonDefaultFontSize(), 300);
              EXPECT_EQ(m.sermonDefaultNumberTextGap(), 0);
          }},
-        {"FontSizeAndGapDefaults", {},
-         [](const AppModel& m, AppModelWorld&) {
+        {"FontSizeAndGapDefaults", {}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_EQ(m.sermonDefaultFontSize(), 11);
              EXPECT_EQ(m.sermonDefaultNumberTextGap(), 8);
          }},
-        {"SpacingKeysAreNotReadAndAreOverwrittenWithInteger0",
-         {{k::sermonDefaultListLeadingIndent, 12.0}, {k::sermonDefaultReferenceBodySpacing, 7}},
-         [](const AppModel& m, AppModelWorld& w) {
+        {"SpacingKeysAreNotReadAndAreOverwrittenWithInteger0", {{k::sermonDefaultListLeadingIndent, 12.0}, {k::sermonDefaultReferenceBodySpacing, 7}}, [](const AppModel& m, AppModelWorld& w) {
              EXPECT_EQ(m.sermonDefaultListLeadingIndent(), 0);
              EXPECT_EQ(m.sermonDefaultReferenceBodySpacing(), 0);
              EXPECT_EQ(w.stored(k::sermonDefaultListLeadingIndent), PlistValue(int64_t(0)));
              EXPECT_EQ(w.stored(k::sermonDefaultReferenceBodySpacing), PlistValue(int64_t(0)));
          }},
-        {"HebrewAlignmentOnlyExactLeftLabelIsLeft", {{k::hebrewPreviewAlignment, "왼쪽 정렬"}},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.hebrewPreviewAlignment(), HebrewPreviewAlignment::left); }},
-        {"HebrewAlignmentOtherTextIsRight", {{k::hebrewPreviewAlignment, "left"}},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.hebrewPreviewAlignment(), HebrewPreviewAlignment::right); }},
-        {"HebrewAlignmentMissingIsRight", {},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.hebrewPreviewAlignment(), HebrewPreviewAlignment::right); }},
-        {"HebrewNumberPositionRight", {{k::hebrewPreviewVerseNumberPosition, "오른쪽"}},
-         [](const AppModel& m, AppModelWorld&) {
+        {"HebrewAlignmentOnlyExactLeftLabelIsLeft", {{k::hebrewPreviewAlignment, "왼쪽 정렬"}}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.hebrewPreviewAlignment(), HebrewPreviewAlignment::left); }},
+        {"HebrewAlignmentOtherTextIsRight", {{k::hebrewPreviewAlignment, "left"}}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.hebrewPreviewAlignment(), HebrewPreviewAlignment::right); }},
+        {"HebrewAlignmentMissingIsRight", {}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.hebrewPreviewAlignment(), HebrewPreviewAlignment::right); }},
+        {"HebrewNumberPositionRight", {{k::hebrewPreviewVerseNumberPosition, "오른쪽"}}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_EQ(m.hebrewPreviewVerseNumberPosition(), HebrewVerseNumberPosition::right);
          }},
-        {"HebrewNumberPositionOtherTextIsLeft", {{k::hebrewPreviewVerseNumberPosition, "right"}},
-         [](const AppModel& m, AppModelWorld&) {
+        {"HebrewNumberPositionOtherTextIsLeft", {{k::hebrewPreviewVerseNumberPosition, "right"}}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_EQ(m.hebrewPreviewVerseNumberPosition(), HebrewVerseNumberPosition::left);
          }},
-        {"PreviewFontDefaults", {},
-         [](const AppModel& m, AppModelWorld&) {
+        {"PreviewFontDefaults", {}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_EQ(m.hebrewBiblePreviewFontName(), QStringLiteral("Cardo"));
              EXPECT_EQ(m.greekBiblePreviewFontName(), QString());
          }},
-        {"LegacyVerseNumbersKeyUsedWhenNewKeyMissing", {{k::legacyBibleIncludesVerseNumbers, false}},
-         [](const AppModel& m, AppModelWorld& w) {
+        {"LegacyVerseNumbersKeyUsedWhenNewKeyMissing", {{k::legacyBibleIncludesVerseNumbers, false}}, [](const AppModel& m, AppModelWorld& w) {
              EXPECT_FALSE(m.bibleContinuousTextShowsVerseNumbers());
-             EXPECT_EQ(w.stored(k::legacyBibleIncludesVerseNumbers), PlistValue(false));   // only read
+             EXPECT_EQ(w.stored(k::legacyBibleIncludesVerseNumbers), PlistValue(false));  // only read
              EXPECT_FALSE(w.stored(k::bibleContinuousTextShowsVerseNumbers));
          }},
-        {"NewVerseNumbersKeyWinsOverLegacy",
-         {{k::bibleContinuousTextShowsVerseNumbers, true}, {k::legacyBibleIncludesVerseNumbers, false}},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_TRUE(m.bibleContinuousTextShowsVerseNumbers()); }},
-        {"VerseNumbersBothMissingIsTrue", {},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_TRUE(m.bibleContinuousTextShowsVerseNumbers()); }},
-        {"CitationBooleansDefaults", {},
-         [](const AppModel& m, AppModelWorld&) {
+        {"NewVerseNumbersKeyWinsOverLegacy", {{k::bibleContinuousTextShowsVerseNumbers, true}, {k::legacyBibleIncludesVerseNumbers, false}}, [](const AppModel& m, AppModelWorld&) { EXPECT_TRUE(m.bibleContinuousTextShowsVerseNumbers()); }},
+        {"VerseNumbersBothMissingIsTrue", {}, [](const AppModel& m, AppModelWorld&) { EXPECT_TRUE(m.bibleContinuousTextShowsVerseNumbers()); }},
+        {"CitationBooleansDefaults", {}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_TRUE(m.corwellCitationIncludesTitle());
              EXPECT_TRUE(m.corwellCitationIncludesScripture());
              EXPECT_FALSE(m.corwellCitationIncludesPage());
              EXPECT_TRUE(m.bibleReferenceIncludesTranslation());
              EXPECT_FALSE(m.corwellSeparateTab());
          }},
-        {"StoredValuesReadAsBooleans",
-         {{k::corwellCitationIncludesTitle, 0}, {k::corwellCitationIncludesPage, "YES"},
-          {k::bibleReferenceIncludesTranslation, false}, {k::corwellSeparateTab, true}},
-         [](const AppModel& m, AppModelWorld&) {
+        {"StoredValuesReadAsBooleans", {{k::corwellCitationIncludesTitle, 0}, {k::corwellCitationIncludesPage, "YES"}, {k::bibleReferenceIncludesTranslation, false}, {k::corwellSeparateTab, true}}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_FALSE(m.corwellCitationIncludesTitle());
              EXPECT_TRUE(m.corwellCitationIncludesPage());
              EXPECT_FALSE(m.bibleReferenceIncludesTranslation());
@@ -118,12 +93,7 @@ std::vector<ReadingRow> rows() {
              const CorwellCitationPreferences expected{false, CorwellTitleLanguage::korean, true, true};
              EXPECT_EQ(m.corwellCitationPreferences(), expected);
          }},
-        {"EnumerationsReadByExactRawValue",
-         {{k::bibleReferenceDisplayStyle, "줄임말"}, {k::bibleBodyLayout, "줄글형"},
-          {k::bibleContinuousVerseNumberStyle, "16."}, {k::sermonDefaultLineSpacingMode, "직접 설정"},
-          {k::corwellCitationTitleLanguage, "둘 다"}, {k::importPolicy, "기존 항목 교체"},
-          {k::numericDateFormat, "dottedCompactWeekday"}},
-         [](const AppModel& m, AppModelWorld&) {
+        {"EnumerationsReadByExactRawValue", {{k::bibleReferenceDisplayStyle, "줄임말"}, {k::bibleBodyLayout, "줄글형"}, {k::bibleContinuousVerseNumberStyle, "16."}, {k::sermonDefaultLineSpacingMode, "직접 설정"}, {k::corwellCitationTitleLanguage, "둘 다"}, {k::importPolicy, "기존 항목 교체"}, {k::numericDateFormat, "dottedCompactWeekday"}}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_EQ(m.bibleReferenceDisplayStyle(), BibleReferenceDisplayStyle::compact);
              EXPECT_EQ(m.bibleBodyLayout(), BibleBodyLayout::continuous);
              EXPECT_EQ(m.bibleContinuousVerseNumberStyle(), BibleContinuousVerseNumberStyle::period);
@@ -132,12 +102,7 @@ std::vector<ReadingRow> rows() {
              EXPECT_EQ(m.importPolicy(), ImportConflictPolicy::replace);
              EXPECT_EQ(m.numericDateFormat(), NumericDateFormat::dottedCompactWeekday);
          }},
-        {"UnknownEnumerationTextsGiveDefaults",
-         {{k::bibleReferenceDisplayStyle, "compact"}, {k::bibleBodyLayout, "문단형 "},
-          {k::bibleContinuousVerseNumberStyle, "16 절"}, {k::sermonDefaultLineSpacingMode, 1},
-          {k::corwellCitationTitleLanguage, "English"}, {k::importPolicy, "rename"},
-          {k::numericDateFormat, "DottedShortWeekday"}},
-         [](const AppModel& m, AppModelWorld&) {
+        {"UnknownEnumerationTextsGiveDefaults", {{k::bibleReferenceDisplayStyle, "compact"}, {k::bibleBodyLayout, "문단형 "}, {k::bibleContinuousVerseNumberStyle, "16 절"}, {k::sermonDefaultLineSpacingMode, 1}, {k::corwellCitationTitleLanguage, "English"}, {k::importPolicy, "rename"}, {k::numericDateFormat, "DottedShortWeekday"}}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_EQ(m.bibleReferenceDisplayStyle(), BibleReferenceDisplayStyle::full);
              EXPECT_EQ(m.bibleBodyLayout(), BibleBodyLayout::paragraphs);
              EXPECT_EQ(m.bibleContinuousVerseNumberStyle(), BibleContinuousVerseNumberStyle::verseSuffix);
@@ -146,27 +111,20 @@ std::vector<ReadingRow> rows() {
              EXPECT_EQ(m.importPolicy(), ImportConflictPolicy::rename);
              EXPECT_EQ(m.numericDateFormat(), NumericDateFormat::dottedShortWeekday);
          }},
-        {"MalformedTemplateIdReadsNoneAndIsRewrittenEmpty", {{k::hymnSermonTemplateID, "abc"}},
-         [](const AppModel& m, AppModelWorld& w) {
+        {"MalformedTemplateIdReadsNoneAndIsRewrittenEmpty", {{k::hymnSermonTemplateID, "abc"}}, [](const AppModel& m, AppModelWorld& w) {
              EXPECT_FALSE(m.hymnSermonTemplateID());
              EXPECT_EQ(w.stored(k::hymnSermonTemplateID), PlistValue(""));
          }},
-        {"TemplateIdIsRewrittenInCanonicalUpperCase", {{k::bibleSermonTemplateID, PlistValue(kIdA.toLower())}},
-         [](const AppModel& m, AppModelWorld& w) {
+        {"TemplateIdIsRewrittenInCanonicalUpperCase", {{k::bibleSermonTemplateID, PlistValue(kIdA.toLower())}}, [](const AppModel& m, AppModelWorld& w) {
              EXPECT_EQ(m.bibleSermonTemplateID(), QUuid::fromString(kIdA));
              EXPECT_EQ(w.stored(k::bibleSermonTemplateID), PlistValue(kIdA));
          }},
-        {"FolderIdSetDropsInvalidAndDuplicatesButKeepsTheKey",
-         {{k::preparationEditingFolderIDs,
-           PlistValue::array({PlistValue(kIdB), PlistValue(kIdA.toLower()), PlistValue(kIdB), PlistValue("x")})}},
-         [](const AppModel& m, AppModelWorld& w) {
+        {"FolderIdSetDropsInvalidAndDuplicatesButKeepsTheKey", {{k::preparationEditingFolderIDs, PlistValue::array({PlistValue(kIdB), PlistValue(kIdA.toLower()), PlistValue(kIdB), PlistValue("x")})}}, [](const AppModel& m, AppModelWorld& w) {
              EXPECT_EQ(m.preparationEditingFolderIDs(), (UuidSet{QUuid::fromString(kIdA), QUuid::fromString(kIdB)}));
-             EXPECT_EQ(QM_VALUE(w.stored(k::preparationEditingFolderIDs)).items().size(), 4u);   // not written back
+             EXPECT_EQ(QM_VALUE(w.stored(k::preparationEditingFolderIDs)).items().size(), 4u);  // not written back
          }},
-        {"FolderIdSetOfAnotherKindIsEmpty", {{k::preparationEditingFolderIDs, PlistValue(kIdA)}},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_TRUE(m.preparationEditingFolderIDs().empty()); }},
-        {"AIStringsDefaults", {},
-         [](const AppModel& m, AppModelWorld&) {
+        {"FolderIdSetOfAnotherKindIsEmpty", {{k::preparationEditingFolderIDs, PlistValue(kIdA)}}, [](const AppModel& m, AppModelWorld&) { EXPECT_TRUE(m.preparationEditingFolderIDs().empty()); }},
+        {"AIStringsDefaults", {}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_EQ(m.model(), QStringLiteral("gpt-5.4-mini"));
              EXPECT_EQ(m.aiProviderRawValue(), QStringLiteral("apiKey"));
              EXPECT_EQ(m.apiReasoningEffort(), QString());
@@ -175,11 +133,7 @@ std::vector<ReadingRow> rows() {
              EXPECT_EQ(m.chatGPTExecutablePath(), QString());
              EXPECT_EQ(m.aiCustomTranslationLanguage(), QString());
          }},
-        {"AIStringsStored",
-         {{k::model, "gpt-5.4"}, {k::aiProviderRawValue, "chatGPT"}, {k::apiReasoningEffort, "high"},
-          {k::chatGPTModel, "gpt-5-codex"}, {k::chatGPTReasoningEffort, "low"},
-          {k::chatGPTExecutablePath, "/usr/local/bin/codex"}, {k::aiCustomTranslationLanguage, "스와힐리어"}},
-         [](const AppModel& m, AppModelWorld&) {
+        {"AIStringsStored", {{k::model, "gpt-5.4"}, {k::aiProviderRawValue, "chatGPT"}, {k::apiReasoningEffort, "high"}, {k::chatGPTModel, "gpt-5-codex"}, {k::chatGPTReasoningEffort, "low"}, {k::chatGPTExecutablePath, "/usr/local/bin/codex"}, {k::aiCustomTranslationLanguage, "스와힐리어"}}, [](const AppModel& m, AppModelWorld&) {
              EXPECT_EQ(m.model(), QStringLiteral("gpt-5.4"));
              EXPECT_EQ(m.aiProviderRawValue(), QStringLiteral("chatGPT"));
              EXPECT_EQ(m.apiReasoningEffort(), QStringLiteral("high"));
@@ -188,10 +142,8 @@ std::vector<ReadingRow> rows() {
              EXPECT_EQ(m.chatGPTExecutablePath(), QStringLiteral("/usr/local/bin/codex"));
              EXPECT_EQ(m.aiCustomTranslationLanguage(), QStringLiteral("스와힐리어"));
          }},
-        {"HostFontKeptWhenTheCatalogueHasIt", {{k::sermonDefaultFontName, "Nanum Myeongjo"}},
-         [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.sermonDefaultFontName(), QStringLiteral("Nanum Myeongjo")); }},
-        {"UnknownFontReplacedByPreferredFamilyNotWrittenBack", {{k::sermonDefaultFontName, "Comic Sans"}},
-         [](const AppModel& m, AppModelWorld& w) {
+        {"HostFontKeptWhenTheCatalogueHasIt", {{k::sermonDefaultFontName, "Nanum Myeongjo"}}, [](const AppModel& m, AppModelWorld&) { EXPECT_EQ(m.sermonDefaultFontName(), QStringLiteral("Nanum Myeongjo")); }},
+        {"UnknownFontReplacedByPreferredFamilyNotWrittenBack", {{k::sermonDefaultFontName, "Comic Sans"}}, [](const AppModel& m, AppModelWorld& w) {
              EXPECT_EQ(m.sermonDefaultFontName(), QStringLiteral("HCR Dotum"));
              EXPECT_EQ(w.stored(k::sermonDefaultFontName), PlistValue("Comic Sans"));
          }},

@@ -29,9 +29,9 @@ TEST(AppModelRestart, SettingsSurviveInThePlistStore) {
         first->setHymnSermonTemplateID(templateId);
         first->setChatGPTExecutablePath(QStringLiteral("/opt/codex/bin/codex"));
         first->setAiCustomTranslationLanguage(QStringLiteral("스페인어"));
-        EXPECT_EQ(first->bibleContinuousVerseNumberFontSize(), 100);   // not clamped while running
+        EXPECT_EQ(first->bibleContinuousVerseNumberFontSize(), 100);  // not clamped while running
     }
-    auto defaults = openFileUserDefaults(domain);   // a new store reads the file
+    auto defaults = openFileUserDefaults(domain);  // a new store reads the file
     test::AppModelWorld world(*defaults, support.path());
     const auto second = world.start();
     EXPECT_TRUE(second->corwellSeparateTab());

@@ -31,7 +31,7 @@ TEST(AppModelStartup, FirstRunWithNothingStored) {
     EXPECT_EQ(model->selectedFolderID(), model->folders()[0].id);
     EXPECT_EQ(model->lastPersistedFolders, model->folders());
     EXPECT_FALSE(model->templateRecoveryRequired());
-    EXPECT_TRUE(world.readSupportFile(QStringLiteral("TemplateLibrary.json")).isEmpty());   // nothing saved
+    EXPECT_TRUE(world.readSupportFile(QStringLiteral("TemplateLibrary.json")).isEmpty());  // nothing saved
 
     ASSERT_FALSE(model->editingToolLayout().folders.empty());
     EXPECT_EQ(model->selectedEditingToolFolderID(), model->editingToolLayout().folders[0].id);
@@ -124,9 +124,9 @@ TEST(AppModelStartup, TranslationsDependOnTheInstalledPack) {
 
 struct FailureRow {
     const char* name;
-    QByteArray library;    // empty: no file
+    QByteArray library;  // empty: no file
     bool libraryBackupOnly;
-    QByteArray proposal;   // empty: no file
+    QByteArray proposal;  // empty: no file
     QString expectedStatus;
     bool expectedRecovery;
 };
@@ -196,7 +196,7 @@ TEST(AppModelStartup, LegacyTemplatesAreMigratedOnce) {
     ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(TemplateLibraryStore::decodeLibrary(written), model->folders());
     EXPECT_EQ(world.readSupportFile(QStringLiteral("templates.json")), legacy);
-    EXPECT_EQ(world.start()->folders(), model->folders());   // the next start reads the library
+    EXPECT_EQ(world.start()->folders(), model->folders());  // the next start reads the library
 }
 
 TEST(AppModelStartup, UndecodableLegacyFileNeedsRecovery) {
@@ -255,13 +255,21 @@ TEST(AppModelStartup, ReadableLibraryAndProposalAreLoaded) {
     EXPECT_EQ(model->lastPersistedFolders, model->folders());
     ASSERT_TRUE(model->lastAIProposal());
     EXPECT_EQ(model->lastAIProposal()->result, QStringLiteral("결과"));
-    EXPECT_FALSE(model->lastAIProposal()->documentToken);   // a token from an earlier run identifies nothing
+    EXPECT_FALSE(model->lastAIProposal()->documentToken);  // a token from an earlier run identifies nothing
 }
 
 TEST(AppModelStartup, HeaderTextSizeGoesThroughItsPreference) {
-    const struct { std::optional<PlistValue> stored; bool migrated; double expected; } rows[] = {
-        {PlistValue(13.0), false, 15}, {PlistValue(13.0), true, 13}, {PlistValue(30), false, 24},
-        {PlistValue(16.4), false, 16}, {PlistValue("big"), false, 15}, {std::nullopt, false, 15},
+    const struct {
+        std::optional<PlistValue> stored;
+        bool migrated;
+        double expected;
+    } rows[] = {
+        {PlistValue(13.0), false, 15},
+        {PlistValue(13.0), true, 13},
+        {PlistValue(30), false, 24},
+        {PlistValue(16.4), false, 16},
+        {PlistValue("big"), false, 15},
+        {std::nullopt, false, 15},
     };
     for (const auto& row : rows) {
         AppModelWorld world;

@@ -195,7 +195,7 @@ TEST(VantorPackActions, ReReadThatFindsThePackGone) {
     w.model->selectBibleTranslation(BibleTranslation::nlt);
     waitFor(w.model->beginInitialSermonDataLoad());
     w.log.clear();
-    w.store->onDisk = std::nullopt;   // removed outside the application
+    w.store->onDisk = std::nullopt;  // removed outside the application
     waitFor(w.model->vantorPacks().refreshVantorPackFromDisk());
     EXPECT_EQ(w.log, QStringList({
                          "busy:1",

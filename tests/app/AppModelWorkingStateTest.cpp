@@ -29,7 +29,7 @@ TEST(AppModelWorkingState, InitialValuesAfterStartUp) {
     EXPECT_FALSE(m->sermonPreviewScrollRequest().isNull());
     EXPECT_FALSE(m->corwellSearchGeneration.isNull());
     EXPECT_FALSE(m->activeAIRequest);
-    EXPECT_FALSE(m->sermonLoadingTask);   // start-up starts no task
+    EXPECT_FALSE(m->sermonLoadingTask);  // start-up starts no task
     EXPECT_FALSE(m->corwellLoadTask);
 }
 
@@ -38,7 +38,10 @@ TEST(AppModelWorkingState, CorwellKindDoesNotReplaceTheLastPreparationKind) {
     const auto m = world.start();
     int changed = 0;
     QObject::connect(m.get(), &AppModel::sermonMaterialKindChanged, [&] { ++changed; });
-    const struct { SermonMaterialKind assign; SermonMaterialKind last; } steps[] = {
+    const struct {
+        SermonMaterialKind assign;
+        SermonMaterialKind last;
+    } steps[] = {
         {SermonMaterialKind::hymn, SermonMaterialKind::hymn},
         {SermonMaterialKind::corwell, SermonMaterialKind::hymn},
         {SermonMaterialKind::corwell, SermonMaterialKind::hymn},
@@ -93,7 +96,7 @@ TEST(AppModelWorkingState, TwoModelsGetFreshRequestIds) {
     EXPECT_NE(a->corwellSearchGeneration, b->corwellSearchGeneration);
     ASSERT_FALSE(b->folders().empty());
     ASSERT_FALSE(a->folders().empty());
-    EXPECT_NE(a->folders()[0].id, b->folders()[0].id);   // a new unsaved folder each time
+    EXPECT_NE(a->folders()[0].id, b->folders()[0].id);  // a new unsaved folder each time
 }
 
 TEST(AppModelWorkingState, PreparationFoldersFollowTheLayoutAndIgnoreUnknownIds) {
@@ -105,9 +108,9 @@ TEST(AppModelWorkingState, PreparationFoldersFollowTheLayoutAndIgnoreUnknownIds)
     m->setPreparationEditingFolderIDs({folders[2].id, unknown, folders[0].id});
     const auto shown = m->preparationEditingFolders();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].id, folders[0].id);   // layout order
+    EXPECT_EQ(shown[0].id, folders[0].id);  // layout order
     EXPECT_EQ(shown[1].id, folders[2].id);
-    EXPECT_EQ(m->preparationEditingFolderIDs().size(), 3u);   // the set is not cleaned
+    EXPECT_EQ(m->preparationEditingFolderIDs().size(), 3u);  // the set is not cleaned
 }
 
 TEST(AppModelWorkingState, ServicesAreTheOnesPassedIn) {

@@ -35,15 +35,17 @@ TEST_P(WriteThrough, EveryAssignmentStoresNotifiesAndWrites) {
 
     row.assign(*model);
     EXPECT_EQ(world.stored(row.key), row.expected);
-    row.assign(*model);   // the same value again
+    row.assign(*model);  // the same value again
     EXPECT_EQ(world.stored(row.key), row.expected);
 
     EXPECT_EQ(notified, 2);
     EXPECT_EQ(writesOfKey, 2);
 }
 
-#define ROW(name, key, assignment, expected) \
-    WriteRow{#name, key, &AppModel::name##Changed, [](AppModel& m) { m.assignment; }, expected}
+#define ROW(name, key, assignment, expected)                                               \
+    WriteRow {                                                                             \
+#name, key, &AppModel::name##Changed, [](AppModel & m) { m.assignment; }, expected \
+    }
 
 std::vector<WriteRow> writeThroughRows() {
     return {
@@ -144,7 +146,7 @@ TEST(AppModelWriteThrough, CustomTranslationLanguageIsBoundToItsKey) {
     const auto model = world.start();
     model->setAiCustomTranslationLanguage(QStringLiteral("독일어"));
     EXPECT_EQ(world.stored(k::aiCustomTranslationLanguage), PlistValue("독일어"));
-    world.store(k::aiCustomTranslationLanguage, "프랑스어");   // changed elsewhere
+    world.store(k::aiCustomTranslationLanguage, "프랑스어");  // changed elsewhere
     EXPECT_EQ(model->aiCustomTranslationLanguage(), QStringLiteral("프랑스어"));
 }
 

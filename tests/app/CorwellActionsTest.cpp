@@ -86,7 +86,7 @@ TEST(CorwellActions, NumberQueriesTakeTheNumberPathInContentMode) {
     for (const Row& row : rows) {
         CorwellWorld w;
         w.model->setCorwellSearchMode(CorwellSearchMode::content);
-        w.search(row.query);   // loads first: nothing was loaded yet
+        w.search(row.query);  // loads first: nothing was loaded yet
         EXPECT_EQ(w.model->selectedCorwellSermonNumber(), row.selected) << row.query.toStdString();
         EXPECT_EQ(w.model->selectedCorwellQuickRangeStart(), row.block) << row.query.toStdString();
         EXPECT_EQ(w.model->corwellSearchMode(), row.mode) << row.query.toStdString();
@@ -95,7 +95,7 @@ TEST(CorwellActions, NumberQueriesTakeTheNumberPathInContentMode) {
 }
 
 TEST(CorwellActions, QuestionWithoutHitsOrAISettingsFallsBackToTheLiteralResults) {
-    CorwellWorld w;   // no key is stored
+    CorwellWorld w;  // no key is stored
     w.load();
     w.search(QStringLiteral("우주선이 무엇인가?"));
     EXPECT_EQ(w.model->corwellSearchMode(), CorwellSearchMode::content);
@@ -139,7 +139,7 @@ TEST(CorwellActions, HandOverRefusedForABusyModelShowsTheLiteralResults) {
     w.load();
     const QString progress = QStringLiteral("‘절약?’가 나오는 설교를 찾고 있습니다…");
     QObject::connect(w.model.get(), &AppModel::corwellLoadingMessageChanged, w.model.get(), [&] {
-        if (w.model->corwellLoadingMessage() == progress) w.model->setIsBusy(true);   // a host operation starts
+        if (w.model->corwellLoadingMessage() == progress) w.model->setIsBusy(true);  // a host operation starts
     });
     w.search(QStringLiteral("절약?"));
     EXPECT_EQ(sermonsOf(w.model->corwellSearchResults()), (std::set<int64_t>{11, 57, 123}));
@@ -169,7 +169,7 @@ TEST(CorwellActions, LoadAwaitedByACancelledSearchStillFinishes) {
     EXPECT_FALSE(w.model->corwellIsLoading());
     EXPECT_EQ(w.model->corwellLoadingMessage(), std::nullopt);
     EXPECT_EQ(w.model->status(), QStringLiteral("코웰 설교 150편을 준비했습니다."));
-    EXPECT_TRUE(w.model->corwellSearchResults().empty());   // the cancelled search wrote nothing
+    EXPECT_TRUE(w.model->corwellSearchResults().empty());  // the cancelled search wrote nothing
 }
 
 TEST(CorwellActions, PackRemovedMidLoadDropsTheLoad) {
@@ -236,7 +236,7 @@ TEST(CorwellActions, GridChoosesBlocksAndSermons) {
     CorwellWorld w;
     w.load();
     w.model->setSermonMaterialKind(SermonMaterialKind::corwell);
-    w.model->corwell().selectCorwellQuickRange(45);   // not a block start
+    w.model->corwell().selectCorwellQuickRange(45);  // not a block start
     EXPECT_EQ(w.model->selectedCorwellQuickRangeStart(), 1);
     w.model->corwell().selectCorwellQuickRange(121);
     EXPECT_EQ(w.model->selectedCorwellQuickRangeStart(), 121);
@@ -403,7 +403,7 @@ struct CorwellMeaningWorld {
             ai.openAI = OpenAIService::Session::forLoopbackTesting(network, server.port());
             s.aiTextService = std::make_shared<AITextService>(std::move(ai));
         });
-        w->load();   // the API-key provider is the default
+        w->load();  // the API-key provider is the default
     }
 };
 

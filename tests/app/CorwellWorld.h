@@ -44,8 +44,8 @@ struct CorwellWorld {
         AppServices s = app.services();
         packs = std::make_shared<FakePackStore>(app.support + QStringLiteral("/VantorPacks"));
         packs->installed = VantorPackStore::InstalledSummary{QStringLiteral("8F1C6A52-6B5E-4C2F-9B4E-0C6D2A1E7F11"),
-                                                            QStringLiteral("퀼미어 팩 1"),
-                                                            QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC), 659, 1};
+                                                             QStringLiteral("퀼미어 팩 1"),
+                                                             QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC), 659, 1};
         s.vantorPackStore = packs;
         s.corwellLoader = [this](const CancellationToken*) {
             loadGate.pass();

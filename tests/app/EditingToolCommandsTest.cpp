@@ -51,8 +51,12 @@ TEST(EditingToolCommands, CreatingAFolderNumbersRepeatedNamesAndSelectsIt) {
         const char* typed;
         const char* created;
     } rows[] = {
-        {"예배", "예배"}, {"예배", "예배 (2)"}, {"예배", "예배 (3)"}, {"  예배 \n", "예배 (4)"},
-        {"예배 (2)", "예배 (2) (2)"}, {"\t글자\u3000", "글자 (2)"},
+        {"예배", "예배"},
+        {"예배", "예배 (2)"},
+        {"예배", "예배 (3)"},
+        {"  예배 \n", "예배 (4)"},
+        {"예배 (2)", "예배 (2) (2)"},
+        {"\t글자\u3000", "글자 (2)"},
     };
     int folders = 7;
     for (const auto& row : rows) {
@@ -119,7 +123,7 @@ TEST(EditingToolCommands, DeletingAFolderHandsItsToolsToTheFirstRemainingFolder)
     ASSERT_FALSE(last.folders.empty());
     EXPECT_EQ(last.folders[0].tools.size(), 57u);
     LayoutWrites writes(world.defaults());
-    m->deleteEditingToolFolder(last.folders[0].id);   // never the last folder
+    m->deleteEditingToolFolder(last.folders[0].id);  // never the last folder
     m->deleteEditingToolFolder(QUuid::createUuid());
     EXPECT_EQ(m->editingToolLayout(), last);
     EXPECT_EQ(writes.count, 0);
@@ -128,13 +132,13 @@ TEST(EditingToolCommands, DeletingAFolderHandsItsToolsToTheFirstRemainingFolder)
 TEST(EditingToolCommands, MovingAndReorderingFolders) {
     AppModelWorld world;
     const auto m = world.start();
-    const auto f = m->editingToolLayout().folders;   // 글자 문단 숫자 기호 변환 설교 보조 AI 도움
+    const auto f = m->editingToolLayout().folders;  // 글자 문단 숫자 기호 변환 설교 보조 AI 도움
     const std::optional<QUuid> noTarget;
     const struct {
         const char* what;
         std::function<bool()> command;
         bool result;
-        std::vector<int> order;   // indices into the starting folders
+        std::vector<int> order;  // indices into the starting folders
         bool saved;
     } rows[] = {
         {"first up", [&] { return m->moveEditingFolder(f[0].id, ReorderDirection::up); }, false, {0, 1, 2, 3, 4, 5, 6}, false},
@@ -168,7 +172,7 @@ TEST(EditingToolCommands, MovingToolsToAFolderAndWithinIt) {
     const auto m = world.start();
     const auto f = m->editingToolLayout().folders;
     const QUuid text = f[0].id, number = f[2].id, ai = f[6].id;
-    const std::vector<L> textTools{L::collapseSpaces, L::trimLines,          L::removeAllSpaces, L::normalizeKoreanSpacing,
+    const std::vector<L> textTools{L::collapseSpaces, L::trimLines, L::removeAllSpaces, L::normalizeKoreanSpacing,
                                    L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji};
     const auto tools = [&](const QUuid& id) {
         for (const auto& folder : m->editingToolLayout().folders)
@@ -177,7 +181,7 @@ TEST(EditingToolCommands, MovingToolsToAFolderAndWithinIt) {
     };
     const struct {
         const char* what;
-        std::function<bool()> command;   // answers true for the commands without a result
+        std::function<bool()> command;  // answers true for the commands without a result
         bool result;
         std::vector<L> textAfter;
         bool saved;
@@ -186,33 +190,15 @@ TEST(EditingToolCommands, MovingToolsToAFolderAndWithinIt) {
          textTools, false},
         {"to an unknown folder", [&] { m->moveLocalEditingTool(L::trimLines, QUuid::createUuid()); return true; }, true,
          textTools, false},
-        {"in the folder but not last: to its end", [&] { m->moveLocalEditingTool(L::trimLines, text); return true; }, true,
-         {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish,
-          L::capitalizeSentences, L::removeEmoji, L::trimLines}, true},
-        {"from another folder", [&] { m->moveLocalEditingTool(L::koreanMoney, text); return true; }, true,
-         {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish,
-          L::capitalizeSentences, L::removeEmoji, L::trimLines, L::koreanMoney}, true},
-        {"one up", [&] { return m->moveLocalEditingTool(L::koreanMoney, text, ReorderDirection::up); }, true,
-         {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish,
-          L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::trimLines}, true},
-        {"the first one up", [&] { return m->moveLocalEditingTool(L::collapseSpaces, text, ReorderDirection::up); }, false,
-         {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish,
-          L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::trimLines}, false},
-        {"a tool that is not in the folder", [&] { return m->moveLocalEditingTool(L::sortLines, text, ReorderDirection::up); },
-         false, {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish,
-                 L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::trimLines}, false},
-        {"before another", [&] { return m->reorderLocalEditingTool(L::trimLines, L::removeAllSpaces, text); }, true,
-         {L::collapseSpaces, L::trimLines, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish,
-          L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::koreanMoney}, true},
-        {"before the one that follows", [&] { return m->reorderLocalEditingTool(L::trimLines, L::removeAllSpaces, text); },
-         true, {L::collapseSpaces, L::trimLines, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish,
-                L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::koreanMoney}, false},
-        {"to the end", [&] { return m->reorderLocalEditingTool(L::collapseSpaces, std::nullopt, text); }, true,
-         {L::trimLines, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish,
-          L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::collapseSpaces}, true},
-        {"a target in another folder", [&] { return m->reorderLocalEditingTool(L::trimLines, L::sortLines, text); }, false,
-         {L::trimLines, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish,
-          L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::collapseSpaces}, false},
+        {"in the folder but not last: to its end", [&] { m->moveLocalEditingTool(L::trimLines, text); return true; }, true, {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::trimLines}, true},
+        {"from another folder", [&] { m->moveLocalEditingTool(L::koreanMoney, text); return true; }, true, {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::trimLines, L::koreanMoney}, true},
+        {"one up", [&] { return m->moveLocalEditingTool(L::koreanMoney, text, ReorderDirection::up); }, true, {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::trimLines}, true},
+        {"the first one up", [&] { return m->moveLocalEditingTool(L::collapseSpaces, text, ReorderDirection::up); }, false, {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::trimLines}, false},
+        {"a tool that is not in the folder", [&] { return m->moveLocalEditingTool(L::sortLines, text, ReorderDirection::up); }, false, {L::collapseSpaces, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::trimLines}, false},
+        {"before another", [&] { return m->reorderLocalEditingTool(L::trimLines, L::removeAllSpaces, text); }, true, {L::collapseSpaces, L::trimLines, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::koreanMoney}, true},
+        {"before the one that follows", [&] { return m->reorderLocalEditingTool(L::trimLines, L::removeAllSpaces, text); }, true, {L::collapseSpaces, L::trimLines, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::koreanMoney}, false},
+        {"to the end", [&] { return m->reorderLocalEditingTool(L::collapseSpaces, std::nullopt, text); }, true, {L::trimLines, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::collapseSpaces}, true},
+        {"a target in another folder", [&] { return m->reorderLocalEditingTool(L::trimLines, L::sortLines, text); }, false, {L::trimLines, L::removeAllSpaces, L::normalizeKoreanSpacing, L::lowercaseEnglish, L::uppercaseEnglish, L::capitalizeSentences, L::removeEmoji, L::koreanMoney, L::collapseSpaces}, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -382,7 +368,7 @@ TEST(EditingToolCommands, FoldersNamesAndPromptsSurviveARestartInThePlistStore) 
         details = first->editingToolDetails();
         prompts = first->aiPrompts();
     }
-    auto defaults = openFileUserDefaults(domain, folder.path());   // a new store reads the file
+    auto defaults = openFileUserDefaults(domain, folder.path());  // a new store reads the file
     AppModelWorld world(*defaults, support.path());
     const auto second = world.start();
     EXPECT_EQ(second->editingToolLayout(), layout);
@@ -427,7 +413,8 @@ TEST(EditingToolCommands, ACommandCutShortAtAnyWriteLosesNothingTheUserHad) {
         EXPECT_TRUE(next->preparationEditingFolderIDs().count(text));
         EXPECT_EQ(std::count_if(folders.begin(), folders.end(), [](const auto& f) {
                       return std::count(f.tools.begin(), f.tools.end(), L::sortLines) == 1;
-                  }), 1);
+                  }),
+                  1);
 
         defaults.letThrough(letThrough);
         m->renameEditingTool(L::sortLines, u("정렬"), u("줄 정렬"));

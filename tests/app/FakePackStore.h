@@ -11,7 +11,7 @@
 #include <ostream>
 
 // Readable failure output for the logs these tests compare.
-#include "TestSupport.h"   // PrintTo for QString
+#include "TestSupport.h"  // PrintTo for QString
 
 namespace qm::test {
 

@@ -38,10 +38,11 @@ struct World {
     GUIPerformanceRecorder recorder;
 
     explicit World(int timeoutMilliseconds = 3000, bool withSink = true)
-        : recorder(std::nullopt, [this] { ++clockReads; return clock; },
-                   [this] { ++foregroundChecks; return foreground; }, timeoutMilliseconds,
-                   withSink ? GUIPerformanceRecorder::Sink([this](const GUIPerformanceSample& s) { samples.push_back(s); })
-                            : GUIPerformanceRecorder::Sink()) {}
+        : recorder(
+              std::nullopt, [this] { ++clockReads; return clock; },
+              [this] { ++foregroundChecks; return foreground; }, timeoutMilliseconds,
+              withSink ? GUIPerformanceRecorder::Sink([this](const GUIPerformanceSample& s) { samples.push_back(s); })
+                       : GUIPerformanceRecorder::Sink()) {}
 
     QUuid begin(Kind kind, Boundary boundary = Boundary::handlerEntry, std::optional<std::uint64_t> event = {}) {
         const QUuid id = QUuid::createUuid();
@@ -118,9 +119,7 @@ TEST(GUIPerformanceRecorder, RawValuesAreTheCaseNames) {
         EXPECT_EQ(guiPerformanceKindFromRaw(QLatin1String(name)), kind);
     }
     const std::vector<std::pair<Outcome, const char*>> outcomes{
-        {Outcome::rendered, "rendered"},   {Outcome::failed, "failed"},       {Outcome::cancelled, "cancelled"},
-        {Outcome::superseded, "superseded"}, {Outcome::timeout, "timeout"}, {Outcome::focusLost, "focusLost"},
-        {Outcome::notRun, "notRun"}};
+        {Outcome::rendered, "rendered"}, {Outcome::failed, "failed"}, {Outcome::cancelled, "cancelled"}, {Outcome::superseded, "superseded"}, {Outcome::timeout, "timeout"}, {Outcome::focusLost, "focusLost"}, {Outcome::notRun, "notRun"}};
     for (const auto& [outcome, name] : outcomes) {
         EXPECT_EQ(rawValue(outcome), QLatin1String(name));
         EXPECT_EQ(guiPerformanceOutcomeFromRaw(QLatin1String(name)), outcome);
@@ -160,13 +159,20 @@ TEST(GUIPerformanceRecorder, SampleDecodingRefusesMissingKeysAndWrongTypes) {
         EXPECT_FALSE(GUIPerformanceSample::fromJson(o)) << qPrintable(key);
     }
     const std::vector<std::pair<const char*, QJsonValue>> wrong{
-        {"schemaVersion", "1"},         {"kind", 1},
-        {"kind", "sermonPreview"},      {"phase", QJsonValue::Null},
-        {"ordinal", 1.5},               {"ordinal", true},
-        {"ordinal", "3"},               {"ordinal", 1e12},
-        {"startBoundary", "userevent"}, {"outcome", QJsonArray{}},
-        {"durationMilliseconds", "4"},  {"durationMilliseconds", false},
-        {"timeoutMilliseconds", 3000.5}, {"timeoutMilliseconds", QJsonObject{}},
+        {"schemaVersion", "1"},
+        {"kind", 1},
+        {"kind", "sermonPreview"},
+        {"phase", QJsonValue::Null},
+        {"ordinal", 1.5},
+        {"ordinal", true},
+        {"ordinal", "3"},
+        {"ordinal", 1e12},
+        {"startBoundary", "userevent"},
+        {"outcome", QJsonArray{}},
+        {"durationMilliseconds", "4"},
+        {"durationMilliseconds", false},
+        {"timeoutMilliseconds", 3000.5},
+        {"timeoutMilliseconds", QJsonObject{}},
     };
     for (const auto& [key, value] : wrong) {
         QJsonObject o = good;
@@ -211,7 +217,8 @@ TEST(GUIPerformanceRecorder, OutputFileFromTheEnvironment) {
         EXPECT_EQ(url, row.expected);
         const QStringList before = QDir(root).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 
-        GUIPerformanceRecorder recorder(url, [] { return std::uint64_t(1); }, [] { return true; }, 3000);
+        GUIPerformanceRecorder recorder(
+            url, [] { return std::uint64_t(1); }, [] { return true; }, 3000);
         EXPECT_EQ(recorder.isEnabled(), row.expected.has_value());
         const QUuid id = QUuid::createUuid();
         EXPECT_EQ(recorder.begin(Kind::biblePreview, id, Boundary::handlerEntry, std::nullopt), row.expected.has_value());
@@ -255,14 +262,15 @@ TEST(GUIPerformanceRecorder, PhasesFollowEachKindsOwnCount) {
         if (i == 3 || i == 20)
             expected.push_back(sample(Kind::initialSermonLoad, Phase::firstLoad, i == 3 ? 1 : 2, Boundary::handlerEntry,
                                       Outcome::rendered));
-        const Phase phase = i <= 5 ? Phase::warmup : i <= 35 ? Phase::measured : Phase::extra;
+        const Phase phase = i <= 5 ? Phase::warmup : i <= 35 ? Phase::measured
+                                                             : Phase::extra;
         expected.push_back(sample(Kind::biblePreview, phase, i, Boundary::handlerEntry, Outcome::rendered));
     }
     EXPECT_EQ(w.samples, expected);
 }
 
 TEST(GUIPerformanceRecorder, DurationIsMeasuredInFractionalMillisecondsAndNeverNegative) {
-    World w(0);   // raised to 1 ms
+    World w(0);  // raised to 1 ms
     const QUuid a = w.begin(Kind::hymnPreview);
     w.clock += 1500000;
     w.recorder.finish(a, Outcome::failed);
@@ -299,9 +307,9 @@ TEST(GUIPerformanceRecorder, UserEventTimeCountsOnlyWithinTheTimeout) {
     const struct {
         const char* name;
         Boundary requested;
-        std::optional<std::int64_t> eventOffsetNs;   // event time minus the clock at begin
+        std::optional<std::int64_t> eventOffsetNs;  // event time minus the clock at begin
         Boundary recorded;
-        double milliseconds;                         // at finish, 10 ms after begin
+        double milliseconds;  // at finish, 10 ms after begin
     } rows[] = {
         {"exactly the time-out before", Boundary::userEvent, -3000 * std::int64_t(kMs), Boundary::userEvent, 3010},
         {"one ms beyond the time-out", Boundary::userEvent, -3001 * std::int64_t(kMs), Boundary::handlerEntry, 10},
@@ -426,7 +434,8 @@ TEST(GUIPerformanceRecorder, AppendsLinesAndRecreatesADeletedFile) {
         f.write("earlier\n");
     }
     std::uint64_t clock = 0;
-    GUIPerformanceRecorder recorder(path, [&clock] { return clock; }, [] { return true; }, 3000);
+    GUIPerformanceRecorder recorder(
+        path, [&clock] { return clock; }, [] { return true; }, 3000);
     const auto run = [&](Kind kind) {
         const QUuid id = QUuid::createUuid();
         recorder.begin(kind, id, Boundary::handlerEntry, std::nullopt);
@@ -465,7 +474,8 @@ TEST(GUIPerformanceRecorder, ALinkPutInPlaceOfTheFileIsNotWrittenThrough) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("the user's own notes\n");
     }
-    GUIPerformanceRecorder recorder(path, [] { return std::uint64_t(0); }, [] { return true; }, 3000);
+    GUIPerformanceRecorder recorder(
+        path, [] { return std::uint64_t(0); }, [] { return true; }, 3000);
     const auto run = [&] {
         const QUuid id = QUuid::createUuid();
         recorder.begin(Kind::biblePreview, id, Boundary::handlerEntry, std::nullopt);

@@ -80,7 +80,7 @@ TEST(HeaderVerse, TranslationsOnOffer) {
     HeaderVerseWorld plain(false);
     waitFor(plain.model->beginInitialSermonDataLoad());
     plain.app.store("headerBibleTranslation", PlistValue("untouched"));
-    plain.model->selectHeaderBibleTranslation(BibleTranslation::kjv);   // not offered without a pack
+    plain.model->selectHeaderBibleTranslation(BibleTranslation::kjv);  // not offered without a pack
     EXPECT_EQ(plain.model->headerBibleTranslation(), BibleTranslation::revisedKoreanClassic);
     EXPECT_EQ(plain.app.stored("headerBibleTranslation"), PlistValue("untouched"));
     plain.model->selectHeaderBibleTranslation(BibleTranslation::revisedKoreanClassic);
@@ -100,7 +100,7 @@ TEST(HeaderVerse, TranslationsOnOffer) {
 
 TEST(HeaderVerse, AVerseTheTranslationCannotGiveFailsAndTheOldTextStays) {
     HeaderVerseWorld w(true);
-    w.model->selectHeaderBibleTranslation(BibleTranslation::niv);   // no such file here: its load fails
+    w.model->selectHeaderBibleTranslation(BibleTranslation::niv);  // no such file here: its load fails
     ASSERT_TRUE(pumpUntil([&] { return w.state() == HeaderBibleLoadingState::Case::failed; }));
     EXPECT_EQ(w.model->headerBibleLoadingState().failureMessage(), "BibleNIV.json 자료 파일을 앱에서 찾지 못했습니다.");
     EXPECT_EQ(w.model->headerBibleVerse(), HeaderBibleVerse::builtIn());
@@ -127,7 +127,7 @@ TEST(HeaderVerse, TheRefreshAndTheLoadNeverRestartEachOtherWithoutEnd) {
         w.model->setHeaderBibleTranslation(BibleTranslation::niv);
         auto first = w.model->beginInitialSermonDataLoad();
         ASSERT_TRUE(pumpUntil([&] { return w.pack->gate.arrived() >= 1; }));
-        w.model->refreshHeaderBibleVerseTranslation();   // NIV not loaded yet: a second load
+        w.model->refreshHeaderBibleVerseTranslation();  // NIV not loaded yet: a second load
         EXPECT_EQ(w.loads, 2);
         w.pack->gate.open();
         waitFor(std::move(first));

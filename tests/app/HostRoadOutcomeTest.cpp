@@ -17,9 +17,9 @@ TEST(HostRoadOutcome, OurWindowComesForwardWhenTheRoadWroteNothing) {
     struct Row {
         const char* name;
         std::function<QString(LiveEditorWorld&)> road;
-        bool busy;               // the model's busy flag held around the road
+        bool busy;  // the model's busy flag held around the road
         const char* outcome;
-        int64_t frontAtEnd;      // who is in front as the road ends
+        int64_t frontAtEnd;  // who is in front as the road ends
         bool ourWindowAsked;
     };
     const auto paste = [](LiveEditorWorld& w) { return outcomeOf(pastePlainText(w.automation(), "창세기 1:1")); };

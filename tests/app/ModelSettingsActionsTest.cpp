@@ -152,7 +152,7 @@ TEST(SermonStyle, DerivedLayoutAndSermonFont) {
     w.model->setSermonDefaultFontName("HCR Batang");
     w.model->setSermonDefaultFontSize(3);
     EXPECT_EQ(w.model->configuredScrivelSermonFont(), (TextFont{"HCR Batang", 8}));
-    w.model->setSermonDefaultFontName("Nanum Gothic");   // not one of the host's families
+    w.model->setSermonDefaultFontName("Nanum Gothic");  // not one of the host's families
     EXPECT_EQ(w.model->configuredScrivelSermonFont(), std::nullopt);
     // The host's family that the system no longer has: none, and the setting is not rewritten.
     w.model->setSermonDefaultFontName("HCR Dotum");
@@ -207,11 +207,11 @@ TEST(SermonStyle, TemplatesPerKindKindsOnOfferAndPreparationFolders) {
     w.model->setPreparationEditingFolderIDs({gone});
     int writes = 0;
     QObject::connect(&w.app.defaults(), &UserDefaults::valueChanged, [&](const QString& key) { writes += key == "preparationEditingFolderIDs.v1"; });
-    w.model->sermonSettings().setEditingFolderShownInPreparation(gone, false);   // not in the layout: nothing happens
+    w.model->sermonSettings().setEditingFolderShownInPreparation(gone, false);  // not in the layout: nothing happens
     EXPECT_EQ(w.model->preparationEditingFolderIDs(), UuidSet{gone});
     w.model->sermonSettings().setEditingFolderShownInPreparation(known, true);
     EXPECT_EQ(w.model->preparationEditingFolderIDs(), (UuidSet{gone, known}));
-    w.model->sermonSettings().setEditingFolderShownInPreparation(known, true);   // unchanged, still written
+    w.model->sermonSettings().setEditingFolderShownInPreparation(known, true);  // unchanged, still written
     EXPECT_EQ(writes, 2);
 }
 
@@ -226,14 +226,15 @@ TEST(SessionDiagnostics, TheTextLineByLine) {
     EXPECT_EQ(w.model->sessionDiagnostics(), "퀼미어 세션 진단\n"
                                              "앱 버전: 1.0.0\n"
                                              "빌드: 1\n"
-                                             "운영체제: " + system + "\n"
-                                             "접근성(보조 기술) 권한: 허용\n"
-                                             "템플릿 저장소: 정상\n"
-                                             "작업 상태: 진행 중\n"
-                                             "템플릿 통계: 폴더 2개, 템플릿 3개\n"
-                                             "최근 보호 이벤트(최대 40개):\n"
-                                             "2026-06-16T08:53:20Z · 세션 시작\n"
-                                             "2026-06-16T08:53:20Z · 템플릿 저장 성공");
+                                             "운영체제: " +
+                                                 system + "\n"
+                                                          "접근성(보조 기술) 권한: 허용\n"
+                                                          "템플릿 저장소: 정상\n"
+                                                          "작업 상태: 진행 중\n"
+                                                          "템플릿 통계: 폴더 2개, 템플릿 3개\n"
+                                                          "최근 보호 이벤트(최대 40개):\n"
+                                                          "2026-06-16T08:53:20Z · 세션 시작\n"
+                                                          "2026-06-16T08:53:20Z · 템플릿 저장 성공");
 }
 
 TEST(SessionDiagnostics, ReportCleansVersionsAndCountsNothingBelowZero) {
@@ -248,12 +249,13 @@ TEST(SessionDiagnostics, ReportCleansVersionsAndCountsNothingBelowZero) {
     EXPECT_EQ(log.report(c), "퀼미어 세션 진단\n"
                              "앱 버전: 2.0베타x\n"
                              "빌드: 알 수 없음\n"
-                             "운영체제: " + QString(120, 'o') + "\n"
-                             "접근성(보조 기술) 권한: 확인 필요\n"
-                             "템플릿 저장소: 복구 필요\n"
-                             "작업 상태: 대기\n"
-                             "템플릿 통계: 폴더 0개, 템플릿 0개\n"
-                             "최근 보호 이벤트(최대 40개):");
+                             "운영체제: " +
+                                 QString(120, 'o') + "\n"
+                                                     "접근성(보조 기술) 권한: 확인 필요\n"
+                                                     "템플릿 저장소: 복구 필요\n"
+                                                     "작업 상태: 대기\n"
+                                                     "템플릿 통계: 폴더 0개, 템플릿 0개\n"
+                                                     "최근 보호 이벤트(최대 40개):");
     c.appVersion = QString(50, '7');
     EXPECT_TRUE(log.report(c).contains("앱 버전: " + QString(40, '7') + "\n"));
 }
@@ -300,7 +302,7 @@ TEST(PreservedAIResult, CopyAndDismiss) {
     services.localEditingHost = host;
     AppModel model(std::move(services));
     model.setStatus("이전");
-    model.copyPendingAIResult();   // nothing preserved: nothing at all
+    model.copyPendingAIResult();  // nothing preserved: nothing at all
     EXPECT_EQ(model.status(), "이전");
     model.setPendingAIText("다듬은 문장");
     model.setIsBusy(true);
@@ -313,7 +315,7 @@ TEST(PreservedAIResult, CopyAndDismiss) {
     copies = false;
     model.copyPendingAIResult();
     EXPECT_EQ(model.status(), "AI 결과를 복사하지 못했습니다. 클립보드 내용을 확인해 주세요.");
-    EXPECT_EQ(model.pendingAIText(), "다듬은 문장");   // copying keeps it
+    EXPECT_EQ(model.pendingAIText(), "다듬은 문장");  // copying keeps it
 
     const QUuid token = QUuid::createUuid();
     PendingAIProposal proposal;
@@ -322,7 +324,7 @@ TEST(PreservedAIResult, CopyAndDismiss) {
     model.setPendingAITitle("교정");
     model.setCanApplyPendingAIResult(true);
     model.setIsBusy(true);
-    model.dismissPendingAIResult();   // ignored while an operation runs
+    model.dismissPendingAIResult();  // ignored while an operation runs
     EXPECT_TRUE(model.pendingAIProposal());
     EXPECT_TRUE(host->removed.empty());
     model.setIsBusy(false);

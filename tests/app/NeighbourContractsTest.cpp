@@ -19,7 +19,7 @@ TEST(SessionDiagnosticLogContract, TimestampsNeverGoBackAndTheOldestEntriesAreDr
     log.record(SessionDiagnosticLog::Event::sessionStarted);
     log.record(SessionDiagnosticLog::Event::templateRecoveryRequired);
     ASSERT_GE(std::size_t(log.entries().size()), 2u);
-    EXPECT_EQ(log.entries()[1].timestamp, times[0]);   // the clock went back; the previous time holds
+    EXPECT_EQ(log.entries()[1].timestamp, times[0]);  // the clock went back; the previous time holds
     log.record(SessionDiagnosticLog::Event::templateSaved);
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_EQ(log.entries()[0].event, SessionDiagnosticLog::Event::templateRecoveryRequired);
@@ -31,7 +31,10 @@ TEST(SessionDiagnosticLogContract, TimestampsNeverGoBackAndTheOldestEntriesAreDr
 
 TEST(ScrivelFontCatalogContract, PreferredFamilyFollowsTheFixedOrder) {
     const auto option = [](const char* family) { return ScrivelFontOption{QString::fromUtf8(family), {}, {}}; };
-    const struct { std::vector<ScrivelFontOption> options; std::optional<QString> expected; } rows[] = {
+    const struct {
+        std::vector<ScrivelFontOption> options;
+        std::optional<QString> expected;
+    } rows[] = {
         {{}, std::nullopt},
         {{option("Apple Myungjo"), option("Nanum Gothic")}, QStringLiteral("Apple Myungjo")},
         {{option("Nanum Gothic"), option("함초롬돋움"), option("HCR Dotum")}, QStringLiteral("HCR Dotum")},
@@ -40,7 +43,7 @@ TEST(ScrivelFontCatalogContract, PreferredFamilyFollowsTheFixedOrder) {
     };
     for (const auto& row : rows) EXPECT_EQ(ScrivelFontCatalog(row.options).preferredDefaultFamilyName(), row.expected);
     EXPECT_FALSE(ScrivelFontCatalog().contains(QString()));
-    EXPECT_FALSE(ScrivelFontCatalog({option("HCR Batang")}).contains(QStringLiteral("hcr batang")));   // exact match only
+    EXPECT_FALSE(ScrivelFontCatalog({option("HCR Batang")}).contains(QStringLiteral("hcr batang")));  // exact match only
 }
 
 // One entry that is no text must not cost the user the rest of the map.

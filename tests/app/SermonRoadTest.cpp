@@ -20,8 +20,8 @@ using namespace test;
 namespace pt = pasteboard_types;
 
 const QString kFont = QStringLiteral("Noto Serif CJK KR");
-const QString kReference = QStringLiteral("[개역한글 · 요한복음 3장 16절]");   // the rendered reference form
-const QString kSermonRoadVerse = QStringLiteral("요한복음 3장 16절 본문 자리");   // generated built-in text
+const QString kReference = QStringLiteral("[개역한글 · 요한복음 3장 16절]");     // the rendered reference form
+const QString kSermonRoadVerse = QStringLiteral("요한복음 3장 16절 본문 자리");  // generated built-in text
 const QString kSent = QStringLiteral(
     "선택한 성경구절을 개역한글 역본으로 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
 
@@ -82,7 +82,7 @@ TEST(SermonRoad, TypedReferenceIsPreviewedThenPastedIntoTheHost) {
         EXPECT_TRUE(w.model->sermonPreviewText().startsWith(kReference)) << w.model->sermonPreviewText().toStdString();
         EXPECT_TRUE(w.model->sermonPreviewDisplayText().contains(kSermonRoadVerse));
         EXPECT_EQ(w.model->status(), QStringLiteral("개역한글 성경구절 자료를 찾았습니다."));
-        EXPECT_TRUE(w.desk.host.keys.events.empty());   // a preview never touches the host
+        EXPECT_TRUE(w.desk.host.keys.events.empty());  // a preview never touches the host
 
         waitFor(w.model->insertSermonMaterial(SermonMaterialKind::bible));
 
@@ -109,7 +109,7 @@ TEST(SermonRoad, HostFailuresBecomeTheStatusAlone) {
         const char* name;
         std::function<void(InsertionWorld&)> arrange;
         QString status;
-        bool userItemsKept = true;   // false: another program's copy stays
+        bool userItemsKept = true;  // false: another program's copy stays
     };
     const std::vector<Row> rows{
         {"no host running", [](InsertionWorld& d) { d.host.apps.apps = {FakeHost::ownApp()}; },

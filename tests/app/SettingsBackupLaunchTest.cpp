@@ -59,7 +59,7 @@ TEST(SettingsBackupLaunch, CheckpointThenRestore) {
 
 TEST(SettingsBackupLaunch, FailuresBecomeNoticesAndTheStartGoesOn) {
     LaunchWorld w;
-    w.defaults->set(u("sermonDefaultFontSize"), 20000.0);   // the checkpoint cannot encode this
+    w.defaults->set(u("sermonDefaultFontSize"), 20000.0);  // the checkpoint cannot encode this
     w.store.prepareDirectory();
     files::writeAtomically(w.store.filePath(SettingsBackupStore::pendingFileName), QByteArray(4194305, 'x'));
     const QString told = w.launch();
@@ -99,7 +99,7 @@ TEST(SettingsBackupLaunch, AFailedRestoreIsToldOnceAndNotTriedAgain) {
     }
     {
         LaunchWorld w;
-        w.defaults->set(u("settingsBackup.lastBuild"), u("42"));   // no checkpoint due
+        w.defaults->set(u("settingsBackup.lastBuild"), u("42"));  // no checkpoint due
         w.store.schedule(SettingsBackupStore::encode({{u("sermonDefaultFontName"), u("바탕")}}));
         const QByteArray scheduled = files::readCapped(w.store.filePath(SettingsBackupStore::pendingFileName), 1 << 22);
         test::ReadOnlyFolder readOnly(w.temp.path() + u("/support"));

@@ -15,8 +15,7 @@ const QString kSaveFailed = QStringLiteral("저장하지 못해 변경을 되돌
 QUuid id(int n) { return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
 SavedTemplate tpl(const char* name, int n) {
-    return {id(n), QString::fromUtf8(name), QStringLiteral("미리보기"), QStringLiteral("본문"), {},
-            QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc())};
+    return {id(n), QString::fromUtf8(name), QStringLiteral("미리보기"), QStringLiteral("본문"), {}, QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc())};
 }
 
 // 기도 (1: 주보 101, 주보 (2) 102), 기도 (2) (2: 광고 201), 찬양 (3)
@@ -36,7 +35,7 @@ struct World {
     std::vector<Event> eventsAfterStart() const {
         std::vector<Event> out;
         for (const auto& e : model->diagnosticLog().entries()) out.push_back(e.event);
-        out.erase(out.begin());   // sessionStarted
+        out.erase(out.begin());  // sessionStarted
         return out;
     }
     QStringList names() const {
@@ -56,7 +55,7 @@ struct World {
 struct Row {
     const char* name;
     std::function<void(AppModel&)> act;
-    const char* status;           // nullptr: unchanged
+    const char* status;  // nullptr: unchanged
     QStringList folders;
     std::optional<int> selected;  // the folder id's number
     std::vector<Event> events;
@@ -65,51 +64,31 @@ struct Row {
 TEST(TemplateEditingActions, EachActionsOutcome) {
     const QStringList seeded{"기도[주보,주보 (2)]", "기도 (2)[광고]", "찬양[]"};
     const std::vector<Row> rows{
-        {"create: trimmed and numbered on the base", [](AppModel& m) { m.templates().createFolder(QStringLiteral("  기도 \n")); },
-         "📁 기도 (3) 폴더를 만들었습니다.", {"기도[주보,주보 (2)]", "기도 (2)[광고]", "찬양[]", "기도 (3)[]"}, std::nullopt,
-         {Event::templateSaved}},
+        {"create: trimmed and numbered on the base", [](AppModel& m) { m.templates().createFolder(QStringLiteral("  기도 \n")); }, "📁 기도 (3) 폴더를 만들었습니다.", {"기도[주보,주보 (2)]", "기도 (2)[광고]", "찬양[]", "기도 (3)[]"}, std::nullopt, {Event::templateSaved}},
         {"create: blank", [](AppModel& m) { m.templates().createFolder(QStringLiteral(" \n\t")); }, "폴더 이름을 입력해 주세요.", seeded, 1, {}},
-        {"rename a folder to a sibling's name", [](AppModel& m) { m.templates().renameFolder(id(3), QStringLiteral(" 기도 ")); },
-         "비어 있거나 중복된 폴더 이름입니다.", seeded, 1, {}},
-        {"rename a folder to its own name", [](AppModel& m) { m.templates().renameFolder(id(3), QStringLiteral("찬양")); },
-         "폴더 이름을 변경했습니다.", seeded, 1, {Event::templateSaved}},
-        {"rename a missing folder", [](AppModel& m) { m.templates().renameFolder(id(9), QStringLiteral("새")); },
-         "비어 있거나 중복된 폴더 이름입니다.", seeded, 1, {}},
-        {"rename a template to a sibling's name", [](AppModel& m) { m.templates().renameTemplate(id(102), QStringLiteral("주보")); },
-         "템플릿 이름을 변경했습니다.", {"기도[주보,주보 (2)]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
-        {"rename a template to an empty name", [](AppModel& m) { m.templates().renameTemplate(id(101), QStringLiteral("  ")); }, nullptr,
-         seeded, 1, {}},
-        {"rename a template: numbered", [](AppModel& m) { m.templates().renameTemplate(id(101), QStringLiteral("주보 (2)")); },
-         "템플릿 이름을 변경했습니다.", {"기도[주보 (2) (2),주보 (2)]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
-        {"duplicate 주보 (2)", [](AppModel& m) { m.templates().duplicateTemplate(id(102), id(1)); }, "템플릿을 복제했습니다.",
-         {"기도[주보,주보 (2),주보 (2) (2)]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
-        {"duplicate 주보", [](AppModel& m) { m.templates().duplicateTemplate(id(101), id(1)); }, "템플릿을 복제했습니다.",
-         {"기도[주보,주보 (2),주보 (3)]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
+        {"rename a folder to a sibling's name", [](AppModel& m) { m.templates().renameFolder(id(3), QStringLiteral(" 기도 ")); }, "비어 있거나 중복된 폴더 이름입니다.", seeded, 1, {}},
+        {"rename a folder to its own name", [](AppModel& m) { m.templates().renameFolder(id(3), QStringLiteral("찬양")); }, "폴더 이름을 변경했습니다.", seeded, 1, {Event::templateSaved}},
+        {"rename a missing folder", [](AppModel& m) { m.templates().renameFolder(id(9), QStringLiteral("새")); }, "비어 있거나 중복된 폴더 이름입니다.", seeded, 1, {}},
+        {"rename a template to a sibling's name", [](AppModel& m) { m.templates().renameTemplate(id(102), QStringLiteral("주보")); }, "템플릿 이름을 변경했습니다.", {"기도[주보,주보 (2)]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
+        {"rename a template to an empty name", [](AppModel& m) { m.templates().renameTemplate(id(101), QStringLiteral("  ")); }, nullptr, seeded, 1, {}},
+        {"rename a template: numbered", [](AppModel& m) { m.templates().renameTemplate(id(101), QStringLiteral("주보 (2)")); }, "템플릿 이름을 변경했습니다.", {"기도[주보 (2) (2),주보 (2)]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
+        {"duplicate 주보 (2)", [](AppModel& m) { m.templates().duplicateTemplate(id(102), id(1)); }, "템플릿을 복제했습니다.", {"기도[주보,주보 (2),주보 (2) (2)]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
+        {"duplicate 주보", [](AppModel& m) { m.templates().duplicateTemplate(id(101), id(1)); }, "템플릿을 복제했습니다.", {"기도[주보,주보 (2),주보 (3)]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
         {"first folder up", [](AppModel& m) { EXPECT_FALSE(m.templates().moveFolder(id(1), ReorderDirection::up)); }, nullptr, seeded, 1, {}},
         {"last folder down", [](AppModel& m) { EXPECT_FALSE(m.templates().moveFolder(id(3), ReorderDirection::down)); }, nullptr, seeded, 1, {}},
-        {"folder down", [](AppModel& m) { EXPECT_TRUE(m.templates().moveFolder(id(1), ReorderDirection::down)); }, "폴더 순서를 변경했습니다.",
-         {"기도 (2)[광고]", "기도[주보,주보 (2)]", "찬양[]"}, 1, {Event::templateSaved}},
+        {"folder down", [](AppModel& m) { EXPECT_TRUE(m.templates().moveFolder(id(1), ReorderDirection::down)); }, "폴더 순서를 변경했습니다.", {"기도 (2)[광고]", "기도[주보,주보 (2)]", "찬양[]"}, 1, {Event::templateSaved}},
         {"folder dropped on its successor", [](AppModel& m) { m.templates().reorderFolder(id(1), id(2)); }, nullptr, seeded, 1, {}},
-        {"folder dropped on its predecessor", [](AppModel& m) { m.templates().reorderFolder(id(3), id(2)); }, "폴더 순서를 변경했습니다.",
-         {"기도[주보,주보 (2)]", "찬양[]", "기도 (2)[광고]"}, 1, {Event::templateSaved}},
+        {"folder dropped on its predecessor", [](AppModel& m) { m.templates().reorderFolder(id(3), id(2)); }, "폴더 순서를 변경했습니다.", {"기도[주보,주보 (2)]", "찬양[]", "기도 (2)[광고]"}, 1, {Event::templateSaved}},
         {"template dropped on its successor", [](AppModel& m) { m.templates().reorderTemplate(id(101), id(102), id(1)); }, nullptr, seeded, 1, {}},
-        {"template dropped on its predecessor", [](AppModel& m) { m.templates().reorderTemplate(id(102), id(101), id(1)); },
-         "템플릿 순서를 변경했습니다.", {"기도[주보 (2),주보]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
-        {"last template down", [](AppModel& m) { EXPECT_FALSE(m.templates().moveTemplate(id(102), id(1), ReorderDirection::down)); }, nullptr,
-         seeded, 1, {}},
-        {"template up", [](AppModel& m) { EXPECT_TRUE(m.templates().moveTemplate(id(102), id(1), ReorderDirection::up)); },
-         "템플릿 순서를 변경했습니다.", {"기도[주보 (2),주보]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
-        {"move a template into another folder", [](AppModel& m) { m.templates().moveTemplate(id(201), id(2), id(1)); },
-         "템플릿을 다른 폴더로 이동했습니다.", {"기도[주보,주보 (2),광고]", "기도 (2)[]", "찬양[]"}, 1, {Event::templateSaved}},
+        {"template dropped on its predecessor", [](AppModel& m) { m.templates().reorderTemplate(id(102), id(101), id(1)); }, "템플릿 순서를 변경했습니다.", {"기도[주보 (2),주보]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
+        {"last template down", [](AppModel& m) { EXPECT_FALSE(m.templates().moveTemplate(id(102), id(1), ReorderDirection::down)); }, nullptr, seeded, 1, {}},
+        {"template up", [](AppModel& m) { EXPECT_TRUE(m.templates().moveTemplate(id(102), id(1), ReorderDirection::up)); }, "템플릿 순서를 변경했습니다.", {"기도[주보 (2),주보]", "기도 (2)[광고]", "찬양[]"}, 1, {Event::templateSaved}},
+        {"move a template into another folder", [](AppModel& m) { m.templates().moveTemplate(id(201), id(2), id(1)); }, "템플릿을 다른 폴더로 이동했습니다.", {"기도[주보,주보 (2),광고]", "기도 (2)[]", "찬양[]"}, 1, {Event::templateSaved}},
         {"move into its own folder", [](AppModel& m) { m.templates().moveTemplate(id(101), id(1), id(1)); }, nullptr, seeded, 1, {}},
-        {"delete a template", [](AppModel& m) { m.templates().deleteTemplate(id(201)); }, "템플릿을 삭제했습니다.",
-         {"기도[주보,주보 (2)]", "기도 (2)[]", "찬양[]"}, 1, {Event::templateSaved}},
-        {"delete a missing template still saves", [](AppModel& m) { m.templates().deleteTemplate(id(999)); }, "템플릿을 삭제했습니다.", seeded, 1,
-         {Event::templateSaved}},
-        {"delete the selected folder", [](AppModel& m) { m.templates().deleteFolder(id(1)); }, "폴더를 삭제했습니다.",
-         {"기도 (2)[광고]", "찬양[]"}, 2, {Event::templateSaved}},
-        {"delete an unselected folder", [](AppModel& m) { m.templates().deleteFolder(id(3)); }, "폴더를 삭제했습니다.",
-         {"기도[주보,주보 (2)]", "기도 (2)[광고]"}, 1, {Event::templateSaved}},
+        {"delete a template", [](AppModel& m) { m.templates().deleteTemplate(id(201)); }, "템플릿을 삭제했습니다.", {"기도[주보,주보 (2)]", "기도 (2)[]", "찬양[]"}, 1, {Event::templateSaved}},
+        {"delete a missing template still saves", [](AppModel& m) { m.templates().deleteTemplate(id(999)); }, "템플릿을 삭제했습니다.", seeded, 1, {Event::templateSaved}},
+        {"delete the selected folder", [](AppModel& m) { m.templates().deleteFolder(id(1)); }, "폴더를 삭제했습니다.", {"기도 (2)[광고]", "찬양[]"}, 2, {Event::templateSaved}},
+        {"delete an unselected folder", [](AppModel& m) { m.templates().deleteFolder(id(3)); }, "폴더를 삭제했습니다.", {"기도[주보,주보 (2)]", "기도 (2)[광고]"}, 1, {Event::templateSaved}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -168,7 +147,7 @@ TEST(TemplateEditingActions, AnOutsideChangeIsUndoneAndLocksTheLibraryUntilRecov
     w.model->templates().createFolder(QStringLiteral("새 폴더"));
     EXPECT_EQ(w.model->status(), kSaveFailed + QStringLiteral("저장 파일이 앱 밖에서 변경되었습니다. 외부 변경을 확인한 뒤 다시 열어 주세요."));
     EXPECT_EQ(w.model->folders(), seed());
-    EXPECT_EQ(w.model->selectedFolderID(), id(1));   // the new folder is gone: the first is selected
+    EXPECT_EQ(w.model->selectedFolderID(), id(1));  // the new folder is gone: the first is selected
     EXPECT_TRUE(w.model->templateRecoveryRequired());
     EXPECT_EQ(w.eventsAfterStart(), std::vector<Event>{Event::externalTemplateChangeRejected});
 

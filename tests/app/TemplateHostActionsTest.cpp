@@ -18,8 +18,8 @@ struct TemplateHostWorld {
     LiveEditorWorld desk;
     AppModelWorld app;
     std::unique_ptr<AppModel> model;
-    std::function<void()> onCopyKey;    // runs as the host receives its copy key
-    std::function<void()> onPasteKey;   // likewise for the paste key
+    std::function<void()> onCopyKey;   // runs as the host receives its copy key
+    std::function<void()> onPasteKey;  // likewise for the paste key
     int copyKeys = 0;
 
     TemplateHostWorld(const QString& text, int64_t location, int64_t length) : desk(text, location, length) {
@@ -81,7 +81,7 @@ TEST(TemplateHostActions, TheSelectionIsSavedWithItsFormattingAndAPreview) {
         ASSERT_EQ(w.templates().size(), 1u);
         const SavedTemplate& t = w.templates().front();
         EXPECT_EQ(t.name, QStringLiteral("주보"));
-        EXPECT_EQ(t.text, row.document.mid(row.location, row.length));   // untrimmed
+        EXPECT_EQ(t.text, row.document.mid(row.location, row.length));  // untrimmed
         EXPECT_EQ(t.preview, row.preview);
         ASSERT_EQ(t.pasteboardItems.size(), 1u);
         EXPECT_EQ(t.pasteboardItems[0].dataByType.at(QStringLiteral("public.rtf")), kRtf.toUtf8());
@@ -114,7 +114,7 @@ TEST(TemplateHostActions, ABlankNameOrAnUnknownFolderTouchesNoHost) {
     waitFor(w.model->templates().saveTemplate(QStringLiteral(" "), w.folderID()));
     EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 이름을 입력해 주세요."));
     waitFor(w.model->templates().saveTemplate(QStringLiteral("주보"), w.folderID()));
-    EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 이름을 입력해 주세요."));   // dropped silently
+    EXPECT_EQ(w.model->status(), QStringLiteral("템플릿 이름을 입력해 주세요."));  // dropped silently
     EXPECT_TRUE(w.desk.host.keys.events.empty());
     EXPECT_TRUE(w.templates().empty());
 }

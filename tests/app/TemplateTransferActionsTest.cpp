@@ -26,8 +26,7 @@ const QString kRestored = QStringLiteral("백업에서 템플릿을 복구했습
 QUuid transferId(int n) { return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
 SavedTemplate transferTemplate(const QString& name, int n) {
-    return {transferId(n), name, QStringLiteral("미리보기"), QStringLiteral("본문"), {},
-            QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc())};
+    return {transferId(n), name, QStringLiteral("미리보기"), QStringLiteral("본문"), {}, QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc())};
 }
 
 TemplateFolderList transferSeed() {
@@ -61,7 +60,7 @@ struct TransferWorld {
     std::vector<Event> events() const {
         std::vector<Event> out;
         for (const auto& e : model->diagnosticLog().entries()) out.push_back(e.event);
-        out.erase(out.begin());   // sessionStarted
+        out.erase(out.begin());  // sessionStarted
         return out;
     }
     bool pending() const {
@@ -186,7 +185,7 @@ TEST(TemplateTransferActions, ImportGuardsAndRefusals) {
     w.model->setIsBusy(true);
     w.model->templates().importTemplateLibrary(w.file("five.json"));
     EXPECT_EQ(w.model->status(), QStringLiteral("진행 중인 작업이 끝난 뒤 다시 불러와 주세요."));
-    w.model->templates().confirmTemplateLibraryImport();   // silent while busy
+    w.model->templates().confirmTemplateLibraryImport();  // silent while busy
     EXPECT_EQ(w.model->status(), QStringLiteral("진행 중인 작업이 끝난 뒤 다시 불러와 주세요."));
     w.model->setTemplateRecoveryRequired(true);
     w.model->templates().importTemplateLibrary(w.file("five.json"));
@@ -224,14 +223,14 @@ TEST(TemplateTransferActions, AConfirmHittingAnOutsideChangeStaysPendingUntilARe
 
 TEST(TemplateTransferActions, ReloadOutcomes) {
     {
-        TransferWorld w;   // no recovery needed: nothing happens
+        TransferWorld w;  // no recovery needed: nothing happens
         w.model->setStatus(QStringLiteral("이전"));
         w.model->templates().reloadTemplatesFromDisk();
         EXPECT_EQ(w.model->status(), QStringLiteral("이전"));
         EXPECT_TRUE(w.events().empty());
     }
     {
-        TransferWorld w(QByteArray("[]"));   // an empty library fails like a damaged one
+        TransferWorld w(QByteArray("[]"));  // an empty library fails like a damaged one
         ASSERT_TRUE(w.model->templateRecoveryRequired());
         w.model->templates().reloadTemplatesFromDisk();
         EXPECT_EQ(w.model->status(), kReloadFailed);
@@ -254,7 +253,7 @@ TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHa
     TransferWorld w;
     const QString backup = w.write("backup.json", fiveTemplateBackup());
     w.dialogs->openAnswers = {backup, backup};
-    w.model->templates().restoreTemplatesFromBackup();   // no recovery needed: no panel
+    w.model->templates().restoreTemplatesFromBackup();  // no recovery needed: no panel
     EXPECT_TRUE(w.dialogs->openShown.empty());
 
     w.changeBehind();
@@ -296,7 +295,7 @@ TEST(TemplateTransferActions, RestoreIsRefusedAfterAnOutsideChangeUntilAReloadHa
 // the panel (whose filter shows such backups too), and a cancel does nothing.
 TEST(TemplateTransferActions, RestoreOffersTheAutomaticBackupWithItsDate) {
     const auto damagedWithBackup = [](TransferWorld& w) {
-        w.changeBehind();   // the library written over by something else: damaged
+        w.changeBehind();  // the library written over by something else: damaged
         w.model.reset();
         AppServices s = w.world.services();
         s.dialogs = w.dialogs;
@@ -348,7 +347,7 @@ TEST(TemplateTransferActions, RestoreOffersTheAutomaticBackupWithItsDate) {
         w.dialogs->choiceAnswers = {AlertChoice::cancel, AlertChoice::otherButton};
         w.dialogs->openAnswers = {picked};
         w.model->setStatus(QStringLiteral("이전"));
-        w.model->templates().restoreTemplatesFromBackup();   // cancelled: nothing
+        w.model->templates().restoreTemplatesFromBackup();  // cancelled: nothing
         EXPECT_EQ(w.model->status(), QStringLiteral("이전"));
         EXPECT_TRUE(w.dialogs->openShown.empty());
         EXPECT_EQ(w.libraryBytes(), QByteArray("{ damaged"));
@@ -436,7 +435,7 @@ TEST(TemplateTransferActions, RestoreChecksBusyAfterThePanelAndRefusesOversizedB
     {
         QFile f(huge);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(qint64(1536) << 20));   // sparse 1.5 GiB
+        ASSERT_TRUE(f.resize(qint64(1536) << 20));  // sparse 1.5 GiB
     }
     w.dialogs->openAnswers = {w.write("backup.json", fiveTemplateBackup())};
     w.dialogs->whileOpen = [&] { w.model->setIsBusy(true); };
@@ -455,7 +454,7 @@ TEST(TemplateTransferActions, RestoreChecksBusyAfterThePanelAndRefusesOversizedB
     EXPECT_EQ(w.libraryBytes(), QByteArray("{"));
     QFile::remove(huge);
 
-    w.model->templates().restoreTemplatesFromBackup();   // cancelled: nothing
+    w.model->templates().restoreTemplatesFromBackup();  // cancelled: nothing
     EXPECT_EQ(w.events().back(), Event::templateRecoveryFailed);
     EXPECT_EQ(w.events().size(), 2u);
 }

@@ -31,7 +31,7 @@ TEST(UnsavedSettings, AQuitQuestionNamesWhatWouldBeLostAndWhy) {
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/config");
     auto defaults = openFileUserDefaults(QStringLiteral("kr.test.app"), folder);
-    EXPECT_FALSE(unsavedSettingsQuestion(*defaults, folder));   // all written
+    EXPECT_FALSE(unsavedSettingsQuestion(*defaults, folder));  // all written
 
     // A folder where the writers' lock file goes: nothing can be written.
     QDir().mkpath(folder + QStringLiteral("/kr.test.app.plist.lock"));

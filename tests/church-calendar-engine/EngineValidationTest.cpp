@@ -13,7 +13,7 @@ using namespace cc_test;
 
 namespace {
 
-using Outcome = std::variant<std::monostate, CCCalendarError, CCReferenceError>;   // monostate: built
+using Outcome = std::variant<std::monostate, CCCalendarError, CCReferenceError>;  // monostate: built
 
 Outcome build(const CCCalendarData& data, const QTimeZone& zone = CCCalendarEngine::seoulTimeZone()) {
     try {
@@ -199,7 +199,7 @@ TEST(CalendarEngineValidation, EachRuleAndItsMessage) {
          invalidData(u8"Source rows omitted")},
         {"the first Sunday left out",
          [](CCCalendarData& d) {
-             first(d).date = {2026, 1, 1};   // its row stays in use
+             first(d).date = {2026, 1, 1};  // its row stays in use
          },
          invalidData(u8"Sunday omitted: 2026-01-04")},
         {"the last Sunday left out", [](CCCalendarData& d) { d.days[51].date = {2026, 12, 31}; },
@@ -231,7 +231,7 @@ TEST(CalendarEngineValidation, EachRuleAndItsMessage) {
 
 TEST(CalendarEngineValidation, SundaysDoNotDependOnTheZone) {
     auto missing = validYear();
-    missing.days[10].date = {2026, 3, 16};   // Sunday 2026-03-15 left out
+    missing.days[10].date = {2026, 3, 16};  // Sunday 2026-03-15 left out
     for (const char* id : {"Asia/Seoul", "UTC", "Pacific/Kiritimati", "Pacific/Pago_Pago", "America/Santiago"}) {
         const QTimeZone zone(id);
         ASSERT_TRUE(zone.isValid()) << id;
@@ -249,7 +249,7 @@ TEST(CalendarEngineValidation, SeoulTimeZoneComesFromTheZoneDatabase) {
 
 TEST(CalendarEngineValidation, AvailableObservancesLeadWithTheBuiltInOnesAndKeepTheFirstOfEachID) {
     auto d = validYear();
-    d.days[sundayIndex(4, 5)].baseObservanceID = "easter";   // built in: nothing new
+    d.days[sundayIndex(4, 5)].baseObservanceID = "easter";  // built in: nothing new
     d.days[sundayIndex(4, 5)].commemorations = {CCObservance("dawn", q(u8"새벽"))};
     auto& allSaints = d.days[sundayIndex(11, 1)];
     allSaints.baseSeason = q(u8"모든 성도 주일");

@@ -39,7 +39,7 @@ const char8_t* const kYear = u8R"json({
 QString mutated(const char* from, const char* to) {
     QString s = q(kYear);
     const QString a = QString::fromUtf8(from);
-    EXPECT_EQ(s.count(a), 1) << from;   // every edit names one place
+    EXPECT_EQ(s.count(a), 1) << from;  // every edit names one place
     return s.replace(a, QString::fromUtf8(to));
 }
 
@@ -213,7 +213,7 @@ TEST(CalendarRecords, IntegrityRecord) {
     EXPECT_EQ(r.schemaVersion, 1);
     EXPECT_EQ(r.file, "calendar-2026.json");
     EXPECT_EQ(r.byteCount, 1234);
-    EXPECT_EQ(r.sha256, "ABCDEF");   // kept as written; the comparison is the loader's
+    EXPECT_EQ(r.sha256, "ABCDEF");  // kept as written; the comparison is the loader's
     const struct {
         const char* json;
         const char* error;

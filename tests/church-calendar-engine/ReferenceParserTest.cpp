@@ -76,10 +76,7 @@ TEST(ReferenceParser, ReadsVersesChaptersAndPartsInOrder) {
         {u8"시편 1, 3", {{u8"시편 1, 3", {q(u8"Ps 시편 1-1"), q(u8"Ps 시편 1:3-1:3")}, {}}}},
         {u8"시편 119:, 1-8", {{u8"시편 119:, 1-8", {q(u8"Ps 시편 119:1-119:8")}, {}}}},
         // After a chapter is known a bare range is verses of it; "N:" switches the chapter.
-        {u8"시편 23, 2:4, 5-6, 7:, 1", {{u8"시편 23, 2:4, 5-6, 7:, 1",
-                                        {q(u8"Ps 시편 23-23"), q(u8"Ps 시편 2:4-2:4"), q(u8"Ps 시편 2:5-2:6"),
-                                         q(u8"Ps 시편 7:1-7:1")},
-                                        {}}}},
+        {u8"시편 23, 2:4, 5-6, 7:, 1", {{u8"시편 23, 2:4, 5-6, 7:, 1", {q(u8"Ps 시편 23-23"), q(u8"Ps 시편 2:4-2:4"), q(u8"Ps 시편 2:5-2:6"), q(u8"Ps 시편 7:1-7:1")}, {}}}},
         // Empty parts are skipped.
         {u8"창세기 1:1,,5,", {{u8"창세기 1:1,,5,", {q(u8"Gen 창세기 1:1-1:1"), q(u8"Gen 창세기 1:5-1:5")}, {}}}},
         // Leading zeros are ordinary digits.
@@ -106,16 +103,11 @@ TEST(ReferenceParser, ThreeDashesAreAccepted) {
 TEST(ReferenceParser, PartialVersesAndParenthesesAddTheirNoticesOnceInOrder) {
     const GoodRow rows[] = {
         {u8"마가복음 1:1-8a", {{u8"마가복음 1:1-8a", {q(u8"Mark 마가복음 1:1-1:8+")}, {kPartial}}}},
-        {u8"마가복음 1:1b-8a, 10c, 12", {{u8"마가복음 1:1b-8a, 10c, 12",
-                                          {q(u8"Mark 마가복음 1:1-1:8+"), q(u8"Mark 마가복음 1:10-1:10+"),
-                                           q(u8"Mark 마가복음 1:12-1:12")},
-                                          {kPartial}}}},
+        {u8"마가복음 1:1b-8a, 10c, 12", {{u8"마가복음 1:1b-8a, 10c, 12", {q(u8"Mark 마가복음 1:1-1:8+"), q(u8"Mark 마가복음 1:10-1:10+"), q(u8"Mark 마가복음 1:12-1:12")}, {kPartial}}}},
         {u8"이사야 9:1-7 (8-10)", {{u8"이사야 9:1-7 (8-10)", {q(u8"Isa 이사야 9:1-9:7")}, {kParentheses}}}},
         {u8"이사야 9:2a-7 (8-10)", {{u8"이사야 9:2a-7 (8-10)", {q(u8"Isa 이사야 9:2-9:7+")}, {kParentheses, kPartial}}}},
         // A parenthesised group that stands alone between commas leaves an empty part.
-        {u8"시편 23:1-3, (4-5), 6", {{u8"시편 23:1-3, (4-5), 6",
-                                       {q(u8"Ps 시편 23:1-23:3"), q(u8"Ps 시편 23:6-23:6")},
-                                       {kParentheses}}}},
+        {u8"시편 23:1-3, (4-5), 6", {{u8"시편 23:1-3, (4-5), 6", {q(u8"Ps 시편 23:1-23:3"), q(u8"Ps 시편 23:6-23:6")}, {kParentheses}}}},
     };
     for (const auto& row : rows) expectParses(row);
 }
@@ -159,8 +151,8 @@ TEST(ReferenceParser, RejectsWhatTheGrammarDoesNotAllow) {
         {u8"창세기 1:0", kInvalid, u8"창세기 1:0"},
         {u8"시편 0", kInvalid, u8"시편 0"},
         {u8"창세기 1:1 - 5", kInvalid, u8"창세기 1:1 - 5"},
-        {u8"창세기 1:1\u20145", kInvalid, u8"창세기 1:1\u20145"},   // em dash
-        {u8"창세기 1:1\uFF0D5", kInvalid, u8"창세기 1:1\uFF0D5"},   // full-width hyphen
+        {u8"창세기 1:1\u20145", kInvalid, u8"창세기 1:1\u20145"},  // em dash
+        {u8"창세기 1:1\uFF0D5", kInvalid, u8"창세기 1:1\uFF0D5"},  // full-width hyphen
         {u8"창세기 1:1A", kInvalid, u8"창세기 1:1A"},
         {u8"마가복음 1:1d", kInvalid, u8"마가복음 1:1d"},
         {u8"창세기 1:1; 2", kInvalid, u8"창세기 1:1; 2"},
@@ -170,7 +162,7 @@ TEST(ReferenceParser, RejectsWhatTheGrammarDoesNotAllow) {
         {u8"이사야 9:1-7 ((8))", kInvalid, u8"이사야 9:1-7 ((8))"},
         {u8"이사야 9:1-7 8)", kInvalid, u8"이사야 9:1-7 8)"},
         {u8"이사야 9:1-7 )8(", kInvalid, u8"이사야 9:1-7 )8("},
-        {u8"시편 (23)", kInvalid, u8"시편 (23)"},   // nothing but a parenthesised group
+        {u8"시편 (23)", kInvalid, u8"시편 (23)"},  // nothing but a parenthesised group
         {u8"시편 1:, 2:", kInvalid, u8"시편 1:, 2:"},
         // An error names the whole notation, also when a later alternative fails.
         {u8"마태복음 5:1-12 혹은 5:1-10", kInvalid, u8"마태복음 5:1-12 혹은 5:1-10"},
@@ -187,14 +179,14 @@ TEST(ReferenceParser, RejectsWhatTheGrammarDoesNotAllow) {
 // A number that does not convert must never leave a range that silently differs from the text.
 TEST(ReferenceParser, NumbersThatDoNotConvertFailInEveryPosition) {
     const BadRow rows[] = {
-        {u8"창세기 \uFF11:1", kInvalid, u8"창세기 \uFF11:1"},                    // full-width start chapter
-        {u8"창세기 1:\uFF11", kInvalid, u8"창세기 1:\uFF11"},                    // start verse
-        {u8"창세기 1:1-\uFF12:5", kInvalid, u8"창세기 1:1-\uFF12:5"},            // end chapter
-        {u8"창세기 1:1-\uFF15", kInvalid, u8"창세기 1:1-\uFF15"},                // end verse
-        {u8"시편 \uFF12\uFF13", kInvalid, u8"시편 \uFF12\uFF13"},                // whole chapter
-        {u8"시편 1-\uFF13", kInvalid, u8"시편 1-\uFF13"},                        // last whole chapter
-        {u8"시편 \uFF11:, 1-8", kInvalid, u8"시편 \uFF11:, 1-8"},               // chapter prefix
-        {u8"창세기 1:\u0661", kInvalid, u8"창세기 1:\u0661"},                    // Arabic-Indic digit
+        {u8"창세기 \uFF11:1", kInvalid, u8"창세기 \uFF11:1"},          // full-width start chapter
+        {u8"창세기 1:\uFF11", kInvalid, u8"창세기 1:\uFF11"},          // start verse
+        {u8"창세기 1:1-\uFF12:5", kInvalid, u8"창세기 1:1-\uFF12:5"},  // end chapter
+        {u8"창세기 1:1-\uFF15", kInvalid, u8"창세기 1:1-\uFF15"},      // end verse
+        {u8"시편 \uFF12\uFF13", kInvalid, u8"시편 \uFF12\uFF13"},      // whole chapter
+        {u8"시편 1-\uFF13", kInvalid, u8"시편 1-\uFF13"},              // last whole chapter
+        {u8"시편 \uFF11:, 1-8", kInvalid, u8"시편 \uFF11:, 1-8"},      // chapter prefix
+        {u8"창세기 1:\u0661", kInvalid, u8"창세기 1:\u0661"},          // Arabic-Indic digit
         {u8"창세기 1:1-\u0665", kInvalid, u8"창세기 1:1-\u0665"},
         {u8"창세기 9223372036854775808:1", kInvalid, u8"창세기 9223372036854775808:1"},
         {u8"창세기 1:9223372036854775808", kInvalid, u8"창세기 1:9223372036854775808"},
@@ -234,10 +226,22 @@ TEST(BibleBooks, HoldsTheSixtySixBooksOfTheTable) {
         const char8_t* korean;
         const char* osis;
     } rows[] = {
-        {u8"창세기", "Gen"}, {u8"룻기", "Ruth"}, {u8"사무엘상", "1Sam"}, {u8"열왕기하", "2Kgs"},
-        {u8"역대상", "1Chr"}, {u8"시편", "Ps"}, {u8"아가", "Song"}, {u8"예레미야애가", "Lam"},
-        {u8"오바댜", "Obad"}, {u8"말라기", "Mal"}, {u8"사도행전", "Acts"}, {u8"데살로니가전서", "1Thess"},
-        {u8"빌레몬서", "Phlm"}, {u8"야고보서", "Jas"}, {u8"요한삼서", "3John"}, {u8"요한계시록", "Rev"},
+        {u8"창세기", "Gen"},
+        {u8"룻기", "Ruth"},
+        {u8"사무엘상", "1Sam"},
+        {u8"열왕기하", "2Kgs"},
+        {u8"역대상", "1Chr"},
+        {u8"시편", "Ps"},
+        {u8"아가", "Song"},
+        {u8"예레미야애가", "Lam"},
+        {u8"오바댜", "Obad"},
+        {u8"말라기", "Mal"},
+        {u8"사도행전", "Acts"},
+        {u8"데살로니가전서", "1Thess"},
+        {u8"빌레몬서", "Phlm"},
+        {u8"야고보서", "Jas"},
+        {u8"요한삼서", "3John"},
+        {u8"요한계시록", "Rev"},
     };
     for (const auto& row : rows) EXPECT_EQ(table.value(q(row.korean)), QString::fromLatin1(row.osis));
     for (const char8_t* notBook : {u8"요한1서", u8"창", u8"Genesis", u8"시편 ", u8"요한 계시록"})

@@ -190,7 +190,7 @@ TEST(CalendarSnapshot, MidnightsAndLocalDates) {
         {seoul(2026, 3, 9, 15, 0), seoul(2026, 3, 10, 0, 0)},
         {seoul(2026, 3, 10, 0, 0), seoul(2026, 3, 11, 0, 0)},
         {seoul(2026, 3, 10, 23, 59, 59), seoul(2026, 3, 11, 0, 0)},
-        {QDateTime(QDate(2026, 12, 31), QTime(15, 0), Qt::UTC), seoul(2027, 1, 2, 0, 0)},   // already 1 January in Seoul
+        {QDateTime(QDate(2026, 12, 31), QTime(15, 0), Qt::UTC), seoul(2027, 1, 2, 0, 0)},  // already 1 January in Seoul
     };
     for (const auto& row : rows) {
         const QDateTime next = engine.nextRefreshDate(row.after);

@@ -61,7 +61,7 @@ TEST(CalendarVocabulary, RawValuesMatchOnlyExactly) {
 
 TEST(CalendarVocabulary, AllCasesInTableOrder) {
     EXPECT_EQ(allCases<CCReadingKind>(), (std::vector{CCReadingKind::first, CCReadingKind::psalm,
-                                                        CCReadingKind::epistle, CCReadingKind::gospel}));
+                                                      CCReadingKind::epistle, CCReadingKind::gospel}));
     EXPECT_EQ(allCases<CCDisplayMode>(), (std::vector{CCDisplayMode::all, CCDisplayMode::important}));
     EXPECT_EQ(allCases<CCVerseMode>(), (std::vector{CCVerseMode::existing, CCVerseMode::lectionary}));
     EXPECT_EQ(allCases<CCLiturgicalColor>(),
@@ -86,9 +86,7 @@ TEST(CalendarVocabulary, DisplayNamesAndBorders) {
         CCLiturgicalColor color;
         const char8_t* name;
         bool border;
-    } colors[] = {{CCLiturgicalColor::white, u8"흰색", true},      {CCLiturgicalColor::green, u8"녹색", false},
-                  {CCLiturgicalColor::purple, u8"보라색", false},  {CCLiturgicalColor::red, u8"적색", false},
-                  {CCLiturgicalColor::black, u8"검정색", false},   {CCLiturgicalColor::notProvided, u8"미제공", false}};
+    } colors[] = {{CCLiturgicalColor::white, u8"흰색", true}, {CCLiturgicalColor::green, u8"녹색", false}, {CCLiturgicalColor::purple, u8"보라색", false}, {CCLiturgicalColor::red, u8"적색", false}, {CCLiturgicalColor::black, u8"검정색", false}, {CCLiturgicalColor::notProvided, u8"미제공", false}};
     for (const auto& row : colors) {
         EXPECT_EQ(displayName(row.color), q(row.name));
         EXPECT_EQ(requiresBorder(row.color), row.border) << rawValue(row.color).toStdString();
@@ -104,14 +102,16 @@ TEST(CalendarVocabulary, DateTextsAndOrder) {
         {{2026, 1, 4}, "2026-01-04", "2026.01.04"},
         {{12345, 11, 30}, "12345-11-30", "12345.11.30"},
         {{5, 3, 9}, "0005-03-09", "0005.03.09"},
-        {{2026, 2, 30}, "2026-02-30", "2026.02.30"},   // any three numbers make a value
+        {{2026, 2, 30}, "2026-02-30", "2026.02.30"},  // any three numbers make a value
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.date.description(), QString::fromLatin1(row.description));
         EXPECT_EQ(row.date.displayString(), QString::fromLatin1(row.display));
     }
     const std::pair<CCLocalDate, CCLocalDate> ascending[] = {
-        {{2026, 12, 31}, {2027, 1, 1}}, {{2026, 3, 9}, {2026, 3, 10}}, {{2026, 2, 28}, {2026, 3, 1}},
+        {{2026, 12, 31}, {2027, 1, 1}},
+        {{2026, 3, 9}, {2026, 3, 10}},
+        {{2026, 2, 28}, {2026, 3, 1}},
         {{-1, 12, 31}, {0, 1, 1}},
     };
     for (const auto& [a, b] : ascending) {

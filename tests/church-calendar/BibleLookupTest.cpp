@@ -275,8 +275,7 @@ TEST(CalendarBibleAdapter, FirstVerse) {
     const auto single = adapter.lookupFirstVerse(range("John", u(u8"요한복음"), 3, 16, 3, 18), krv);
     ASSERT_TRUE(single.availableResult());
     EXPECT_EQ(*single.availableResult(),
-              (ChurchCalendarBibleLookupResult{u(u8"요한복음 3:16"), krv, u(u8"개역한글"), u(u8"하나님이 세상을 이처럼 사랑하사"),
-                                               ChurchCalendarBiblePresentation::preview, {}, true}));
+              (ChurchCalendarBibleLookupResult{u(u8"요한복음 3:16"), krv, u(u8"개역한글"), u(u8"하나님이 세상을 이처럼 사랑하사"), ChurchCalendarBiblePresentation::preview, {}, true}));
 
     // Verse 1 is merged with verse 2 into one numbered unit.
     const auto merged = adapter.lookupFirstVerse(range("Matt", u(u8"마태복음"), 5, 1, 5, 3), krv);

@@ -10,7 +10,7 @@
 #include <deque>
 #include <ostream>
 
-#include "CalendarTestSupport.h"   // readable output of the calendar tests
+#include "CalendarTestSupport.h"  // readable output of the calendar tests
 
 namespace qm::test {
 
@@ -27,7 +27,7 @@ struct PreferencesWorld {
     std::unique_ptr<UserDefaults> defaults = makeMemoryUserDefaults();
     NotificationHub hub;
     ChurchCalendarPreferencesStore store = ChurchCalendarPreferencesStore::overDefaults(*defaults, &hub);
-    QStringList posted;   // the names, in order
+    QStringList posted;  // the names, in order
     PreferencesWorld() {
         QObject::connect(&hub, &NotificationHub::posted, [this](const QString& name, const QVariantMap&) { posted << name; });
     }

@@ -55,7 +55,7 @@ TEST(HeaderBibleLayoutPreference, Migration) {
         Layout::migrate(*defaults, ref, name, original);
         Layout::migrate(*defaults, ref, name, original);
         EXPECT_EQ(defaults->stringValue(key), r.expectedAtKey);
-        EXPECT_EQ(defaults->stringValue(legacy), r.atLegacy);   // the legacy entry stays
+        EXPECT_EQ(defaults->stringValue(legacy), r.atLegacy);  // the legacy entry stays
     }
 }
 
@@ -118,4 +118,3 @@ TEST(HeaderBibleDisplay, Clamps) {
     EXPECT_EQ(s.translationSize, 11);
     EXPECT_EQ(s.fontName, u(u8"나눔명조"));
 }
-

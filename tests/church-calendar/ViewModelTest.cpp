@@ -156,8 +156,7 @@ TEST(CalendarViewModel, CompatibilityWithoutRangesOrKnownTranslation) {
         VM::compatibilityResult(available, CCBibleRequest(u(u8"개역한글"), {CCReadingRange("Ps", u(u8"시편"), 23, {}, 23, {}, false)}));
     EXPECT_EQ(whole.reading()->preview.unavailableResult()->reference, u(u8"시편 23:1"));
     EXPECT_EQ(whole.reading()->full,
-              (ChurchCalendarBibleLookupResult{u(u8"성서일과"), BibleTranslation::revisedKoreanClassic, u(u8"개역한글"), u(u8"본문"),
-                                               ChurchCalendarBiblePresentation::full, {}, true}));
+              (ChurchCalendarBibleLookupResult{u(u8"성서일과"), BibleTranslation::revisedKoreanClassic, u(u8"개역한글"), u(u8"본문"), ChurchCalendarBiblePresentation::full, {}, true}));
 }
 
 TEST(CalendarViewModel, AllReadingsTogether) {
@@ -167,9 +166,9 @@ TEST(CalendarViewModel, AllReadingsTogether) {
     EXPECT_EQ(selection.status, CCReadingSelectionStatus::selected);
     EXPECT_EQ(selection.notation, u(u8"구약·사도행전: 출애굽기 17:1-7\n시편: 시편 95\n서신서: 로마서 5:1-11\n복음서: 요한복음 4:5-42"));
     EXPECT_EQ(selection.ranges, (QList<CCReadingRange>{CCReadingRange("Exod", u(u8"출애굽기"), 17, 1, 17, 7, false),
-                                                        CCReadingRange("Ps", u(u8"시편"), 95, {}, 95, {}, false),
-                                                        CCReadingRange("Rom", u(u8"로마서"), 5, 1, 5, 11, false),
-                                                        CCReadingRange("John", u(u8"요한복음"), 4, 5, 4, 42, false)}));
+                                                       CCReadingRange("Ps", u(u8"시편"), 95, {}, 95, {}, false),
+                                                       CCReadingRange("Rom", u(u8"로마서"), 5, 1, 5, 11, false),
+                                                       CCReadingRange("John", u(u8"요한복음"), 4, 5, 4, 42, false)}));
     ASSERT_EQ(w.provider->calls.size(), 1u);
     EXPECT_EQ(w.provider->calls[0].request.ranges, selection.ranges);
 }
@@ -290,7 +289,7 @@ TEST(CalendarLoading, PackCopyOnlyWhenBothResourcesAreThere) {
     PackWorld w;
     EXPECT_EQ(w.easterSeason(ScrivelBaseCalendar::load(NoPackResources())), u(u8"부활주일"));
     w.pack.base[QStringLiteral("calendar-2026")] = w.dir.filePath(QStringLiteral("calendar-2026.json"));
-    EXPECT_EQ(w.easterSeason(ScrivelBaseCalendar::load(w.pack)), u(u8"부활주일"));   // no integrity: built in
+    EXPECT_EQ(w.easterSeason(ScrivelBaseCalendar::load(w.pack)), u(u8"부활주일"));  // no integrity: built in
     w.pack.base[QStringLiteral("integrity")] = w.dir.filePath(QStringLiteral("integrity.json"));
     const CCCalendarEngine fromPack = ScrivelBaseCalendar::load(w.pack);
     EXPECT_EQ(w.easterSeason(fromPack), u(u8"팩의 부활주일"));

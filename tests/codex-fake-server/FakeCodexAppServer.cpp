@@ -105,10 +105,7 @@ int transportMode(int argc, char** argv) {
         if (n > 0) err[n] = 0;
         struct sigaction pipeAction {};
         ::sigaction(SIGPIPE, nullptr, &pipeAction);
-        QJsonObject report{{"arguments", args}, {"environment", env}, {"cwd", QString::fromLocal8Bit(cwd)},
-                           {"stderr", QString::fromLocal8Bit(err)},
-                           {"sigpipeDefault", pipeAction.sa_handler == SIG_DFL},
-                           {"fd3Open", ::fcntl(3, F_GETFD) != -1}};
+        QJsonObject report{{"arguments", args}, {"environment", env}, {"cwd", QString::fromLocal8Bit(cwd)}, {"stderr", QString::fromLocal8Bit(err)}, {"sigpipeDefault", pipeAction.sa_handler == SIG_DFL}, {"fd3Open", ::fcntl(3, F_GETFD) != -1}};
         writeAll(QJsonDocument(report).toJson(QJsonDocument::Compact) + '\n');
         waitForEndOfInput();
         return 0;
@@ -151,7 +148,7 @@ int appServerMode() {
         log.flush();
         const QJsonObject message = QJsonDocument::fromJson(bytes).object();
         const QString method = message["method"].toString();
-        if (!message.contains("id")) continue;   // notifications and our refusals need no answer
+        if (!message.contains("id")) continue;  // notifications and our refusals need no answer
         if (method.isEmpty()) continue;
         const QJsonValue id = message["id"];
         QJsonObject step;

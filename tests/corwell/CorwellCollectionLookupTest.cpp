@@ -63,9 +63,9 @@ CorwellSermonError loadError(const ResourceBundle& bundle, std::shared_ptr<const
 
 struct OrderRow {
     const char* name;
-    std::vector<const char*> bundleFolders;   // where the bundle holds a copy ("" = root)
+    std::vector<const char*> bundleFolders;  // where the bundle holds a copy ("" = root)
     bool packHasCopy;
-    const char* expected;                     // marker of the copy read
+    const char* expected;  // marker of the copy read
 };
 
 void PrintTo(const OrderRow& row, std::ostream* os) { *os << row.name; }
@@ -124,7 +124,10 @@ TEST(CollectionLookup, NoCopyAnywhereIsMissing) {
 }
 
 TEST(CollectionLookup, UnreadableCopyIsNotPassedOverForTheNext) {
-    struct Row { const char* name; std::function<void(TemporaryResourceBundle&)> make; };
+    struct Row {
+        const char* name;
+        std::function<void(TemporaryResourceBundle&)> make;
+    };
     const Row rows[] = {
         {"not JSON", [](TemporaryResourceBundle& b) { b.write("SermonData/CorwellSermons.json", "not json"); }},
         {"a folder", [](TemporaryResourceBundle& b) { QDir().mkpath(b.rootPath() + "/SermonData/CorwellSermons.json"); }},

@@ -17,7 +17,7 @@ namespace {
 struct ValidationRow {
     const char* name;
     std::function<void(CorwellSermonLibrary&)> change;
-    const char* detail;   // nullptr: the collection passes
+    const char* detail;  // nullptr: the collection passes
 };
 
 void PrintTo(const ValidationRow& row, std::ostream* os) { *os << row.name; }
@@ -68,7 +68,7 @@ const ValidationRow kRows[] = {
          for (auto& v : l.sourceVolumes) v.pageCount = 0;
          l.sourceVolumes[0].pageCount = std::numeric_limits<int64_t>::max();
          l.sourceVolumes[1].pageCount = std::numeric_limits<int64_t>::max();
-         l.sourceVolumes[2].pageCount = 2682;   // the three add up to 2^64 + 2680
+         l.sourceVolumes[2].pageCount = 2682;  // the three add up to 2^64 + 2680
      },
      kVolumes},
     {"sermon 17 pages 30 then 29",
@@ -100,7 +100,7 @@ const ValidationRow kRows[] = {
      [](CorwellSermonLibrary& l) {
          sermonIn(l, 17).koreanTitle.clear();
          sermonIn(l, 5).koreanTitle.clear();
-         std::swap(sermonIn(l, 17), sermonIn(l, 5));   // 17 now stands where 5 stood
+         std::swap(sermonIn(l, 17), sermonIn(l, 5));  // 17 now stands where 5 stood
      },
      kSermon17},
     {"sermons in another order pass",
@@ -149,7 +149,7 @@ void removeKey(json::JsonValue& object, const QString& key) {
 struct DecodeRow {
     const char* name;
     std::function<void(json::JsonValue&)> change;
-    const char* path;   // key path of the decoding error
+    const char* path;  // key path of the decoding error
 };
 
 void PrintTo(const DecodeRow& row, std::ostream* os) { *os << row.name; }

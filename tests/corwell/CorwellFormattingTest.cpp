@@ -40,7 +40,11 @@ CorwellSermon thanksSermon() {
 }
 
 TEST(ReadingHeader, LinesOfTheExampleSermonAndItsShorterForms) {
-    struct Row { const char* name; std::function<void(CorwellSermon&)> change; const char* header; };
+    struct Row {
+        const char* name;
+        std::function<void(CorwellSermon&)> change;
+        const char* header;
+    };
     const Row rows[] = {
         {"all four lines", [](CorwellSermon&) {},
          "<코웰설교전집> [설교12]\n\n제목: 기도의 응답(Prayer Heard, Prayer Answered)\n\n본문: 서로 기도하라 [야고보서 5장 16절]"
@@ -67,11 +71,14 @@ TEST(ReadingHeader, LinesOfTheExampleSermonAndItsShorterForms) {
 }
 
 TEST(RenderedBody, RomanNumeralLinesBecomeChapterHeadings) {
-    struct Row { const char16_t* text; const char16_t* rendered; };
+    struct Row {
+        const char16_t* text;
+        const char16_t* rendered;
+    };
     const Row rows[] = {
         {u"IV", u"<IV장>"},
-        {u"  \u216B\t", u"  <XII장>\t"},                       // Ⅻ between two spaces and a tab
-        {u"\u2173", u"<IV장>"},                                 // ⅳ
+        {u"  \u216B\t", u"  <XII장>\t"},  // Ⅻ between two spaces and a tab
+        {u"\u2173", u"<IV장>"},           // ⅳ
         {u"MCMXC", u"<MCMXC장>"},
         {u"IIII", u"IIII"},
         {u"IC", u"IC"},
@@ -82,12 +89,12 @@ TEST(RenderedBody, RomanNumeralLinesBecomeChapterHeadings) {
         {u"Part IV", u"Part IV"},
         {u"서론\r\nIV\r\n본문", u"서론\r\n<IV장>\r\n본문"},
         {u"I\nII\nIII\nIIII\nV", u"<I장>\n<II장>\n<III장>\nIIII\n<V장>"},
-        {u"\U0001F600\nIX\n끝", u"\U0001F600\n<IX장>\n끝"},       // offsets after a surrogate pair
+        {u"\U0001F600\nIX\n끝", u"\U0001F600\n<IX장>\n끝"},  // offsets after a surrogate pair
         {u"본문 첫 줄\n\n  둘째 줄 \r\n", u"본문 첫 줄\n\n  둘째 줄 \r\n"},
         {u"I am here\nIV", u"I am here\n<IV장>"},
         {u"Ⅰ and more\n\tX\t\r\n", u"Ⅰ and more\n\t<X장>\t\r\n"},
-        {u"a\u2028IX\u2029b", u"a\u2028<IX장>\u2029b"},      // line and paragraph separators
-        {u"a\vX\fb\u0085L", u"a\v<X장>\fb\u0085<L장>"},       // vertical tab, form feed, next line
+        {u"a\u2028IX\u2029b", u"a\u2028<IX장>\u2029b"},  // line and paragraph separators
+        {u"a\vX\fb\u0085L", u"a\v<X장>\fb\u0085<L장>"},  // vertical tab, form feed, next line
         {u"IV\r", u"<IV장>\r"},
         {u"x\rV\ry", u"x\r<V장>\ry"},
         {u"", u""},
@@ -108,7 +115,7 @@ TEST(FullText, ReadingTextWhenNotBlankElsePagesJoinedByAnEmptyLine) {
     EXPECT_EQ(s.fullText, QStringLiteral("<I장>\n첫 쪽\n\n둘째 쪽\r\n<II장>"));
     s.readingText = QStringLiteral("\n III\n읽기 본문 ");
     s.deriveFullText();
-    EXPECT_EQ(s.fullText, QStringLiteral("\n <III장>\n읽기 본문 "));   // as stored, untrimmed
+    EXPECT_EQ(s.fullText, QStringLiteral("\n <III장>\n읽기 본문 "));  // as stored, untrimmed
 }
 
 TEST(SermonPage, FirstPageWithTheNumberOrTheFirstPage) {
@@ -187,18 +194,21 @@ TEST(Citation, BlankEnglishTitleAndScriptureCountAsAbsent) {
 }
 
 TEST(Normalized, SearchFormOfTexts) {
-    struct Row { const char16_t* text; const char16_t* normalized; };
+    struct Row {
+        const char16_t* text;
+        const char16_t* normalized;
+    };
     const Row rows[] = {
         {u"믿음의 본질: Faith (1)", u"믿음의 본질 faith 1"},
         {u"은혜와  평강, 「GRACE」", u"은혜와 평강 grace"},
         {u"...!?", u""},
-        {u"\u1100\u1175\u1103\u1169 \u110B\u1173\u11BC\u1103\u1161\u11B8", u"기도 응답"},   // decomposed Hangul
+        {u"\u1100\u1175\u1103\u1169 \u110B\u1173\u11BC\u1103\u1161\u11B8", u"기도 응답"},  // decomposed Hangul
         {u"  기도,\t응답\n", u"기도 응답"},
         {u"x_y-z", u"x y z"},
         {u"a\u00A0b\u3000c", u"a b c"},
-        {u"\uFF11\uFF12\uFF0B\u216B", u"\uFF11\uFF12 \u217B"},   // full-width digits and Ⅻ are numbers; ＋ is not
-        {u"\u0130stanbul", u"i stanbul"},                         // İ lowers to i and a combining dot
-        {u"\u039F\u0394\u039F\u03A3", u"\u03BF\u03B4\u03BF\u03C2"}, // final sigma
+        {u"\uFF11\uFF12\uFF0B\u216B", u"\uFF11\uFF12 \u217B"},       // full-width digits and Ⅻ are numbers; ＋ is not
+        {u"\u0130stanbul", u"i stanbul"},                            // İ lowers to i and a combining dot
+        {u"\u039F\u0394\u039F\u03A3", u"\u03BF\u03B4\u03BF\u03C2"},  // final sigma
         {u"STRASSE Straße", u"strasse straße"},
         {u"\U0001F600기도\U0001F600", u"기도"},
     };

@@ -80,7 +80,7 @@ TEST(LiteralSearch, LimitIsClampedToOneAndTwoHundred) {
     // "합성" is in every title (150 title hits); "문장" on nearly every page.
     EXPECT_EQ(service().search(QStringLiteral("합성"), 0).size(), 1u);
     EXPECT_EQ(service().search(QStringLiteral("합성"), -3).size(), 1u);
-    EXPECT_EQ(service().search(QStringLiteral("합성"), 1000).size(), 149u);   // sermon 12's title is another
+    EXPECT_EQ(service().search(QStringLiteral("합성"), 1000).size(), 149u);  // sermon 12's title is another
     EXPECT_EQ(service().search(QStringLiteral("문장"), 1000).size(), 200u);
     EXPECT_EQ(service().search(QStringLiteral("문장"), 80).size(), 80u);
 }
@@ -142,13 +142,19 @@ TEST(Snippet, CollapsedTextUpTo240CharactersWhole) {
 }
 
 TEST(Snippet, WindowAroundTheEarliestTokenInCharacters) {
-    struct Row { qsizetype anchor; qsizetype from; qsizetype to; bool lead; bool trail; };
+    struct Row {
+        qsizetype anchor;
+        qsizetype from;
+        qsizetype to;
+        bool lead;
+        bool trail;
+    };
     const Row rows[] = {
         {50, 0, 240, false, true},
         {70, 0, 240, false, true},
         {71, 1, 241, true, true},
         {250, 180, 300, true, false},
-        {-1, 0, 240, false, true},   // no token found
+        {-1, 0, 240, false, true},  // no token found
     };
     // 300 characters, each an emoji of two UTF-16 units, with "별" at the anchor.
     const QString filler = QString::fromUtf16(u"\U0001F600");
@@ -163,7 +169,7 @@ TEST(Snippet, WindowAroundTheEarliestTokenInCharacters) {
 }
 
 TEST(Snippet, AnchorIsFoundInTheComposedLowerCaseForm) {
-    const QString s = QString(200, u'x') + QStringLiteral(" GRACE ") + QString(100, u'y');   // 307 characters
+    const QString s = QString(200, u'x') + QStringLiteral(" GRACE ") + QString(100, u'y');  // 307 characters
     EXPECT_EQ(CorwellSermonService::snippet(s, {"grace"}), QStringLiteral("…") + s.mid(131));
 }
 
@@ -177,17 +183,18 @@ TEST(Snippet, WindowIsCountedInTheCollapsedText) {
 }
 
 TEST(Snippet, CutFarIntoALongPage) {
-    struct Row { QString page; QStringList tokens; QString expected; };
+    struct Row {
+        QString page;
+        QStringList tokens;
+        QString expected;
+    };
     const QString a = QStringLiteral("가 ");
     const Row rows[] = {
         // The only token 1,400 units in, past the first thousand read.
-        {a.repeated(700) + QStringLiteral("끝") + QStringLiteral(" 나").repeated(50), {"끝"},
-         QStringLiteral("…") + a.repeated(35) + QStringLiteral("끝") + QStringLiteral(" 나").repeated(50)},
+        {a.repeated(700) + QStringLiteral("끝") + QStringLiteral(" 나").repeated(50), {"끝"}, QStringLiteral("…") + a.repeated(35) + QStringLiteral("끝") + QStringLiteral(" 나").repeated(50)},
         // A token over a collapsed space that starts one unit before the first 241 read ends,
         // and a later one found in the same pass: the earlier place wins.
-        {a.repeated(120) + QStringLiteral("나\n\n다") + QStringLiteral(" 라").repeated(200), {"다", "나 다"},
-         QStringLiteral("…") + a.repeated(35) + QStringLiteral("나 다") + QStringLiteral(" 라").repeated(83) +
-             QStringLiteral(" …")},
+        {a.repeated(120) + QStringLiteral("나\n\n다") + QStringLiteral(" 라").repeated(200), {"다", "나 다"}, QStringLiteral("…") + a.repeated(35) + QStringLiteral("나 다") + QStringLiteral(" 라").repeated(83) + QStringLiteral(" …")},
         // White space after the 241st unit ends the text; after the 240th it leaves it whole.
         {QString(240, u'가') + QStringLiteral("끝 \n\t "), {"없는말"}, QString(240, u'가') + QStringLiteral("…")},
         {QString(239, u'가') + QStringLiteral("끝 \n\t "), {"없는말"}, QString(239, u'가') + QStringLiteral("끝")},

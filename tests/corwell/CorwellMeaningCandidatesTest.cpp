@@ -166,9 +166,11 @@ TEST(Resolve, BadPicksRefuseTheWholeAnswer) {
     EXPECT_EQ(resolveFailure(matches(many)), Failure::Kind::invalidResponse);
     many.pop_back();
     EXPECT_EQ(resolveFailure(matches(many)), std::nullopt);
-    struct Row { const char* id; const char* sentence; };
-    const Row bad[] = {{"24", "1"}, {"-1", "1"}, {"0", "3"}, {"0", "-1"}, {"1.5", "1"}, {"\"1\"", "1"}, {"true", "1"},
-                       {"0", "1.0e0"}, {"null", "1"}};
+    struct Row {
+        const char* id;
+        const char* sentence;
+    };
+    const Row bad[] = {{"24", "1"}, {"-1", "1"}, {"0", "3"}, {"0", "-1"}, {"1.5", "1"}, {"\"1\"", "1"}, {"true", "1"}, {"0", "1.0e0"}, {"null", "1"}};
     for (const auto& row : bad) {
         // A good pick first: it is dropped with the rest.
         const QString reply = matches({{"2", "1"}, {row.id, row.sentence}});
@@ -215,7 +217,7 @@ TEST(Resolve, SentenceOnTwoPagesHasARangeButNoPage) {
     EXPECT_EQ(results[0].snippet, QStringLiteral("겹친 구름 문장이다."));
     EXPECT_EQ(results[0].page, std::nullopt);
     EXPECT_EQ(results[0].readingRange, (text::Utf16Range{6, 11}));
-    EXPECT_EQ(results[1].snippet, QStringLiteral("겹친 구름 문장이다."));   // the copy on page 321
+    EXPECT_EQ(results[1].snippet, QStringLiteral("겹친 구름 문장이다."));  // the copy on page 321
     EXPECT_EQ(results[1].page, std::nullopt);
     EXPECT_EQ(results[1].readingRange, (text::Utf16Range{19, 11}));
 }

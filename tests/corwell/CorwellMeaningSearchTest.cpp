@@ -84,7 +84,7 @@ TEST(MeaningSearch, ExpansionThenRankingWithTheExactPrompt) {
     EXPECT_EQ(first.sermonNumber, 57);
     EXPECT_EQ(first.volume, 3);
     EXPECT_EQ(first.koreanTitle, QStringLiteral("합성 설교 제57편 강물"));
-    EXPECT_EQ(first.englishTitle, std::nullopt);   // 57 ≡ 7 mod 10: null in the file
+    EXPECT_EQ(first.englishTitle, std::nullopt);  // 57 ≡ 7 mod 10: null in the file
     EXPECT_EQ(first.page, 231);
     EXPECT_EQ(first.snippet, QStringLiteral("절약에 관한 합성 문장이 57편 231쪽에 놓였습니다."));
     EXPECT_EQ(first.score, 1000);
@@ -95,7 +95,7 @@ TEST(MeaningSearch, ExpansionThenRankingWithTheExactPrompt) {
     EXPECT_EQ(results[1].sermonNumber, 11);
     EXPECT_EQ(results[1].snippet, QStringLiteral("<I장>"));
     EXPECT_EQ(results[1].score, 999);
-    EXPECT_EQ(results[1].page, std::nullopt);   // "<I장>" is on no page as it stands
+    EXPECT_EQ(results[1].page, std::nullopt);  // "<I장>" is on no page as it stands
 }
 
 TEST(MeaningSearch, NoCandidatesMeansOneRequestAndNoResults) {
@@ -137,12 +137,15 @@ TEST(MeaningSearch, QuestionLimits) {
 }
 
 TEST(MeaningSearch, ExpansionReplyDecoding) {
-    struct Row { const char* reply; std::optional<QStringList> terms; };
+    struct Row {
+        const char* reply;
+        std::optional<QStringList> terms;
+    };
     const Row rows[] = {
         {R"({"terms":["재물","절약"]})", QStringList{"재물", "절약"}},
         {"```json\n{\"terms\":[\"재물\"]}\n```", QStringList{"재물"}},
         {"  \n```\n{\"terms\":[\"재물\"],\"note\":1}\n```\n ", QStringList{"재물"}},
-        {"```{\"terms\":[\"재물\"]}```", std::nullopt},          // no line feed: decoded as it stands
+        {"```{\"terms\":[\"재물\"]}```", std::nullopt},  // no line feed: decoded as it stands
         {"```json\n```", std::nullopt},
         {"재물과 절약이 좋겠습니다.", std::nullopt},
         {R"({"terms":"재물"})", std::nullopt},

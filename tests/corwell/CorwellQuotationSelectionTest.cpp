@@ -67,7 +67,10 @@ TEST(QuotationSelection, PagePathPlacesTheQuotationInTheFullText) {
 
 TEST(QuotationSelection, ResultOfAnotherSermonOrTitleIsRefused) {
     const CorwellSermon s = sermon();
-    struct Row { const char* name; std::function<void(CorwellSearchResult&)> change; };
+    struct Row {
+        const char* name;
+        std::function<void(CorwellSearchResult&)> change;
+    };
     const Row rows[] = {
         {"another sermon", [](CorwellSearchResult& r) { r.sermonNumber = 13; }},
         {"another volume", [](CorwellSearchResult& r) { r.volume = 3; }},
@@ -156,15 +159,18 @@ TEST(QuotationSelection, ReadingRangeThatDoesNotFitIsRefused) {
     const CorwellSermon s = sermon();
     const CorwellSearchContext context{"셋째 문장이다.", "넷째 문장이다.", "다섯째 문장이다.",
                                        "셋째 문장이다.\n\n넷째 문장이다. 다섯째 문장이다."};
-    struct Row { const char* name; Utf16Range range; std::function<void(CorwellSearchResult&)> change; };
+    struct Row {
+        const char* name;
+        Utf16Range range;
+        std::function<void(CorwellSearchResult&)> change;
+    };
     const Row rows[] = {
         {"range not at the match", {9, 8}, [](CorwellSearchResult&) {}},
         {"range past the end", {40, 8}, [](CorwellSearchResult&) {}},
         {"empty range", {28, 0}, [](CorwellSearchResult&) {}},
         {"negative location", {-1, 8}, [](CorwellSearchResult&) {}},
         {"snippet other than the match", {28, 8}, [](CorwellSearchResult& r) { r.snippet = QStringLiteral("넷째…"); }},
-        {"surrounding text not in the full text", {28, 8},
-         [](CorwellSearchResult& r) { r.context->surroundingText = QStringLiteral("셋째 문장이다. 넷째 문장이다. 다섯째 문장이다."); r.context->before = QStringLiteral("셋째 문장이다."); }},
+        {"surrounding text not in the full text", {28, 8}, [](CorwellSearchResult& r) { r.context->surroundingText = QStringLiteral("셋째 문장이다. 넷째 문장이다. 다섯째 문장이다."); r.context->before = QStringLiteral("셋째 문장이다."); }},
         {"page named but missing", {28, 8}, [](CorwellSearchResult& r) { r.page = 9; }},
     };
     for (const auto& row : rows) {

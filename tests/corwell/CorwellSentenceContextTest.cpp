@@ -46,7 +46,10 @@ TEST(Sentences, TrimmedWithTheirExactRanges) {
 }
 
 TEST(Sentences, ReferenceAfterTheFullStopStaysWithItsSentence) {
-    struct Row { const char16_t* text; std::vector<Sentence> sentences; };
+    struct Row {
+        const char16_t* text;
+        std::vector<Sentence> sentences;
+    };
     const Row rows[] = {
         {u"하나님은 사랑이시라.(요일 4:8) 그러므로 우리도 사랑합시다.",
          expected({{u"하나님은 사랑이시라.(요일 4:8)", 0}, {u"그러므로 우리도 사랑합시다.", 20}})},
@@ -67,7 +70,7 @@ TEST(Sentences, ReferenceAfterTheFullStopStaysWithItsSentence) {
 
 TEST(Sentences, ReferenceJoinIsLimitedToOneHundredUnits) {
     // gap + reference + ")" = 0 + 99 + 1 = 100 joins; one more unit of gap does not.
-    const QString reference = QStringLiteral("요") + QString(91, u' ') + QStringLiteral("3:16");   // 96 units
+    const QString reference = QStringLiteral("요") + QString(91, u' ') + QStringLiteral("3:16");  // 96 units
     const QString at100 = QStringLiteral("끝.(") + QStringLiteral("   ") + reference + QStringLiteral(") 다음.");
     const auto joined = CorwellSentenceContext::sentences(at100);
     ASSERT_EQ(joined.size(), 2u);
@@ -96,12 +99,15 @@ TEST(Sentences, ContextOfFirstMiddleLastAndOnlySentence) {
 
 TEST(Sentences, BestHoldsMostTokensEarliestAmongEquals) {
     const QString text = QStringLiteral("은혜가 있다. 기도와 응답. 기도, 기도! 응답과 기도.");
-    struct Row { QStringList tokens; const char* match; };
+    struct Row {
+        QStringList tokens;
+        const char* match;
+    };
     const Row rows[] = {
-        {{"기도", "응답"}, "기도와 응답."},           // two sentences hold both; the earlier wins
-        {{"기도", "기도"}, "기도와 응답."},           // repeats count, but each once per sentence
+        {{"기도", "응답"}, "기도와 응답."},  // two sentences hold both; the earlier wins
+        {{"기도", "기도"}, "기도와 응답."},  // repeats count, but each once per sentence
         {{"은혜"}, "은혜가 있다."},
-        {{"없는말"}, "은혜가 있다."},                 // nothing found: the first sentence
+        {{"없는말"}, "은혜가 있다."},  // nothing found: the first sentence
         {{"grace"}, "Grace Abounds."},
     };
     for (const auto& row : rows) {

@@ -25,7 +25,7 @@ CorwellSermonLibrary validLibrary() {
         s.startPage = (n - 1) / 7 * 10 + 1;
         s.endPage = s.startPage + 5;
         s.koreanTitle = QStringLiteral("설교 %1").arg(n);
-        s.pages = {{s.startPage, QStringLiteral("첫 쪽")}, {s.startPage + 2, QStringLiteral("셋째 쪽")}};   // a gap is allowed
+        s.pages = {{s.startPage, QStringLiteral("첫 쪽")}, {s.startPage + 2, QStringLiteral("셋째 쪽")}};  // a gap is allowed
         library.sermons.push_back(s);
     }
     return library;
@@ -82,7 +82,7 @@ TEST(CorwellSermonValidation, EachCheckWithItsText) {
          [](auto& l) {
              validationSermon(l, 17).koreanTitle.clear();
              validationSermon(l, 5).koreanTitle.clear();
-             std::swap(l.sermons[4], l.sermons[16]);   // 17 now comes first
+             std::swap(l.sermons[4], l.sermons[16]);  // 17 now comes first
          },
          "17번 설교의 제목 또는 쪽 정보가 올바르지 않습니다."},
     };

@@ -25,7 +25,7 @@ TEST(SyntheticCollection, FullSizePassesValidationWithKnownShape) {
     const auto library = CorwellSermonService::decodeAndValidate(bytes);
     size_t pages = 0;
     for (const auto& s : library.sermons) pages += s.pages.size();
-    EXPECT_EQ(pages, 2663u);   // 2,680 printed pages less one gap in each of 17 sermons
+    EXPECT_EQ(pages, 2663u);  // 2,680 printed pages less one gap in each of 17 sermons
     EXPECT_EQ(synthetic::corwellCollectionBytes(), bytes);
     EXPECT_NE(synthetic::corwellCollectionBytes({.seed = 7}), bytes);
 }
@@ -55,7 +55,8 @@ TEST(SyntheticCollection, CarriesTheFeaturesTheCodeMustHandle) {
     EXPECT_TRUE(byNumber(3).pages.front().text.contains(QStringLiteral("\r\n")));
     EXPECT_FALSE(byNumber(4).pages.front().text.contains(u'\r'));
     EXPECT_EQ(std::count_if(l.sermons.begin(), l.sermons.end(),
-                            [](const auto& s) { return s.fullText.contains(QStringLiteral(".(요 3:16)")); }) > 20, true);
+                            [](const auto& s) { return s.fullText.contains(QStringLiteral(".(요 3:16)")); }) > 20,
+              true);
     EXPECT_EQ(byNumber(3).englishTitle, std::nullopt);
     EXPECT_EQ(byNumber(7).englishTitle, std::nullopt);
     EXPECT_EQ(byNumber(8).englishTitle, QStringLiteral("Synthetic Sermon 8"));

@@ -17,8 +17,12 @@ public:
         QString instruction;
     };
 
-    void reply(QString text) { m_script.push_back([text] { return text; }); }
-    void fail(std::exception_ptr error) { m_script.push_back([error]() -> QString { std::rethrow_exception(error); }); }
+    void reply(QString text) {
+        m_script.push_back([text] { return text; });
+    }
+    void fail(std::exception_ptr error) {
+        m_script.push_back([error]() -> QString { std::rethrow_exception(error); });
+    }
     void replyAfter(std::function<void()> during, QString text) {
         m_script.push_back([during, text] {
             during();

@@ -68,7 +68,7 @@ TEST(CitationPayload, TheFingerprintHashesSortedCompactJsonWithSlashesUnescaped)
                   R"("schemaVersion":1,"unitID":"u1"})"));
     EXPECT_EQ(p.fingerprint().bytes.toHex(),
               QByteArray("31004d64637423cc20f83f29ebcbc9d7fe2755d96fd417397d566565db38ddcd"));
-    EXPECT_EQ(citedPayload().fingerprint(), p.fingerprint());   // built apart, same bytes
+    EXPECT_EQ(citedPayload().fingerprint(), p.fingerprint());  // built apart, same bytes
     const std::vector<HierarchyComponent> chapterOne{
         HierarchyComponent{QStringLiteral("c1"), HierarchyKind::chapter, QStringLiteral("제1장")}};
     EXPECT_EQ(citedPayload(chapterOne, {excludedBlock("t1", "표", "r1")})
@@ -121,5 +121,5 @@ TEST(CitationPayload, ATargetWithoutPreviewLeavesTheKeyOutAndAnEmptyOneKeepsIt) 
         EXPECT_EQ(CitationTargetDescription::fromJson(qm::json::JsonNode(tree)), target);
     }
     EXPECT_FALSE(absent == (CitationTargetDescription{CitationTargetKind::caretInsertion, QStringLiteral("문서"),
-                                                       QStringLiteral("설명"), QString()}));
+                                                      QStringLiteral("설명"), QString()}));
 }

@@ -33,7 +33,13 @@ TEST(DoctrineComparison, ChangeSetFollowsStatusAndNormalisedText) {
     const auto spaced = textUnit("s", {"제1조  교회는\n\n성도의", "모임이다."});
     const auto plain = textUnit("t", {"제1조 교회는 성도의\t모임이다. "});
     const auto other = textUnit("o", {"제1조 교회는 신자의 모임이다."});
-    struct Row { const char* what; ComparisonChangeSet changes; CrosswalkReviewStatus status; std::vector<ContentUnit> s, t; ComparisonChangeSet expected; };
+    struct Row {
+        const char* what;
+        ComparisonChangeSet changes;
+        CrosswalkReviewStatus status;
+        std::vector<ContentUnit> s, t;
+        ComparisonChangeSet expected;
+    };
     const Row rows[] = {
         {"spacing only, reviewed", {C::modified}, reviewed, {spaced}, {plain}, {}},
         {"spacing only, awaiting review", {C::modified}, pending, {spaced}, {plain}, {C::reviewRequired}},
@@ -42,10 +48,8 @@ TEST(DoctrineComparison, ChangeSetFollowsStatusAndNormalisedText) {
         {"both sides empty", {C::modified}, reviewed, {}, {}, {}},
         {"no changes, awaiting review", {}, pending, {spaced}, {other}, {C::reviewRequired}},
         {"no changes, reviewed", {}, reviewed, {spaced}, {other}, {}},
-        {"order of units matters", {C::modified}, reviewed, {textUnit("a", {"가"}), textUnit("b", {"나"})},
-         {textUnit("b", {"나"}), textUnit("a", {"가"})}, {C::modified}},
-        {"canonically equal sides", {C::modified, C::moved}, reviewed, {textUnit("a", {"\xEA\xB0\x80"})},
-         {textUnit("b", {"\xE1\x84\x80\xE1\x85\xA1"})}, {C::moved}},
+        {"order of units matters", {C::modified}, reviewed, {textUnit("a", {"가"}), textUnit("b", {"나"})}, {textUnit("b", {"나"}), textUnit("a", {"가"})}, {C::modified}},
+        {"canonically equal sides", {C::modified, C::moved}, reviewed, {textUnit("a", {"\xEA\xB0\x80"})}, {textUnit("b", {"\xE1\x84\x80\xE1\x85\xA1"})}, {C::moved}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -67,16 +71,20 @@ TEST(DoctrineComparison, ResultCopiesTheCrosswalkAndKeepsUnitsAsGiven) {
 }
 
 TEST(DoctrineComparison, BlockTextComesFromRawTextThenCellsThenImage) {
-    struct Row { const char* what; std::vector<ContentBlock> blocks; const char* expected; };
+    struct Row {
+        const char* what;
+        std::vector<ContentBlock> blocks;
+        const char* expected;
+    };
     const Row rows[] = {
         {"text wins over its table", {tableBlock(q("t"), {{cell(q("셀"))}}, q("표 설명"))}, "표 설명"},
         {"cells row by row", {tableBlock(q("t"), {{cell(q("A"), 2), cell(q("B"))}, {cell(q("C"))}})}, "A B C"},
         {"image alternative text and caption", {imageBlock(q("i"), q("조직도"), q("그림 1"))}, "조직도 그림 1"},
         {"image without caption", {imageBlock(q("i"), q("조직도"))}, "조직도"},
-        {"empty payloads add nothing", {ContentBlock{ContentBlockID(q("x")), ContentBlockKind::note, std::nullopt, std::nullopt, std::nullopt, pos()},
-                                        textBlock(q("p"), q("끝"))}, "끝"},
+        {"empty payloads add nothing", {ContentBlock{ContentBlockID(q("x")), ContentBlockKind::note, std::nullopt, std::nullopt, std::nullopt, pos()}, textBlock(q("p"), q("끝"))}, "끝"},
         {"every White_Space run is one space, ends trimmed",
-         {textBlock(q("p"), q(" \n가\u3000\u00A0나\r\n\t")), textBlock(q("r"), q("\u2028다\u0085라 "))}, "가 나 다 라"},
+         {textBlock(q("p"), q(" \n가\u3000\u00A0나\r\n\t")), textBlock(q("r"), q("\u2028다\u0085라 "))},
+         "가 나 다 라"},
         {"a cluster that starts with a space is a separator", {textBlock(q("p"), q("가 \xCC\x81나"))}, "가 나"},
     };
     for (const auto& row : rows) {

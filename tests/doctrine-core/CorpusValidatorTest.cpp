@@ -46,23 +46,23 @@ TEST(CorpusValidator, EveryCodeInCheckingOrderWithItsMessage) {
          crosswalk(q("C1"), q("E1"), q("E2"), {}, {}, {}, CrosswalkReviewStatus::reviewed),
          crosswalk(q("C2"), q("E1"), q("E2"), {q("U1")}, {q("U2")}, {ComparisonChange::added})});
     expectIssues(corpus, {
-        {Code::duplicateEditionID, "E1", "Duplicate edition ID."},
-        {Code::duplicateRegulationID, "R1", "Duplicate regulation ID."},
-        {Code::duplicateUnitID, "U1", "Duplicate unit ID."},
-        {Code::duplicateTOCID, "T1", "Duplicate TOC ID."},
-        {Code::duplicateCrosswalkID, "C1", "Duplicate crosswalk ID."},
-        {Code::missingEdition, "R3", "Regulation refers to a missing edition."},
-        {Code::invalidBlockPayload, "B2", "Block payload does not match its kind."},
-        {Code::duplicateBlockID, "B1", "Block ID is not globally unique."},
-        {Code::missingEdition, "U3", "Unit refers to a missing edition."},
-        {Code::missingRegulation, "U3", "Unit refers to a missing regulation."},
-        {Code::missingRegulation, "U4", "Unit and regulation editions differ."},
-        {Code::missingTOCUnit, "T2", "TOC entry refers to a missing unit."},
-        {Code::invalidCrosswalkReference, "C1", "Crosswalk edition or unit ownership is invalid."},
-        {Code::reviewedCrosswalkWithoutEvidence, "C1", "Reviewed crosswalk requires source evidence."},
-        {Code::unresolvedCrosswalkClassifiedAsAddedOrDeleted, "C2",
-         "Unreviewed unmatched content must remain reviewRequired, not added/deleted."},
-    });
+                             {Code::duplicateEditionID, "E1", "Duplicate edition ID."},
+                             {Code::duplicateRegulationID, "R1", "Duplicate regulation ID."},
+                             {Code::duplicateUnitID, "U1", "Duplicate unit ID."},
+                             {Code::duplicateTOCID, "T1", "Duplicate TOC ID."},
+                             {Code::duplicateCrosswalkID, "C1", "Duplicate crosswalk ID."},
+                             {Code::missingEdition, "R3", "Regulation refers to a missing edition."},
+                             {Code::invalidBlockPayload, "B2", "Block payload does not match its kind."},
+                             {Code::duplicateBlockID, "B1", "Block ID is not globally unique."},
+                             {Code::missingEdition, "U3", "Unit refers to a missing edition."},
+                             {Code::missingRegulation, "U3", "Unit refers to a missing regulation."},
+                             {Code::missingRegulation, "U4", "Unit and regulation editions differ."},
+                             {Code::missingTOCUnit, "T2", "TOC entry refers to a missing unit."},
+                             {Code::invalidCrosswalkReference, "C1", "Crosswalk edition or unit ownership is invalid."},
+                             {Code::reviewedCrosswalkWithoutEvidence, "C1", "Reviewed crosswalk requires source evidence."},
+                             {Code::unresolvedCrosswalkClassifiedAsAddedOrDeleted, "C2",
+                              "Unreviewed unmatched content must remain reviewRequired, not added/deleted."},
+                         });
 }
 
 TEST(CorpusValidator, EmptyCorpusIsSoundAndHasNothing) {
@@ -87,7 +87,7 @@ TEST(CorpusValidator, DuplicatesAreFoundUnderCanonicalEquivalence) {
     const auto issues = CorpusValidator::issues(corpus);
     ASSERT_EQ(issues.size(), 1u);
     EXPECT_EQ(issues[0].code, Code::duplicateEditionID);
-    EXPECT_EQ(issues[0].path, decomposed);   // the later record's own text
+    EXPECT_EQ(issues[0].path, decomposed);  // the later record's own text
 }
 
 TEST(CorpusValidator, UnitWithoutRegulationHasItsBlocksSkippedAndNotRemembered) {
@@ -104,9 +104,7 @@ TEST(CorpusValidator, UnitWithoutRegulationHasItsBlocksSkippedAndNotRemembered) 
 TEST(CorpusValidator, RegulationOfAnotherEditionStillChecksTheBlocks) {
     const DoctrineCorpus corpus(
         {edition(q("E1")), edition(q("E2"))}, {regulation(q("R"), q("E2")), regulation(q("R"), q("E1"))},
-        {unit(q("U"), q("E1"), q("R"), {tableBlock(q("T"), {{cell(q("A"))}}),
-                                         ContentBlock{ContentBlockID(q("X")), ContentBlockKind::table, std::nullopt,
-                                                      TableContent{}, ImageContent{q("a.png"), q("alt"), std::nullopt}, pos()}})},
+        {unit(q("U"), q("E1"), q("R"), {tableBlock(q("T"), {{cell(q("A"))}}), ContentBlock{ContentBlockID(q("X")), ContentBlockKind::table, std::nullopt, TableContent{}, ImageContent{q("a.png"), q("alt"), std::nullopt}, pos()}})},
         {}, {});
     // The first regulation named R decides; its edition differs from the unit's.
     expectIssues(corpus, {{Code::duplicateRegulationID, "R", "Duplicate regulation ID."},
@@ -115,7 +113,10 @@ TEST(CorpusValidator, RegulationOfAnotherEditionStillChecksTheBlocks) {
 }
 
 TEST(CorpusValidator, PayloadRuleCountsPresenceOnly) {
-    struct Row { ContentBlock block; bool valid; };
+    struct Row {
+        ContentBlock block;
+        bool valid;
+    };
     const Row rows[] = {
         {textBlock(q("a"), QString()), true},
         {ContentBlock{ContentBlockID(q("b")), ContentBlockKind::paragraph, std::nullopt, std::nullopt, std::nullopt, pos()}, false},
@@ -147,7 +148,10 @@ TEST(CorpusValidator, TheFirstUnitWithAnIDDecidesCrosswalkOwnership) {
 }
 
 TEST(CorpusValidator, ReviewRulesOfCrosswalks) {
-    struct Row { EditionCrosswalk c; std::vector<Code> codes; };
+    struct Row {
+        EditionCrosswalk c;
+        std::vector<Code> codes;
+    };
     const Row rows[] = {
         {crosswalk(q("c"), q("A"), q("B"), {q("a1")}, {}, {ComparisonChange::added}), {Code::unresolvedCrosswalkClassifiedAsAddedOrDeleted}},
         {crosswalk(q("c"), q("A"), q("B"), {}, {}, {ComparisonChange::deleted, ComparisonChange::split}), {Code::unresolvedCrosswalkClassifiedAsAddedOrDeleted}},
@@ -198,7 +202,7 @@ TEST(DoctrineCorpusLookups, ComparisonResolvesListedUnitsInOrderAndSkipsUnknownO
     ASSERT_TRUE(result);
     ASSERT_EQ(result->sourceUnits.size(), 2u);
     EXPECT_EQ(result->sourceUnits[0].id, ContentUnitID(q("a2")));
-    EXPECT_EQ(result->sourceUnits[1].editionID, EditionID(q("A")));   // the first a1 in corpus order
+    EXPECT_EQ(result->sourceUnits[1].editionID, EditionID(q("A")));  // the first a1 in corpus order
     ASSERT_EQ(result->targetUnits.size(), 2u);
     EXPECT_EQ(result->changes, (ComparisonChangeSet{ComparisonChange::moved}));
     EXPECT_EQ(result->reviewStatus, CrosswalkReviewStatus::reviewed);
@@ -208,8 +212,7 @@ TEST(DoctrineCorpusLookups, ComparisonResolvesListedUnitsInOrderAndSkipsUnknownO
 TEST(DoctrineCorpusJson, CorpusRoundTripsThroughItsFileForm) {
     const DoctrineCorpus corpus(
         {edition(q("A"))}, {regulation(q("R"), q("A"))},
-        {unit(q("u"), q("A"), q("R"), {textBlock(q("b"), q("본문")), tableBlock(q("t"), {{cell(q("A"), 2), cell(q("B"))}, {cell(q("C"))}}),
-                                        imageBlock(q("i"), q("그림"), q("캡션"))})},
+        {unit(q("u"), q("A"), q("R"), {textBlock(q("b"), q("본문")), tableBlock(q("t"), {{cell(q("A"), 2), cell(q("B"))}, {cell(q("C"))}}), imageBlock(q("i"), q("그림"), q("캡션"))})},
         {toc(q("t1"), q("u"))},
         {crosswalk(q("C"), q("A"), q("A"), {q("u")}, {q("u")}, {ComparisonChange::split, ComparisonChange::merged},
                    CrosswalkReviewStatus::reviewed, {evidence()})});

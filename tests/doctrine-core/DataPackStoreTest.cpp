@@ -93,7 +93,8 @@ TEST(DataPackStore, FirstAndSecondInstallKeepBothPacksAndTheOrderOfTheirPointer)
 TEST(DataPackStore, StagesInAFolderNamedByAFreshUpperCaseUUID) {
     Root root;
     QStringList staged;
-    auto store = std::make_shared<DataPackStore>(root.path(), DataPackValidator(),
+    auto store = std::make_shared<DataPackStore>(
+        root.path(), DataPackValidator(),
         [](const QByteArray& bytes, const QString& path) { qm::files::writeAtomically(path, bytes); },
         [&](Step s, const QString& path) {
             if (s == Step::createStagingFolder) staged << path;
@@ -116,7 +117,7 @@ TEST(DataPackStore, RefusedSourcesLeaveTheRootUntouched) {
     const PackCopy broken;
     broken.write("stray.txt", "undeclared");
     EXPECT_EQ(failure([&] { store->installValidatedPack(broken.dir()); }), std::optional(DataPackError::withText(Kind::undeclaredFile, q("stray.txt"))));
-    EXPECT_FALSE(QFileInfo::exists(root.path()));   // not even "packs"
+    EXPECT_FALSE(QFileInfo::exists(root.path()));  // not even "packs"
 
     store->installValidatedPack(generatedPack("1.0.0"));
     const auto before = snapshot(root.path());
@@ -152,10 +153,11 @@ TEST(DataPackStore, AFailedPointerWriteTakesTheNewPackAwayAgain) {
 // The fault is injected before each file-system step of an install (and before the n-th
 // copied entry); whatever fails, the pointer and every installed pack stay as they were.
 TEST(DataPackStore, AFailureAtEveryInstallStepLeavesTheInstalledStateIntact) {
-    struct Row { Step step; int occurrence; };
-    const Row rows[] = {{Step::createPacksFolder, 1}, {Step::createStagingFolder, 1}, {Step::copyEntry, 1},
-                        {Step::copyEntry, 3},         {Step::copyEntry, 5},          {Step::moveIntoPlace, 1},
-                        {Step::writePointer, 1}};
+    struct Row {
+        Step step;
+        int occurrence;
+    };
+    const Row rows[] = {{Step::createPacksFolder, 1}, {Step::createStagingFolder, 1}, {Step::copyEntry, 1}, {Step::copyEntry, 3}, {Step::copyEntry, 5}, {Step::moveIntoPlace, 1}, {Step::writePointer, 1}};
     for (const auto& row : rows) {
         SCOPED_TRACE(int(row.step) * 10 + row.occurrence);
         Root root;
@@ -208,7 +210,8 @@ TEST(DataPackStore, WhatIsInstalledIsTheCopyThatPassed) {
     {
         Root root;
         const PackCopy source(generatedPack("1.0.0"));
-        auto store = std::make_shared<DataPackStore>(root.path(), DataPackValidator(),
+        auto store = std::make_shared<DataPackStore>(
+            root.path(), DataPackValidator(),
             [](const QByteArray& bytes, const QString& path) { qm::files::writeAtomically(path, bytes); },
             [&](Step s, const QString&) {
                 if (s == Step::createStagingFolder) source.write(kAssetPath, QByteArray(source.read(kAssetPath).size(), 'x'));
@@ -221,7 +224,8 @@ TEST(DataPackStore, WhatIsInstalledIsTheCopyThatPassed) {
     {
         Root root;
         const PackCopy source(generatedPack("1.0.0"));
-        auto store = std::make_shared<DataPackStore>(root.path(), DataPackValidator(),
+        auto store = std::make_shared<DataPackStore>(
+            root.path(), DataPackValidator(),
             [](const QByteArray& bytes, const QString& path) { qm::files::writeAtomically(path, bytes); },
             [&](Step s, const QString&) {
                 if (s == Step::createStagingFolder) { ASSERT_EQ(::symlink("/etc", QFile::encodeName(source.path("etc")).constData()), 0); }
@@ -233,7 +237,8 @@ TEST(DataPackStore, WhatIsInstalledIsTheCopyThatPassed) {
 
 TEST(DataPackStore, TheMoveNeverReplacesAFolderThatAppearedMeanwhile) {
     Root root;
-    auto store = std::make_shared<DataPackStore>(root.path(), DataPackValidator(),
+    auto store = std::make_shared<DataPackStore>(
+        root.path(), DataPackValidator(),
         [](const QByteArray& bytes, const QString& path) { qm::files::writeAtomically(path, bytes); },
         [&](Step s, const QString& path) {
             if (s == Step::moveIntoPlace) writeFile(path + "/someone-else.txt", "theirs");
@@ -255,7 +260,7 @@ TEST(DataPackStore, LeftoversOfEarlierRunsAndPacksNoLongerNamedAreRemoved) {
     Root root;
     auto store = std::make_shared<DataPackStore>(root.path(), DataPackValidator());
     store->installValidatedPack(generatedPack("1.0.0"));
-    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};  // 2025-01-01
     const auto makeOld = [&](const QString& path) {
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, AT_SYMLINK_NOFOLLOW), 0);
     };
@@ -273,7 +278,7 @@ TEST(DataPackStore, LeftoversOfEarlierRunsAndPacksNoLongerNamedAreRemoved) {
     makeOld(root.packs() + "/0.5.0");
     writeFile(root.packs() + "/notes.txt", "mine");
     writeFile(root.packs() + "/my things!/a.txt", "mine");
-    copyTree(generatedPack("1.0.0"), root.packs() + "/0.9.0");   // a pack replaced long ago
+    copyTree(generatedPack("1.0.0"), root.packs() + "/0.9.0");  // a pack replaced long ago
 
     EXPECT_EQ(store->loadActiveValidatedPack().manifest.packVersion, q("1.0.0"));
     EXPECT_FALSE(QFileInfo::exists(oldCopy));
@@ -316,11 +321,15 @@ TEST(DataPackStore, LoadFallsBackWithoutWriting) {
 }
 
 TEST(DataPackStore, PointerVersionsNeverLeadOutsideThePacksFolder) {
-    struct Row { QByteArray pointer; std::optional<QString> served; std::optional<Kind> refused; };
+    struct Row {
+        QByteArray pointer;
+        std::optional<QString> served;
+        std::optional<Kind> refused;
+    };
     const Row rows[] = {
         {R"({"current":"..","previous":"1.0.0"})", q("1.0.0"), std::nullopt},
         {R"({"current":"../packs/2.0.0","previous":"1.0.0"})", q("1.0.0"), std::nullopt},
-        {R"({"current":"renamed","previous":null})", std::nullopt, Kind::noValidActiveOrPreviousPack},   // its manifest says 2.0.0
+        {R"({"current":"renamed","previous":null})", std::nullopt, Kind::noValidActiveOrPreviousPack},  // its manifest says 2.0.0
         {R"({"current":"."})", std::nullopt, Kind::noValidActiveOrPreviousPack},
         {R"({"previous":"1.0.0"})", std::nullopt, Kind::fileSystem},
         {R"([1])", std::nullopt, Kind::fileSystem},

@@ -49,8 +49,8 @@ void editEdition(const PackCopy& p, int index, const std::function<void(QJsonObj
 
 void symlinkAt(const QString& target, const QString& link) { ASSERT_EQ(::symlink(QFile::encodeName(target), QFile::encodeName(link)), 0); }
 
-const QString kNfcName = QStringLiteral("assets/\uADF8\uB9BC.png");                       // 그림.png
-const QString kNfdName = QStringLiteral("assets/\u1100\u1173\u1105\u1175\u11B7.png");     // the same, decomposed
+const QString kNfcName = QStringLiteral("assets/\uADF8\uB9BC.png");                    // 그림.png
+const QString kNfdName = QStringLiteral("assets/\u1100\u1173\u1105\u1175\u11B7.png");  // the same, decomposed
 
 }  // namespace
 
@@ -85,7 +85,7 @@ TEST(DataPackValidator, GeneratedCorpusHasEveryShapeTheLibraryReads) {
     EXPECT_EQ(kinds.size(), 10);
     EXPECT_TRUE(spannedTable);
     EXPECT_TRUE(image);
-    EXPECT_EQ(corpus.tableOfContents(EditionID(q("2012"))).size(), 32u);   // 30 articles and 2 parts
+    EXPECT_EQ(corpus.tableOfContents(EditionID(q("2012"))).size(), 32u);  // 30 articles and 2 parts
     bool reviewed = false, unreviewed = false;
     for (const auto& c : corpus.crosswalks()) {
         reviewed |= c.reviewStatus == CrosswalkReviewStatus::reviewed;
@@ -111,91 +111,106 @@ TEST(DataPackValidator, EveryRefusalInStepOrder) {
          err(Kind::malformedManifest, "files[1].role: missing key")},
         {"schema 2 wins over every later fault", [](const PackCopy& p) {
              p.editManifest([](QJsonObject& m) {
-                 m["schemaVersion"] = 2; m["packVersion"] = ".."; m["validationStatus"] = "unvalidated"; m["files"] = QJsonArray();
+                 m["schemaVersion"] = 2;
+                 m["packVersion"] = "..";
+                 m["validationStatus"] = "unvalidated";
+                 m["files"] = QJsonArray();
              });
-         }, DataPackError::incompatibleSchema(2, 1)},
+         },
+         DataPackError::incompatibleSchema(2, 1)},
         {"unsafe pack version", [](const PackCopy& p) { set(p, "packVersion", "1.0/.."); }, err(Kind::invalidPackVersion)},
-        {"core too old", [](const PackCopy& p) { set(p, "coreCompatibility", QJsonObject{{"minimumInclusive", "0.2"}}); },
-         DataPackError::incompatibleCoreVersion(q("0.1.0-dev"))},
+        {"core too old", [](const PackCopy& p) { set(p, "coreCompatibility", QJsonObject{{"minimumInclusive", "0.2"}}); }, DataPackError::incompatibleCoreVersion(q("0.1.0-dev"))},
         {"not validated", [](const PackCopy& p) { set(p, "validationStatus", "unvalidated"); }, err(Kind::notValidated)},
         {"rights not approved", [](const PackCopy& p) { set(p, "distributionRights", "unverified"); }, err(Kind::distributionRightsNotApproved)},
         {"no editions", [](const PackCopy& p) { set(p, "editions", QJsonArray()); }, mismatch("Manifest editions and files must not be empty.")},
         {"no files", [](const PackCopy& p) { set(p, "files", QJsonArray()); }, mismatch("Manifest editions and files must not be empty.")},
         {"edition listed twice", [](const PackCopy& p) {
              p.editManifest([](QJsonObject& m) { QJsonArray e = m["editions"].toArray(); e.append(e[0]); m["editions"] = e; });
-         }, err(Kind::duplicateEditionID, "2008")},
-        {"parent component", [](const PackCopy& p) { p.editEntry(kAssetPath, [](QJsonObject& e) { e["relativePath"] = "assets/../../x.png"; }); },
-         err(Kind::unsafePath, "assets/../../x.png")},
-        {"absolute path", [](const PackCopy& p) { p.editEntry(kAssetPath, [](QJsonObject& e) { e["relativePath"] = "/etc/hostname"; }); },
-         err(Kind::unsafePath, "/etc/hostname")},
+         },
+         err(Kind::duplicateEditionID, "2008")},
+        {"parent component", [](const PackCopy& p) { p.editEntry(kAssetPath, [](QJsonObject& e) { e["relativePath"] = "assets/../../x.png"; }); }, err(Kind::unsafePath, "assets/../../x.png")},
+        {"absolute path", [](const PackCopy& p) { p.editEntry(kAssetPath, [](QJsonObject& e) { e["relativePath"] = "/etc/hostname"; }); }, err(Kind::unsafePath, "/etc/hostname")},
         {"unsafe path declared twice is unsafe first", [](const PackCopy& p) {
              p.editManifest([](QJsonObject& m) {
-                 QJsonArray f = m["files"].toArray(); QJsonObject e = f[1].toObject(); e["relativePath"] = "a//b";
-                 f[1] = e; f.append(e); m["files"] = f;
+                 QJsonArray f = m["files"].toArray();
+                 QJsonObject e = f[1].toObject();
+                 e["relativePath"] = "a//b";
+                 f[1] = e;
+                 f.append(e);
+                 m["files"] = f;
              });
-         }, err(Kind::unsafePath, "a//b")},
+         },
+         err(Kind::unsafePath, "a//b")},
         {"path declared twice", [](const PackCopy& p) {
              p.editManifest([](QJsonObject& m) { QJsonArray f = m["files"].toArray(); f.append(f[1]); m["files"] = f; });
-         }, err(Kind::duplicatePath, kAssetPath)},
+         },
+         err(Kind::duplicatePath, kAssetPath)},
         {"canonically equal paths declared", [](const PackCopy& p) {
              p.writeDeclared(kNfcName, "png");
              p.writeDeclared(kNfdName, "png");
-         }, err(Kind::duplicatePath, kNfdName)},
+         },
+         err(Kind::duplicatePath, kNfdName)},
         {"link to a folder outside", [](const PackCopy& p) {
              QDir().mkpath(p.scratch() + "/outside");
-             QFile f(p.scratch() + "/outside/secret.txt"); f.open(QIODevice::WriteOnly); f.write("secret"); f.close();
+             QFile f(p.scratch() + "/outside/secret.txt");
+             f.open(QIODevice::WriteOnly);
+             f.write("secret");
+             f.close();
              symlinkAt(p.scratch() + "/outside", p.path("ext"));
              p.editManifest([&](QJsonObject& m) {
-                 QJsonArray files = m["files"].toArray(); files.append(PackCopy::entry("ext/secret.txt", "secret", "asset")); m["files"] = files;
+                 QJsonArray files = m["files"].toArray();
+                 files.append(PackCopy::entry("ext/secret.txt", "secret", "asset"));
+                 m["files"] = files;
              });
-         }, err(Kind::unsafePath, "ext/secret.txt")},
+         },
+         err(Kind::unsafePath, "ext/secret.txt")},
         {"declared link inside the pack", [](const PackCopy& p) {
              symlinkAt("figure-1.png", p.path("assets/alias.png"));
              p.editManifest([&](QJsonObject& m) {
-                 QJsonArray files = m["files"].toArray(); files.append(PackCopy::entry("assets/alias.png", p.read(kAssetPath), "asset")); m["files"] = files;
+                 QJsonArray files = m["files"].toArray();
+                 files.append(PackCopy::entry("assets/alias.png", p.read(kAssetPath), "asset"));
+                 m["files"] = files;
              });
-         }, DataPackError::withText(Kind::unsafePath, QString())},   // full path, checked below
+         },
+         DataPackError::withText(Kind::unsafePath, QString())},  // full path, checked below
         {"declared file missing", [](const PackCopy& p) { QFile::remove(p.path(kAssetPath)); }, err(Kind::missingFile, kAssetPath)},
         {"the only corpus missing on disk", [](const PackCopy& p) { QFile::remove(p.path(kCorpusPath)); }, err(Kind::missingFile, kCorpusPath)},
         {"composed declaration, decomposed name on disk", [](const PackCopy& p) {
              p.writeDeclared(kNfcName, "png");
              QFile::rename(p.path(kNfcName), p.path(kNfdName));
-         }, err(Kind::missingFile, kNfcName)},
-        {"size differs", [](const PackCopy& p) { p.editEntry(kAssetPath, [](QJsonObject& e) { e["byteCount"] = e["byteCount"].toInt() + 1; }); },
-         err(Kind::byteCountMismatch, kAssetPath)},
+         },
+         err(Kind::missingFile, kNfcName)},
+        {"size differs", [](const PackCopy& p) { p.editEntry(kAssetPath, [](QJsonObject& e) { e["byteCount"] = e["byteCount"].toInt() + 1; }); }, err(Kind::byteCountMismatch, kAssetPath)},
         {"file grew", [](const PackCopy& p) { p.write(kAssetPath, p.read(kAssetPath) + "x"); }, err(Kind::byteCountMismatch, kAssetPath)},
-        {"digest differs", [](const PackCopy& p) { p.editEntry(kAssetPath, [](QJsonObject& e) { e["sha256"] = QString(64, u'0'); }); },
-         err(Kind::checksumMismatch, kAssetPath)},
+        {"digest differs", [](const PackCopy& p) { p.editEntry(kAssetPath, [](QJsonObject& e) { e["sha256"] = QString(64, u'0'); }); }, err(Kind::checksumMismatch, kAssetPath)},
         {"hidden file deep down", [](const PackCopy& p) { p.write("assets/sub/.DS_Store", "x"); }, err(Kind::undeclaredFile, "assets/sub/.DS_Store")},
         {"manifest.json in a subfolder", [](const PackCopy& p) { p.write("assets/manifest.json", "{}"); }, err(Kind::undeclaredFile, "assets/manifest.json")},
         {"decomposed twin of a declared name", [](const PackCopy& p) {
              p.writeDeclared(kNfcName, "png");
              p.write(kNfdName, "png");
-         }, err(Kind::undeclaredFile, kNfdName)},
+         },
+         err(Kind::undeclaredFile, kNfdName)},
         {"undeclared link", [](const PackCopy& p) { symlinkAt("/tmp", p.path("notes")); }, DataPackError::withText(Kind::unsafePath, QString())},
         {"no corpus role", [](const PackCopy& p) { p.editEntry(kCorpusPath, [](QJsonObject& e) { e["role"] = "metadata"; }); }, err(Kind::missingCorpusFile)},
         {"two corpus files", [](const PackCopy& p) { p.writeDeclared("corpus/copy.json", p.read(kCorpusPath), "corpus"); }, err(Kind::multipleCorpusFiles)},
-        {"corpus is not an object", [](const PackCopy& p) { p.writeDeclared(kCorpusPath, "[]"); },
-         err(Kind::malformedCorpus, "expected object but found array")},
+        {"corpus is not an object", [](const PackCopy& p) { p.writeDeclared(kCorpusPath, "[]"); }, err(Kind::malformedCorpus, "expected object but found array")},
         {"corpus unit without blocks", [](const PackCopy& p) {
              p.editCorpus([](QJsonObject& c) { QJsonArray u = c["units"].toArray(); QJsonObject x = u[2].toObject(); x.remove("blocks"); u[2] = x; c["units"] = u; });
-         }, err(Kind::malformedCorpus, "units[2].blocks: missing key")},
+         },
+         err(Kind::malformedCorpus, "units[2].blocks: missing key")},
         {"corpus with a repeated edition", [](const PackCopy& p) {
              p.editCorpus([](QJsonObject& c) { QJsonArray e = c["editions"].toArray(); e.append(e[0]); c["editions"] = e; });
-         }, DataPackError::invalidCorpus({CorpusValidationIssue(CorpusValidationIssue::Code::duplicateEditionID, q("2008"), q("Duplicate edition ID."))})},
+         },
+         DataPackError::invalidCorpus({CorpusValidationIssue(CorpusValidationIssue::Code::duplicateEditionID, q("2008"), q("Duplicate edition ID."))})},
         {"manifest lacks an edition", [](const PackCopy& p) {
              p.editManifest([](QJsonObject& m) { QJsonArray e = m["editions"].toArray(); e.removeAt(1); m["editions"] = e; });
-         }, mismatch("Manifest and corpus edition IDs differ.")},
-        {"empty content revision", [](const PackCopy& p) { editEdition(p, 0, [](QJsonObject& e) { e["contentRevision"] = ""; }); },
-         mismatch("Edition revision and roots are required for 2008.")},
-        {"no root units", [](const PackCopy& p) { editEdition(p, 1, [](QJsonObject& e) { e["rootUnitIDs"] = QJsonArray(); }); },
-         mismatch("Edition revision and roots are required for 2012.")},
-        {"display name differs", [](const PackCopy& p) { editEdition(p, 1, [](QJsonObject& e) { e["displayName"] = "다른 이름"; }); },
-         mismatch("Edition metadata differs for 2012.")},
-        {"pack version differs from the corpus", [](const PackCopy& p) { set(p, "packVersion", "1.0.1"); },
-         mismatch("Edition metadata differs for 2008.")},
-        {"root of another edition", [](const PackCopy& p) { editEdition(p, 0, [](QJsonObject& e) { e["rootUnitIDs"] = QJsonArray{"2008-u1", "2012-u1"}; }); },
-         mismatch("Missing or wrong-edition root unit 2012-u1.")},
+         },
+         mismatch("Manifest and corpus edition IDs differ.")},
+        {"empty content revision", [](const PackCopy& p) { editEdition(p, 0, [](QJsonObject& e) { e["contentRevision"] = ""; }); }, mismatch("Edition revision and roots are required for 2008.")},
+        {"no root units", [](const PackCopy& p) { editEdition(p, 1, [](QJsonObject& e) { e["rootUnitIDs"] = QJsonArray(); }); }, mismatch("Edition revision and roots are required for 2012.")},
+        {"display name differs", [](const PackCopy& p) { editEdition(p, 1, [](QJsonObject& e) { e["displayName"] = "다른 이름"; }); }, mismatch("Edition metadata differs for 2012.")},
+        {"pack version differs from the corpus", [](const PackCopy& p) { set(p, "packVersion", "1.0.1"); }, mismatch("Edition metadata differs for 2008.")},
+        {"root of another edition", [](const PackCopy& p) { editEdition(p, 0, [](QJsonObject& e) { e["rootUnitIDs"] = QJsonArray{"2008-u1", "2012-u1"}; }); }, mismatch("Missing or wrong-edition root unit 2012-u1.")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -232,7 +247,10 @@ TEST(DataPackValidator, WhatPassesBesideTheRules) {
 }
 
 TEST(DataPackValidator, CoreVersionRange) {
-    struct Row { QJsonObject range; bool accepted; };
+    struct Row {
+        QJsonObject range;
+        bool accepted;
+    };
     const Row rows[] = {
         {{{"minimumInclusive", "0.1.0"}}, true},
         {{{"minimumInclusive", "0.1.0"}, {"maximumExclusive", "0.1"}}, false},
@@ -258,11 +276,24 @@ TEST(DataPackValidator, CoreVersionRange) {
 TEST(DataPackVersions, SafeVersionsAndNumbers) {
     for (const char* v : {"1.0.0", "2.10-beta+build_7", "판1.0", "\u0661\u0662", "e\u0301"}) EXPECT_TRUE(DataPackValidator::isSafeVersion(q(v))) << v;
     for (const char* v : {"", ".", "..", "1/0", "1 0", "1\t0", "a:b", "1.0~"}) EXPECT_FALSE(DataPackValidator::isSafeVersion(q(v))) << v;
-    struct Row { const char* version; std::vector<int64_t> numbers; };
+    struct Row {
+        const char* version;
+        std::vector<int64_t> numbers;
+    };
     const Row rows[] = {
-        {"0.1.0-dev", {0, 1, 0}}, {"2.10", {2, 10}}, {"-2.1", {2, 1}}, {"a.3", {0, 3}}, {"", {0}}, {"---", {0}},
-        {"1..2", {1, 2}}, {"+5.x", {5, 0}}, {"99999999999999999999.1", {0, 1}}, {"1.0-2.0", {1, 0}},
-        {"\u0661.2", {0, 2}}, {"9223372036854775807", {INT64_MAX}}, {"+", {0}},
+        {"0.1.0-dev", {0, 1, 0}},
+        {"2.10", {2, 10}},
+        {"-2.1", {2, 1}},
+        {"a.3", {0, 3}},
+        {"", {0}},
+        {"---", {0}},
+        {"1..2", {1, 2}},
+        {"+5.x", {5, 0}},
+        {"99999999999999999999.1", {0, 1}},
+        {"1.0-2.0", {1, 0}},
+        {"\u0661.2", {0, 2}},
+        {"9223372036854775807", {INT64_MAX}},
+        {"+", {0}},
     };
     for (const auto& row : rows) EXPECT_EQ(DataPackValidator::numericVersion(q(row.version)), row.numbers) << row.version;
     EXPECT_GT(DataPackValidator::compareVersions(q("2.10"), q("2.9")), 0);

@@ -72,7 +72,7 @@ inline CrosswalkEvidence evidence(const QString& note = QStringLiteral("대조�
 }  // namespace doctrine::test
 
 // Readable failures.
-#include "TestSupport.h"   // PrintTo for QString
+#include "TestSupport.h"  // PrintTo for QString
 inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 namespace doctrine {
 template <class Tag> void PrintTo(const DoctrineIdentifier<Tag>& id, std::ostream* os) {

@@ -119,7 +119,7 @@ TEST(InMemoryDoctrineDataSource, ComparisonsListCrosswalksThenUnmatchedSourceThe
     qm::waitFor(source.load());
     const auto ab = qm::waitFor(source.comparisons(EditionID(q("A")), EditionID(q("B"))));
     EXPECT_EQ(comparisonIDs(ab), QStringList({q("C"), q("unmatched:A:B:source:a2"), q("unmatched:A:B:target:b2")}));
-    EXPECT_TRUE(ab[0].changes.isEmpty());   // the two texts differ only in spacing
+    EXPECT_TRUE(ab[0].changes.isEmpty());  // the two texts differ only in spacing
     EXPECT_EQ(ab[1].changes, ComparisonChangeSet{ComparisonChange::reviewRequired});
     EXPECT_EQ(ab[1].reviewStatus, CrosswalkReviewStatus::reviewRequired);
     ASSERT_EQ(ab[1].sourceUnits.size(), 1u);
@@ -141,7 +141,7 @@ TEST(ValidatedPackDoctrineDataSource, ServesTheActivePackAndItsAssets) {
     PackRoot root;
     root.store->installValidatedPack(generatedPack("1.0.0"));
     ValidatedPackDoctrineDataSource source(root.store);
-    EXPECT_EQ(root.store->calls.load(), 0);   // nothing touched before a load
+    EXPECT_EQ(root.store->calls.load(), 0);  // nothing touched before a load
     qm::waitFor(source.load());
     EXPECT_EQ(qm::waitFor(source.loadState()),
               DoctrineDataLoadState::ready(DoctrineDataPackSummary{q("1.0.0"), 1, {EditionID(q("2008")), EditionID(q("2012"))}}));
@@ -150,7 +150,7 @@ TEST(ValidatedPackDoctrineDataSource, ServesTheActivePackAndItsAssets) {
     QFile asset(generatedPack("1.0.0") + "/" + kAssetPath);
     ASSERT_TRUE(asset.open(QIODevice::ReadOnly));
     EXPECT_EQ(qm::waitFor(source.assetData(image)), std::optional(asset.readAll()));
-    EXPECT_FALSE(qm::waitFor(source.assetData(ImageContent{kCorpusPath, q(""), std::nullopt})));       // declared, another role
+    EXPECT_FALSE(qm::waitFor(source.assetData(ImageContent{kCorpusPath, q(""), std::nullopt})));  // declared, another role
     EXPECT_FALSE(qm::waitFor(source.assetData(ImageContent{q("assets/none.png"), q(""), std::nullopt})));
     // A changed asset is refused with the validator's own error, every time it is read.
     const QString installed = root.tmp.path() + "/root/packs/1.0.0/" + kAssetPath;
@@ -215,7 +215,11 @@ TEST(ValidatedPackDoctrineDataSource, CorpusThatDoesNotDecodeOrValidate) {
     const DoctrineDataPackSummary summary{q("1.0.0"), 1, {EditionID(q("2008")), EditionID(q("2012"))}};
     const QByteArray empty = R"("regulations":[],"units":[],"tableOfContents":[],"crosswalks":[])";
     const QByteArray edition = R"({"id":"2008","displayName":"d","editionYear":1,"officialWebPublicationDate":"x","materialRevision":"m","dataPackVersion":"1.0.0"})";
-    struct Row { const char* what; QByteArray corpus; DoctrineDataLoadState expected; };
+    struct Row {
+        const char* what;
+        QByteArray corpus;
+        DoctrineDataLoadState expected;
+    };
     const Row rows[] = {
         {"missing key", R"({"editions":[],"regulations":[],"units":[],"tableOfContents":[]})",
          DoctrineDataLoadState::unavailable(DoctrineDataSourceError::malformedCorpus(q("crosswalks: missing key")))},
@@ -265,7 +269,7 @@ TEST(ValidatedPackDoctrineDataSource, AReloadServesTheOldDataAndTheLastToFinishD
     };
     qm::Task<void> second = source.load();
     EXPECT_EQ(qm::waitFor(source.loadState()), DoctrineDataLoadState::loading());
-    EXPECT_EQ(qm::waitFor(source.editions()).size(), 2u);   // still the old data
+    EXPECT_EQ(qm::waitFor(source.editions()).size(), 2u);  // still the old data
     EXPECT_EQ(qm::waitFor(source.unit(ContentUnitID(q("2008-u30"))))->id, ContentUnitID(q("2008-u30")));
     root.store->installValidatedPack(generatedPack("2.0.0"));
     qm::Task<void> third = source.load();

@@ -31,8 +31,8 @@ template <class T> QString failurePath(const QByteArray& json) {
     return QStringLiteral("<no error>");
 }
 
-const QString kComposed = QStringLiteral("\uAC00\uB098");            // 가나
-const QString kDecomposed = QStringLiteral("\u1100\u1161\u1102\u1161");   // the same as conjoining jamo
+const QString kComposed = QStringLiteral("\uAC00\uB098");                // 가나
+const QString kDecomposed = QStringLiteral("\u1100\u1161\u1102\u1161");  // the same as conjoining jamo
 
 }  // namespace
 
@@ -107,11 +107,11 @@ TEST(DoctrineRecordsJson, UnitRoundTripKeepsEveryFieldAndOmitsAbsentOptionals) {
         R"("id":"u1","regulationID":"r1","sourcePosition":{"locator":"제1장 제1조","ordinal":9,"source":{"title":"교리와 장정","url":"https://example.org/d"}}})";
     const ContentUnit u = read<ContentUnit>(json);
     ASSERT_EQ(u.blocks.size(), 3u);
-    EXPECT_EQ(u.blocks[0].rawText, std::optional<QString>(QString()));   // present though empty
+    EXPECT_EQ(u.blocks[0].rawText, std::optional<QString>(QString()));  // present though empty
     EXPECT_TRUE(u.blocks[0].payloadFitsKind());
     ASSERT_TRUE(u.blocks[1].table);
     EXPECT_EQ(u.blocks[1].table->rows[0].size(), 2u);
-    EXPECT_EQ(u.blocks[1].table->rows[1].size(), 1u);   // the cell spanning two rows is not listed again
+    EXPECT_EQ(u.blocks[1].table->rows[1].size(), 1u);  // the cell spanning two rows is not listed again
     EXPECT_EQ(u.blocks[1].table->rows[0][0], cell(QStringLiteral("A"), 2, 1, true));
     EXPECT_FALSE(u.blocks[2].image->caption);
     EXPECT_EQ(u.hierarchy[1].kind, HierarchyKind::article);
@@ -135,7 +135,10 @@ TEST(DoctrineRecordsJson, NullOptionalsReadAsAbsentAndAreLeftOut) {
 
 TEST(DoctrineRecordsJson, BlocksBreakingThePayloadRuleStillRead) {
     const QByteArray pos = R"("sourcePosition":{"source":{"title":"t","url":"https://x.org"},"locator":"l","ordinal":0})";
-    struct Row { QByteArray json; bool fits; };
+    struct Row {
+        QByteArray json;
+        bool fits;
+    };
     const Row rows[] = {
         {R"({"id":"b","kind":"paragraph",)" + pos + "}", false},
         {R"({"id":"b","kind":"table","table":{"rows":[]},"image":{"resourcePath":"a","alternativeText":""},)" + pos + "}", false},
@@ -206,7 +209,12 @@ TEST(DoctrineRecordsJson, MalformedInputFailsWithItsKeyPath) {
     const QByteArray emptyArrays = R"("editions":[],"regulations":[],"units":[],"tableOfContents":[])";
     const QByteArray edition = R"("id":"e","displayName":"d","editionYear":2024,"officialWebPublicationDate":"2024-05-28","materialRevision":"m")";
 
-    struct Row { const char* what; QString (*decode)(const QByteArray&); QByteArray json; const char* path; };
+    struct Row {
+        const char* what;
+        QString (*decode)(const QByteArray&);
+        QByteArray json;
+        const char* path;
+    };
     const Row rows[] = {
         {"edition without materialRevision", &failurePath<Edition>,
          R"({"id":"e","displayName":"d","editionYear":1,"officialWebPublicationDate":"x","dataPackVersion":"1"})", "materialRevision"},

@@ -36,15 +36,19 @@ TextOffsetRange range(int64_t location, int64_t length) { return TextOffsetRange
 }  // namespace
 
 TEST(NormalizedText, WhitespaceRunsBecomeOneSpaceMappedToTheRun) {
-    struct Row { QString input; QString text; std::vector<int32_t> offsets, lengths; };
+    struct Row {
+        QString input;
+        QString text;
+        std::vector<int32_t> offsets, lengths;
+    };
     const Row rows[] = {
         {q(""), q(""), {}, {}},
         {q("  Ab"), q(" ab"), {0, 2, 3}, {2, 1, 1}},
         {q("a \t\n b "), q("a b "), {0, 1, 5, 6}, {1, 4, 1, 1}},
-        {q("\r\n가"), q(" 가"), {0, 2}, {2, 1}},                       // CR LF is one cluster
+        {q("\r\n가"), q(" 가"), {0, 2}, {2, 1}},  // CR LF is one cluster
         {q("가\u3000\u2028\u0085나"), q("가 나"), {0, 1, 4}, {1, 3, 1}},
-        {q("\u0130x"), q("i\u0307x"), {0, 0, 1}, {1, 1, 1}},            // İ lowercases to two units
-        {q("\u1100\u1161B"), q("\u1100\u1161b"), {0, 0, 2}, {2, 2, 1}},   // conjoining jamo are one cluster
+        {q("\u0130x"), q("i\u0307x"), {0, 0, 1}, {1, 1, 1}},             // İ lowercases to two units
+        {q("\u1100\u1161B"), q("\u1100\u1161b"), {0, 0, 2}, {2, 2, 1}},  // conjoining jamo are one cluster
         {q("\U0001F600A"), q("\U0001F600a"), {0, 0, 2}, {2, 2, 1}},
     };
     for (const auto& row : rows) {
@@ -57,7 +61,7 @@ TEST(NormalizedText, WhitespaceRunsBecomeOneSpaceMappedToTheRun) {
 }
 
 TEST(NormalizedText, MapsRangesBackOrRefusesThem) {
-    const detail::NormalizedText n(q("ab  \ncd"));   // "ab cd"
+    const detail::NormalizedText n(q("ab  \ncd"));  // "ab cd"
     EXPECT_EQ(n.originalRange(0, 5), range(0, 7));
     EXPECT_EQ(n.originalRange(1, 3), range(1, 5));
     EXPECT_EQ(n.originalRange(2, 1), range(2, 3));
@@ -84,7 +88,12 @@ TEST(DoctrineSearch, QueriesThatNormaliseToNothingFindNothing) {
 }
 
 TEST(DoctrineSearch, CaseAndWhitespaceDifferencesAreIgnoredAndTheGapIsReported) {
-    struct Row { const char* what; const char* stored; const char* query; TextOffsetRange hit; };
+    struct Row {
+        const char* what;
+        const char* stored;
+        const char* query;
+        TextOffsetRange hit;
+    };
     const Row rows[] = {
         {"capitals in the query", "the grace of god", "GRACE", range(4, 5)},
         {"capitals in the text", "The GRACE of God", "grace of", range(4, 8)},
@@ -120,8 +129,7 @@ TEST(DoctrineSearch, HitsDoNotOverlapOrSplitACharacter) {
 
 TEST(DoctrineSearch, VisitsRegulationHierarchyBodyThenCells) {
     const auto corpus = oneUnit(
-        {tableBlock(q("t"), {{cell(q("빈칸")), cell(q("성례 표"), 2)}, {cell(q("첫째")), cell(q("성례 둘째")), cell(q("셋째"))},
-                              {cell(q("가"), 1, 2), cell(q("세례와 성례"))}}, q("성례 본문")),
+        {tableBlock(q("t"), {{cell(q("빈칸")), cell(q("성례 표"), 2)}, {cell(q("첫째")), cell(q("성례 둘째")), cell(q("셋째"))}, {cell(q("가"), 1, 2), cell(q("세례와 성례"))}}, q("성례 본문")),
          textBlock(q("p"), q("끝의 성례"))},
         {HierarchyComponent{q("h1"), HierarchyKind::chapter, q("제3장 성례")}}, "성례 규정");
     const auto results = find(corpus, "성례");
@@ -132,7 +140,7 @@ TEST(DoctrineSearch, VisitsRegulationHierarchyBodyThenCells) {
     EXPECT_EQ(cellHit.matchLocation.kind, SearchMatchKind::tableCellText);
     EXPECT_EQ(cellHit.matchLocation.blockID, ContentBlockID(q("t")));
     EXPECT_EQ(cellHit.matchLocation.tableRow, std::optional<int64_t>(2));
-    EXPECT_EQ(cellHit.matchLocation.tableColumn, std::optional<int64_t>(1));   // listed cells, spans ignored
+    EXPECT_EQ(cellHit.matchLocation.tableColumn, std::optional<int64_t>(1));  // listed cells, spans ignored
     EXPECT_FALSE(cellHit.matchLocation.hierarchyComponentID);
     EXPECT_EQ(cellHit.excerpt, q("세례와 성례"));
     EXPECT_EQ(cellHit.sourcePosition, pos(q("t"), 20));
@@ -163,7 +171,12 @@ TEST(DoctrineSearch, RegulationTitleIsReportedOncePerUnitOfTheEdition) {
 
 TEST(DoctrineSearch, ExcerptsKeepTwentyFourUnitsAroundTheHit) {
     const QString before = QString(30, u'a'), after = QString(30, u'b');
-    struct Row { const char* what; QString stored; const char* query; QString excerpt; };
+    struct Row {
+        const char* what;
+        QString stored;
+        const char* query;
+        QString excerpt;
+    };
     const Row rows[] = {
         {"middle of a long text", before + q("은혜") + after, "은혜", QString(24, u'a') + q("은혜") + QString(24, u'b')},
         {"near the start", q("xy은혜") + after, "은혜", q("xy은혜") + QString(24, u'b')},

@@ -65,7 +65,7 @@ TEST_F(CitationFlow, PreparingAgainCancelsTheOldTicketFirstButNeverACommittedOne
     EXPECT_EQ(previewTicket(), 2);
 
     host->log.clear();
-    qm::waitFor(flow.apply());   // ticket 2 committed
+    qm::waitFor(flow.apply());  // ticket 2 committed
     prepareNow();
     EXPECT_EQ(host->log, (QStringList{"commit 2", "prepare"}));
     EXPECT_EQ(previewTicket(), 3);
@@ -139,7 +139,7 @@ TEST_F(CitationFlow, AnAnswerThatIsNotExactlyWhatWasAskedIsRejectedAndHandedBack
 TEST_F(CitationFlow, AnAnswerCarryingAnAlreadyCommittedTicketIsRejectedButNotCancelled) {
     host->holdCommits = true;
     prepareNow();
-    auto applying = flow.apply();   // ticket 1 is being committed
+    auto applying = flow.apply();  // ticket 1 is being committed
     ASSERT_FALSE(host->commits.empty());
     host->commits[0]->release();
     qm::waitFor(std::move(applying));
@@ -160,13 +160,13 @@ TEST_F(CitationFlow, AStaleAnswerWithACommittedTicketIsDroppedWithoutCancellingI
     prepareNow();
     host->holdPrepares = true;
     host->holdCommits = true;
-    auto applying = flow.apply();        // commit 1 starts
-    flow.dismiss();                      // refused while committing
+    auto applying = flow.apply();  // commit 1 starts
+    flow.dismiss();                // refused while committing
     ASSERT_FALSE(host->commits.empty());
     host->commits[0]->release();
     qm::waitFor(std::move(applying));
     auto preparing = flow.prepare(flowPayload());
-    flow.dismiss();                      // the prepare is overtaken
+    flow.dismiss();  // the prepare is overtaken
     host->prepares[1]->release();
     qm::waitFor(std::move(preparing));
     EXPECT_EQ(host->log, (QStringList{"prepare", "commit 1", "prepare"}));
@@ -264,7 +264,7 @@ TEST_F(CitationFlow, DismissDuringACommitChangesNothingAndTheOutcomeStillShows) 
     ASSERT_FALSE(host->copies.empty());
     host->copies[0]->release();
     qm::waitFor(std::move(copying));
-    EXPECT_FALSE(flow.message());   // the copy started before the apply stays silent
+    EXPECT_FALSE(flow.message());  // the copy started before the apply stays silent
     ASSERT_FALSE(host->commits.empty());
     host->commits[0]->release();
     qm::waitFor(std::move(applying));
@@ -282,10 +282,10 @@ TEST_F(CitationFlow, DismissHandsBackOnlyAnUnusedTicket) {
     EXPECT_EQ(host->log, (QStringList{"prepare", "cancel 1"}));
 
     host->log.clear();
-    applyFirst();   // ticket 2
+    applyFirst();  // ticket 2
     flow.dismiss();
     EXPECT_EQ(host->log, (QStringList{"prepare", "commit 2"}));
-    EXPECT_EQ(message(), QStringLiteral("문서에 인용을 적용했습니다."));   // kept by dismiss
+    EXPECT_EQ(message(), QStringLiteral("문서에 인용을 적용했습니다."));  // kept by dismiss
 }
 
 TEST_F(CitationFlow, AfterAnUnconfirmedWriteNothingStartsUntilAcknowledged) {

@@ -95,7 +95,7 @@ protected:
 
 TEST_F(CompareSidesTest, AChangeThatKeepsTheResultKeepsBothSidesTheSelectionAndTheScrollPositions) {
     auto view = makeView();
-    view->resize(1000, 520);   // short enough that both sides scroll
+    view->resize(1000, 520);  // short enough that both sides scroll
     view->show();
     settleEvents();
     auto& model = view->model();

@@ -26,7 +26,7 @@ struct ContentViewsHighlightCase {
     const char* name;
     const char16_t* text;
     std::optional<TextOffsetRange> range;
-    const char16_t* marked;   // empty: the whole text plain
+    const char16_t* marked;  // empty: the whole text plain
     const char16_t* before;
     const char16_t* after;
 };
@@ -197,7 +197,7 @@ TEST(LocalImage, ANewImageCancelsTheRead) {
     source->gate = second;
     source->bytes = QByteArray("broken");
     view.setImage(ImageContent{QStringLiteral("b.png"), QStringLiteral("둘째"), QStringLiteral("설명")});
-    first->settle(true);   // the old read answers a picture: ignored
+    first->settle(true);  // the old read answers a picture: ignored
     EXPECT_TRUE(view.isLoading());
     EXPECT_FALSE(view.picture());
     second->settle(true);
@@ -212,7 +212,7 @@ TEST(LocalImage, EndingTheViewLeavesAHeldReadHarmless) {
     {
         DoctrineLocalImage view(kContentViewsImage, source);
     }
-    gate->settle(true);   // resumes after the view is gone: must touch nothing
+    gate->settle(true);  // resumes after the view is gone: must touch nothing
     EXPECT_EQ(source->calls, 1);
 }
 

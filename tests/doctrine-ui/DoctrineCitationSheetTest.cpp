@@ -43,7 +43,7 @@ TEST_F(DoctrineCitationSheetTest, AWholeCitationEnablesTheCommandsAsTabled) {
     ASSERT_TRUE(model.currentUnit());
     EXPECT_EQ(model.currentUnit()->id.rawValue(), QStringLiteral("a1"));
     ASSERT_TRUE(reader->citeButton()->isEnabled());
-    EXPECT_EQ(view->citationSheet(), nullptr);   // only the flow opens the sheet
+    EXPECT_EQ(view->citationSheet(), nullptr);  // only the flow opens the sheet
 
     // Asking the host.
     host->holdPrepares = true;
@@ -57,7 +57,7 @@ TEST_F(DoctrineCitationSheetTest, AWholeCitationEnablesTheCommandsAsTabled) {
     EXPECT_EQ(sheetButtons(sheet), (SheetButtons{true, true, false}));
     EXPECT_TRUE(visibleTexts(sheet).contains(QStringLiteral("문서의 적용 위치를 확인하는 중입니다.")));
     EXPECT_TRUE(visibleTexts(view.get()).contains(QStringLiteral("현재 문서의 인용 위치를 확인하는 중")));
-    QTest::keyClick(sheet, Qt::Key_Return);   // apply is disabled: nothing is committed
+    QTest::keyClick(sheet, Qt::Key_Return);  // apply is disabled: nothing is committed
     settleEvents();
     EXPECT_EQ(host->log, QStringList({QStringLiteral("prepare")}));
 
@@ -70,7 +70,7 @@ TEST_F(DoctrineCitationSheetTest, AWholeCitationEnablesTheCommandsAsTabled) {
     const QStringList previewTexts = visibleTexts(sheet);
     EXPECT_TRUE(previewTexts.contains(QStringLiteral("커서 위치에 삽입")));
     EXPECT_TRUE(previewTexts.contains(QStringLiteral("설교문.odt")));
-    EXPECT_FALSE(previewTexts.contains(QStringLiteral("교체할 내용")));   // the target replaces nothing
+    EXPECT_FALSE(previewTexts.contains(QStringLiteral("교체할 내용")));  // the target replaces nothing
     EXPECT_TRUE(previewTexts.contains(flow.preview()->payload.renderedText()));
 
     // Return applies; while the commit runs nothing can close the sheet.

@@ -30,10 +30,10 @@ QFont boldOf(QFont f) {
 
 struct Row {
     const char16_t* paragraph;
-    int kind;                   // 0: not numbered
-    const char16_t* before;     // blanks before the marker
+    int kind;                // 0: not numbered
+    const char16_t* before;  // blanks before the marker
     const char16_t* marker;
-    const char16_t* after;      // blanks after it
+    const char16_t* after;  // blanks after it
 };
 
 void PrintTo(const Row& r, std::ostream* os) { *os << QString::fromUtf16(r.paragraph).toStdString(); }
@@ -72,7 +72,7 @@ TEST_P(ParagraphLayout, NumbersTheParagraphByItsMarker) {
                          QFontMetricsF(font).horizontalAdvance(after);
     EXPECT_NEAR(block.blockFormat().leftMargin(), std::ceil(width) + firstLine, 1e-9);
     EXPECT_NEAR(block.blockFormat().textIndent(), firstLine - (std::ceil(width) + firstLine), 1e-9);
-    EXPECT_EQ(block.blockFormat().alignment(), Qt::AlignJustify);   // the rest of the base style is kept
+    EXPECT_EQ(block.blockFormat().alignment(), Qt::AlignJustify);  // the rest of the base style is kept
     EXPECT_EQ(block.blockFormat().lineHeight(), 5);
 
     // Only the marker is bold.

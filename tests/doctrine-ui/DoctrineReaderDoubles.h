@@ -26,19 +26,19 @@ struct ReaderSearchCall {
 class HeldDoctrineSource final : public DoctrineDataSource {
 public:
     std::vector<Edition> editionList;
-    std::map<QString, std::vector<TableOfContentsEntry>> tocs;   // by edition id
-    std::map<QString, ContentUnit> units;                         // by unit id
+    std::map<QString, std::vector<TableOfContentsEntry>> tocs;  // by edition id
+    std::map<QString, ContentUnit> units;                       // by unit id
     std::vector<SearchResult> searchAnswer;
     std::vector<DoctrineComparisonResult> comparisonAnswer;
     bool failUnits = false, failSearch = false, failComparisons = false;
     bool failEditions = false, failRegulations = false;
     DoctrineDataLoadState stateAfterLoad = DoctrineDataLoadState::ready(DoctrineDataPackSummary{});
     int loads = 0;
-    ReaderGate loadGate;   // the next load() waits behind it
+    ReaderGate loadGate;  // the next load() waits behind it
 
     // Gates by unit id; the next search or comparison waits behind its gate if one is set.
     std::map<QString, ReaderGate> unitGates;
-    std::map<QString, ReaderGate> tocGates;   // by edition id
+    std::map<QString, ReaderGate> tocGates;  // by edition id
     ReaderGate searchGate, comparisonGate;
 
     QStringList unitCalls;
@@ -107,14 +107,14 @@ public:
 class RecordingLibraryStore final : public DoctrineUserLibraryStore {
 public:
     DoctrineUserLibraryState stored;
-    std::vector<DoctrineUserLibraryState> saves;   // in the order they reached the store
+    std::vector<DoctrineUserLibraryState> saves;  // in the order they reached the store
     bool failSaves = false;
     // Every save waits behind its own gate while holdSaves is true; gates are kept in order.
     bool holdSaves = false;
     std::vector<ReaderGate> saveGates;
 
     int libraryLoads = 0;
-    ReaderGate libraryLoadGate;   // the next loadLibraryState() waits behind it
+    ReaderGate libraryLoadGate;  // the next loadLibraryState() waits behind it
 
     qm::Task<DoctrineUserLibraryState> loadLibraryState() override {
         ++libraryLoads;

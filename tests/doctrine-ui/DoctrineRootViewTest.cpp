@@ -62,7 +62,7 @@ TEST_F(DoctrineRootViewTest, UnavailableSourceShowsTitleDetailRetryAndPublisherL
         const QStringList texts = visibleTexts(view->states()->currentWidget());
         EXPECT_TRUE(texts.contains(QStringLiteral("교리와 장정 자료를 열 수 없습니다")));
         EXPECT_TRUE(texts.contains(detail)) << texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_FALSE(texts.contains(QStringLiteral("검증용 규정 A")));   // no partial text
+        EXPECT_FALSE(texts.contains(QStringLiteral("검증용 규정 A")));  // no partial text
     }
     // The link opens the publisher's page; the retry loads again.
     auto view = makeView();
@@ -81,8 +81,8 @@ TEST_F(DoctrineRootViewTest, LoadingAndNotLoadedShowTheProgress) {
     const ReaderGate held = closedGate();
     source->loadGate = held;
     auto view = makeView();
-    EXPECT_FALSE(view->model().isActive());   // nothing is loaded before the view is shown
-    EXPECT_EQ(view->states()->currentIndex(), 0);   // notLoaded
+    EXPECT_FALSE(view->model().isActive());        // nothing is loaded before the view is shown
+    EXPECT_EQ(view->states()->currentIndex(), 0);  // notLoaded
     view->show();
     settleEvents();
     EXPECT_EQ(view->model().loadState().kind, DoctrineDataLoadState::Kind::loading);
@@ -94,7 +94,7 @@ TEST_F(DoctrineRootViewTest, LoadingAndNotLoadedShowTheProgress) {
     ASSERT_TRUE(model);
     held->settle(true);
     settleEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // no event loop runs here
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no event loop runs here
     EXPECT_FALSE(model);
 }
 
@@ -104,7 +104,7 @@ TEST_F(DoctrineRootViewTest, ANewReloadGenerationLoadsOnceAndHidingDeactivates) 
     settleEvents();
     EXPECT_EQ(source->loads, 1);
     EXPECT_EQ(view->states()->currentIndex(), 2);
-    view->setReloadGeneration(4);   // the same value: no load
+    view->setReloadGeneration(4);  // the same value: no load
     settleEvents();
     EXPECT_EQ(source->loads, 1);
     view->setReloadGeneration(5);
@@ -147,7 +147,7 @@ TEST_F(DoctrineRootViewTest, ControlsAreBoundToTheModel) {
     slider->setValue(slider->minimum());
     EXPECT_DOUBLE_EQ(model.textSize(), 13.0);
     slider->setValue(2150);
-    EXPECT_DOUBLE_EQ(model.textSize(), 21.5);   // continuous, no step
+    EXPECT_DOUBLE_EQ(model.textSize(), 21.5);  // continuous, no step
 
     QTabWidget* tabs = view->tabs();
     ASSERT_EQ(tabs->count(), 4);
@@ -165,14 +165,14 @@ TEST_F(DoctrineRootViewTest, TheEditionPickerNeverWritesTheSelectionItself) {
     settleEvents();
     QComboBox* picker = view->editionPicker();
     ASSERT_EQ(picker->count(), 2);
-    EXPECT_EQ(picker->itemText(0), QStringLiteral("e2025 판"));   // newest first
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("e2025 판"));  // newest first
     EXPECT_EQ(picker->currentData().toString(), QStringLiteral("e2025"));
 
     source->tocGates[QStringLiteral("e2023")] = closedGate();
-    Q_EMIT picker->activated(1);   // the user chooses 2023
+    Q_EMIT picker->activated(1);  // the user chooses 2023
     settleEvents();
     EXPECT_EQ(view->model().selectedEditionID(), std::optional(EditionID(QStringLiteral("e2023"))));
-    EXPECT_EQ(picker->currentData().toString(), QStringLiteral("e2023"));   // the model published it
+    EXPECT_EQ(picker->currentData().toString(), QStringLiteral("e2023"));  // the model published it
     source->tocGates[QStringLiteral("e2023")]->settle(true);
     settleEvents();
     ASSERT_TRUE(view->model().currentUnit());

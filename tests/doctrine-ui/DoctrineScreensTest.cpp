@@ -63,7 +63,7 @@ TEST_F(DoctrineScreensTest, SearchShowsTheCountAlwaysAndTheHintOnlyWhenIdleAndEm
     settleEvents();
     ASSERT_EQ(source->searchCalls.size(), 1u);
     EXPECT_TRUE(search->progress()->isVisible());
-    EXPECT_FALSE(search->hintLabel()->isVisible());   // searching: no hint, even with no rows
+    EXPECT_FALSE(search->hintLabel()->isVisible());  // searching: no hint, even with no rows
     gate->settle(true);
     settleEvents();
     EXPECT_EQ(search->countLabel()->text(), QStringLiteral("검색 결과 3개"));
@@ -230,6 +230,6 @@ TEST_F(DoctrineScreensTest, ReaderPaneShowsTheEditionLineAndCentresViewTargets) 
     ASSERT_TRUE(model.readerScrollRequest());
     EXPECT_EQ(model.readerScrollRequest()->targetID, QStringLiteral("heading:s1"));
     settleEvents();
-    EXPECT_FALSE(model.programmaticScrollGeneration().has_value());   // completed
+    EXPECT_FALSE(model.programmaticScrollGeneration().has_value());  // completed
     EXPECT_FALSE(model.readerScrollRequest().has_value());
 }

@@ -23,7 +23,7 @@ inline CitationTargetDescription caretTarget() {
 
 template <class T> struct HeldAnswer {
     ReaderGate gate = closedGate();
-    std::optional<T> answer;   // replaces the default answer when set before release
+    std::optional<T> answer;  // replaces the default answer when set before release
     void release() { gate->settle(true); }
     void release(T a) {
         answer = std::move(a);

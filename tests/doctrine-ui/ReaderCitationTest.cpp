@@ -10,7 +10,7 @@ namespace {
 class ReaderCitation : public ReaderModelFixture {
 protected:
     void openA1() {
-        loadModel();   // opens a1, the first entry of the 2025 edition
+        loadModel();  // opens a1, the first entry of the 2025 edition
         ASSERT_EQ(currentUnitID(), QStringLiteral("a1"));
     }
     void select(const QString& block) { model.setSelectedCitationBlockID(ContentBlockID(block)); }
@@ -83,13 +83,13 @@ TEST_F(ReaderCitation, TextIsJoinedUntrimmedAndBlocksWithoutTextAreSkippedSilent
 
 TEST_F(ReaderCitation, NothingCanBeCitedInTheseCases) {
     openA1();
-    select(QStringLiteral("a1.t"));   // a table alone
+    select(QStringLiteral("a1.t"));  // a table alone
     EXPECT_FALSE(model.citationPayload());
     select(QStringLiteral("no-such-block"));
     EXPECT_FALSE(model.citationPayload());
     model.setSelectedCitationBlockID(std::nullopt);
     ASSERT_TRUE(model.citationPayload());
-    model.setEditions({edition(QStringLiteral("e2023"), 2023)});   // the unit's edition is gone
+    model.setEditions({edition(QStringLiteral("e2023"), 2023)});  // the unit's edition is gone
     EXPECT_FALSE(model.citationPayload());
     model.setEditions({edition(QStringLiteral("e2025"), 2025)});
     model.setRegulations({});

@@ -82,13 +82,13 @@ TEST_F(ReaderLoad, AnOvertakenLoadStopsAtItsNextCheck) {
     source->loadGate = closedGate();
     auto held = source->loadGate;
     auto first = model.load();
-    loadModel();   // the second load runs through
+    loadModel();  // the second load runs through
     EXPECT_EQ(store->libraryLoads, 1);
     const QString opened = currentUnitID();
     held->settle(true);
     qm::waitFor(std::move(first));
     EXPECT_EQ(source->loads, 2);
-    EXPECT_EQ(store->libraryLoads, 1);   // the first never reached the library
+    EXPECT_EQ(store->libraryLoads, 1);  // the first never reached the library
     EXPECT_EQ(currentUnitID(), opened);
 }
 
@@ -105,9 +105,9 @@ TEST_F(ReaderLoad, AChangeWhileTheLibraryLoadsIsSavedAndLoadedAfreshNeverOverwri
     ASSERT_EQ(store->libraryLoads, 1);
     store->holdSaves = true;
     model.toggleBookmark(readerUnitA1());
-    libraryGate->settle(true);   // answers the state from before the change
+    libraryGate->settle(true);  // answers the state from before the change
     ASSERT_EQ(store->saveGates.size(), 1u);
-    EXPECT_EQ(store->libraryLoads, 1);   // waits for the save first
+    EXPECT_EQ(store->libraryLoads, 1);  // waits for the save first
     store->holdSaves = false;
     store->saveGates[0]->settle(true);
     qm::waitFor(std::move(loading));
@@ -123,7 +123,7 @@ TEST_F(ReaderLoad, ASaveThatFailedBeforeTheLoadIsReportedAndTheChangeKept) {
     model.toggleBookmark(readerUnitA1());
     store->holdSaves = false;
     auto loading = model.load();
-    EXPECT_FALSE(model.message());   // cleared when the load started
+    EXPECT_FALSE(model.message());  // cleared when the load started
     store->saveGates[0]->settle(true);
     qm::waitFor(std::move(loading));
     EXPECT_EQ(model.message(),

@@ -10,7 +10,7 @@
 
 namespace doctrine::test {
 
-inline const QString kReaderParagraphText = QStringLiteral("가나다라마");   // 5 UTF-16 units
+inline const QString kReaderParagraphText = QStringLiteral("가나다라마");  // 5 UTF-16 units
 
 inline ContentUnit readerUnitA1() {
     return unit(QStringLiteral("a1"), QStringLiteral("e2025"), QStringLiteral("reg"),

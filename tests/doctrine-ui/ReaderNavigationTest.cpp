@@ -48,7 +48,7 @@ struct MatchKindCase {
     std::optional<QString> block;
     std::optional<TextOffsetRange> range;
     std::optional<QString> component;
-    std::optional<QString> target;   // none: no request at all
+    std::optional<QString> target;  // none: no request at all
     std::optional<QString> exactBlock;
     std::optional<int64_t> offset;
     std::optional<QString> storedBlock;
@@ -185,7 +185,7 @@ TEST_F(ReaderNavigation, AnOpeningOvertakenBeforeItsAnswerDoesNothing) {
     // The second fetch of b1 (after its edition is selected) is held; a2 is opened meanwhile.
     auto held = closedGate();
     auto first = model.open(ContentUnitID(QStringLiteral("b1")), std::nullopt);
-    ASSERT_TRUE(first.isReady());   // nothing held yet: b1's edition is selected and b1 shown
+    ASSERT_TRUE(first.isReady());  // nothing held yet: b1's edition is selected and b1 shown
     EXPECT_EQ(currentUnitID(), QStringLiteral("b1"));
 
     source->unitGates[QStringLiteral("a1")] = held;
@@ -236,7 +236,7 @@ TEST_F(ReaderNavigation, RecentItemsKeepOnePerUnitNewestFirstAndAtMostThirty) {
     }
     QStringList expected;
     for (int i = 31; i >= 2; --i) expected << QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
-    EXPECT_EQ(recentIDs(), expected);   // r01 and a1 pushed out by the 31st and 30th
+    EXPECT_EQ(recentIDs(), expected);  // r01 and a1 pushed out by the 31st and 30th
 
     clock->advance(60);
     openUnit(QStringLiteral("r05"));
@@ -324,7 +324,7 @@ TEST_F(ReaderNavigation, ReportsAreTakenOnlyUnderEveryCondition) {
     }
     model.deactivate();
     model.recordVisibleTextPosition(visible(QStringLiteral("a1.p1"), 2));
-    EXPECT_FALSE(model.hasPendingReaderPosition());   // inactive
+    EXPECT_FALSE(model.hasPendingReaderPosition());  // inactive
 }
 
 TEST_F(ReaderNavigation, ReportsDuringAProgrammaticScrollAreIgnored) {
@@ -337,7 +337,7 @@ TEST_F(ReaderNavigation, ReportsDuringAProgrammaticScrollAreIgnored) {
 
     model.completeProgrammaticScroll(g);
     EXPECT_FALSE(model.programmaticScrollGeneration().has_value());
-    ASSERT_TRUE(model.readerScrollRequest().has_value());   // an exact request stays
+    ASSERT_TRUE(model.readerScrollRequest().has_value());  // an exact request stays
     EXPECT_TRUE(model.readerScrollRequest()->isExact());
     model.recordVisibleTextPosition(visible(QStringLiteral("a1.p1"), 1));
     EXPECT_TRUE(model.hasPendingReaderPosition());
@@ -347,7 +347,7 @@ TEST_F(ReaderNavigation, CompletingAViewTargetRequestEndsIt) {
     loadModel();
     openUnit(QStringLiteral("a1"), readerHit(SearchMatchKind::regulationTitle, std::nullopt, std::nullopt));
     const int64_t g = model.readerScrollRequest()->generation;
-    model.completeProgrammaticScroll(g + 1);   // another request's completion changes nothing
+    model.completeProgrammaticScroll(g + 1);  // another request's completion changes nothing
     EXPECT_TRUE(model.readerScrollRequest().has_value());
     model.completeProgrammaticScroll(g);
     EXPECT_FALSE(model.readerScrollRequest().has_value());
@@ -409,13 +409,13 @@ TEST_F(ReaderNavigation, AReportEqualToTheStoredPositionStartsNoSave) {
 TEST_F(ReaderNavigation, ScrollingEvery16MsSavesOnlyOnce200MsAfterItStops) {
     loadModel();
     const size_t saves = store->saves.size();
-    for (int i = 0; i < 125; ++i) {   // 2 s of scrolling
+    for (int i = 0; i < 125; ++i) {  // 2 s of scrolling
         model.recordVisibleTextPosition(visible(QStringLiteral("a1.p1"), i % 5));
         sleeper->advance(16ms);
         ASSERT_EQ(store->saves.size(), saves) << "at " << i;
     }
     EXPECT_EQ(sleeper->now(), 2000ms);
-    sleeper->advance(183ms);   // 199 ms after the last report
+    sleeper->advance(183ms);  // 199 ms after the last report
     EXPECT_EQ(store->saves.size(), saves);
     sleeper->advance(1ms);
     ASSERT_EQ(store->saves.size(), saves + 1);

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(ReaderPaneTest, ANewHighlightKeepsThePageTheSelectionAndTheScrollPosition) {
     auto view = makeView();
-    view->resize(900, 300);   // short enough that the unit scrolls
+    view->resize(900, 300);  // short enough that the unit scrolls
     view->show();
     settleEvents();
     auto& model = view->model();
@@ -151,5 +151,5 @@ TEST_F(ReaderPaneTest, AnExactRequestMadeAfterTheUnitIsShownBringsItsLineToTheTo
     const int lineTop = text->viewport()->mapTo(viewport, text->cursorRect(at).topLeft()).y();
     EXPECT_GT(reader->readerPane()->verticalScrollBar()->value(), 0);
     EXPECT_LE(std::abs(lineTop), 1) << lineTop;
-    EXPECT_FALSE(model.programmaticScrollGeneration().has_value());   // applied and completed
+    EXPECT_FALSE(model.programmaticScrollGeneration().has_value());  // applied and completed
 }

@@ -125,7 +125,7 @@ TEST_F(ReaderSearch, AFailedSearchSaysSoOnlyWhileLatest) {
     qm::waitFor(model.search());
     EXPECT_EQ(model.message(), OptionalText(QStringLiteral("검색하지 못했습니다. 다시 시도하세요.")));
     EXPECT_FALSE(model.isSearching());
-    ASSERT_EQ(model.searchResults().size(), 1u);   // unchanged
+    ASSERT_EQ(model.searchResults().size(), 1u);  // unchanged
 }
 
 TEST_F(ReaderSearch, EqualOrMissingSidesGiveAnEmptyListWithoutACall) {
@@ -183,7 +183,7 @@ TEST_F(ReaderSearch, AComparisonFailureOrStaleAnswer) {
     source->comparisonGate = gate;
     auto stale = model.loadComparisons();
     EXPECT_TRUE(model.isComparing());
-    model.setComparisonTo(EditionID(QStringLiteral("e2023x")));   // the side changed meanwhile
+    model.setComparisonTo(EditionID(QStringLiteral("e2023x")));  // the side changed meanwhile
     gate->settle(true);
     qm::waitFor(std::move(stale));
     EXPECT_TRUE(model.comparisons().empty());
@@ -244,7 +244,7 @@ TEST_F(ReaderSearch, ThreeQuickChangesAreSavedOneAfterAnotherInOrder) {
     model.toggleBookmark(readerSimpleUnit(QStringLiteral("a2"), QStringLiteral("e2025")));
     const BookmarkID firstID = model.library().bookmarks.front().id;
     model.removeBookmark(firstID);
-    ASSERT_EQ(store->saveGates.size(), 1u);   // the second waits for the first
+    ASSERT_EQ(store->saveGates.size(), 1u);  // the second waits for the first
     store->saveGates[0]->settle(true);
     ASSERT_EQ(store->saveGates.size(), 2u);
     store->saveGates[1]->settle(true);

@@ -150,7 +150,8 @@ TEST(ScrollRestore, ResizeReappliesSilently) {
     EXPECT_TRUE(scrollRestoreWaitFor([&] {
         return reader.area.width() == 170 && reader.top() > before &&
                std::abs(reader.top() - reader.lineTop(6, offset)) <= 0.5;
-    })) << reader.top() << " was " << before;
+    })) << reader.top()
+        << " was " << before;
     scrollRestoreSettle(20);
     EXPECT_LE(std::abs(reader.top() - reader.lineTop(6, offset)), 0.5);
     EXPECT_EQ(reader.log, (QStringList{QStringLiteral("will 3"), QStringLiteral("applied 3")}));
@@ -182,7 +183,7 @@ TEST(ScrollRestore, WheelInterruptsOnceAndNothingScrollsBack) {
 
 TEST(ScrollRestore, OnlyTheBlockSpanningTheTopEdgeReports) {
     ScrollRestoreReader reader(8);
-    reader.wheel();   // a user scroll is under way while the bar moves
+    reader.wheel();  // a user scroll is under way while the bar moves
     const int blockTop = reader.blocks[3]->mapTo(reader.page, QPoint(0, 0)).y();
     const int blockBottom = blockTop + reader.blocks[3]->height();
     struct Step {
@@ -196,11 +197,11 @@ TEST(ScrollRestore, OnlyTheBlockSpanningTheTopEdgeReports) {
     const QTextLayout* lastLayout = lastParagraph.layout();
     const int lastLine = lastParagraph.position() + lastLayout->lineAt(lastLayout->lineCount() - 1).textStart();
     const Step steps[] = {
-        {blockTop, {QStringLiteral("pos b3 0")}},                    // exactly on the block's top
-        {blockBottom + 4, {}},                                        // in the gap below it
+        {blockTop, {QStringLiteral("pos b3 0")}},  // exactly on the block's top
+        {blockBottom + 4, {}},                     // in the gap below it
         {int(reader.lineTop(3, third)) + 1, {QStringLiteral("pos b3 %1").arg(third)}},
-        {blockBottom - 2, {QStringLiteral("pos b3 %1").arg(lastLine)}},   // within the last line
-        {blockBottom + 10, {QStringLiteral("pos b4 0")}},            // the next block's top
+        {blockBottom - 2, {QStringLiteral("pos b3 %1").arg(lastLine)}},  // within the last line
+        {blockBottom + 10, {QStringLiteral("pos b4 0")}},                // the next block's top
     };
     for (const Step& s : steps) {
         reader.log.clear();
@@ -214,7 +215,7 @@ TEST(ScrollRestore, IdentityChangeClearsTheRequestState) {
     reader.request(scrollRestoreExact(2, 4, 10));
     auto& c = reader.blocks[4]->coordinator();
     ASSERT_EQ(c.lastAppliedRequestGeneration(), std::optional<int64_t>(2));
-    reader.request(std::nullopt, 2);   // new content generation, no request
+    reader.request(std::nullopt, 2);  // new content generation, no request
     EXPECT_FALSE(c.lastAppliedRequestGeneration());
     EXPECT_FALSE(c.appliedExactRequest());
     EXPECT_FALSE(c.pendingRequest());
@@ -264,8 +265,14 @@ struct ScrollRestoreReadinessCase {
 
 TEST(Readiness, ChangesAboveHalfAPointSignalOncePerTurn) {
     const ScrollRestoreReadinessCase cases[] = {
-        {0, 0, 0.5, 0, 0}, {0, 0, 0, 0.5, 0}, {0.5, 0, 0, 0, 0}, {0, 0.5, 0, 0, 0},
-        {0, 0, 0.6, 0, 1}, {0, 0, 0, 0.6, 1}, {0.6, 0, 0, 0, 1}, {0, -0.6, 0, 0, 1},
+        {0, 0, 0.5, 0, 0},
+        {0, 0, 0, 0.5, 0},
+        {0.5, 0, 0, 0, 0},
+        {0, 0.5, 0, 0, 0},
+        {0, 0, 0.6, 0, 1},
+        {0, 0, 0, 0.6, 1},
+        {0.6, 0, 0, 0, 1},
+        {0, -0.6, 0, 0, 1},
     };
     DoctrineReadinessTextView view;
     int calls = 0;

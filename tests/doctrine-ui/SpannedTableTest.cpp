@@ -44,22 +44,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TablePlacement,
     testing::Values(
         SpannedTablePlacementCase{"empty", {}, {}},
-        SpannedTablePlacementCase{"rowSpanPushesRight", {{cell(kSpannedA, 2), cell(kSpannedB)}, {cell(kSpannedC)}},
-                      {{0, 0, 0, 0, 2, 1}, {0, 1, 0, 1, 1, 1}, {1, 0, 1, 1, 1, 1}}},
-        SpannedTablePlacementCase{"columnSpanLeavesGap", {{cell(kSpannedA, 1, 3)}, {cell(kSpannedB), cell(kSpannedC)}},
-                      {{0, 0, 0, 0, 1, 3}, {1, 0, 1, 0, 1, 1}, {1, 1, 1, 1, 1, 1}}},
-        SpannedTablePlacementCase{"zeroAndNegativeSpansAreOne", {{cell(kSpannedA, 0, -4), cell(kSpannedB, -1, 0)}},
-                      {{0, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 1, 1}}},
+        SpannedTablePlacementCase{"rowSpanPushesRight", {{cell(kSpannedA, 2), cell(kSpannedB)}, {cell(kSpannedC)}}, {{0, 0, 0, 0, 2, 1}, {0, 1, 0, 1, 1, 1}, {1, 0, 1, 1, 1, 1}}},
+        SpannedTablePlacementCase{"columnSpanLeavesGap", {{cell(kSpannedA, 1, 3)}, {cell(kSpannedB), cell(kSpannedC)}}, {{0, 0, 0, 0, 1, 3}, {1, 0, 1, 0, 1, 1}, {1, 1, 1, 1, 1, 1}}},
+        SpannedTablePlacementCase{"zeroAndNegativeSpansAreOne", {{cell(kSpannedA, 0, -4), cell(kSpannedB, -1, 0)}}, {{0, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 1, 1}}},
         SpannedTablePlacementCase{"emptyRowKeepsIndexes", {{cell(kSpannedA)}, {}, {cell(kSpannedB)}}, {{0, 0, 0, 0, 1, 1}, {2, 0, 2, 0, 1, 1}}},
         SpannedTablePlacementCase{"twoSpansFromAbove",
-                      {{cell(kSpannedA, 3), cell(kSpannedB, 2), cell(kSpannedC)}, {cell(kSpannedD)}, {cell(kSpannedE), cell(kSpannedF)}},
-                      {{0, 0, 0, 0, 3, 1}, {0, 1, 0, 1, 2, 1}, {0, 2, 0, 2, 1, 1}, {1, 0, 1, 2, 1, 1},
-                       {2, 0, 2, 1, 1, 1}, {2, 1, 2, 2, 1, 1}}},
+                                  {{cell(kSpannedA, 3), cell(kSpannedB, 2), cell(kSpannedC)}, {cell(kSpannedD)}, {cell(kSpannedE), cell(kSpannedF)}},
+                                  {{0, 0, 0, 0, 3, 1}, {0, 1, 0, 1, 2, 1}, {0, 2, 0, 2, 1, 1}, {1, 0, 1, 2, 1, 1}, {2, 0, 2, 1, 1, 1}, {2, 1, 2, 2, 1, 1}}},
         // Spans from a pack are bounded: rows to the last source row, columns to 64.
-        SpannedTablePlacementCase{"hugeRowSpanReachesLastRow", {{cell(kSpannedA, 1'000'000'000)}, {cell(kSpannedB)}, {cell(kSpannedC, INT64_MAX)}},
-                      {{0, 0, 0, 0, 3, 1}, {1, 0, 1, 1, 1, 1}, {2, 0, 2, 1, 1, 1}}},
-        SpannedTablePlacementCase{"hugeColumnSpanIsCapped", {{cell(kSpannedA, 1, INT64_MAX), cell(kSpannedB, 1, 1'000'000'000)}, {cell(kSpannedC, INT64_MAX, 2)}},
-                      {{0, 0, 0, 0, 1, 64}, {0, 1, 0, 64, 1, 64}, {1, 0, 1, 0, 1, 2}}},
+        SpannedTablePlacementCase{"hugeRowSpanReachesLastRow", {{cell(kSpannedA, 1'000'000'000)}, {cell(kSpannedB)}, {cell(kSpannedC, INT64_MAX)}}, {{0, 0, 0, 0, 3, 1}, {1, 0, 1, 1, 1, 1}, {2, 0, 2, 1, 1, 1}}},
+        SpannedTablePlacementCase{"hugeColumnSpanIsCapped", {{cell(kSpannedA, 1, INT64_MAX), cell(kSpannedB, 1, 1'000'000'000)}, {cell(kSpannedC, INT64_MAX, 2)}}, {{0, 0, 0, 0, 1, 64}, {0, 1, 0, 64, 1, 64}, {1, 0, 1, 0, 1, 2}}},
         SpannedTablePlacementCase{"minimumSpans", {{cell(kSpannedA, INT64_MIN, INT64_MIN)}}, {{0, 0, 0, 0, 1, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -107,7 +101,7 @@ struct SpannedTableMetricsCase {
     const char* name;
     double width;
     std::vector<SpannedTablePlacement> cells;
-    std::vector<double> heights;   // each cell's wanted height
+    std::vector<double> heights;  // each cell's wanted height
     std::vector<double> rowHeights;
     double columnWidth;
 };
@@ -127,10 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SpannedTableMetricsCase{"emptyNarrow", 60, {}, {}, {32}, 100},
                     SpannedTableMetricsCase{"eightColumnsUnproposed", 600, {{0, 0, 0, 0, 1, 8}}, {10}, {32}, 100},
                     SpannedTableMetricsCase{"fourColumnsUnproposed", 600, {{0, 0, 0, 0, 1, 4}}, {10}, {32}, 150},
-                    SpannedTableMetricsCase{"tallCellSharedByTwoRows", 400, {{0, 0, 0, 0, 2, 1}, {0, 1, 0, 1, 1, 1}}, {100, 20},
-                                {50, 50}, 200},
-                    SpannedTableMetricsCase{"rowsOnlyGrow", 300, {{0, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 2, 1}, {1, 0, 1, 0, 1, 1}},
-                                {70, 30, 40}, {70, 40}, 150}),
+                    SpannedTableMetricsCase{"tallCellSharedByTwoRows", 400, {{0, 0, 0, 0, 2, 1}, {0, 1, 0, 1, 1, 1}}, {100, 20}, {50, 50}, 200},
+                    SpannedTableMetricsCase{"rowsOnlyGrow", 300, {{0, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 2, 1}, {1, 0, 1, 0, 1, 1}}, {70, 30, 40}, {70, 40}, 150}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableMetricsWidth, AsksEachCellAtItsSpannedWidth) {
@@ -152,7 +144,7 @@ TEST(TableView, NamesShadesAndMarksCellsBySourcePosition) {
     SearchMatchLocation match;
     match.kind = SearchMatchKind::tableCellText;
     match.tableRow = 1;
-    match.tableColumn = 0;   // "검색 표 값": source column 0, grid column 1
+    match.tableColumn = 0;  // "검색 표 값": source column 0, grid column 1
     match.originalTextRange = TextOffsetRange{3, 2};
     DoctrineTableView view(*spannedTableSynthetic().table, 15, match);
     const auto& cells = view.cellViews();
@@ -192,20 +184,20 @@ TEST(TableView, OutlinesPlacedCellsOnlyAndShadesHeaders) {
     // [[A spanning 3 columns, header], [B, C]]: grid slot (1, 2) has no cell.
     DoctrineTableView view(TableContent{{{cell(kSpannedA, 1, 3, true)}, {cell(kSpannedB), cell(kSpannedC)}}}, 15, std::nullopt);
     QWidget* grid = view.widget();
-    grid->resize(grid->layout()->sizeHint());   // 600 wide: columns of 200
+    grid->resize(grid->layout()->sizeHint());  // 600 wide: columns of 200
     grid->layout()->setGeometry(grid->rect());
     QImage image(grid->size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
     grid->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const int bottom = grid->height() - 1;
-    const QRgb ground = image.pixel(500, bottom - 10);   // inside the empty slot
-    EXPECT_NE(image.pixel(100, bottom), ground);   // B's lower edge
-    EXPECT_NE(image.pixel(300, bottom), ground);   // C's lower edge
+    const QRgb ground = image.pixel(500, bottom - 10);  // inside the empty slot
+    EXPECT_NE(image.pixel(100, bottom), ground);        // B's lower edge
+    EXPECT_NE(image.pixel(300, bottom), ground);        // C's lower edge
     EXPECT_NE(image.pixel(399, bottom - 10), ground);   // C's right edge
-    EXPECT_EQ(image.pixel(500, bottom), ground);   // the empty slot: no outline
+    EXPECT_EQ(image.pixel(500, bottom), ground);        // the empty slot: no outline
     EXPECT_EQ(image.pixel(401, bottom - 10), ground);
-    EXPECT_NE(image.pixel(500, 20), ground);       // header ground
-    EXPECT_EQ(image.pixel(100, bottom - 10), ground);   // a body cell is not shaded
+    EXPECT_NE(image.pixel(500, 20), ground);           // header ground
+    EXPECT_EQ(image.pixel(100, bottom - 10), ground);  // a body cell is not shaded
 }
 
 // A cell's height at a width is what a text document of the same text and font needs there,

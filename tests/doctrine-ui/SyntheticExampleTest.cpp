@@ -88,9 +88,7 @@ TEST(SyntheticExample, TheSourceIsReadyWithTheSyntheticSummaryAndTheStoreStartsE
     qm::waitFor(source->load());
     const DoctrineDataLoadState state = qm::waitFor(source->loadState());
     ASSERT_EQ(state.kind, DoctrineDataLoadState::Kind::ready);
-    EXPECT_EQ(*state.summary, (DoctrineDataPackSummary{QStringLiteral("synthetic-only"), 1,
-                                                       {EditionID(QStringLiteral("synthetic.2023")),
-                                                        EditionID(QStringLiteral("synthetic.2025"))}}));
+    EXPECT_EQ(*state.summary, (DoctrineDataPackSummary{QStringLiteral("synthetic-only"), 1, {EditionID(QStringLiteral("synthetic.2023")), EditionID(QStringLiteral("synthetic.2025"))}}));
 
     DoctrineSyntheticLibraryStore store;
     EXPECT_EQ(qm::waitFor(store.loadLibraryState()), DoctrineUserLibraryState{});

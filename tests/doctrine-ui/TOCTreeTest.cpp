@@ -80,12 +80,12 @@ TEST(TOCTree, AHundredThousandDeepChainBuildsAndServesRows) {
         EXPECT_EQ(model.parent(deepest), model.indexOfNode(99998));
         EXPECT_EQ(model.rowCount(model.indexOfNode(99998)), 1);
         EXPECT_EQ(model.rowCount(deepest), 0);
-    }   // dropping the chain does not recurse either
+    }  // dropping the chain does not recurse either
 }
 
 TEST(TOCTree, RowsNameTheirEntryAndMarkTheOpenUnit) {
     auto entries = tocEntries({0, 1, 0});
-    entries[2].unitID = entries[0].unitID;   // two entries open the same unit
+    entries[2].unitID = entries[0].unitID;  // two entries open the same unit
     entries[2].title = QStringLiteral("제1장 총칙");
     DoctrineTOCModel model;
     model.setEntries(entries);

@@ -30,8 +30,8 @@ ContentUnit unitBodySyntheticUnit() {
 }
 
 SearchResult unitBodyHit(SearchMatchKind kind, std::optional<QString> block, std::optional<TextOffsetRange> range,
-                 std::optional<QString> component = std::nullopt, std::optional<int64_t> row = std::nullopt,
-                 std::optional<int64_t> column = std::nullopt) {
+                         std::optional<QString> component = std::nullopt, std::optional<int64_t> row = std::nullopt,
+                         std::optional<int64_t> column = std::nullopt) {
     SearchResult r;
     r.id = QStringLiteral("hit");
     r.matchLocation.kind = kind;
@@ -110,7 +110,7 @@ TEST(UnitBody, CiteButtonOnlyOnExactTextBlocksAndOnlyWithSelectParagraph) {
     button->click();
     EXPECT_EQ(selected, QStringList{QStringLiteral("synthetic.2025.A.article1.paragraph")});
 
-    body.setCallbacks({});   // without selectParagraph the buttons go
+    body.setCallbacks({});  // without selectParagraph the buttons go
     for (auto* view : unitBodyBlockViews(body)) EXPECT_EQ(view->citeButton(), nullptr);
 }
 
@@ -147,22 +147,13 @@ const QString kUnitBodyTable = QStringLiteral("synthetic.2025.A.article1.table")
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnitBodyHits,
     testing::Values(
-        UnitBodyHitCase{"bodyTextInParagraph", unitBodyHit(SearchMatchKind::bodyText, kUnitBodyText, TextOffsetRange{0, 2}),
-                {QStringLiteral("text"), QStringLiteral("block:합성")}},
-        UnitBodyHitCase{"bodyTextInHeadingBlock", unitBodyHit(SearchMatchKind::bodyText, QStringLiteral("u.heading"), TextOffsetRange{4, 2}),
-                {QStringLiteral("heading"), QStringLiteral("text:총칙")}},
-        UnitBodyHitCase{"tableCell", unitBodyHit(SearchMatchKind::tableCellText, kUnitBodyTable, TextOffsetRange{0, 2}, std::nullopt, 1, 0),
-                {QStringLiteral("table"), QStringLiteral("text:검색")}},
-        UnitBodyHitCase{"hierarchyTitleOnly", unitBodyHit(SearchMatchKind::hierarchyTitle, std::nullopt, TextOffsetRange{0, 2},
-                                          QStringLiteral("article1-A")),
-                {QStringLiteral("text:제1")}},
-        UnitBodyHitCase{"hierarchyTitleNamingABlock", unitBodyHit(SearchMatchKind::hierarchyTitle, kUnitBodyText, TextOffsetRange{0, 3},
-                                                  QStringLiteral("rule-A")),
-                {QStringLiteral("text"), QStringLiteral("text:검증용")}},
-        UnitBodyHitCase{"regulationTitleColoursNamedBlockOnly", unitBodyHit(SearchMatchKind::regulationTitle, kUnitBodyTable, TextOffsetRange{0, 1}),
-                {QStringLiteral("table")}},
-        UnitBodyHitCase{"rangeOffTheText", unitBodyHit(SearchMatchKind::bodyText, kUnitBodyText, TextOffsetRange{500, 2}),
-                {QStringLiteral("text")}}),
+        UnitBodyHitCase{"bodyTextInParagraph", unitBodyHit(SearchMatchKind::bodyText, kUnitBodyText, TextOffsetRange{0, 2}), {QStringLiteral("text"), QStringLiteral("block:합성")}},
+        UnitBodyHitCase{"bodyTextInHeadingBlock", unitBodyHit(SearchMatchKind::bodyText, QStringLiteral("u.heading"), TextOffsetRange{4, 2}), {QStringLiteral("heading"), QStringLiteral("text:총칙")}},
+        UnitBodyHitCase{"tableCell", unitBodyHit(SearchMatchKind::tableCellText, kUnitBodyTable, TextOffsetRange{0, 2}, std::nullopt, 1, 0), {QStringLiteral("table"), QStringLiteral("text:검색")}},
+        UnitBodyHitCase{"hierarchyTitleOnly", unitBodyHit(SearchMatchKind::hierarchyTitle, std::nullopt, TextOffsetRange{0, 2}, QStringLiteral("article1-A")), {QStringLiteral("text:제1")}},
+        UnitBodyHitCase{"hierarchyTitleNamingABlock", unitBodyHit(SearchMatchKind::hierarchyTitle, kUnitBodyText, TextOffsetRange{0, 3}, QStringLiteral("rule-A")), {QStringLiteral("text"), QStringLiteral("text:검증용")}},
+        UnitBodyHitCase{"regulationTitleColoursNamedBlockOnly", unitBodyHit(SearchMatchKind::regulationTitle, kUnitBodyTable, TextOffsetRange{0, 1}), {QStringLiteral("table")}},
+        UnitBodyHitCase{"rangeOffTheText", unitBodyHit(SearchMatchKind::bodyText, kUnitBodyText, TextOffsetRange{500, 2}), {QStringLiteral("text")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnitBody, CallbacksReachTheTextBlocksAndMissingOnesDoNothing) {
@@ -173,7 +164,7 @@ TEST(UnitBody, CallbacksReachTheTextBlocksAndMissingOnesDoNothing) {
     ASSERT_FALSE(body.textBlocks().empty());
     auto* first = body.textBlocks().front();
     first->block().onScrollApplied(4);
-    first->block().onScrollWillApply(4);   // not given: nothing happens
+    first->block().onScrollWillApply(4);  // not given: nothing happens
     first->block().onVisiblePosition(DoctrineVisibleTextPosition{});
     EXPECT_EQ(log, QStringList{QStringLiteral("applied 4")});
     body.setScrollRequest(DoctrineReaderScrollRequest{4, kUnitBodyText, ContentBlockID(kUnitBodyText), 3}, 2);

@@ -136,7 +136,7 @@ TEST_F(InsertionAdapter, AWriteHappensOnceAndOnlyForTheHeldPreview) {
     EXPECT_EQ(waitFor(adapter.commit(id)), failedWith(kStale));
     EXPECT_EQ(adapter.lastResult(), std::optional<ScrivelWriteResult>(sent));
     EXPECT_EQ(host->log, (QStringList{"capture", "revalidate 1", "apply 1", "discard 1"}));
-    EXPECT_TRUE(adapter.preview());   // held until discardPreview
+    EXPECT_TRUE(adapter.preview());  // held until discardPreview
     adapter.discardPreview(id);
     EXPECT_FALSE(adapter.preview());
 }

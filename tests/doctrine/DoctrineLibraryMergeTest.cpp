@@ -60,10 +60,20 @@ TEST(DoctrineLibraryMerge, ValueRulesApplyInOrder) {
         std::optional<int> base, proposed, current;
         const char* result;
     } rows[] = {
-        {absent, absent, X, "1"},  {absent, X, absent, "1"}, {absent, X, X, "1"},  {absent, X, Y, "conflict L"},
-        {X, X, X, "1"},            {X, X, Y, "2"},           {X, Y, X, "2"},       {X, Y, Y, "2"},
-        {X, Y, Z, "conflict L"},   {X, X, absent, "absent"}, {X, absent, X, "absent"},
-        {X, absent, absent, "absent"}, {X, absent, Y, "conflict L"}, {X, Y, absent, "conflict L"},
+        {absent, absent, X, "1"},
+        {absent, X, absent, "1"},
+        {absent, X, X, "1"},
+        {absent, X, Y, "conflict L"},
+        {X, X, X, "1"},
+        {X, X, Y, "2"},
+        {X, Y, X, "2"},
+        {X, Y, Y, "2"},
+        {X, Y, Z, "conflict L"},
+        {X, X, absent, "absent"},
+        {X, absent, X, "absent"},
+        {X, absent, absent, "absent"},
+        {X, absent, Y, "conflict L"},
+        {X, Y, absent, "conflict L"},
     };
     for (const auto& row : rows) {
         const QString got = outcome<std::optional<int>>(
@@ -103,7 +113,7 @@ TEST(DoctrineLibraryMerge, ListsKeepTheProposedOrderThenTheFilesOwnItemsAsMerged
     const auto merged = Merge::mergeArray(base, proposed, current, kBookmarkID, QStringLiteral("bookmark"));
     EXPECT_EQ(bookmarkIDs(merged), QStringLiteral("d,c,a,e"));
     ASSERT_EQ(merged.size(), 4u);
-    EXPECT_EQ(merged[1].createdAt, mergeTestTime(60));   // the file's version of c, in the proposed place
+    EXPECT_EQ(merged[1].createdAt, mergeTestTime(60));  // the file's version of c, in the proposed place
 }
 
 TEST(DoctrineLibraryMerge, ARepeatedIdentityIsRefusedBeforeAnyConflict) {
@@ -129,10 +139,12 @@ TEST(DoctrineLibraryMerge, ARepeatedIdentityIsRefusedBeforeAnyConflict) {
 
 TEST(DoctrineLibraryMerge, RecentItemsSortNewestFirstThenByUnitIdInCodePointOrder) {
     std::vector<DoctrineRecentItem> recent{
-        mergeRecent(QStringLiteral("b"), 5),          mergeRecent(QStringLiteral("a"), 5),
-        mergeRecent(QStringLiteral("z"), 9),          mergeRecent(QStringLiteral("\U0001F600"), 1),
-        mergeRecent(QStringLiteral("\uFF5E"), 1),     // U+FF5E sorts before U+1F600 although its UTF-16 unit is larger
-        mergeRecent(QStringLiteral("\u1100\u1161"), 3),   // 가 as jamo: its NFC form U+AC00
+        mergeRecent(QStringLiteral("b"), 5),
+        mergeRecent(QStringLiteral("a"), 5),
+        mergeRecent(QStringLiteral("z"), 9),
+        mergeRecent(QStringLiteral("\U0001F600"), 1),
+        mergeRecent(QStringLiteral("\uFF5E"), 1),        // U+FF5E sorts before U+1F600 although its UTF-16 unit is larger
+        mergeRecent(QStringLiteral("\u1100\u1161"), 3),  // 가 as jamo: its NFC form U+AC00
         mergeRecent(QStringLiteral("\uAC01"), 3),
     };
     Merge::sortRecent(recent);

@@ -101,7 +101,7 @@ TEST(DoctrineLibraryStore, EverySaveWritesANewRevisionAndKeepsThePreviousFileAsB
     const QByteArray firstBytes = fileBytes(w.path);
     const QUuid firstRevision = w.onDisk().revision;
 
-    qm::waitFor(w.store.saveLibraryState(withBookmarks({"b1"})));   // unchanged state
+    qm::waitFor(w.store.saveLibraryState(withBookmarks({"b1"})));  // unchanged state
     EXPECT_NE(w.onDisk().revision, firstRevision);
     EXPECT_EQ(fileBytes(w.path + QStringLiteral(".backup")), firstBytes);
     EXPECT_EQ(w.onDisk().state, withBookmarks({"b1"}));
@@ -231,7 +231,7 @@ TEST(DoctrineLibraryStore, ADamagedFileIsRecoveredFromTheBackupKeepingTheDamaged
     LibraryWorld w;
     qm::waitFor(w.store.loadSnapshot());
     qm::waitFor(w.store.saveLibraryState(withBookmarks({"b1"})));
-    qm::waitFor(w.store.saveLibraryState(withBookmarks({"b1", "b2"})));   // the backup holds [b1]
+    qm::waitFor(w.store.saveLibraryState(withBookmarks({"b1", "b2"})));  // the backup holds [b1]
     QFile damaged(w.path);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write("not json");

@@ -19,8 +19,8 @@ TEST(DoctrineMemoKeywords, NormalisingTrimsDropsEmptiesAndCanonicalDuplicates) {
     const std::vector<std::pair<QStringList, QStringList>> rows{
         {{QStringLiteral("a"), QStringLiteral(" a "), QString(), QStringLiteral("b")}, {QStringLiteral("a"), QStringLiteral("b")}},
         {{q(u"\t당회\n"), q(u"\u3000당회"), q(u"연회")}, {q(u"당회"), q(u"연회")}},
-        {{gaDecomposed, ga}, {gaDecomposed}},                        // the first form stays
-        {{QStringLiteral("Abc"), QStringLiteral("abc")}, {QStringLiteral("Abc"), QStringLiteral("abc")}},   // case counts
+        {{gaDecomposed, ga}, {gaDecomposed}},                                                              // the first form stays
+        {{QStringLiteral("Abc"), QStringLiteral("abc")}, {QStringLiteral("Abc"), QStringLiteral("abc")}},  // case counts
         {{QStringLiteral(" "), QStringLiteral("\n")}, {}},
     };
     for (const auto& [in, out] : rows) EXPECT_EQ(Memo::normalized(in), out) << in.join(u'|').toStdString();
@@ -35,7 +35,7 @@ TEST(DoctrineMemoKeywords, StoredFormIsCompactJsonWithEscapedSolidus) {
         {q(u"[\"당회\",\"a\\/b\"]"), QStringList{q(u"당회"), QStringLiteral("a/b")}},
         {QStringLiteral(" [ \"x\" ] "), QStringList{QStringLiteral("x")}},
         {QStringLiteral("[]"), QStringList{}},
-        {QString(), std::nullopt},                     // never written
+        {QString(), std::nullopt},  // never written
         {QStringLiteral("[1]"), std::nullopt},
         {QStringLiteral("[\"a\",null]"), std::nullopt},
         {QStringLiteral("{\"a\":1}"), std::nullopt},

@@ -65,10 +65,8 @@ TEST(DoctrineNavigation, RowsFollowWhatThePartHas) {
     };
     const std::vector<Row> rows{
         {"NoHeadings", u"본문만 있다.\n둘째 줄.", {}},
-        {"ChapterWithoutSections", u"제1장 가\n제1조 a\n제2조 b\n제2장 나\n제1절 나1\n제3조 c",
-         {q(u"장: 제1장 가*, 제2장 나"), q(u"항목: 제1조, 제2조")}},
-        {"SectionsWithoutChapters", u"제1절 가\n제1조 a\n제2절 나\n제2조 b",
-         {q(u"절: 제1절 가*, 제2절 나"), q(u"항목: 제1조")}},
+        {"ChapterWithoutSections", u"제1장 가\n제1조 a\n제2조 b\n제2장 나\n제1절 나1\n제3조 c", {q(u"장: 제1장 가*, 제2장 나"), q(u"항목: 제1조, 제2조")}},
+        {"SectionsWithoutChapters", u"제1절 가\n제1조 a\n제2절 나\n제2조 b", {q(u"절: 제1절 가*, 제2절 나"), q(u"항목: 제1조")}},
         {"ArticlesOnly", u"제1조 a\n1. 항목\n제2조 b", {q(u"항목: 제1조, 1. 항목, 제2조")}},
         {"DivisionsOnlyInPart11", u"제1장 가\n【목적】 제1조 a", {q(u"장: 제1장 가*"), q(u"항목: 【목적】 제1조")}},
     };

@@ -79,7 +79,10 @@ TEST(DoctrinePackImport, OneImportAtATimeAndTheInstallerRunsOffTheMainThread) {
 }
 
 TEST(DoctrinePackImport, FailuresAreWordedInKorean) {
-    struct Row { std::function<void()> fail; const char* message; };
+    struct Row {
+        std::function<void()> fail;
+        const char* message;
+    };
     const Row rows[] = {
         {[] { throw DataPackError::plain(PackErrorKind::missingManifest); }, "자료 팩에 설명 파일(manifest.json)이 없습니다."},
         {[] { throw DataPackError::incompatibleSchema(2, 1); }, "자료 팩 형식 버전 2는 지원하지 않습니다. 지원하는 형식 버전은 1입니다."},
@@ -92,7 +95,8 @@ TEST(DoctrinePackImport, FailuresAreWordedInKorean) {
              using Code = doctrine::CorpusValidationIssue::Code;
              throw DataPackError::invalidCorpus({{Code::duplicateUnitID, q("u"), q("Duplicate unit ID.")},
                                                  {Code::missingTOCUnit, q("t"), q("TOC entry refers to a missing unit.")}});
-         }, "교리 본문의 무결성 검사에서 문제 2건이 발견되었습니다."},
+         },
+         "교리 본문의 무결성 검사에서 문제 2건이 발견되었습니다."},
         {[] { throw files::FileError(EACCES, q("/p/x"), q("cannot open")); },
          "파일을 읽거나 쓰는 중 문제가 생겼습니다: cannot open: /p/x: Permission denied"},
         {[] { throw 7; }, "알 수 없는 오류가 발생했습니다."},

@@ -27,7 +27,7 @@ TEST(OfficialDoctrineEdition, ReadsEveryFieldAndAcceptsTheCompleteText) {
 struct DecodeRow {
     const char* name;
     QByteArray json;
-    const char* path;   // key path of the error
+    const char* path;  // key path of the error
 };
 
 TEST(OfficialDoctrineEdition, RefusesMalformedFilesWithTheKeyPath) {
@@ -120,10 +120,10 @@ TEST(OfficialDoctrineEdition, PartNumberIsTheSecondSpaceSeparatedPiece) {
         {u"합성본", 0},
         {u"", 0},
         {u"합성본 +", 0},
-        {u"합성본 ３ 이름", 0},                 // a full-width digit
-        {u"합성본\t3 이름", 0},                  // a tab does not separate
-        {u"합성본\u00A03 이름", 0},              // nor does a no-break space
-        {u"합성본 99999999999999999999 이름", 0}, // does not fit
+        {u"합성본 ３ 이름", 0},                    // a full-width digit
+        {u"합성본\t3 이름", 0},                    // a tab does not separate
+        {u"합성본\u00A03 이름", 0},                // nor does a no-break space
+        {u"합성본 99999999999999999999 이름", 0},  // does not fit
     };
     for (const auto& [title, part] : rows) {
         SCOPED_TRACE(QString::fromUtf16(title).toStdString());
@@ -133,7 +133,7 @@ TEST(OfficialDoctrineEdition, PartNumberIsTheSecondSpaceSeparatedPiece) {
 
 TEST(OfficialDoctrineEdition, TwelvePartsWithTitlesAndJoinedBodies) {
     auto f = OfficialFixture::complete(QStringLiteral("갑"));
-    std::swap(f.articles[3], f.articles[18]);   // file order inside a part is kept, parts are sorted
+    std::swap(f.articles[3], f.articles[18]);  // file order inside a part is kept, parts are sorted
     const auto sections = ScrivelOfficialDoctrineEdition::decode(f.bytes()).sections();
     ASSERT_TRUE(sections);
     ASSERT_EQ(sections->size(), 12u);

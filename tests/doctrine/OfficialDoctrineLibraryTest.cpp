@@ -31,7 +31,7 @@ QByteArray valid(const char* tag) { return OfficialFixture::complete(QString::fr
 
 struct World {
     TemporaryResourceBundle bundle{QStringLiteral("main")};
-    QTemporaryDir elsewhere;   // the pack's file and the backup folder
+    QTemporaryDir elsewhere;  // the pack's file and the backup folder
     std::shared_ptr<FakePackResources> packs;
 
     QString packFile(const QByteArray& bytes) {
@@ -121,7 +121,7 @@ TEST(OfficialDoctrineLibrary, SkipsABundleCopyThatFailsAndUsesThePackThenTheBack
             EXPECT_EQ(acceptedTag(*w.open()), QStringLiteral("pack"));
         }
         {
-            World w;   // the pack has no copy
+            World w;  // the pack has no copy
             w.bundle.write(QStringLiteral("Doctrine/") + fileName, r.bundleFile());
             w.writeBackup(valid("backup"));
             EXPECT_EQ(acceptedTag(*w.open()), QStringLiteral("backup"));
@@ -142,7 +142,7 @@ TEST(OfficialDoctrineLibrary, AFileWithTheWrongPartsEndsTheSearchWithTheNotice) 
     EXPECT_TRUE(library->articles().empty());
     EXPECT_EQ(library->selectedArticleID(), std::nullopt);
     EXPECT_EQ(library->fetchedAt(), std::nullopt);
-    EXPECT_EQ(w.packs->asked, 1);   // the candidate list was built, but the pack's file was not used
+    EXPECT_EQ(w.packs->asked, 1);  // the candidate list was built, but the pack's file was not used
     EXPECT_FALSE(QFileInfo::exists(w.backupFolder() + u'/' + fileName));
 }
 
@@ -171,13 +171,13 @@ TEST(OfficialDoctrineLibrary, ResultIsCachedPerBundleForTheWholeRun) {
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::remove(w.backupFolder() + u'/' + fileName));
     one->reload();
-    EXPECT_EQ(one->selectedArticleID(), 1);   // every reload selects part 1
+    EXPECT_EQ(one->selectedArticleID(), 1);  // every reload selects part 1
     EXPECT_EQ(acceptedTag(*one), QStringLiteral("first"));
 
-    const auto two = w.open();   // a second library over the same bundle reads nothing
+    const auto two = w.open();  // a second library over the same bundle reads nothing
     EXPECT_EQ(acceptedTag(*two), QStringLiteral("first"));
     EXPECT_EQ(two->notice(), std::nullopt);
-    EXPECT_FALSE(QFileInfo::exists(w.backupFolder() + u'/' + fileName));   // and writes nothing
+    EXPECT_FALSE(QFileInfo::exists(w.backupFolder() + u'/' + fileName));  // and writes nothing
 
     // The same folders under another bundle identity are another bundle.
     ScrivelOfficialDoctrineLibrary other(ResourceBundle(QStringLiteral("other"), w.bundle.bundle().roots()), std::nullopt,
@@ -219,11 +219,11 @@ TEST(OfficialDoctrineLibrary, BackupEqualsTheAcceptedFileAndIsRewrittenOnlyWhenI
     };
 
     EXPECT_EQ(acceptedTag(*run(QStringLiteral("run1"))), QStringLiteral("v1"));
-    EXPECT_EQ(readAll(backupFile), valid("v1"));   // folders created as needed
+    EXPECT_EQ(readAll(backupFile), valid("v1"));  // folders created as needed
     const FileStamp first = stampOf(backupFile);
 
     EXPECT_EQ(acceptedTag(*run(QStringLiteral("run2"))), QStringLiteral("v1"));
-    EXPECT_EQ(stampOf(backupFile), first);   // unchanged file: backup untouched
+    EXPECT_EQ(stampOf(backupFile), first);  // unchanged file: backup untouched
 
     files::writeAtomically(bundleFile, valid("v2"));
     EXPECT_EQ(acceptedTag(*run(QStringLiteral("run3"))), QStringLiteral("v2"));
@@ -267,7 +267,7 @@ TEST(OfficialDoctrineLibrary, CopiesOfBackupWritesCutShortAreRemovedAtOpeningAnd
     const QString fresh = backupFolder + QStringLiteral("/.") + fileName + QStringLiteral(".tmp-f4e5d6");
     const QString link = backupFolder + QStringLiteral("/.") + fileName + QStringLiteral(".tmp-l7n8k9");
     const QString elsewhere = backupRoot.filePath(QStringLiteral("elsewhere"));
-    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};  // 2025-01-01
     const auto leaveOld = [&](const QString& path, const QByteArray& bytes) {
         files::writeAtomically(path, bytes);
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0), 0);
@@ -330,7 +330,7 @@ TEST(OfficialDoctrineLibrary, MainBundleKeepsItsBackupInTheSupportFolderAndOther
         ScrivelOfficialDoctrineLibrary library(other.bundle(), std::nullopt, {packs, support2.path()});
         EXPECT_EQ(acceptedTag(library), QStringLiteral("other"));
         EXPECT_EQ(library.backupPath(), std::nullopt);
-        EXPECT_EQ(packs->asked, 0);   // another bundle never asks the data pack
+        EXPECT_EQ(packs->asked, 0);  // another bundle never asks the data pack
         EXPECT_FALSE(QFileInfo::exists(support2.filePath(QStringLiteral("Doctrine"))));
     }
     {

@@ -83,7 +83,7 @@ TEST(OfficialDoctrineReaderModel, SearchStartsInTheShownPartAndStepsWrapAround) 
     EXPECT_EQ(r.model->counterText(), QStringLiteral("9 / 9"));
     EXPECT_EQ(r.library->selectedArticleID(), 7);
     EXPECT_EQ(r.model->jump()->range, (text::Utf16Range{12, 2}));
-    EXPECT_EQ(jumps.size(), 7);   // every step is a request of its own
+    EXPECT_EQ(jumps.size(), 7);  // every step is a request of its own
 }
 
 TEST(OfficialDoctrineReaderModel, HitsOnlyElsewhereMakeTheFirstHitCurrent) {
@@ -172,17 +172,17 @@ TEST(OfficialDoctrineReaderModel, KeywordEmptiesTheSearchAndThePartListLeavesThe
 TEST(OfficialDoctrineReaderModel, CollectionsGetFreshIdsAcrossReorderAndRemoval) {
     // Position-based ids would repeat here and keep the first collection's text on screen.
     Reader r({{3, q(u"제1조 구역회 규정")}, {12, q(u"제2조 당회 재판")}});
-    r.model->showKeyword(q(u"구역회"));   // position 0
+    r.model->showKeyword(q(u"구역회"));  // position 0
     const int first = r.model->keywordCollection()->id;
     r.model->removeMemo(q(u"구역회"));
     EXPECT_FALSE(r.model->keywordCollection());
-    r.model->showKeyword(q(u"당회"));     // now at position 0
+    r.model->showKeyword(q(u"당회"));  // now at position 0
     const int second = r.model->keywordCollection()->id;
     r.model->toggleEditingMemos();
     ASSERT_TRUE(r.model->beginMemoDrag(q(u"지방회")));
     r.model->memoDragEntered(q(u"당회"));
     EXPECT_EQ(r.model->memoKeywords().first(), q(u"지방회"));
-    r.model->showKeyword(q(u"지방회"));   // position 0 again
+    r.model->showKeyword(q(u"지방회"));  // position 0 again
     const int third = r.model->keywordCollection()->id;
     EXPECT_EQ(QSet<int>({first, second, third}).size(), 3);
     for (int id : {first, second, third}) EXPECT_LT(id, 0);
@@ -247,7 +247,7 @@ TEST(OfficialDoctrineReaderModel, RestoreKeepsTheListOnBadStoredText) {
         if (row.stored) r.defaults->set(memoKey, PlistValue(*row.stored));
         r.model->restoreMemoKeywords();
         EXPECT_EQ(r.model->memoKeywords(), row.restored);
-        EXPECT_EQ(r.defaults->stringValue(memoKey), row.stored);   // nothing written back
+        EXPECT_EQ(r.defaults->stringValue(memoKey), row.stored);  // nothing written back
     }
 }
 
@@ -289,9 +289,15 @@ TEST(OfficialDoctrineReaderModel, TextSizeIsClampedForShowingAndNeverRewritten) 
     };
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const std::vector<Row> rows{
-        {"NeverWritten", std::nullopt, 17, "17pt"}, {"Plain", 20, 20, "20pt"},   {"Fraction", 17.5, 17.5, "17pt"},
-        {"Above", 40, 32, "32pt"},                  {"Below", 13.6, 14, "14pt"}, {"Lowest", 14, 14, "14pt"},
-        {"NotANumber", nan, 17, "17pt"},            {"Infinite", inf, 17, "17pt"}, {"NegativeInfinite", -inf, 17, "17pt"},
+        {"NeverWritten", std::nullopt, 17, "17pt"},
+        {"Plain", 20, 20, "20pt"},
+        {"Fraction", 17.5, 17.5, "17pt"},
+        {"Above", 40, 32, "32pt"},
+        {"Below", 13.6, 14, "14pt"},
+        {"Lowest", 14, 14, "14pt"},
+        {"NotANumber", nan, 17, "17pt"},
+        {"Infinite", inf, 17, "17pt"},
+        {"NegativeInfinite", -inf, 17, "17pt"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -115,7 +115,7 @@ TEST_F(CitationHost, ACancelledTicketIsReleasedAtOnceAndCannotCommit) {
     waitFor(host.cancel(ticket));
     EXPECT_EQ(document->log, (QStringList{"capture", "discard 1"}));
     EXPECT_EQ(commitNow(ticket), CitationCommitResult::failedWith(failure(Code::contextChanged, kStaleTicket)));
-    waitFor(host.cancel(CitationHostTicket::issue()));   // unknown: nothing
+    waitFor(host.cancel(CitationHostTicket::issue()));  // unknown: nothing
     EXPECT_EQ(document->log, (QStringList{"capture", "discard 1"}));
 }
 
@@ -137,9 +137,9 @@ TEST_F(CitationHost, TheCallersCancellationReachesTheWriteButNotASentPaste) {
     auto committing = host.commit(ticket, caller);
     caller.cancel();
     ASSERT_EQ(document->applyTokens.size(), 1u);
-    EXPECT_TRUE(document->applyTokens[0].isCancelled());   // the write sees it
+    EXPECT_TRUE(document->applyTokens[0].isCancelled());  // the write sees it
     ASSERT_FALSE(document->applyGates.empty());
-    document->applyGates[0]->open();   // the paste had already been sent
+    document->applyGates[0]->open();  // the paste had already been sent
     EXPECT_EQ(waitFor(std::move(committing)), CitationCommitResult::sentUnconfirmed(kHostSent));
 
     const CitationHostTicket next = preparedTicket();
@@ -194,12 +194,13 @@ TEST_F(CitationHost, CopyReusesTheReviewedCitationOnlyForTheSamePayload) {
     EXPECT_EQ(formatted, 2);
     EXPECT_EQ(copied.last(), other.renderedText());
     EXPECT_EQ(waitFor(host.copy(bridgePayload())), CitationCopyResult::confirmed());
-    EXPECT_EQ(formatted, 2);   // the reviewed one is still the first payload's
+    EXPECT_EQ(formatted, 2);  // the reviewed one is still the first payload's
 
-    ScrivelDoctrineCitationHost failing(document, [] { return false; }, ScrivelDoctrineCitationHost::plainFormatter,
-                                        [](const AttributedText&) {
-                                            throw CitationHostFailure{Code::copyFailed, QStringLiteral("복사 실패")};
-                                        });
+    ScrivelDoctrineCitationHost failing(
+        document, [] { return false; }, ScrivelDoctrineCitationHost::plainFormatter,
+        [](const AttributedText&) {
+            throw CitationHostFailure{Code::copyFailed, QStringLiteral("복사 실패")};
+        });
     EXPECT_EQ(waitFor(failing.copy(bridgePayload())),
               CitationCopyResult::failedWith(failure(Code::copyFailed, QStringLiteral("복사 실패"))));
 }

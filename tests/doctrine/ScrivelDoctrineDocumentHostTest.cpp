@@ -40,7 +40,7 @@ TEST(ScrivelDoctrineDocumentHost, ACapturedPointIsCheckedReleasedAndForgotten) {
     EXPECT_FALSE(host.holds(context.token));
     EXPECT_TRUE(transaction.order().empty());
     EXPECT_FALSE(waitFor(host.revalidate(context, {})));
-    host.discard(context);   // unknown now: ignored
+    host.discard(context);  // unknown now: ignored
 }
 
 TEST(ScrivelDoctrineDocumentHost, AnIsolatedRunNeverCapturesADocument) {
@@ -90,8 +90,9 @@ TEST(ScrivelDoctrineDocumentHost, APayloadThatFailsItsProofGivesUpItsInsertionTo
 TEST(ScrivelDoctrineCitationBridge, ACanonicalPayloadArrivesInTheDocumentAsItsRenderedText) {
     LiveEditorWorld w(kDocument, 4, 0);
     auto document = std::make_shared<ScrivelDoctrineDocumentHost>(w.automation(), [] { return false; });
-    ScrivelDoctrineCitationHost host(document, [] { return false; }, ScrivelDoctrineCitationHost::plainFormatter,
-                                     ScrivelDoctrineCitationHost::pasteboardCopyWriter(w.host.pasteboard));
+    ScrivelDoctrineCitationHost host(
+        document, [] { return false; }, ScrivelDoctrineCitationHost::plainFormatter,
+        ScrivelDoctrineCitationHost::pasteboardCopyWriter(w.host.pasteboard));
     const doctrine::CitationPreparationResult prepared = waitFor(host.prepare(bridgePayload()));
     ASSERT_TRUE(prepared.preparedCitation());
     EXPECT_EQ(prepared.preparedCitation()->target.kind, doctrine::CitationTargetKind::caretInsertion);

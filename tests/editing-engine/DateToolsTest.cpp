@@ -67,7 +67,7 @@ TEST(DateTools, SundaysWednesdaysAndPeriods) {
 TEST(DateTools, OfficialDates) {
     expectTransforms({
         {T::officialDate, u("2026-09-03"), u("2026. 9. 3.(목)")},
-        {T::officialDate, u("생일: 1990년 5월 12일"), u("1990. 5. 12.(토)")},   // the other words go
+        {T::officialDate, u("생일: 1990년 5월 12일"), u("1990. 5. 12.(토)")},  // the other words go
         {T::officialDate, u("2024.2.29"), u("2024. 2. 29.(목)")},
         {T::officialDate, u("2026-02-30"), u("2026-02-30")},
         {T::officialDate, u("2023-02-29"), u("2023-02-29")},
@@ -77,7 +77,7 @@ TEST(DateTools, OfficialDates) {
         {T::officialDate, u("2026-13-01"), u("2026-13-01")},
         {T::officialDate, u("12.05.1990"), u("12.05.1990")},
         {T::officialDate, u("１９９０-05-12"), u("１９９０-05-12")},
-        {T::officialDate, u("99999999999999999999-2026-9-3"), u("2026. 9. 3.(목)")},   // too long to be a number
+        {T::officialDate, u("99999999999999999999-2026-9-3"), u("2026. 9. 3.(목)")},  // too long to be a number
     });
 }
 
@@ -92,8 +92,8 @@ TEST(DateTools, FullAgeOnTheClock) {
         {seoul(2026, 5, 11), "1990-05-12", "만 35세"},
         {seoul(2026, 5, 12, 0, 0), "1990-05-12", "만 36세"},
         {seoul(2026, 9, 9), "2026년 9월 9일", "만 0세"},
-        {seoul(2026, 9, 9), "2026-09-10", "2026-09-10"},   // not born yet
-        {seoul(2026, 9, 9), "90-5-12", "만 1936세"},        // the year 90
+        {seoul(2026, 9, 9), "2026-09-10", "2026-09-10"},  // not born yet
+        {seoul(2026, 9, 9), "90-5-12", "만 1936세"},      // the year 90
         {seoul(2026, 9, 9), "1990-02-30", "1990-02-30"},
     };
     for (const auto& row : rows) {

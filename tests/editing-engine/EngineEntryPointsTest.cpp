@@ -29,7 +29,8 @@ TEST(LocalEditingEngineEntryPoints, OnlyTheirOwnToolsReportOrInsert) {
 
 TEST(LocalEditingEngineEntryPoints, AnEmptyTextStaysEmptyExceptWhenWrapped) {
     for (T tool : allLocalEditingTools()) {
-        const QString expected = tool == T::wrapParentheses ? u("()") : tool == T::wrapCornerQuotes ? u("「」") : QString();
+        const QString expected = tool == T::wrapParentheses ? u("()") : tool == T::wrapCornerQuotes ? u("「」")
+                                                                                                    : QString();
         EXPECT_EQ(LocalEditingEngine::transform(QString(), tool), expected) << rawValue(tool).toStdString();
     }
 }

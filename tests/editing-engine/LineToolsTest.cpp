@@ -11,14 +11,14 @@ TEST(LineTools, BlankLinesAndJoining) {
         {T::collapseBlankLines, u("첫 문단\n\n\n둘째 문단"), u("첫 문단\n\n둘째 문단")},
         {T::collapseBlankLines, u("a\n  \n\nb"), u("a\n\nb")},
         {T::collapseBlankLines, u("a\n\n\n"), u("a\n\n")},
-        {T::collapseBlankLines, u("\n\n\nx"), u("\n\nx")},               // no break before the first empty line
+        {T::collapseBlankLines, u("\n\n\nx"), u("\n\nx")},  // no break before the first empty line
         {T::collapseBlankLines, u("a\r\n\r\n\r\nb"), u("a\n\nb")},
-        {T::collapseBlankLines, u("a\n \t\nb"), u("a\n \t\nb")},         // one blank line stays as it is
+        {T::collapseBlankLines, u("a\n \t\nb"), u("a\n \t\nb")},  // one blank line stays as it is
         {T::collapseBlankLines, u("a\rb"), u("a\nb")},
 
         {T::removeBlankLines, u("a\n  \nb\n"), u("a\nb")},
         {T::removeBlankLines, u("\u3000\n가\r\n\t"), u("가")},
-        {T::removeBlankLines, u(" x \n\n"), u(" x ")},                    // kept lines are not trimmed
+        {T::removeBlankLines, u(" x \n\n"), u(" x ")},  // kept lines are not trimmed
 
         {T::joinLines, u("a\n\nb"), u("a b")},
         {T::joinLines, u("a \n b"), u("a b")},
@@ -42,11 +42,11 @@ TEST(LineTools, BlankLinesAndJoining) {
 TEST(LineTools, PdfCleanup) {
     expectTransforms({
         {T::pdfCleanup, u("PDF에서\n끊긴 문장을\n가져왔습니다."), u("PDF에서 끊긴 문장을 가져왔습니다.")},
-        {T::pdfCleanup, u("a\n\n\n\nb"), u("a\n\n\n\nb")},                // the empty middle paragraph survives
+        {T::pdfCleanup, u("a\n\n\n\nb"), u("a\n\n\n\nb")},  // the empty middle paragraph survives
         {T::pdfCleanup, u("a\r\n b \r\n\r\nc"), u("a b\n\nc")},
-        {T::pdfCleanup, u("a\n\n\nb"), u("a\n\nb")},                      // a paragraph starting with a break
-        {T::pdfCleanup, u("하이\n-\n픈"), u("하이 - 픈")},                 // hyphens are not rejoined
-        {T::pdfCleanup, u("a\n  \nb"), u("a b")},                          // a spaces-only line separates nothing
+        {T::pdfCleanup, u("a\n\n\nb"), u("a\n\nb")},        // a paragraph starting with a break
+        {T::pdfCleanup, u("하이\n-\n픈"), u("하이 - 픈")},  // hyphens are not rejoined
+        {T::pdfCleanup, u("a\n  \nb"), u("a b")},           // a spaces-only line separates nothing
         {T::pdfCleanup, u("x\u2028y\u2029z\rw"), u("x y z w")},
     });
 }
@@ -56,14 +56,14 @@ TEST(LineTools, Lists) {
         {T::bulletList, u("기도\n\n- 말씀"), u("• 기도\n\n• 말씀")},
         {T::numberedList, u("기도\n  \n말씀"), u("1. 기도\n\n2. 말씀")},
         {T::numberedList, u("3) a\n9. b"), u("1. a\n2. b")},
-        {T::numberedList, u("１. 전각 숫자"), u("1. 전각 숫자")},            // any decimal digit makes a marker
+        {T::numberedList, u("１. 전각 숫자"), u("1. 전각 숫자")},  // any decimal digit makes a marker
         {T::bulletList, u("2024. 5. 3 일정"), u("• 5. 3 일정")},
         {T::dashList, u("-"), u("- ")},
         {T::squareList, u("• 기도\r\n○ 말씀"), u("□ 기도\n□ 말씀")},
         {T::circleList, u("  ※ 참고  "), u("○ 참고")},
         {T::referenceList, u("＊별"), u("※ ＊별")},
         {T::asteriskList, u("+ 항목\n* 항목"), u("* 항목\n* 항목")},
-        {T::bulletList, u("•• 두 번"), u("• • 두 번")},                        // one marker goes
+        {T::bulletList, u("•• 두 번"), u("• • 두 번")},  // one marker goes
         {T::bulletList, u("\u1100\u1161\n\U0001F60A"), u("• \u1100\u1161\n• \U0001F60A")},
 
         {T::quoteLines, u("a\n"), u("> a\n")},
@@ -75,16 +75,16 @@ TEST(LineTools, Lists) {
 TEST(LineTools, Order) {
     expectTransforms({
         {T::sortLines, u("item10\nitem2\nItem1"), u("Item1\nitem2\nitem10")},
-        {T::sortLines, u("b\na\n"), u("\na\nb")},                           // the empty last line sorts first
+        {T::sortLines, u("b\na\n"), u("\na\nb")},  // the empty last line sorts first
         {T::sortLines, u("다윗\r\n가인\r\n바울"), u("가인\n다윗\n바울")},
-        {T::sortLines, u("b\nB\na"), u("a\nb\nB")},                         // equal by case: order kept
+        {T::sortLines, u("b\nB\na"), u("a\nb\nB")},  // equal by case: order kept
         {T::sortLines, u("10장\n2장\n1장"), u("1장\n2장\n10장")},
         {T::sortLinesDescending, u("가인\n다윗\n바울"), u("바울\n다윗\n가인")},
         {T::sortLinesDescending, u("b\nB\na"), u("b\nB\na")},
         {T::sortLinesDescending, u("item2\nitem10"), u("item10\nitem2")},
 
         {T::removeDuplicateLines, u("기도\n말씀\n기도"), u("기도\n말씀")},
-        {T::removeDuplicateLines, u("가\n\u1100\u1161"), u("가")},          // canonically equal
+        {T::removeDuplicateLines, u("가\n\u1100\u1161"), u("가")},  // canonically equal
         {T::removeDuplicateLines, u("a \na\nA"), u("a \na\nA")},
         {T::removeDuplicateLines, u("\n\nx\n"), u("\nx")},
 

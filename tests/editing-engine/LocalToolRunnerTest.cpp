@@ -20,10 +20,13 @@ struct FakeModel : LocalEditingModel {
     bool showReport = false;
     bool cancelled = false;
     int clearedRequests = 0;
-    QStringList statuses;   // every status set, in order
+    QStringList statuses;  // every status set, in order
 
     const QString& status() const override { return m_status; }
-    void setStatus(const QString& v) override { m_status = v; statuses << v; }
+    void setStatus(const QString& v) override {
+        m_status = v;
+        statuses << v;
+    }
     const bool& isBusy() const override { return m_isBusy; }
     void setIsBusy(const bool& v) override { m_isBusy = v; }
     const NumericDateFormat& numericDateFormat() const override { return m_format; }
@@ -37,7 +40,7 @@ struct FakeModel : LocalEditingModel {
 
 // Answers what the scenario says and writes down every call.
 struct ScriptedHost : LocalEditingHost {
-    using Outcome = std::variant<ScrivelWriteResult, QString>;   // a result, or the message thrown
+    using Outcome = std::variant<ScrivelWriteResult, QString>;  // a result, or the message thrown
     std::variant<CaptureResult, QString> capture = CaptureResult{};
     Outcome applied = ScrivelWriteResult{};
     ScrivelWriteResult reviewed;
@@ -65,10 +68,9 @@ struct ScriptedHost : LocalEditingHost {
     Task<ScrivelWriteResult> applyToReviewedCurrentSelection(QUuid token, QString expected, QString replacement,
                                                              std::vector<StoredPasteboardItem> items,
                                                              bool isLocalEditing) override {
-        calls << u("reviewed %1 %2→%3 local=%4").arg(token.toString(QUuid::WithoutBraces), expected, replacement,
-                                                     isLocalEditing ? u("yes") : u("no"));
+        calls << u("reviewed %1 %2→%3 local=%4").arg(token.toString(QUuid::WithoutBraces), expected, replacement, isLocalEditing ? u("yes") : u("no"));
         lastItems = items;
-        const ScrivelWriteResult answer = reviewed;   // g++ 12 would move a member named in co_return
+        const ScrivelWriteResult answer = reviewed;  // g++ 12 would move a member named in co_return
         co_return answer;
     }
     Task<ScrivelWriteResult> replaceTrackedText(QString expected, std::optional<DocumentTextRange> range, QString replacement,
@@ -100,11 +102,11 @@ struct RunnerWorld {
     FakeModel model;
     std::shared_ptr<ScriptedHost> host = std::make_shared<ScriptedHost>();
     FakeClock clock;
-    QStringList marks;   // every usage mark the runner asked for
+    QStringList marks;  // every usage mark the runner asked for
     std::unique_ptr<LocalEditingToolActions> actions;
 
     explicit RunnerWorld(bool withHost = true) {
-        clock.current = QDateTime(QDate(2026, 9, 9), QTime(1, 0), Qt::UTC);   // 10:00 in Seoul, a Wednesday
+        clock.current = QDateTime(QDate(2026, 9, 9), QTime(1, 0), Qt::UTC);  // 10:00 in Seoul, a Wednesday
         LocalEditingServices services;
         if (withHost) services.host = host;
         services.clock = &clock;
@@ -217,7 +219,7 @@ TEST(LocalToolRunner, AReviewedSelectionGetsTheHostsItemsForIt) {
     EXPECT_EQ(w.host->lastItems[0].dataByType,
               (std::map<QString, QByteArray>{{u("public.rtf"), QByteArray("{\\rtf1 x}")},
                                              {u("public.utf8-plain-text"), u("은혜가 충만합니다").toUtf8()}}));
-    EXPECT_EQ(w.model.status(), w.host->reviewed.message);   // the message alone, no title
+    EXPECT_EQ(w.model.status(), w.host->reviewed.message);  // the message alone, no title
     EXPECT_EQ(w.marks, QStringList{u("collapseSpaces when sentUnconfirmed")});
     w.expectEnded();
 }
@@ -241,11 +243,14 @@ TEST(LocalToolRunner, TrackedTextIsReplacedWithTheEncodedItems) {
         QStringList marks;
     } rows[] = {
         {ScrivelWriteResult{ScrivelWriteState::confirmed, kConfirmedMessage, text::Utf16Range{4, 7}},
-         "✅ 줄 앞뒤 공백 제거 완료", {u("trimLines when confirmed")}},
+         "✅ 줄 앞뒤 공백 제거 완료",
+         {u("trimLines when confirmed")}},
         {ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, u("붙여넣기 결과를 확인하지 못했습니다."), {}},
-         "붙여넣기 결과를 확인하지 못했습니다.", {u("trimLines when sentUnconfirmed")}},
+         "붙여넣기 결과를 확인하지 못했습니다.",
+         {u("trimLines when sentUnconfirmed")}},
         {u("원문 위치가 유효하지 않거나 같은 내용이 여러 곳에 있어 안전하게 적용할 수 없습니다."),
-         "원문 위치가 유효하지 않거나 같은 내용이 여러 곳에 있어 안전하게 적용할 수 없습니다.", {u("trimLines when failed")}},
+         "원문 위치가 유효하지 않거나 같은 내용이 여러 곳에 있어 안전하게 적용할 수 없습니다.",
+         {u("trimLines when failed")}},
     };
     for (const auto& row : rows) {
         RunnerWorld w;
@@ -286,11 +291,11 @@ TEST(LocalToolRunner, AFailedCaptureShowsItsMessageAlone) {
 TEST(LocalToolRunner, ACancelBetweenCaptureAndWriteWritesNothing) {
     for (const T tool : {T::collapseSpaces, T::estimateSermonTime}) {
         RunnerWorld w;
-        w.model.cancelled = true;   // left over from an earlier operation: cleared at the start
+        w.model.cancelled = true;  // left over from an earlier operation: cleared at the start
         w.selection(u("a  b"), kReviewToken);
         w.host->afterCapture = [&] {
             EXPECT_FALSE(w.model.cancelled);
-            w.model.cancelled = true;   // the status bar's cancel while the host works
+            w.model.cancelled = true;  // the status bar's cancel while the host works
         };
         w.run(tool);
         EXPECT_EQ(w.model.status(), u("작업을 취소했습니다."));

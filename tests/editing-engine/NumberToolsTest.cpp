@@ -9,7 +9,7 @@ using T = LocalEditingTool;
 TEST(NumberTools, Separators) {
     expectTransforms({
         {T::addThousandsSeparators, u("1200000원"), u("1,200,000원")},
-        {T::addThousandsSeparators, u("1234.5678"), u("1,234.5678")},        // fractions are never grouped
+        {T::addThousandsSeparators, u("1234.5678"), u("1,234.5678")},  // fractions are never grouped
         {T::addThousandsSeparators, u("999"), u("999")},
         {T::addThousandsSeparators, u("12345,6"), u("12345,6")},
         // Years and dates are not amounts.
@@ -32,7 +32,7 @@ TEST(NumberTools, Separators) {
         {T::removeNumberSeparators, u("1,200,000원"), u("1200000원")},
         {T::removeNumberSeparators, u("12,345.67"), u("12345.67")},
         {T::removeNumberSeparators, u("1,2345 1,234,56 12,34"), u("1,2345 1,234,56 12,34")},
-        {T::removeNumberSeparators, u("0,123 01,234,567"), u("0,123 01,234,567")},   // 0-led: not a grouped number
+        {T::removeNumberSeparators, u("0,123 01,234,567"), u("0,123 01,234,567")},  // 0-led: not a grouped number
     });
 }
 
@@ -46,11 +46,11 @@ TEST(NumberTools, TelephoneNumbers) {
         {T::normalizePhoneNumbers, u("123456789012"), u("123456789012")},
         {T::normalizePhoneNumbers, u("010-1234-5678"), u("010-1234-5678")},
         {T::normalizePhoneNumbers, u("전화: 010 1234 5678."), u("전화: 010-1234-5678.")},
-        {T::normalizePhoneNumbers, u("02-1234-56789"), u("021-2345-6789")},   // eleven digits split 3-4-4
+        {T::normalizePhoneNumbers, u("02-1234-56789"), u("021-2345-6789")},  // eleven digits split 3-4-4
         // Only a 0-led area or mobile prefix makes a telephone number.
         {T::normalizePhoneNumbers, u("계좌 123-456789-01"), u("계좌 123-456789-01")},
         {T::normalizePhoneNumbers, u("1012345678 12345678901 0012345678"), u("1012345678 12345678901 0012345678")},
-        {T::normalizePhoneNumbers, u("번호 1-0212345678"), u("번호 1-0212345678")},   // joined to other digits
+        {T::normalizePhoneNumbers, u("번호 1-0212345678"), u("번호 1-0212345678")},  // joined to other digits
         {T::normalizePhoneNumbers, u("(0701234567) 0511234567"), u("(070-123-4567) 051-123-4567")},
     });
 }
@@ -64,7 +64,7 @@ TEST(NumberTools, ExtractingAndCircledNumerals) {
         // A hyphen after a digit or letter joins; it is no minus sign.
         {T::extractNumbers, u("3-5절"), u("3\n5")},
         {T::extractNumbers, u("요 3:16-18, A-5, 기온 -3도"), u("3\n16\n18\n5\n-3")},
-        {T::extractNumbers, u("\U0001D400-5 ①+2 (-1) +4"), u("5\n2\n-1\n+4")},   // a letter past U+FFFF, a circled number
+        {T::extractNumbers, u("\U0001D400-5 ①+2 (-1) +4"), u("5\n2\n-1\n+4")},  // a letter past U+FFFF, a circled number
         // Dates are not numbers; a 0-led digit string comes out as written.
         {T::extractNumbers, u("2026-09-03 예배 25명, 2026. 9. 3.(목) 2026년 9월 3일 300명"), u("25\n300")},
         {T::extractNumbers, u("2026.09.03"), u("2026.09.03")},
@@ -77,9 +77,9 @@ TEST(NumberTools, ExtractingAndCircledNumerals) {
         {T::arabicToCircled, u("2026. 9. 3.(목) 3/1/2026 9월 3일 12월 2 3"), u("2026. 9. 3.(목) 3/1/2026 9월 3일 12월 ② ③")},
         {T::circledToArabic, u("① ② ③"), u("1 2 3")},
         {T::circledToArabic, u("⑳번 ㉑"), u("20번 ㉑")},
-        {T::circledToArabic, u("①②⑳"), u("1220")},                       // side by side, at both ends
-        {T::circledToArabic, u("①\u20DD ⑤\u0903 ⑥"), u("①\u20DD ⑤\u0903 6")},   // a mark makes another character
-        {T::circledToArabic, u("\u0600① \u200D②"), u("\u0600① \u200D2")},     // so does a prepended one
+        {T::circledToArabic, u("①②⑳"), u("1220")},                             // side by side, at both ends
+        {T::circledToArabic, u("①\u20DD ⑤\u0903 ⑥"), u("①\u20DD ⑤\u0903 6")},  // a mark makes another character
+        {T::circledToArabic, u("\u0600① \u200D②"), u("\u0600① \u200D2")},      // so does a prepended one
         {T::circledToArabic, u("\u245F\u2474"), u("\u245F\u2474")},            // the neighbours are not numerals
     });
 }
@@ -94,10 +94,10 @@ TEST(NumberTools, KoreanMoneyWords) {
         {T::koreanMoney, u("100000000"), u("금 일억원정 (₩100,000,000)")},
         {T::koreanMoney, u("1234"), u("금 천이백삼십사원정 (₩1,234)")},
         {T::koreanMoney, u("1000000"), u("금 백만원정 (₩1,000,000)")},
-        {T::koreanMoney, u("100010001"), u("금 일억일만일원정 (₩100,010,001)")},   // zero groups skipped
+        {T::koreanMoney, u("100010001"), u("금 일억일만일원정 (₩100,010,001)")},  // zero groups skipped
         {T::koreanMoney, u("9223372036854775807"),
          u("금 구백이십이경삼천삼백칠십이조삼백육십팔억오천사백칠십칠만오천팔백칠원정 (₩9,223,372,036,854,775,807)")},
-        {T::koreanMoney, u("9223372036854775808"), u("9223372036854775808")},   // past 64 bits
+        {T::koreanMoney, u("9223372036854775808"), u("9223372036854775808")},  // past 64 bits
         {T::koreanMoney, u("12345678901234567890"), u("12345678901234567890")},
         {T::koreanMoney, u("12만원"), u("12만원")},
         {T::koreanMoney, u("1,2345원"), u("1,2345원")},
@@ -112,8 +112,8 @@ TEST(NumberTools, KoreanMoneyWords) {
          u("감사 금 오천원정 (₩5,000)과 건축 금 백만원정 (₩1,000,000)을 드림.")},
         {T::koreanMoney, u("헌금 125,000원, ₩1,2345, ₩12.5, ₩0125"), u("헌금 125,000원, ₩1,2345, ₩12.5, ₩0125")},
         {T::koreanMoney, u("건축 ₩12345678901234567890"), u("건축 ₩12345678901234567890")},
-        {T::koreanMoney, u("헌금 금 십이만오천원정 (₩125,000)"), u("헌금 금 십이만오천원정 (₩125,000)")},   // run again
-        {T::koreanMoney, u("0125000원"), u("0125000원")},   // a 0-led digit string is not an amount
+        {T::koreanMoney, u("헌금 금 십이만오천원정 (₩125,000)"), u("헌금 금 십이만오천원정 (₩125,000)")},  // run again
+        {T::koreanMoney, u("0125000원"), u("0125000원")},                                                  // a 0-led digit string is not an amount
         {T::koreanMoney, u("00"), u("00")},
     });
 }
@@ -126,7 +126,7 @@ TEST(NumberTools, ChangeBetweenTwoNumbers) {
         {T::changeAnalysis, u("7 7"), u("기준: 7\n변경: 7\n증감: +0\n증감률: +0.0%")},
         {T::changeAnalysis, u("1,000원에서 1,234.567원"), u("기준: 1,000\n변경: 1,234.57\n증감: +234.57\n증감률: +23.5%")},
         {T::changeAnalysis, u("-3.5 +1.25"), u("기준: -3.5\n변경: 1.25\n증감: +4.75\n증감률: -135.7%")},
-        {T::changeAnalysis, u("0 0.125"), u("기준: 0\n변경: 0.12\n증감: +0.12\n증감률: 계산 불가")},   // half to even
+        {T::changeAnalysis, u("0 0.125"), u("기준: 0\n변경: 0.12\n증감: +0.12\n증감률: 계산 불가")},  // half to even
         {T::changeAnalysis, u("0 -0"), u("기준: 0\n변경: 0\n증감: +0\n증감률: 계산 불가")},
         {T::changeAnalysis, u("1"), u("1")},
         {T::changeAnalysis, u("1 2 3"), u("1 2 3")},

@@ -15,9 +15,14 @@ TEST(ReorderSupport, MoveByAnOffset) {
         std::optional<std::ptrdiff_t> result;
         Ids after;
     } rows[] = {
-        {1, -1, 0, {'b', 'a', 'c', 'd'}}, {1, 1, 2, {'a', 'c', 'b', 'd'}}, {0, 3, 3, {'b', 'c', 'd', 'a'}},
-        {0, -1, none, {'a', 'b', 'c', 'd'}}, {3, 1, none, {'a', 'b', 'c', 'd'}}, {2, 0, none, {'a', 'b', 'c', 'd'}},
-        {-1, 1, none, {'a', 'b', 'c', 'd'}}, {4, -1, none, {'a', 'b', 'c', 'd'}},
+        {1, -1, 0, {'b', 'a', 'c', 'd'}},
+        {1, 1, 2, {'a', 'c', 'b', 'd'}},
+        {0, 3, 3, {'b', 'c', 'd', 'a'}},
+        {0, -1, none, {'a', 'b', 'c', 'd'}},
+        {3, 1, none, {'a', 'b', 'c', 'd'}},
+        {2, 0, none, {'a', 'b', 'c', 'd'}},
+        {-1, 1, none, {'a', 'b', 'c', 'd'}},
+        {4, -1, none, {'a', 'b', 'c', 'd'}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.index << " by " << row.offset);
@@ -35,14 +40,14 @@ TEST(ReorderSupport, MoveBeforeTheElementAtTheTarget) {
         std::optional<std::ptrdiff_t> target, result;
         Ids after;
     } rows[] = {
-        {0, 2, 1, {'b', 'a', 'c', 'd'}},      // forwards: lands at target - 1
+        {0, 2, 1, {'b', 'a', 'c', 'd'}},  // forwards: lands at target - 1
         {0, 3, 2, {'b', 'c', 'a', 'd'}},
-        {3, 1, 1, {'a', 'd', 'b', 'c'}},      // backwards: lands at the target
-        {1, 2, none, {'a', 'b', 'c', 'd'}},   // already just before it
-        {2, 2, none, {'a', 'b', 'c', 'd'}},   // itself
-        {1, 4, none, {'a', 'b', 'c', 'd'}},   // no such target
+        {3, 1, 1, {'a', 'd', 'b', 'c'}},     // backwards: lands at the target
+        {1, 2, none, {'a', 'b', 'c', 'd'}},  // already just before it
+        {2, 2, none, {'a', 'b', 'c', 'd'}},  // itself
+        {1, 4, none, {'a', 'b', 'c', 'd'}},  // no such target
         {1, -1, none, {'a', 'b', 'c', 'd'}},
-        {1, none, 3, {'a', 'c', 'd', 'b'}},   // to the end
+        {1, none, 3, {'a', 'c', 'd', 'b'}},  // to the end
         {3, none, none, {'a', 'b', 'c', 'd'}},
         {4, 0, none, {'a', 'b', 'c', 'd'}},
     };
@@ -76,11 +81,11 @@ TEST(EditingToolDragPlan, HoverMovesThePlannedPlace) {
         std::optional<QString> before;
         const char* preview;
     } steps[] = {
-        {"d", none, "a c d b"},         // after the source: lands after d
-        {"a", u("a"), "b a c d"},       // before the source: lands before a
-        {"b", u("a"), "b a c d"},       // the source itself
-        {"x", u("a"), "b a c d"},       // not in the list
-        {"a", u("c"), "a b c d"},       // a now lies after the source
+        {"d", none, "a c d b"},    // after the source: lands after d
+        {"a", u("a"), "b a c d"},  // before the source: lands before a
+        {"b", u("a"), "b a c d"},  // the source itself
+        {"x", u("a"), "b a c d"},  // not in the list
+        {"a", u("c"), "a b c d"},  // a now lies after the source
         {"c", u("d"), "a c b d"},
     };
     for (const auto& step : steps) {
@@ -98,9 +103,21 @@ TEST(EditingToolDragPlan, EdgeScrollSteps) {
     const struct {
         double y, height, step;
     } rows[] = {
-        {0, 300, -18}, {27, 300, -9}, {54, 300, 0}, {150, 300, 0}, {273, 300, 9}, {300, 300, 18},
-        {15, 90, -9},  {60, 90, 0},   {75, 90, 9},  {0, 90, -18},
-        {10, 0, 0},    {0, 0, 0},     {-1, 300, 0}, {301, 300, 0}, {10, -5, 0},
+        {0, 300, -18},
+        {27, 300, -9},
+        {54, 300, 0},
+        {150, 300, 0},
+        {273, 300, 9},
+        {300, 300, 18},
+        {15, 90, -9},
+        {60, 90, 0},
+        {75, 90, 9},
+        {0, 90, -18},
+        {10, 0, 0},
+        {0, 0, 0},
+        {-1, 300, 0},
+        {301, 300, 0},
+        {10, -5, 0},
     };
     for (const auto& row : rows)
         EXPECT_DOUBLE_EQ(EditingToolDragPlan::edgeScrollDelta(row.y, row.height), row.step)

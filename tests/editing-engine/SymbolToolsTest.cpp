@@ -15,7 +15,7 @@ TEST(SymbolTools, MarksAndBrackets) {
         {T::normalizeEllipsis, u("잠시만.."), u("잠시만…")},
         {T::normalizeEllipsis, u("……"), u("…")},
         {T::normalizeEllipsis, u("."), u(".")},
-        {T::normalizeEllipsis, u(".…"), u(".…")},                             // a mixed run is not joined
+        {T::normalizeEllipsis, u(".…"), u(".…")},  // a mixed run is not joined
         {T::normalizeEllipsis, u("a...b....c"), u("a…b…c")},
 
         {T::removeRepeatedPunctuation, u("정말입니까???"), u("정말입니까?")},
@@ -38,7 +38,7 @@ TEST(SymbolTools, RemovingSymbols) {
         {T::removeSymbols, u("안내◆ 말씀★"), u("안내 말씀")},
         {T::removeSymbols, u("3-1 50%"), u("31 50")},
         {T::removeSymbols, u("A·B"), u("AB")},
-        {T::removeSymbols, u("①번 Ⅻ"), u("①번 Ⅻ")},                            // numbers of every kind stay
+        {T::removeSymbols, u("①번 Ⅻ"), u("①번 Ⅻ")},  // numbers of every kind stay
         {T::removeSymbols, u("“인용” …「끝」"), u("인용 끝")},
         {T::removeSymbols, u("'a' \"b\" (c) [d]; e: f, g. h! i?"), u("'a' \"b\" (c) [d]; e: f, g. h! i?")},
         {T::removeSymbols, u("e\u0301 \u1100\u1161\u3000₩1,000\r\n\U0001F60Ax"), u("e \u1100\u1161\u30001,000\r\nx")},

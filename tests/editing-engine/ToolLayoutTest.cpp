@@ -136,10 +136,8 @@ TEST(ToolLayoutRepair, StandardGetsNewIdsOnEveryAccess) {
 const char* const kFolderId = "0F0E0D0C-0B0A-4908-8706-050403020100";
 
 TEST(ToolLayoutCoding, CompactJsonInFieldOrderWithUpperCaseIds) {
-    EditingToolLayout layout{{{QUuid::fromString(QLatin1String(kFolderId)), u("주일/수요 \"예배\""), u("folder"),
-                               {L::trimLines, L::collapseSpaces}, {A::translate}},
-                              {QUuid::fromString(QLatin1String("A1B2C3D4-E5F6-4789-9ABC-DEF012345678")), u("빈 폴더"),
-                               u("sparkles"), {}, {}}}};
+    EditingToolLayout layout{{{QUuid::fromString(QLatin1String(kFolderId)), u("주일/수요 \"예배\""), u("folder"), {L::trimLines, L::collapseSpaces}, {A::translate}},
+                              {QUuid::fromString(QLatin1String("A1B2C3D4-E5F6-4789-9ABC-DEF012345678")), u("빈 폴더"), u("sparkles"), {}, {}}}};
     const QByteArray expected =
         R"({"folders":[{"id":"0F0E0D0C-0B0A-4908-8706-050403020100","name":"주일\/수요 \"예배\"","icon":"folder",)"
         R"("tools":["trimLines","collapseSpaces"],"aiTools":["번역"]},)"
@@ -153,7 +151,7 @@ TEST(ToolLayoutCoding, UnknownToolNamesAreLeftOutAndAnythingMalformedFails) {
         R"({"folders":[{"aiTools":["번역","retiredAI"],"tools":["retiredTool","trimLines"],"icon":"i",)"
         R"("name":"n","id":"0f0e0d0c-0b0a-4908-8706-050403020100","extra":1}],"version":2})");
     ASSERT_EQ(decoded.folders.size(), 1u);
-    EXPECT_EQ(decoded.folders[0].id, QUuid::fromString(QLatin1String(kFolderId)));   // either case reads
+    EXPECT_EQ(decoded.folders[0].id, QUuid::fromString(QLatin1String(kFolderId)));  // either case reads
     EXPECT_EQ(decoded.folders[0].tools, std::vector<L>{L::trimLines});
     EXPECT_EQ(decoded.folders[0].aiTools, std::vector<A>{A::translate});
 
@@ -270,7 +268,7 @@ TEST(EditingToolStore, AWriteLostAtEachStepLeavesTheUsersLayoutReadable) {
         layout.folders[2].name = u("주일 예배");
         store.saveLayout(layout);
         EXPECT_EQ(defaults.writesAttempted(), 2);
-        const EditingToolLayout next = EditingToolStore(*beneath).loadLayout();   // the next start
+        const EditingToolLayout next = EditingToolStore(*beneath).loadLayout();  // the next start
         EXPECT_EQ(next, letThrough < 2 ? repaired : layout);
     }
 }

@@ -108,7 +108,7 @@ TEST(EditingDragSession, TheHoverGateIgnoresSmallMovesOverTheSameTarget) {
     auto p = w.session.begin(Item::local(LocalEditingTool::collapseSpaces, kF1), ids);
     w.session.setDestinationFolder(kF2);
 
-    w.session.hoverOver(QStringLiteral("local:c"));   // accepted at (100, 100)
+    w.session.hoverOver(QStringLiteral("local:c"));  // accepted at (100, 100)
     EXPECT_EQ(preview(w.session), (QStringList{"local:b", "local:c", "local:collapseSpaces", "local:d"}));
     EXPECT_FALSE(w.session.destinationFolder());
     EXPECT_EQ(w.session.hoverGate(), (EditingToolDragHoverGate{QStringLiteral("local:c"), 100, 100}));
@@ -117,11 +117,11 @@ TEST(EditingDragSession, TheHoverGateIgnoresSmallMovesOverTheSameTarget) {
     w.session.hoverOver(QStringLiteral("local:b"));
     EXPECT_EQ(preview(w.session), ids);
     SignalCount plans(w.session, &EditingDragSession::planChanged);
-    w.pointer = {100, 111};   // 11 points from the last accepted position: ignored
+    w.pointer = {100, 111};  // 11 points from the last accepted position: ignored
     w.session.hoverOver(QStringLiteral("local:b"));
     EXPECT_EQ(w.session.hoverGate().lastY, 100);
     EXPECT_EQ(plans.count, 0);
-    w.pointer = {112, 100};   // 12 points: accepted, and over the next item the source moves past it
+    w.pointer = {112, 100};  // 12 points: accepted, and over the next item the source moves past it
     w.session.hoverOver(QStringLiteral("local:b"));
     EXPECT_EQ(w.session.hoverGate().lastX, 112);
     EXPECT_EQ(preview(w.session), (QStringList{"local:b", "local:collapseSpaces", "local:c", "local:d"}));
@@ -189,7 +189,7 @@ TEST(EditingDragSession, EscapeEndsTheDragPassesTheKeyOnAndToolsWaitAMoment) {
     EXPECT_TRUE(w.session.isWatchingEscape());
     EXPECT_FALSE(w.session.canRunTool());
 
-    w.clock.uptimeSeconds = 0;   // so that the times below are exact
+    w.clock.uptimeSeconds = 0;  // so that the times below are exact
     pressEscape(receiver);
     EXPECT_EQ(receiver.keys, 1);
     EXPECT_FALSE(w.session.source());
@@ -218,9 +218,9 @@ TEST(EditingDragSession, ASessionGoneWithADragUnderWayLeavesNoFilterBehind) {
         EditingDragSession session(clock, [] { return QPointF(); });
         provider = session.begin(Item::folder(kF1), {Item::folder(kF1).id()});
     }
-    pressEscape(receiver);   // would reach a destroyed filter
+    pressEscape(receiver);  // would reach a destroyed filter
     EXPECT_EQ(receiver.keys, 1);
-    provider = EditingDragProvider();   // its end notice finds no session
+    provider = EditingDragProvider();  // its end notice finds no session
     QCoreApplication::processEvents();
 }
 
@@ -230,7 +230,7 @@ TEST(EditingDragSession, TheEndOfTheSystemDragEndsOnlyItsOwnDrag) {
     {
         auto provider = w.session.begin(Item::folder(kF1), ids);
         EXPECT_TRUE(w.session.source());
-    }   // QDrag::exec returned: the end is queued, not immediate
+    }  // QDrag::exec returned: the end is queued, not immediate
     EXPECT_TRUE(w.session.source());
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.session.source());
@@ -255,7 +255,7 @@ TEST(EditingDragSession, ADropRunsTheActionOnlyDuringADragAndAlwaysEndsIt) {
     bool committingDuringAction = false;
     EXPECT_FALSE(w.session.commitDrop([&] {
         committingDuringAction = w.session.isCommitting();
-        EXPECT_TRUE(w.session.source());   // the action still sees the drag
+        EXPECT_TRUE(w.session.source());  // the action still sees the drag
         return ++calls, false;
     }));
     EXPECT_EQ(calls, 1);
@@ -280,7 +280,7 @@ TEST(EditingDragSession, PublishedValuesSignalOnlyWhenTheyChange) {
     EXPECT_EQ(plans.count, 1);
     w.session.setDestinationFolder(kF2);
     w.session.setDestinationFolder(kF2);
-    w.session.clearPreview();   // same plan, destination cleared
+    w.session.clearPreview();  // same plan, destination cleared
     EXPECT_EQ(plans.count, 1);
     EXPECT_EQ(destinations.count, 2);
     w.session.finish();

@@ -167,13 +167,13 @@ TEST(EditingToolCards, TheLocalHeaderRunsTheToolButNotWithinAMomentAfterADrag) {
     s.model->setStatus(QString());
     EditingDragProvider provider = s.workspace().beginToolDrag(card->item());
     ASSERT_FALSE(provider.isEmpty());
-    card->runButton()->click();   // during the drag
+    card->runButton()->click();  // during the drag
     s.workspace().dragSession().finish();
     s.clock.advance(0.2);
-    card->runButton()->click();   // 0.2 s after it ended
+    card->runButton()->click();  // 0.2 s after it ended
     EXPECT_EQ(s.model->status(), QString());
     s.clock.advance(0.2);
-    card->runButton()->click();   // 0.4 s after
+    card->runButton()->click();  // 0.4 s after
     EXPECT_EQ(s.model->status(), kNoHost);
 }
 
@@ -375,7 +375,7 @@ TEST(EditingToolCards, EveryKeystrokeOfTheFreeRequestIsSavedAndAFailedSaveSaysSo
     typeInto(field, u("해"));
     EXPECT_EQ(s.model->status(),
               u("설정을 저장하지 못했습니다. 이번 실행에서만 적용됩니다. 저장 위치의 접근 권한을 확인해 주세요."));
-    EXPECT_EQ(s.model->aiOptions().at(A::custom), u("요약해"));   // it still holds for this run
+    EXPECT_EQ(s.model->aiOptions().at(A::custom), u("요약해"));  // it still holds for this run
 }
 
 // Text set without typing (as AT-SPI sets it) is saved like typed text; the control's own echo
@@ -457,15 +457,11 @@ TEST(EditingToolCards, DropTargetsTakeOnlyOwnDragsOfThePrivateTypeAndPassTheRest
         Qt::DropAction action;
         QStringList shown;
     } cases[] = {
-        {"own drag", true, true, Qt::MoveAction | Qt::CopyAction, true, Qt::MoveAction,
-         {u("local:trimLines"), u("local:collapseSpaces")}},
+        {"own drag", true, true, Qt::MoveAction | Qt::CopyAction, true, Qt::MoveAction, {u("local:trimLines"), u("local:collapseSpaces")}},
         {"copy only", true, true, Qt::CopyAction, true, Qt::CopyAction, {u("local:trimLines"), u("local:collapseSpaces")}},
-        {"another program's drag", false, true, Qt::MoveAction, false, Qt::MoveAction,
-         {u("local:collapseSpaces"), u("local:trimLines")}},
-        {"another type", true, false, Qt::MoveAction, false, Qt::MoveAction,
-         {u("local:collapseSpaces"), u("local:trimLines")}},
-        {"neither move nor copy", true, true, Qt::LinkAction, false, Qt::LinkAction,
-         {u("local:collapseSpaces"), u("local:trimLines")}},
+        {"another program's drag", false, true, Qt::MoveAction, false, Qt::MoveAction, {u("local:collapseSpaces"), u("local:trimLines")}},
+        {"another type", true, false, Qt::MoveAction, false, Qt::MoveAction, {u("local:collapseSpaces"), u("local:trimLines")}},
+        {"neither move nor copy", true, true, Qt::LinkAction, false, Qt::LinkAction, {u("local:collapseSpaces"), u("local:trimLines")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -486,7 +482,7 @@ TEST(EditingToolCards, DropTargetsTakeOnlyOwnDragsOfThePrivateTypeAndPassTheRest
         EditingDragProvider provider = start();
         session.hoverOver(u("local:trimLines"));
         SyntheticDrag drag;
-        EXPECT_TRUE(drag.enter(s.ai(A::polish)).first);   // taken by the container
+        EXPECT_TRUE(drag.enter(s.ai(A::polish)).first);  // taken by the container
         EXPECT_EQ(s.shownIDs().mid(0, 2), (QStringList{u("local:trimLines"), u("local:collapseSpaces")}));
         EXPECT_TRUE(session.source());
     }
@@ -560,7 +556,7 @@ TEST(EditingToolCards, AutoScrollAndBoundaryRunOnlyDuringADragAndScrollAtTheEdge
 
 TEST(EditingToolCards, AShortListNeverScrolls) {
     Screen s;
-    s.showFolder(kB);   // three cards side by side, in a window that fits on any screen
+    s.showFolder(kB);  // three cards side by side, in a window that fits on any screen
     ASSERT_TRUE(s.resizeList(QSize(1200, 800)));
     QScrollBar* bar = s.list->scrollArea()->verticalScrollBar();
     EXPECT_EQ(bar->maximum(), 0);

@@ -118,9 +118,7 @@ TEST(EditingToolContents, LocalAndAIToolsStandInTheirOwnGridsUnderTheirHeadings)
         Section section;
         QStringList local, ai;
     } rows[] = {
-        {"every tool", Section::all(),
-         {u("local:collapseSpaces"), u("local:trimLines"), u("local:joinLines")},
-         {u("ai:윤문"), u("ai:번역"), u("ai:제목 추천"), u("ai:글자 수 줄이기")}},
+        {"every tool", Section::all(), {u("local:collapseSpaces"), u("local:trimLines"), u("local:joinLines")}, {u("ai:윤문"), u("ai:번역"), u("ai:제목 추천"), u("ai:글자 수 줄이기")}},
         {"a folder of both kinds", Section::folder(kContentsB), {u("local:joinLines")}, {u("ai:번역"), u("ai:제목 추천")}},
         {"AI tools only", Section::folder(kContentsD), {}, {u("ai:글자 수 줄이기")}},
     };
@@ -160,7 +158,7 @@ TEST(EditingToolContents, TypingSearchesAndKeepsTheCardsItAlreadyShowed) {
     EXPECT_EQ(c.ws->searchText, u("번역"));
     EXPECT_EQ(c.view->heading()->titleLabel()->text(), u("전체 검색 결과"));
     EXPECT_EQ(c.shownIDs(), (QStringList{u("local:joinLines"), u("ai:윤문"), u("ai:번역"), u("ai:제목 추천")}));
-    EXPECT_EQ(c.view->cards()[1], polish);   // the same card, not a new one
+    EXPECT_EQ(c.view->cards()[1], polish);  // the same card, not a new one
 
     c.view->searchField()->setText(QString());
     EXPECT_EQ(c.view->heading()->titleLabel()->text(), u("설교 다듬기"));
@@ -205,7 +203,7 @@ TEST(EditingToolContents, CardsThatComeBackAreLaidOutAtTheWidthTheyKeep) {
         SCOPED_TRACE(query.toStdString());
         c.ws->setSearchText(query);
         QCoreApplication::processEvents();
-        if (query.isEmpty()) { EXPECT_EQ(c.view->cards(), all); }   // the same cards again
+        if (query.isEmpty()) { EXPECT_EQ(c.view->cards(), all); }  // the same cards again
         QScrollArea* scroll = c.view->scrollArea();
         // The scroll bar shows exactly when the list is taller, and the list takes the width left.
         EXPECT_TRUE(test::waitUntil([&] {
@@ -301,7 +299,7 @@ TEST(EditingToolContents, TheUsageWarningNamesTheErrorAndAsksForTheReset) {
     c.view->usageResetButton()->click();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(c.ws->showUsageResetConfirmation);
-    EXPECT_TRUE(c.shown(c.view->usageWarning()));   // the confirmation decides
+    EXPECT_TRUE(c.shown(c.view->usageWarning()));  // the confirmation decides
     ASSERT_TRUE(c.usage->resetAfterPersistenceError());
     EXPECT_FALSE(c.shown(c.view->usageWarning()));
 }
@@ -469,7 +467,7 @@ TEST(EditingToolContents, TheStripAsksForTheKeyEachTimeItIsShownAndOpensTheSetti
     keychain->setAPIKey(u("sk-test"));
     ASSERT_TRUE(test::settleBackgroundWork());
     EXPECT_FALSE(c.model->aiHasSavedAPIKey());
-    c.ws->setSearchText(u("공백"));   // no AI tools: the strip hides
+    c.ws->setSearchText(u("공백"));  // no AI tools: the strip hides
     EXPECT_FALSE(strip->isVisible());
     c.ws->setSearchText(QString());
     ASSERT_TRUE(test::waitUntil([&] { return c.model->aiHasSavedAPIKey(); }, 5000));
@@ -489,12 +487,12 @@ TEST(EditingToolContents, AnswerArrivingAfterTheStripHidIsDropped) {
     client.contains = [&entered, opened = gate.get_future().share()] {
         entered = true;
         opened.wait_for(std::chrono::seconds(10));
-        return 0;   // a key is there
+        return 0;  // a key is there
     };
     Contents c(false, std::make_shared<KeychainStorage>(client, std::function<bool()>{}));
     c.model->setAiHasSavedAPIKey(false);
     ASSERT_TRUE(test::waitUntil([&] { return entered.load(); }, 5000));
-    c.ws->setSearchText(u("공백"));   // hidden before the answer comes
+    c.ws->setSearchText(u("공백"));  // hidden before the answer comes
     gate.set_value();
     ASSERT_TRUE(test::settleBackgroundWork());
     EXPECT_FALSE(c.model->aiHasSavedAPIKey());

@@ -37,7 +37,8 @@ struct SearchWorld {
     explicit SearchWorld(std::optional<QUuid> preparation = std::nullopt) {
         model = app.start();
         model->setEditingToolLayout(searchLayout());
-        workspace = std::make_unique<EditingToolsWorkspace>(*model, *usage, clock, [] { return QPointF(); }, preparation);
+        workspace = std::make_unique<EditingToolsWorkspace>(
+            *model, *usage, clock, [] { return QPointF(); }, preparation);
     }
     QStringList shown(const Section& section, const char* search) {
         workspace->setSelectedSection(section);
@@ -62,19 +63,19 @@ TEST(EditingToolSearch, ContainmentIgnoresCaseAndMarksButNeverSplitsASyllable) {
         QString query, name, detail, folder;
         bool hit;
     } rows[] = {
-        {u("ai"), u("AI 윤문"), u(""), u(""), true},                       // letter case
-        {u("CAFE"), u("café 안내"), u(""), u(""), true},                   // Latin diacritics
+        {u("ai"), u("AI 윤문"), u(""), u(""), true},      // letter case
+        {u("CAFE"), u("café 안내"), u(""), u(""), true},  // Latin diacritics
         {u("naïve"), u("Naive 번역"), u(""), u(""), true},
-        {nfd(u("윤문")), u("윤문"), u(""), u(""), true},                     // Korean typed decomposed
+        {nfd(u("윤문")), u("윤문"), u(""), u(""), true},  // Korean typed decomposed
         {u("윤문"), nfd(u("윤문 도구")), u(""), u(""), true},
-        {u("유"), u("윤문"), u(""), u(""), false},                          // part of a syllable
+        {u("유"), u("윤문"), u(""), u(""), false},  // part of a syllable
         {nfd(u("유")), nfd(u("윤문")), u(""), u(""), false},
-        {u("ㅇ"), u("윤문"), u(""), u(""), false},                           // an initial consonant
-        {u("ｐｄｆ"), u("PDF 복사문"), u(""), u(""), true},                  // full-width letters
+        {u("ㅇ"), u("윤문"), u(""), u(""), false},           // an initial consonant
+        {u("ｐｄｆ"), u("PDF 복사문"), u(""), u(""), true},  // full-width letters
         {u("PDF"), u("ＰＤＦ 정리"), u(""), u(""), true},
-        {u("번역"), u("윤문"), u("어색한 번역투"), u(""), true},             // the description
-        {u("요청"), u("윤문"), u("다듬습니다"), u("번역과 요청"), true},     // the folder name
-        {u("공백 제거"), u("모든 공백"), u("제거합니다"), u("정리"), false}, // no splitting into words
+        {u("번역"), u("윤문"), u("어색한 번역투"), u(""), true},              // the description
+        {u("요청"), u("윤문"), u("다듬습니다"), u("번역과 요청"), true},      // the folder name
+        {u("공백 제거"), u("모든 공백"), u("제거합니다"), u("정리"), false},  // no splitting into words
         {u("합치기"), u(""), u(""), u(""), false},
     };
     for (const auto& r : rows) {
@@ -93,21 +94,15 @@ TEST(EditingToolSearch, SectionsAndSearchListToolsInLayoutOrder) {
         const char* search;
         QStringList ids;
     } rows[] = {
-        {"a blank query is no search", std::nullopt, Section::folder(kSearchA), " \n\t ",
-         {u("local:collapseSpaces"), u("local:trimLines"), u("ai:윤문")}},
-        {"every tool", std::nullopt, Section::all(), "",
-         {u("local:collapseSpaces"), u("local:trimLines"), u("ai:윤문"), u("local:joinLines"), u("ai:번역"),
-          u("ai:제목 추천")}},
+        {"a blank query is no search", std::nullopt, Section::folder(kSearchA), " \n\t ", {u("local:collapseSpaces"), u("local:trimLines"), u("ai:윤문")}},
+        {"every tool", std::nullopt, Section::all(), "", {u("local:collapseSpaces"), u("local:trimLines"), u("ai:윤문"), u("local:joinLines"), u("ai:번역"), u("ai:제목 추천")}},
         // From a folder of the full screen the search covers every folder: a description hit
         // in A, the folder name of B for all three of its tools.
-        {"full screen, folder selected", std::nullopt, Section::folder(kSearchA), "번역",
-         {u("ai:윤문"), u("local:joinLines"), u("ai:번역"), u("ai:제목 추천")}},
-        {"full screen, empty folder selected", std::nullopt, Section::folder(kSearchC), "공백",
-         {u("local:collapseSpaces"), u("local:trimLines")}},
+        {"full screen, folder selected", std::nullopt, Section::folder(kSearchA), "번역", {u("ai:윤문"), u("local:joinLines"), u("ai:번역"), u("ai:제목 추천")}},
+        {"full screen, empty folder selected", std::nullopt, Section::folder(kSearchC), "공백", {u("local:collapseSpaces"), u("local:trimLines")}},
         {"restricted screen stays in its folder", kSearchA, Section::folder(kSearchA), "번역", {u("ai:윤문")}},
         {"restricted screen, nothing in its folder", kSearchA, Section::folder(kSearchA), "제목", {}},
-        {"the folder name lists all its tools", std::nullopt, Section::all(), "번역과 요청",
-         {u("local:joinLines"), u("ai:번역"), u("ai:제목 추천")}},
+        {"the folder name lists all its tools", std::nullopt, Section::all(), "번역과 요청", {u("local:joinLines"), u("ai:번역"), u("ai:제목 추천")}},
         {"no hit", std::nullopt, Section::all(), "찬송", {}},
         {"a folder that no longer exists", std::nullopt, Section::folder(kSearchGone), "", {}},
         {"a folder that no longer exists, searched", std::nullopt, Section::folder(kSearchGone), "윤문", {u("ai:윤문")}},
@@ -128,12 +123,12 @@ TEST(EditingToolSearch, ACustomNameOrDescriptionIsSearchedInsteadOfTheCatalogues
         QStringList ids;
     } rows[] = {
         {"가장자리", {u("local:trimLines")}},
-        {"줄 앞뒤", {}},               // the catalogue's title is not searched any more
+        {"줄 앞뒤", {}},  // the catalogue's title is not searched any more
         {"손질", {u("ai:윤문")}},
         {"윤문", {}},
-        {"번역투", {}},                // nor its description
+        {"번역투", {}},  // nor its description
         {"고칩니다", {u("ai:윤문")}},
-        {"시작과 끝", {u("local:trimLines")}},   // the catalogue's description still is
+        {"시작과 끝", {u("local:trimLines")}},  // the catalogue's description still is
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.search);

@@ -44,9 +44,14 @@ TEST(EditingToolSheets, NewFolderNamesAreTrimmedAndNumberedCaseSensitively) {
     auto& view = w.open();
     const struct {
         const char* typed;
-        const char* created;   // nullptr: no folder
+        const char* created;  // nullptr: no folder
     } rows[] = {
-        {"A", "A"}, {"A", "A (2)"}, {"A", "A (3)"}, {"  a\n", "a"}, {" \n\t ", nullptr}, {"", nullptr},
+        {"A", "A"},
+        {"A", "A (2)"},
+        {"A", "A (3)"},
+        {"  a\n", "a"},
+        {" \n\t ", nullptr},
+        {"", nullptr},
         {"\t설교 준비 ", "설교 준비"},
     };
     QStringList expected = sheetsFolderNames(*w.model);
@@ -89,8 +94,11 @@ TEST(EditingToolSheets, RenamingAFolderKeepsItsNameWhenBlankAndAllowsTakenNames)
         const char* name;
         bool cancel;
     } rows[] = {
-        {"  ", "번역과 요청", false}, {"", "번역과 요청", false}, {" 설교 다듬기 ", "설교 다듬기", false},
-        {"다른 이름", "설교 다듬기", true}, {"번역", "번역", false},
+        {"  ", "번역과 요청", false},
+        {"", "번역과 요청", false},
+        {" 설교 다듬기 ", "설교 다듬기", false},
+        {"다른 이름", "설교 다듬기", true},
+        {"번역", "번역", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -172,8 +180,7 @@ TEST(EditingToolSheets, ThePromptEditorOpensOnTheModelsValuesOrTheDefaults) {
     const struct {
         A tool;
         AIProposalMode mode;
-    } defaults[] = {{A::polish, AIProposalMode::whole}, {A::proofread, AIProposalMode::inline_},
-                    {A::discussionQuestions, AIProposalMode::whole}, {A::custom, AIProposalMode::inline_}};
+    } defaults[] = {{A::polish, AIProposalMode::whole}, {A::proofread, AIProposalMode::inline_}, {A::discussionQuestions, AIProposalMode::whole}, {A::custom, AIProposalMode::inline_}};
     for (const auto& row : defaults) {
         SCOPED_TRACE(rawValue(row.tool).toStdString());
         w.workspace().configureAITool(row.tool);
@@ -254,7 +261,7 @@ TEST(EditingToolSheets, ABlankPromptCannotBeSavedAndCancelStoresNothing) {
         EXPECT_EQ(editor.saveButton()->isEnabled(), row.enabled);
     }
     editor.promptEditor()->setPlainText(u8("  "));
-    editor.save();   // as Return would, were the button not disabled
+    editor.save();  // as Return would, were the button not disabled
     EXPECT_FALSE(w.defaults->value(QLatin1String(AIPreferencesStore::promptsKey)));
     editor.promptEditor()->setPlainText(u8("취소할 프롬프트"));
     editor.cancelButton()->click();
@@ -272,7 +279,7 @@ TEST(EditingToolSheets, RestoringResetsTheModeWhileThePersonalDefaultNeedsBothVa
     EXPECT_EQ(editor.draft(), (AIPromptDraft{A::polish, defaultPrompt(A::polish), defaultOption(A::polish), AIProposalMode::whole}));
     EXPECT_EQ(editor.promptEditor()->toPlainText(), defaultPrompt(A::polish));
     EXPECT_EQ(editor.messageLabel()->text(), u8("기본값을 불러왔습니다. 저장을 누르면 적용됩니다."));
-    EXPECT_FALSE(w.defaults->value(QLatin1String(AIPreferencesStore::promptsKey)));   // nothing stored
+    EXPECT_FALSE(w.defaults->value(QLatin1String(AIPreferencesStore::promptsKey)));  // nothing stored
 
     // Only a prompt saved as the personal default: not found, the draft unchanged.
     const auto dict = [](const char* key, const char* value) {
@@ -353,7 +360,7 @@ TEST(EditingToolSheets, TheReportSheetShowsTheCatalogueTitleAndCopiesOnePlainTex
     const std::vector<PasteboardItem> expected{
         PasteboardItem{{pasteboard_types::plainText, QByteArray("예상 시간: 약 12분\n<b>글자</b> 1,234자")}}};
     EXPECT_EQ(w.pasteboard->items(), expected);
-    EXPECT_TRUE(view.reportSheet());   // copying leaves it open
+    EXPECT_TRUE(view.reportSheet());  // copying leaves it open
 
     // A refused write: the failure text, and the user's content back.
     w.pasteboard->externalWrite({PasteboardItem{{pasteboard_types::plainText, "사용자"}}});

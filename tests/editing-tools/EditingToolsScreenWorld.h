@@ -44,7 +44,8 @@ struct EditingScreenWorld {
         QApplication::processEvents();
     }
     EditingToolsView& open(std::optional<QUuid> preparationFolderID = std::nullopt) {
-        view = std::make_unique<EditingToolsView>(*model, clock, [this] { return pointer; }, preparationFolderID);
+        view = std::make_unique<EditingToolsView>(
+            *model, clock, [this] { return pointer; }, preparationFolderID);
         view->resize(1000, 700);
         view->show();
         return *view;

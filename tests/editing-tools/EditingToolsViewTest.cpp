@@ -108,8 +108,7 @@ TEST(EditingToolsView, TheBadgesCountLayoutToolsAndTheRowsFollowTheLayout) {
         QUuid id;
         const char* count;
         const char* menuName;
-    } rows[] = {{kFolderA, "5", "설교 다듬기 도구 폴더 관리"}, {kFolderB, "2", "번역과 요청 도구 폴더 관리"},
-                {kFolderC, "0", "빈 폴더 도구 폴더 관리"}};
+    } rows[] = {{kFolderA, "5", "설교 다듬기 도구 폴더 관리"}, {kFolderB, "2", "번역과 요청 도구 폴더 관리"}, {kFolderC, "0", "빈 폴더 도구 폴더 관리"}};
     for (const auto& row : rows) {
         EditingToolFolderRow* r = view.sidebar()->folderRow(row.id);
         ASSERT_TRUE(r);
@@ -270,7 +269,8 @@ TEST(EditingToolsView, TheSermonAssistantShowsARestrictedScreenPerFolder) {
     std::vector<QUuid> made;
     actions.makeEditingToolsScreen = [&](const QUuid& id, QWidget* parent) -> QWidget* {
         made.push_back(id);
-        return new EditingToolsView(*w.model, w.clock, [] { return QPoint(-1000, -1000); }, id, parent);
+        return new EditingToolsView(
+            *w.model, w.clock, [] { return QPoint(-1000, -1000); }, id, parent);
     };
     SermonAssistantView sermon(*w.model, actions);
     sermon.resize(1000, 700);

@@ -147,7 +147,7 @@ TEST(EditingToolsWorkspace, TheCardHeightOnlyGrowsUntilTheSectionOrTheOpenAICard
     w.workspace->setExpandedAIOptionTool(A::translate);
     EXPECT_EQ(w.workspace->uniformCardHeight(), 120);
     w.workspace->reportCardHeight(125);
-    w.workspace->setExpandedAIOptionTool(A::translate);   // no change, no reset
+    w.workspace->setExpandedAIOptionTool(A::translate);  // no change, no reset
     EXPECT_EQ(w.workspace->uniformCardHeight(), 125);
 }
 
@@ -189,7 +189,7 @@ TEST(EditingToolsWorkspace, AFolderDroppedOnTheEmptyListAreaLandsWhereThePreview
     const auto area = w.workspace->containerDropDelegate(true);
     ASSERT_TRUE(area.acceptsDrop());
     EXPECT_FALSE(w.workspace->containerDropDelegate(false).acceptsDrop());
-    area.enter();   // the gap keeps the order last shown
+    area.enter();  // the gap keeps the order last shown
     EXPECT_EQ(w.folderNames(w.workspace->previewFolders()), (QStringList{"B", "C", "A", "D"}));
     EXPECT_TRUE(area.performDrop());
     EXPECT_EQ(w.layoutNames(), (QStringList{"B", "C", "A", "D"}));
@@ -217,8 +217,12 @@ TEST(EditingToolsWorkspace, LocalToolDragsReorderWithinTheFolderAndKeepItsAITool
 
     // The grid as a search might list it, AI cards of A first and B's cards in between.
     const std::vector<EditingLibraryResult> shown{
-        {kWorkspaceA, u("A"), A::proofread}, {kWorkspaceA, u("A"), L::collapseSpaces}, {kWorkspaceB, u("B"), L::joinLines},
-        {kWorkspaceA, u("A"), A::polish},    {kWorkspaceA, u("A"), L::trimLines},      {kWorkspaceA, u("A"), L::removeAllSpaces},
+        {kWorkspaceA, u("A"), A::proofread},
+        {kWorkspaceA, u("A"), L::collapseSpaces},
+        {kWorkspaceB, u("B"), L::joinLines},
+        {kWorkspaceA, u("A"), A::polish},
+        {kWorkspaceA, u("A"), L::trimLines},
+        {kWorkspaceA, u("A"), L::removeAllSpaces},
     };
     EXPECT_EQ(ids(w.workspace->previewResults(shown)),
               (QStringList{"local:trimLines", "local:removeAllSpaces", "local:joinLines", "local:collapseSpaces",
@@ -243,7 +247,7 @@ TEST(EditingToolsWorkspace, AToolDroppedOnAFolderRowMovesToItsEndEvenItsOwnFolde
     auto provider = w.workspace->beginToolDrag(Item::local(L::collapseSpaces, kWorkspaceA));
     w.workspace->dropDelegate(Item::local(L::removeAllSpaces, kWorkspaceA)).enter();
     const auto ownRow = w.workspace->dropDelegate(Item::folder(kWorkspaceA));
-    ownRow.enter();   // the grid shows the original order again; the row is outlined
+    ownRow.enter();  // the grid shows the original order again; the row is outlined
     EXPECT_EQ(w.session().plan()->previewIDs(), (QStringList{"local:collapseSpaces", "local:trimLines", "local:removeAllSpaces"}));
     EXPECT_TRUE(w.workspace->dragAppearance(Item::folder(kWorkspaceA)).isDestination);
     EXPECT_FALSE(w.workspace->dragAppearance(Item::folder(kWorkspaceB)).isDestination);
@@ -265,7 +269,7 @@ TEST(EditingToolsWorkspace, AToolDroppedOnAFolderRowMovesToItsEndEvenItsOwnFolde
 TEST(EditingToolsWorkspace, RefusedDropsChangeNothingAndStillEndTheDrag) {
     const struct {
         const char* name;
-        std::function<void(World&)> during;   // after the drag began and was planned
+        std::function<void(World&)> during;  // after the drag began and was planned
         bool folderDrag;
     } rows[] = {
         {"another folder deleted", [](World& w) { w.model->deleteEditingToolFolder(kWorkspaceC); }, true},
@@ -275,7 +279,8 @@ TEST(EditingToolsWorkspace, RefusedDropsChangeNothingAndStillEndTheDrag) {
         {"the destination folder deleted", [](World& w) {
              w.workspace->dropDelegate(Item::folder(kWorkspaceC)).enter();
              w.model->deleteEditingToolFolder(kWorkspaceC);
-         }, false},
+         },
+         false},
         {"the model busy", [](World& w) { w.model->setIsBusy(true); }, true},
     };
     for (const auto& row : rows) {

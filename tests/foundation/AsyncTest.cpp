@@ -17,7 +17,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct WorkFailed : std::runtime_error { using std::runtime_error::runtime_error; };
+struct WorkFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 QThread* mainThread() { return QCoreApplication::instance()->thread(); }
 
@@ -28,7 +30,7 @@ TEST(Async, RunDetachedWorksOffTheMainThreadAndResumesOnIt) {
         QThread* worker = nullptr;
         QThread* resumedOn = nullptr;
         std::atomic<bool> loopRanMeanwhile = false;
-        QObject scope;   // drops the timer if the loop never ran in this round
+        QObject scope;  // drops the timer if the loop never ran in this round
         QTimer::singleShot(0, &scope, [&] { loopRanMeanwhile = true; });
         auto task = [&]() -> Task<int> {
             const int v = co_await runDetached([&] {
@@ -46,7 +48,7 @@ TEST(Async, RunDetachedWorksOffTheMainThreadAndResumesOnIt) {
         EXPECT_NE(worker, mainThread());
         EXPECT_EQ(resumedOn, mainThread());
         if (waitForTheLoop) {
-            EXPECT_TRUE(loopRanMeanwhile);   // the main thread was not blocked
+            EXPECT_TRUE(loopRanMeanwhile);  // the main thread was not blocked
         }
     }
 }
@@ -136,7 +138,7 @@ TEST(Async, RunDetachedRethrowsTheWorkersOwnException) {
 TEST(Async, RunDetachedMovesResultsAndAcceptsMoveOnlyWork) {
     auto payload = std::make_unique<int>(5);
     auto task = [&]() -> Task<std::unique_ptr<int>> {
-        auto work = [p = std::move(payload)]() mutable {   // named: see the note in Async.h
+        auto work = [p = std::move(payload)]() mutable {  // named: see the note in Async.h
             *p += 1;
             return std::move(p);
         };
@@ -163,7 +165,7 @@ TEST(Async, CancellationIsSharedByCopiesAndSeenAcrossThreads) {
     const CancellationToken copy = token;
     EXPECT_FALSE(copy.isCancelled());
     auto task = [copy]() -> Task<int> {
-        auto work = [copy] {   // named: see the note in Async.h
+        auto work = [copy] {  // named: see the note in Async.h
             int spins = 0;
             while (!copy.isCancelled() && spins < 5000) {
                 std::this_thread::sleep_for(1ms);
@@ -194,15 +196,15 @@ TEST(Async, RealSleeperWaitsWithoutBlockingTheLoop) {
     ticker.start(1);
     QElapsedTimer clock;
     clock.start();
-    auto sleepThenMark = [&]() -> Task<void> {   // named: it outlives the call (see Async.h)
+    auto sleepThenMark = [&]() -> Task<void> {  // named: it outlives the call (see Async.h)
         co_await sleeper.sleep(60ms);
         slept = true;
     };
     Task<void> sleeping = sleepThenMark();
-    EXPECT_FALSE(slept);   // the call itself did not block
+    EXPECT_FALSE(slept);  // the call itself did not block
     waitFor(std::move(sleeping));
     EXPECT_TRUE(slept);
-    EXPECT_GE(clock.elapsed(), 60);   // never early
+    EXPECT_GE(clock.elapsed(), 60);  // never early
     EXPECT_GE(ticksWhileSleeping, 1);
     waitFor(sleeper.sleep(0ms));
 }
@@ -221,7 +223,7 @@ TEST(Async, VirtualSleeperRecordsWaitsInVirtualTime) {
         co_await s.sleep(0ms);
     };
     auto running = task();
-    EXPECT_TRUE(running.isReady());   // over before any event is delivered: no real time passed
+    EXPECT_TRUE(running.isReady());  // over before any event is delivered: no real time passed
     waitFor(std::move(running));
     EXPECT_EQ(sleeper.waits(), (std::vector<std::chrono::milliseconds>{1h, 250ms, 0ms}));
     EXPECT_EQ(sleeper.now(), 1h + 250ms);

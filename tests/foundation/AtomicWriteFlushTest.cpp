@@ -90,7 +90,7 @@ TEST_F(AtomicWriteFlush, AFailedFlushFailsTheWriteAndLeavesNoTemporary) {
         writeAtomically(doc(), "old");
         FlushRecorder recorder(doc(), row.failAt, row.error);
         EXPECT_EQ(errnoOf([&] { writeAtomically(doc(), "new"); }), row.thrown);
-        ASSERT_EQ(int(recorder.flushes().size()), row.failAt);   // the failing flush was reached
+        ASSERT_EQ(int(recorder.flushes().size()), row.failAt);  // the failing flush was reached
         EXPECT_EQ(flushTestContents(doc()), row.after);
         EXPECT_EQ(leftInFolder(), QStringList{QStringLiteral("doc")});
     }

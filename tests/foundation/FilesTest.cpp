@@ -48,9 +48,12 @@ TEST_F(FilesTest, LstatKindNeverFollowsLinks) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0600), 0);
 
     const std::vector<std::pair<QString, FileKind>> rows = {
-        {"file", FileKind::Regular},        {"folder", FileKind::Directory},
-        {"link", FileKind::SymbolicLink},   {"dangling", FileKind::SymbolicLink},
-        {"fifo", FileKind::Other},          {"absent", FileKind::Missing},
+        {"file", FileKind::Regular},
+        {"folder", FileKind::Directory},
+        {"link", FileKind::SymbolicLink},
+        {"dangling", FileKind::SymbolicLink},
+        {"fifo", FileKind::Other},
+        {"absent", FileKind::Missing},
         {"file/below", FileKind::Missing},
     };
     for (const auto& [name, kind] : rows) {
@@ -77,7 +80,7 @@ TEST_F(FilesTest, WriteAtomicallyReplacesALinkRatherThanItsTarget) {
 }
 
 TEST_F(FilesTest, WriteAtomicallyFailureLeavesTargetAndNoTemporary) {
-    makeDirectories(at("doc/child"));   // rename cannot replace a non-empty folder
+    makeDirectories(at("doc/child"));  // rename cannot replace a non-empty folder
     EXPECT_NE(errnoOf([&] { writeAtomically(at("doc"), "new"); }), 0);
     EXPECT_EQ(lstatKind(at("doc/child")), FileKind::Directory);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -100,8 +103,8 @@ TEST_F(FilesTest, WriteAtomicallyFailingAtEachStepLosesNothing) {
     for (const S failing : steps) {
         writeAtomically(at("doc"), "old", {.mode = 0600});
         WriteOptions options{.mode = 0600, .beforeStep = [failing](S s) {
-            if (s == failing) throw FileError(EIO, QStringLiteral("x"), QStringLiteral("injected"));
-        }};
+                                 if (s == failing) throw FileError(EIO, QStringLiteral("x"), QStringLiteral("injected"));
+                             }};
         EXPECT_EQ(errnoOf([&] { writeAtomically(at("doc"), "new", options); }), EIO) << int(failing);
         EXPECT_EQ(contents(at("doc")), failing == S::syncFolder ? "new" : "old") << int(failing);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -114,13 +117,13 @@ TEST_F(FilesTest, WriteAtomicallyKeepsTheTemporaryPrivateBeforeItsFirstByte) {
     const mode_t old = ::umask(0);
     QStringList temporaries;
     writeAtomically(at("doc"), "bytes", {.mode = 0600, .beforeStep = [&](AtomicWriteStep s) {
-        if (s != AtomicWriteStep::writeBytes) return;
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-            temporaries << name.left(9);
-            EXPECT_EQ(modeOf(at(name)), 0600);
-            EXPECT_EQ(contents(at(name)), "");
-        }
-    }});
+                                             if (s != AtomicWriteStep::writeBytes) return;
+                                             for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                                                 temporaries << name.left(9);
+                                                 EXPECT_EQ(modeOf(at(name)), 0600);
+                                                 EXPECT_EQ(contents(at(name)), "");
+                                             }
+                                         }});
     ::umask(old);
     EXPECT_EQ(temporaries, QStringList{".doc.tmp-"});
     EXPECT_EQ(modeOf(at("doc")), 0600);
@@ -147,14 +150,21 @@ TEST_F(FilesTest, ReadCappedChecksSizeAndKindBeforeReading) {
     // An empty file, and one of many reads whose last byte is the cap.
     writeNew(at("empty"), QByteArray());
     EXPECT_EQ(readCapped(at("empty"), 0), QByteArray());
-    const QByteArray large = QByteArray("0123456789abcdef").repeated(20000);   // 320,000 bytes
+    const QByteArray large = QByteArray("0123456789abcdef").repeated(20000);  // 320,000 bytes
     writeNew(at("large"), large);
     EXPECT_EQ(readCapped(at("large"), 320000), large);
     EXPECT_EQ(errnoOf([&] { readCapped(at("large"), 319999); }), EFBIG);
-    struct Row { QString name; qint64 cap; int err; };
+    struct Row {
+        QString name;
+        qint64 cap;
+        int err;
+    };
     const std::vector<Row> rows = {
-        {"ten", 9, EFBIG}, {"link", 100, ELOOP}, {"fifo", 100, EINVAL},
-        {"folder", 100, EISDIR}, {"absent", 100, ENOENT},
+        {"ten", 9, EFBIG},
+        {"link", 100, ELOOP},
+        {"fifo", 100, EINVAL},
+        {"folder", 100, EISDIR},
+        {"absent", 100, ENOENT},
     };
     for (const auto& r : rows)
         EXPECT_EQ(errnoOf([&] { readCapped(at(r.name), r.cap); }), r.err) << r.name.toStdString();
@@ -166,7 +176,7 @@ TEST_F(FilesTest, MakeDirectoriesCreatesParentsWithModeAndAcceptsExisting) {
     EXPECT_EQ(lstatKind(deep), FileKind::Directory);
     EXPECT_EQ(modeOf(at("a")), 0700);
     EXPECT_EQ(modeOf(deep), 0700);
-    makeDirectories(deep + "/", 0700);   // existing, trailing slash
+    makeDirectories(deep + "/", 0700);  // existing, trailing slash
     writeNew(at("plain"), "x");
     EXPECT_EQ(errnoOf([&] { makeDirectories(at("plain/sub")); }), ENOTDIR);
 }
@@ -213,11 +223,12 @@ TEST_F(FilesTest, RemoveRecursivelyDeletesTreeButNotLinkTargets) {
     writeNew(at("tree/sub/deeper/f"), "x");
     writeNew(at("tree/.hidden"), "x");
     ASSERT_EQ(::symlink(QFile::encodeName(outside.path()).constData(),
-                        QFile::encodeName(at("tree/sub/out")).constData()), 0);
+                        QFile::encodeName(at("tree/sub/out")).constData()),
+              0);
     removeRecursively(at("tree"));
     EXPECT_FALSE(exists(at("tree")));
     EXPECT_EQ(contents(outside.filePath("precious")), "keep");
-    removeRecursively(at("tree"));   // missing: no error
+    removeRecursively(at("tree"));  // missing: no error
 }
 
 TEST(FilesErrors, UnknownErrorNumbersBecomeEIO) {
@@ -252,7 +263,7 @@ TEST_F(FilesTest, LockWaitsForAnotherProcess) {
         if (::read(go[0], &g, 1) != 1) ::_exit(3);
         int marker = ::open((path + ".released").constData(), O_WRONLY | O_CREAT, 0600);
         ::close(marker);
-        ::_exit(0);   // exit closes fd, releasing the lock
+        ::_exit(0);  // exit closes fd, releasing the lock
     }
     ::close(ready[1]);
     ::close(go[0]);

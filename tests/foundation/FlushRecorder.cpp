@@ -29,7 +29,8 @@ int noteFlush(int fd) {
     FlushLog& log = flushLog();
     std::lock_guard lock(log.mutex);
     if (!log.recording) return 0;
-    struct stat file {}, named {};
+    struct stat file {
+    }, named{};
     Flush f;
     if (::fstat(fd, &file) == 0) {
         f.folder = S_ISDIR(file.st_mode);

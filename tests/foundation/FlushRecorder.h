@@ -11,7 +11,7 @@ namespace qm::test {
 struct Flush {
     bool folder = false;
     ino_t inode = 0;
-    bool atTarget = false;   // the target path named this very file when it was flushed
+    bool atTarget = false;  // the target path named this very file when it was flushed
 };
 
 class FlushRecorder {

@@ -41,7 +41,7 @@ TEST(Ids, Sha256InPiecesEqualsTheWhole) {
         Sha256 hash;
         for (qsizetype i = 0; i < in.size(); i += piece) hash.addData(QByteArrayView(in).sliced(i, std::min<qsizetype>(piece, in.size() - i)));
         EXPECT_EQ(hash.result(), QByteArray::fromHex(hex.toLatin1()));
-        EXPECT_EQ(hash.result(), QByteArray::fromHex(hex.toLatin1()));   // asked again: the same
+        EXPECT_EQ(hash.result(), QByteArray::fromHex(hex.toLatin1()));  // asked again: the same
         EXPECT_THROW(hash.addData("x"), std::logic_error);
     }
 }

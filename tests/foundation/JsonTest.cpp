@@ -43,7 +43,7 @@ TEST(JsonParse, AcceptsValidDocuments) {
     const char* rows[] = {
         "null", "true", "false", "0", "-0", "12", "-3.25", "1e5", "1E+5", "2.5e-3", "\"\"", "[]", "{}",
         " \t\r\n[1, 2 ,3]\n", "{\"a\":{\"b\":[null,{}]}}", "\"\\u00e9\\ud83d\\ude00\\/\\b\\f\\n\\r\\t\\\"\\\\\"",
-        "\xEF\xBB\xBF{}",   // a byte order mark is ignored
+        "\xEF\xBB\xBF{}",  // a byte order mark is ignored
     };
     for (const char* in : rows) {
         SCOPED_TRACE(in);
@@ -99,7 +99,7 @@ TEST(JsonParse, RejectsMalformedInputWithReason) {
         SCOPED_TRACE(r.in.toStdString());
         const QString msg = decodeError(r.in);
         EXPECT_TRUE(msg.contains(QLatin1String(r.reason))) << msg.toStdString();
-        EXPECT_EQ(skipError(r.in), msg);   // passing over a value fails where parsing does
+        EXPECT_EQ(skipError(r.in), msg);  // passing over a value fails where parsing does
     }
 }
 
@@ -150,7 +150,7 @@ TEST(JsonParse, DecodesStringsExactly) {
 // characters and the ends of those blocks must all land on the exact units.
 TEST(JsonParse, DecodesTextRunsAcrossEscapesBlocksAndEveryUtf8Length) {
     struct Row {
-        QByteArray literal;   // the JSON string as written in the file
+        QByteArray literal;  // the JSON string as written in the file
         QString text;
     };
     const Row rows[] = {
@@ -158,12 +158,16 @@ TEST(JsonParse, DecodesTextRunsAcrossEscapesBlocksAndEveryUtf8Length) {
         {"\"abcdefgh\\nijklmnopq\"", QString::fromUtf16(u"abcdefgh\nijklmnopq")},
         {"\"abcdefghi\\\"jklmnopqr\\\\\"", QString::fromUtf16(u"abcdefghi\"jklmnopqr\\")},
         {"\"0123456789abcdef\\t0123456789abcdef\\u0041\"", QString::fromUtf16(u"0123456789abcdef\t0123456789abcdefA")},
-        {"\"a\x7F" "bcdefghijk\"", QString::fromUtf16(u"a\u007Fbcdefghijk")},
+        {"\"a\x7F"
+         "bcdefghijk\"",
+         QString::fromUtf16(u"a\u007Fbcdefghijk")},
         {u8(u8"\"태초에 하나님이 천지를 창조하시니라\""), QString::fromUtf16(u"태초에 하나님이 천지를 창조하시니라")},
         {u8(u8"\"abcdefghijklmnop가나다qrstuvwxyz0123456789\""), QString::fromUtf16(u"abcdefghijklmnop가나다qrstuvwxyz0123456789")},
         {"\"\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"",
          QString::fromUcs4(U"\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF", 6)},
-        {"\"\xEF\xBB\xBF" "a\"", QString(QChar(0xFEFF)) + u'a'},   // a byte order mark inside text is text
+        {"\"\xEF\xBB\xBF"
+         "a\"",
+         QString(QChar(0xFEFF)) + u'a'},  // a byte order mark inside text is text
         {u8(u8"\"😀\\u00e9é\\ud834\\udd1e𝄞\""), QString::fromUtf16(u"😀éé𝄞𝄞")},
         {"\"\"", QString()},
     };
@@ -200,9 +204,9 @@ TEST(JsonParse, StringErrorsNameTheirByteInLongRuns) {
 TEST(JsonParse, HangulRunsKeepTheirErrorsAndText) {
     const std::pair<QByteArray, const char*> rows[] = {
         {u8(u8"\"가나 다") + "\xC0\xAF\"", "invalid JSON at byte 11: invalid UTF-8"},
-        {u8(u8"\"가나 ") + "\xED\xA0\x80\"", "invalid JSON at byte 8: invalid UTF-8"},      // encoded surrogate
-        {u8(u8"\"가나") + "\xE0\x80\x80\"", "invalid JSON at byte 7: invalid UTF-8"},       // overlong
-        {u8(u8"\"가나 ") + "\xEA\xB0", "invalid JSON at byte 8: invalid UTF-8"},              // cut short
+        {u8(u8"\"가나 ") + "\xED\xA0\x80\"", "invalid JSON at byte 8: invalid UTF-8"},  // encoded surrogate
+        {u8(u8"\"가나") + "\xE0\x80\x80\"", "invalid JSON at byte 7: invalid UTF-8"},   // overlong
+        {u8(u8"\"가나 ") + "\xEA\xB0", "invalid JSON at byte 8: invalid UTF-8"},        // cut short
         {u8(u8"\"가나 \x01"), "invalid JSON at byte 8: unescaped control character in string"},
         {u8(u8"\"가나 다 \\q\""), "invalid JSON at byte 12: invalid escape sequence"},
     };
@@ -268,7 +272,8 @@ TEST(JsonNode, KeyPathsInErrors) {
         {[&] { root["title"].elements(); }, "title", "expected array but found null"},
         {[&] { root["units"].members(); }, "units", "expected object but found array"},
         {[&] { root["list"].elements()[0].size(); }, "list[0]", "expected array or object but found number"},
-        {[&] { QM_VALUE(root.optional("units"))[QStringLiteral("x")]; }, "units", "expected object but found array"},
+        {[&] { QM_VALUE(root.optional("units"))
+               [QStringLiteral("x")]; }, "units", "expected object but found array"},
         {[&] { root.members()[0].second.elements()[0].fail("custom"); }, "units[0]", "custom"},
     };
     for (const auto& r : rows) {
@@ -286,7 +291,7 @@ TEST(JsonNode, KeyPathsInErrors) {
 
 TEST(JsonNode, PathOfRootWithPrefixAndNodesOutlivingTemporaries) {
     const JsonValue doc = parse(R"({"a":{"b":[10,{"c":true}]}})");
-    const JsonNode deep = JsonNode(doc)["a"]["b"].elements()[1]["c"];   // parents were temporaries
+    const JsonNode deep = JsonNode(doc)["a"]["b"].elements()[1]["c"];  // parents were temporaries
     EXPECT_EQ(deep.path(), "a.b[1].c");
     EXPECT_TRUE(deep.toBool());
     const JsonNode prefixed(doc, "settings");
@@ -362,10 +367,10 @@ TEST(JsonNode, Doubles) {
     EXPECT_EQ(JsonNode(parse("1e-400")).toDouble(), 0.0);
     EXPECT_TRUE(std::signbit(JsonNode(parse("-1e-400")).toDouble()));
     EXPECT_EQ(JsonNode(parse("0.000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                              "000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                              "000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                              "000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                              "000000000000000000000000000000000000000000000000000000000000000000000000000001"))
+                             "000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                             "000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                             "000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                             "000000000000000000000000000000000000000000000000000000000000000000000000000001"))
                   .toDouble(),
               0.0);
     try {
@@ -383,12 +388,14 @@ TEST(JsonWrite, GoldenBytes) {
     obj.insert("Z", JsonValue::object());
     obj.insert("e", JsonValue::array());
     obj.insert(QString::fromUtf8(u8"é"), JsonValue::number(0.1));
-    obj.insert(QString::fromUtf8(u8"😀"), JsonValue::number(2.0));   // surrogates sort before U+FF00
+    obj.insert(QString::fromUtf8(u8"😀"), JsonValue::number(2.0));  // surrogates sort before U+FF00
     obj.insert(QString::fromUtf8(u8"ｚ"), JsonValue::numberText("1.50"));
 
     qm::json::WriteOptions compact;
     EXPECT_EQ(write(obj, compact),
-              u8(u8R"({"Z":{},"a":"가/\"\\\n\t\r\b\f\u0001\u001f)" u8"\x7f" u8R"(😀","b":[1,true,null],"e":[],"é":0.1,"😀":2,"ｚ":1.50})"));
+              u8(u8R"({"Z":{},"a":"가/\"\\\n\t\r\b\f\u0001\u001f)"
+                 u8"\x7f"
+                 u8R"(😀","b":[1,true,null],"e":[],"é":0.1,"😀":2,"ｚ":1.50})"));
 
     qm::json::WriteOptions slash;
     slash.escapeSlash = true;
@@ -427,8 +434,16 @@ TEST(JsonWrite, Numbers) {
         const char* text;
     };
     const Row rows[] = {
-        {0.0, "0"}, {-0.0, "0"}, {1.0, "1"}, {-42.0, "-42"}, {0.1, "0.1"}, {1.0 / 3, "0.3333333333333333"},
-        {1e300, "1e+300"}, {123456789012.0, "123456789012"}, {2.5e-8, "2.5e-08"}, {9007199254740993.0, "9007199254740992"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1.0, "1"},
+        {-42.0, "-42"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {1e300, "1e+300"},
+        {123456789012.0, "123456789012"},
+        {2.5e-8, "2.5e-08"},
+        {9007199254740993.0, "9007199254740992"},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(write(JsonValue::number(r.d)), r.text);
@@ -485,7 +500,7 @@ TEST(JsonValue, CopiesMovesAndAssignmentsKeepEveryType) {
         JsonValue moveAssigned = parse(R"({"x":[1,2,3]})");
         moveAssigned = std::move(moved);
         EXPECT_EQ(write(moveAssigned), QByteArray(doc));
-        moveAssigned = moveAssigned;   // itself
+        moveAssigned = moveAssigned;  // itself
         EXPECT_EQ(write(moveAssigned), QByteArray(doc));
         EXPECT_EQ(write(original), QByteArray(doc));
     }

@@ -21,7 +21,7 @@ QByteArray bplist(const std::vector<QByteArray>& objects, uint64_t top, int offs
     }
     const uint64_t table = uint64_t(out.size());
     for (uint64_t off : offsets)
-        for (int i = offsetSize - 1; i >= 0; --i) out += char(i < 8 ? (off >> (8 * i)) & 0xFF : 0);   // wider than 64 bits: zeros
+        for (int i = offsetSize - 1; i >= 0; --i) out += char(i < 8 ? (off >> (8 * i)) & 0xFF : 0);  // wider than 64 bits: zeros
     QByteArray trailer(6, '\0');
     trailer += char(offsetSize);
     trailer += char(refSize);
@@ -191,7 +191,7 @@ TEST(PlistReader, RepeatedReferencesAreVisitedOnceAndOnlyTheLeadingElementsKept)
     };
     // The last element is not a dictionary: found although it is beyond the kept ones.
     EXPECT_THROW(decodeLeadingElements<QString>(document.root(), 3, decode), PlistError);
-    EXPECT_EQ(decoded, 3 + 2);   // three kept, then one visit per distinct object
+    EXPECT_EQ(decoded, 3 + 2);  // three kept, then one visit per distinct object
 }
 
 }  // namespace

@@ -72,7 +72,10 @@ TEST(Plist, IntegersAboveInt64AreRefusedNotWrapped) {
 
 TEST(Plist, DatesAreWholeSecondsAndSurviveBinary) {
     // Fractions round to the nearest second, also before 2001.
-    struct Row { QDateTime in; QDateTime stored; };
+    struct Row {
+        QDateTime in;
+        QDateTime stored;
+    };
     const QDateTime base(QDate(2024, 3, 1), QTime(12, 0, 0), Qt::UTC);
     const QDateTime early(QDate(1990, 6, 1), QTime(8, 30, 0), Qt::UTC);
     const std::vector<Row> rows = {
@@ -140,11 +143,11 @@ QByteArray chainedBinary(uint32_t levels, int fanOut, bool loopBack = false) {
 
 TEST(Plist, HostileBinaryListsAreRefusedBeforeTheLibrarySeesThem) {
     EXPECT_EQ(deserialize(chainedBinary(3, 1)).items()[0].items()[0].items()[0].toInt(), 7);
-    EXPECT_EQ(deserialize(chainedBinary(10, 2)).items().size(), 2u);   // shared references are fine
+    EXPECT_EQ(deserialize(chainedBinary(10, 2)).items().size(), 2u);  // shared references are fine
     EXPECT_THROW(deserialize(chainedBinary(300, 1)), PlistError);
-    EXPECT_THROW(deserialize(chainedBinary(200000, 1)), PlistError);  // would overflow the stack
-    EXPECT_THROW(deserialize(chainedBinary(40, 2)), PlistError);      // 2^40 copies
-    EXPECT_THROW(deserialize(chainedBinary(5, 1, true)), PlistError); // a loop
+    EXPECT_THROW(deserialize(chainedBinary(200000, 1)), PlistError);   // would overflow the stack
+    EXPECT_THROW(deserialize(chainedBinary(40, 2)), PlistError);       // 2^40 copies
+    EXPECT_THROW(deserialize(chainedBinary(5, 1, true)), PlistError);  // a loop
 }
 
 TEST(Plist, HostileXmlNestingIsRefused) {
@@ -178,7 +181,10 @@ TEST(Plist, XmlWithTooManyValuesIsRefused) {
 
 TEST(Plist, MalformedInputIsAnError) {
     const QByteArray rows[] = {
-        "", "not a plist", "bplist00", "bplist00\x01\x02\x03garbage",
+        "",
+        "not a plist",
+        "bplist00",
+        "bplist00\x01\x02\x03garbage",
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>",
     };
     for (const QByteArray& bytes : rows) EXPECT_THROW(deserialize(bytes), PlistError) << bytes.toStdString();
@@ -204,10 +210,10 @@ TEST(Plist, ANulCharacterInAnXmlListIsRefusedNotFatal) {
 TEST(Plist, InvalidUtf8InAnXmlListIsRefusedNotReplaced) {
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>";
     const QByteArray rows[] = {
-        head + "prompt</key><string>\xEC\x84\xA4\xEA\xB5</string></dict></plist>",   // cut short
+        head + "prompt</key><string>\xEC\x84\xA4\xEA\xB5</string></dict></plist>",  // cut short
         head + "prompt</key><string>\xFF</string></dict></plist>",
-        head + "prompt</key><string>\xC0\xAF</string></dict></plist>",                // overlong "/"
-        head + "prompt</key><string>\xED\xA0\x80</string></dict></plist>",           // a surrogate
+        head + "prompt</key><string>\xC0\xAF</string></dict></plist>",      // overlong "/"
+        head + "prompt</key><string>\xED\xA0\x80</string></dict></plist>",  // a surrogate
         head + "pro\x80mpt</key><string>ok</string></dict></plist>",
         head + "k</key><array><string>a</string><string>\xF5\x80\x80\x80</string></array></dict></plist>",
     };

@@ -6,9 +6,9 @@
 #include <QString>
 #include <ostream>
 
-#include "TestSupport.h"   // PrintTo for QString
+#include "TestSupport.h"  // PrintTo for QString
 inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qm::text {
 inline void PrintTo(const Utf16Range& r, std::ostream* os) { *os << '{' << r.location << ", " << r.length << '}'; }
-}
+}  // namespace qm::text

@@ -28,8 +28,12 @@ struct Library {
     bool operator==(const Library&) const = default;
 };
 
-struct DecodeError : std::runtime_error { using std::runtime_error::runtime_error; };
-struct InvalidLibrary : std::runtime_error { using std::runtime_error::runtime_error; };
+struct DecodeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct InvalidLibrary : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 QByteArray encode(const Library& l) {
     return QJsonDocument(QJsonObject{{"names", QJsonArray::fromStringList(l.names)}, {"version", l.version}})
@@ -151,10 +155,16 @@ TEST_F(RecoverableJSONFileTest, BackupWithoutDocumentNeedsRecoveryAndSaveLeavesB
 
 // A damaged document (bad JSON or failing validation), with and without a backup.
 TEST_F(RecoverableJSONFileTest, DamagedDocumentIsOnlyReplacedByRestore) {
-    struct Row { QByteArray damaged; bool withBackup; };
+    struct Row {
+        QByteArray damaged;
+        bool withBackup;
+    };
     const std::vector<Row> rows = {
-        {"{\"names\": [", false}, {"{\"names\": [", true}, {"", false},
-        {"{\"names\":[],\"version\":0}", false}, {"{\"names\":[],\"version\":0}", true},
+        {"{\"names\": [", false},
+        {"{\"names\": [", true},
+        {"", false},
+        {"{\"names\":[],\"version\":0}", false},
+        {"{\"names\":[],\"version\":0}", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.damaged.toStdString() + (row.withBackup ? " with backup" : " without backup"));
@@ -197,7 +207,7 @@ TEST_F(RecoverableJSONFileTest, DamagedDocumentIsOnlyReplacedByRestore) {
 TEST_F(RecoverableJSONFileTest, EveryRestoreOverADocumentMakesANewDamagedCopy) {
     Store s = store();
     s.load();
-    s.restore(a);   // nothing on disk: no copy
+    s.restore(a);  // nothing on disk: no copy
     EXPECT_TRUE(damagedCopies().isEmpty());
     s.restore(b);
     s.restore(a);
@@ -211,7 +221,7 @@ TEST_F(RecoverableJSONFileTest, BackupHoldsPreviousGoodBytesAndIdenticalSaveLeav
     s.save(a);
     s.save(b);
     EXPECT_EQ(read(doc + ".backup"), encode(a));
-    s.save(b);   // same bytes: backup untouched (it must not become b)
+    s.save(b);  // same bytes: backup untouched (it must not become b)
     EXPECT_EQ(read(doc + ".backup"), encode(a));
     EXPECT_EQ(read(doc), encode(b));
     s.save(a);
@@ -220,12 +230,22 @@ TEST_F(RecoverableJSONFileTest, BackupHoldsPreviousGoodBytesAndIdenticalSaveLeav
 }
 
 TEST_F(RecoverableJSONFileTest, OutsideChangesAreRefusedByBothWrites) {
-    enum class Change { Edit, Delete, Create };
-    struct Row { const char* name; bool docAtLoad; Change change; bool restore; };
+    enum class Change { Edit,
+                        Delete,
+                        Create };
+    struct Row {
+        const char* name;
+        bool docAtLoad;
+        Change change;
+        bool restore;
+    };
     const std::vector<Row> rows = {
-        {"edit/save", true, Change::Edit, false},     {"edit/restore", true, Change::Edit, true},
-        {"delete/save", true, Change::Delete, false}, {"delete/restore", true, Change::Delete, true},
-        {"create/save", false, Change::Create, false}, {"create/restore", false, Change::Create, true},
+        {"edit/save", true, Change::Edit, false},
+        {"edit/restore", true, Change::Edit, true},
+        {"delete/save", true, Change::Delete, false},
+        {"delete/restore", true, Change::Delete, true},
+        {"create/save", false, Change::Create, false},
+        {"create/restore", false, Change::Create, true},
     };
     const QByteArray outside = encode(Library{{"다른 프로그램"}, 7});
     for (const Row& row : rows) {
@@ -268,12 +288,12 @@ TEST_F(RecoverableJSONFileTest, SaveLimitIsCheckedBeforeAnyDiskAccess) {
     {
         Store s = store(size - 1);
         EXPECT_EQ(caught<Error>([&] { s.save(b); }), Error::writeLimitExceeded(size - 1));
-        EXPECT_FALSE(files::exists(QFileInfo(doc).path()));   // not even the folder or lock
+        EXPECT_FALSE(files::exists(QFileInfo(doc).path()));  // not even the folder or lock
         s.load();
         s.save(a);
         EXPECT_EQ(caught<Error>([&] { s.save(b); }), Error::writeLimitExceeded(size - 1));
         EXPECT_EQ(read(doc), encode(a));
-        s.restore(b);   // restore has no limit
+        s.restore(b);  // restore has no limit
         EXPECT_EQ(read(doc), encode(b));
     }
     Store exact = store(size);
@@ -295,7 +315,7 @@ TEST_F(RecoverableJSONFileTest, CopiesShareTheObservedSnapshot) {
     EXPECT_EQ(first.state(), second.state());
     first.load();
     first.save(a);
-    second.save(b);   // no externalModification: it saw first's write
+    second.save(b);  // no externalModification: it saw first's write
     EXPECT_EQ(read(doc), encode(b));
     EXPECT_EQ(read(doc + ".backup"), encode(a));
     // A separate store for the same file does not share it.
@@ -304,7 +324,7 @@ TEST_F(RecoverableJSONFileTest, CopiesShareTheObservedSnapshot) {
 }
 
 TEST_F(RecoverableJSONFileTest, UnreadableDocumentPassesTheReadErrorAndKeepsSnapshot) {
-    QDir().mkpath(doc);   // a folder where the document should be
+    QDir().mkpath(doc);  // a folder where the document should be
     Store s = store();
     const auto err = caught<files::FileError>([&] { s.load(); });
     ASSERT_TRUE(err);
@@ -319,7 +339,7 @@ TEST_F(RecoverableJSONFileTest, FailedBackupWriteLeavesDocumentAndSnapshot) {
     Store s = store();
     s.load();
     s.save(a);
-    QDir().mkpath(doc + ".backup/blocker");   // rename over a non-empty folder fails
+    QDir().mkpath(doc + ".backup/blocker");  // rename over a non-empty folder fails
     EXPECT_TRUE(caught<files::FileError>([&] { s.save(b); }));
     EXPECT_EQ(read(doc), encode(a));
     EXPECT_EQ(s.state()->observedSnapshot, Store::Snapshot::present(encode(a)));
@@ -345,7 +365,7 @@ TEST_F(RecoverableJSONFileTest, AReadOnlyStorageIsReadAsItIsAndWritesFailWithIts
             Store first = store();
             first.load();
             first.save(a);
-            first.save(b);   // a backup too
+            first.save(b);  // a backup too
         } else {
             put(doc, encode(b));
         }
@@ -388,7 +408,7 @@ TEST_F(RecoverableJSONFileTest, LockReturnsBodyResultAndReleasesOnError) {
     Store s = store();
     EXPECT_EQ(s.withExclusiveFileLock([] { return 42; }), 42);
     EXPECT_THROW(s.withExclusiveFileLock([]() -> int { throw InvalidLibrary("inside"); }), InvalidLibrary);
-    s.load();   // would wait forever if the lock had not been released
+    s.load();  // would wait forever if the lock had not been released
     expectLockFileIntact();
 }
 
@@ -403,7 +423,7 @@ TEST_F(RecoverableJSONFileTest, TemporariesOfSavesCutShortAreRemovedAtLoadAndAft
     const QString fresh = folder + "/.TemplateLibrary.json.tmp-q0w9e8";
     const QString otherDocument = folder + "/.Other.json.tmp-a1b2c3";
     const QString link = folder + "/.TemplateLibrary.json.tmp-l1n2k3";
-    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};  // 2025-01-01
     const auto leaveOld = [&](const QString& path) {
         put(path, "{\"names\":[\"cut");
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0), 0);

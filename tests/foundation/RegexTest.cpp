@@ -34,9 +34,9 @@ TEST(Regex, AllMatchesIncludingEmptyOnes) {
         {u8"", u8"ab", {{0, 0}, {1, 0}, {2, 0}}},
         {u8"\\b", u8"ab cd", {{0, 0}, {2, 0}, {3, 0}, {5, 0}}},
         {u8"(?=가)", u8"가가", {{0, 0}, {1, 0}}},
-        {u8"\\d+", u8"😀12 3", {{2, 2}, {5, 1}}},   // UTF-16 offsets
+        {u8"\\d+", u8"😀12 3", {{2, 2}, {5, 1}}},  // UTF-16 offsets
         {u8"x", u8"", {}},
-        {u8".", u8"😀", {{0, 2}}},                  // one code point, two units
+        {u8".", u8"😀", {{0, 2}}},  // one code point, two units
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(q(r.pattern).toStdString());

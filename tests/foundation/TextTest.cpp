@@ -8,8 +8,8 @@
 using namespace qm::text;
 
 namespace {
-const QString kGaDecomposed = q(u8"\u1100\u1161");           // 가 as jamo
-const QString kGakDecomposed = q(u8"\u1100\u1161\u11A8");    // 각 as jamo
+const QString kGaDecomposed = q(u8"\u1100\u1161");         // 가 as jamo
+const QString kGakDecomposed = q(u8"\u1100\u1161\u11A8");  // 각 as jamo
 }  // namespace
 
 TEST(Text, GraphemeCounts) {
@@ -25,11 +25,11 @@ TEST(Text, GraphemeCounts) {
         {kGakDecomposed, 1},
         {kGaDecomposed + kGakDecomposed + q(u8"다"), 3},
         {nfd(q(u8"한국어 성경")), 6},
-        {q(u8"\u1100\u1100\u1161"), 1},                                   // choseong cluster
-        {q(u8"👨‍👩‍👧‍👦"), 1},                                                  // ZWJ family
-        {q(u8"👍🏽"), 1},                                                   // skin tone
-        {q(u8"🇰🇷🇺🇸"), 2},                                                  // two flags
-        {q(u8"🇰🇷🇺"), 2},                                                  // odd regional indicator
+        {q(u8"\u1100\u1100\u1161"), 1},         // choseong cluster
+        {q(u8"👨‍👩‍👧‍👦"), 1},  // ZWJ family
+        {q(u8"👍🏽"), 1},                   // skin tone
+        {q(u8"🇰🇷🇺🇸"), 2},                       // two flags
+        {q(u8"🇰🇷🇺"), 2},                        // odd regional indicator
         {q(u8"e\u0301\u0323x"), 2},
         {"\r\n", 1},
         {q(u8"😀a"), 2},
@@ -73,9 +73,9 @@ TEST(Text, Normalisation) {
     EXPECT_TRUE(isNfc(q(u8"가é")));
     EXPECT_FALSE(isNfc(kGaDecomposed));
     EXPECT_TRUE(canonicallyEqual(kGakDecomposed, q(u8"각")));
-    EXPECT_TRUE(canonicallyEqual(q(u8"\u1E0B\u0323"), q(u8"\u1E0D\u0307")));   // reordered marks
+    EXPECT_TRUE(canonicallyEqual(q(u8"\u1E0B\u0323"), q(u8"\u1E0D\u0307")));  // reordered marks
     EXPECT_FALSE(canonicallyEqual(kGaDecomposed, q(u8"각")));
-    EXPECT_FALSE(canonicallyEqual(q(u8"ﬁ"), "fi"));   // compatibility only
+    EXPECT_FALSE(canonicallyEqual(q(u8"ﬁ"), "fi"));  // compatibility only
 }
 
 TEST(Text, CanonicalFind) {
@@ -86,11 +86,11 @@ TEST(Text, CanonicalFind) {
     const Row rows[] = {
         {q(u8"가나가"), kGaDecomposed, {{0, 1}, {2, 1}}},
         {kGaDecomposed + q(u8"나가"), q(u8"가"), {{0, 2}, {3, 1}}},
-        {q(u8"각") + kGakDecomposed, q(u8"가"), {}},                       // never part of a syllable
+        {q(u8"각") + kGakDecomposed, q(u8"가"), {}},  // never part of a syllable
         {kGakDecomposed + q(u8"가"), kGaDecomposed, {{3, 1}}},
         {q(u8"cafe\u0301 café"), q(u8"café"), {{0, 5}, {6, 4}}},
-        {q(u8"cafe\u0301"), "cafe", {}},                                    // e is inside é
-        {q(u8"aaa"), "aa", {{0, 2}}},                                      // non-overlapping
+        {q(u8"cafe\u0301"), "cafe", {}},  // e is inside é
+        {q(u8"aaa"), "aa", {{0, 2}}},     // non-overlapping
         {q(u8"👨‍👩‍👧 👨"), q(u8"👨"), {{9, 2}}},
         {"abc", "", {}},
     };
@@ -116,18 +116,18 @@ TEST(Text, CanonicalFindIgnoringCase) {
     const Row rows[] = {
         {"ABC abc aBc", "abc", {{0, 3}, {4, 3}, {8, 3}}},
         {"abc", "ABC", {{0, 3}}},
-        {q(u8"STRASSE straße"), q(u8"strasse"), {{0, 7}, {8, 6}}},   // full folding: ß is ss
-        {q(u8"straße"), q(u8"stras"), {}},                           // but half of ß is no match
+        {q(u8"STRASSE straße"), q(u8"strasse"), {{0, 7}, {8, 6}}},  // full folding: ß is ss
+        {q(u8"straße"), q(u8"stras"), {}},                          // but half of ß is no match
         {q(u8"straße"), q(u8"STRAẞE"), {{0, 6}}},
-        {q(u8"ΣΑΣ σας"), q(u8"σας"), {{0, 3}, {4, 3}}},          // final sigma folds to σ
+        {q(u8"ΣΑΣ σας"), q(u8"σας"), {{0, 3}, {4, 3}}},  // final sigma folds to σ
         {q(u8"CAFÉ café"), q(u8"café"), {{0, 4}, {5, 5}}},
-        {q(u8"café"), "cafe", {}},                                  // accents still count
-        {q(u8"ＡＢＣ"), "abc", {}},                                  // and widths
+        {q(u8"café"), "cafe", {}},   // accents still count
+        {q(u8"ＡＢＣ"), "abc", {}},  // and widths
         {q(u8"ＡＢＣ"), q(u8"ａｂｃ"), {{0, 3}}},
-        {q(u8"İstanbul"), "istanbul", {}},                          // İ folds to i + dot above
-        {q(u8"각 가"), q(u8"가"), {{2, 1}}},                         // whole syllables only
+        {q(u8"İstanbul"), "istanbul", {}},    // İ folds to i + dot above
+        {q(u8"각 가"), q(u8"가"), {{2, 1}}},  // whole syllables only
         {q(u8"교회의 의결"), kGaDecomposed, {}},
-        {q(u8"의의의"), q(u8"의의"), {{0, 2}}},                       // non-overlapping
+        {q(u8"의의의"), q(u8"의의"), {{0, 2}}},  // non-overlapping
         {"abc", "", {}},
     };
     for (const auto& r : rows) {
@@ -147,7 +147,7 @@ TEST(Text, CanonicalFindIgnoringCase) {
 TEST(Text, CaseMapping) {
     EXPECT_EQ(foldCase(q(u8"Straße ΣΑΣ")), q(u8"strasse σασ"));
     EXPECT_EQ(toUpperFull(q(u8"straße ﬁ")), q(u8"STRASSE FI"));
-    EXPECT_EQ(toLowerFull(q(u8"ΣΑΣ")), q(u8"σας"));   // final sigma
+    EXPECT_EQ(toLowerFull(q(u8"ΣΑΣ")), q(u8"σας"));  // final sigma
     EXPECT_EQ(toUpperFull("i", "tr"), q(u8"İ"));
     EXPECT_EQ(toLowerFull("I", "tr"), q(u8"ı"));
     EXPECT_EQ(toUpperFull(q(u8"가a")), q(u8"가A"));

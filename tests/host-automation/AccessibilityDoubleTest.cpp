@@ -5,8 +5,7 @@
 namespace qm {
 namespace {
 
-TEST(AccessibilityReads, TypedReadsAreThreeValued)
-{
+TEST(AccessibilityReads, TypedReadsAreThreeValued) {
     MemoryAccessibility ax;
     auto e = ax.add(ax::role::TextField);
     auto el = ax.element(e);
@@ -31,8 +30,7 @@ TEST(AccessibilityReads, TypedReadsAreThreeValued)
     EXPECT_EQ(ax.readCount(e, ax::attr::Value), 2);
 }
 
-TEST(AccessibilityReads, TreeIdentityWritesAndActions)
-{
+TEST(AccessibilityReads, TreeIdentityWritesAndActions) {
     MemoryAccessibility ax;
     MemoryAccessibility other;
     auto app = ax.add(ax::role::Application);

@@ -18,8 +18,7 @@ struct Host {
     Id window, canvas, paste, copy;
     std::optional<Id> split;
 
-    explicit Host(bool splitLayout = false)
-    {
+    explicit Host(bool splitLayout = false) {
         window = t.window();
         paste = t.add(ax::role::Button, window);
         t.label(paste, QStringLiteral("붙이기"));
@@ -36,12 +35,10 @@ struct Host {
             canvas = t.add(ax::role::ScrollArea, window);
         }
     }
-    std::optional<AxElement> pasteButton(bool requiresEnabled = false)
-    {
+    std::optional<AxElement> pasteButton(bool requiresEnabled = false) {
         return ScrivelCanvasPasteSelector(t.access).button(t.el(canvas), t.el(window), requiresEnabled);
     }
-    std::optional<AxElement> copyButton()
-    {
+    std::optional<AxElement> copyButton() {
         return ScrivelCanvasCopySelector(t.access).button(t.el(canvas), t.el(window));
     }
 };
@@ -53,8 +50,7 @@ struct CanvasRow {
     bool recognised;
 };
 
-TEST(CanvasButtons, RecognisesOnlyTheDocumentCanvas)
-{
+TEST(CanvasButtons, RecognisesOnlyTheDocumentCanvas) {
     const CanvasRow rows[] = {
         {"canvas directly in the window", false, [](Host&) {}, true},
         {"canvas before the splitter", true, [](Host&) {}, true},
@@ -117,8 +113,7 @@ struct LabelRow {
     bool matches;
 };
 
-TEST(CanvasButtons, PasteLabelIsTheNameOrTheNameWithAHint)
-{
+TEST(CanvasButtons, PasteLabelIsTheNameOrTheNameWithAHint) {
     const LabelRow rows[] = {
         {"title", QStringLiteral("붙이기"), std::nullopt, std::nullopt, true},
         {"empty title, description", QString(), QStringLiteral("붙이기"), std::nullopt, true},
@@ -142,8 +137,7 @@ TEST(CanvasButtons, PasteLabelIsTheNameOrTheNameWithAHint)
     }
 }
 
-TEST(CanvasButtons, ExactlyOneButtonDirectlyInTheWindow)
-{
+TEST(CanvasButtons, ExactlyOneButtonDirectlyInTheWindow) {
     {
         Host h;
         h.t.label(h.t.add(ax::role::Button, h.window), QStringLiteral("붙이기(⌘V)"));
@@ -170,8 +164,7 @@ TEST(CanvasButtons, ExactlyOneButtonDirectlyInTheWindow)
     }
 }
 
-TEST(CanvasButtons, EnabledStateOfTheButtons)
-{
+TEST(CanvasButtons, EnabledStateOfTheButtons) {
     struct Row {
         const char* name;
         std::optional<bool> enabled;  // absent: no "AXEnabled"

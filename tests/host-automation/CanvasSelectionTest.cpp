@@ -51,7 +51,7 @@ struct CanvasWorld {
     std::vector<QString> pasted;
     int deletes = 0;
     int shiftLefts = 0;
-    std::function<void()> afterCopy;   // runs right after the host copied
+    std::function<void()> afterCopy;  // runs right after the host copied
 
     CanvasWorld(const QString& text, qsizetype from, qsizetype length) : document(text), caret(from + length), selected(length) {
         host.hostComesForwardAfterWaits(0);
@@ -109,9 +109,9 @@ TEST(GuardedCopy, TheHostsCopyIsReadAndStaysOnThePasteboard) {
     ASSERT_EQ(copy.copiedItems.size(), 1u);
     EXPECT_EQ(copy.copiedItems[0].dataByType.count(kNativeType), 1u);
     EXPECT_EQ(copy.copiedChangeCount, w.host.pasteboard.changeCount());
-    EXPECT_EQ(w.host.pasteboardText(), QStringLiteral("하나님이"));   // the host's copy, not the user's
-    EXPECT_EQ(w.host.keys.events.size(), 2u);   // C with Command, down and up
-    EXPECT_EQ(w.host.waitsOf(scrivel_copy::kPollWait), 0);   // the copy was there before the first wait
+    EXPECT_EQ(w.host.pasteboardText(), QStringLiteral("하나님이"));  // the host's copy, not the user's
+    EXPECT_EQ(w.host.keys.events.size(), 2u);                        // C with Command, down and up
+    EXPECT_EQ(w.host.waitsOf(scrivel_copy::kPollWait), 0);           // the copy was there before the first wait
 }
 
 TEST(GuardedCopy, RefusalsAndWhereThePasteboardIsLeft) {
@@ -120,7 +120,7 @@ TEST(GuardedCopy, RefusalsAndWhereThePasteboardIsLeft) {
         std::function<void(CanvasWorld&)> arrange;
         bool validateStamp;
         const char* outcome;
-        const char* pasteboardAfter;   // "user", "host", or the text
+        const char* pasteboardAfter;  // "user", "host", or the text
         int keyEvents;
     };
     const std::vector<Case> cases = {
@@ -165,7 +165,8 @@ TEST(GuardedCopy, RefusalsAndWhereThePasteboardIsLeft) {
         QString outcome = copyOutcome(w, c.validateStamp);
         EXPECT_EQ(outcome, QString::fromUtf8(c.outcome));
         const QString after = QString::fromUtf8(c.pasteboardAfter);
-        const QString expected = after == "user" ? kUserText : after == "host" ? QStringLiteral("하나님이") : after;
+        const QString expected = after == "user" ? kUserText : after == "host" ? QStringLiteral("하나님이")
+                                                                               : after;
         EXPECT_EQ(w.host.pasteboardText(), expected);
         EXPECT_EQ(int(w.host.keys.events.size()), c.keyEvents);
         EXPECT_FALSE(w.automation().isOperationRunning());
@@ -173,7 +174,7 @@ TEST(GuardedCopy, RefusalsAndWhereThePasteboardIsLeft) {
     CanvasWorld w(QStringLiteral("태초에 하나님이 천지를"), 4, 4);
     w.hostCopies = false;
     copyOutcome(w);
-    EXPECT_EQ(w.host.waitsOf(scrivel_copy::kPollWait), 667);   // 10 s, looked at every 15 ms
+    EXPECT_EQ(w.host.waitsOf(scrivel_copy::kPollWait), 667);  // 10 s, looked at every 15 ms
 }
 
 // A busy host lets go of the pasteboard at the copy key and takes it with its copy seconds
@@ -238,7 +239,7 @@ TEST(SelectionCapture, ACanvasSelectionIsCopiedAsAReview) {
 }
 
 TEST(SelectionCapture, TheCanvasWithoutASelectionHasNothingToRead) {
-    CanvasWorld w(QStringLiteral("태초에"), 3, 0);   // copy button off
+    CanvasWorld w(QStringLiteral("태초에"), 3, 0);  // copy button off
     EXPECT_EQ(outcomeOf(captureSelectionImplementation(w.automation(), false, false, true)), QStringLiteral("noSelection"));
     EXPECT_TRUE(w.host.keys.events.empty());
     EXPECT_EQ(outcomeOf(captureSelectionImplementation(w.automation(), false, false, false)),
@@ -262,7 +263,7 @@ TEST(SelectionCapture, AReadingThatCannotSeeTheSelectionSaysTheReadingStopped) {
 // An editor whose selection accessibility cannot show: the host's copy key does.
 struct CopyingEditor {
     LiveEditorWorld w;
-    std::function<std::vector<PasteboardItem>()> copy;   // what the host puts on the pasteboard
+    std::function<std::vector<PasteboardItem>()> copy;  // what the host puts on the pasteboard
     CopyingEditor(const QString& text, int64_t location, int64_t length) : w(text, location, length) {
         w.host.keys.onPost = [this](const KeyEvent& e) {
             if (e.keyDown && e.keyCode == key_codes::c && e.flags == modifier_flags::command && copy)
@@ -298,7 +299,7 @@ TEST(SelectionCapture, FormattingKeptTakesTheCopyAndChecksItAgainstAccessibility
         const CaptureResult c = capture(e.w.host, true, false);
         EXPECT_EQ(c.method, QStringLiteral("클립보드 복사 방식으로 선택 영역을 가져왔습니다."));
         EXPECT_TRUE(c.pasteboardItems);
-        EXPECT_EQ(e.w.host.pasteboardText(), kUserText);   // confirmed by accessibility: the user's items back
+        EXPECT_EQ(e.w.host.pasteboardText(), kUserText);  // confirmed by accessibility: the user's items back
     }
     {
         CopyingEditor e(doc, 4, 4);
@@ -311,7 +312,7 @@ TEST(SelectionCapture, FormattingKeptTakesTheCopyAndChecksItAgainstAccessibility
 TEST(SelectionCapture, ThreeAttemptsThenCopyFailed) {
     const QString doc = QStringLiteral("태초에 하나님이 천지를");
     {
-        CopyingEditor e(doc, 4, 4);   // the host never copies: the sentinel stays
+        CopyingEditor e(doc, 4, 4);  // the host never copies: the sentinel stays
         EXPECT_EQ(outcomeOf(captureSelectionImplementation(e.w.automation(), true, false, true)), QStringLiteral("copyFailed"));
         // Each attempt awaits the copy for 3, 6 and 9 s, looked at every 25 ms.
         const auto& waits = e.w.host.sleeper.waits();
@@ -320,13 +321,13 @@ TEST(SelectionCapture, ThreeAttemptsThenCopyFailed) {
         EXPECT_EQ(e.w.host.keys.events.size(), 6u);
     }
     {
-        CopyingEditor e(doc, 4, 4);   // an image only, while text is wanted: refused on the next attempt
+        CopyingEditor e(doc, 4, 4);  // an image only, while text is wanted: refused on the next attempt
         e.copy = [] { return std::vector<PasteboardItem>{PasteboardItem{{pasteboard_types::png, QByteArray("PNG")}}}; };
         EXPECT_EQ(outcomeOf(captureSelectionImplementation(e.w.automation(), true, false, true)), QStringLiteral("copyFailed"));
         EXPECT_EQ(e.w.host.keys.events.size(), 2u);
     }
     {
-        CopyingEditor e(doc, 4, 4);   // the same, for a template: a non-text capture
+        CopyingEditor e(doc, 4, 4);  // the same, for a template: a non-text capture
         e.copy = [] { return std::vector<PasteboardItem>{PasteboardItem{{pasteboard_types::png, QByteArray("PNG")}}}; };
         const CaptureResult c = capture(e.w.host, true, true);
         EXPECT_EQ(c.text, QString());
@@ -342,7 +343,7 @@ TEST(SelectionCapture, ThreeAttemptsThenCopyFailed) {
 // later: the first attempt waits for it, one copy key in all.
 TEST(SelectionCapture, ACopyThatComesSecondsAfterTheHostLetGoIsTakenAtTheFirstAttempt) {
     CopyingEditor e(QStringLiteral("태초에 하나님이 천지를"), 4, 4);
-    e.copy = [] { return std::vector<PasteboardItem>{}; };   // lets go, copies nothing yet
+    e.copy = [] { return std::vector<PasteboardItem>{}; };  // lets go, copies nothing yet
     e.w.host.duringWait(scrivel_capture::kCopyPoll, 100,
                         [&e] { e.w.host.pasteboard.externalWrite(hostCopy(QStringLiteral("하나님이"))); });
     const CaptureResult c = capture(e.w.host, true, false);
@@ -350,7 +351,7 @@ TEST(SelectionCapture, ACopyThatComesSecondsAfterTheHostLetGoIsTakenAtTheFirstAt
     EXPECT_EQ(c.method, QStringLiteral("클립보드 복사 방식으로 선택 영역을 가져왔습니다."));
     EXPECT_EQ(e.w.host.keys.events.size(), 2u);
     EXPECT_EQ(e.w.host.waitsOf(scrivel_capture::kCopyPoll), 100);
-    EXPECT_EQ(e.w.host.pasteboardText(), kUserText);   // confirmed by accessibility: the user's items back
+    EXPECT_EQ(e.w.host.pasteboardText(), kUserText);  // confirmed by accessibility: the user's items back
 }
 
 // --- writing over the reviewed selection ---
@@ -367,16 +368,16 @@ struct Reviewed {
 };
 
 const QString kCanvasSent = QStringLiteral("현재 선택한 원문에 수정 결과를 보냈습니다. LibreOffice Writer에서 결과를 확인해 주세요. "
-                                     "되돌리기는 LibreOffice Writer의 실행 취소를 사용하세요.");
+                                           "되돌리기는 LibreOffice Writer의 실행 취소를 사용하세요.");
 
 TEST(ReviewedSelection, TheResultIsPastedOverTheSameSelection) {
     Reviewed r;
-    r.w.host.userCopies(kUserText);   // the user's pasteboard before the write
+    r.w.host.userCopies(kUserText);  // the user's pasteboard before the write
     const ScrivelWriteResult result = r.apply(QStringLiteral("주님이"), false);
     EXPECT_EQ(result, (ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, kCanvasSent, std::nullopt}));
     EXPECT_EQ(r.w.document, QStringLiteral("태초에 주님이 천지를"));
     EXPECT_FALSE(r.w.automation().hasCurrentSelectionReview(*r.review.currentSelectionToken));
-    EXPECT_EQ(r.w.host.pasteboardText(), kUserText);   // the user's, not the check copy's
+    EXPECT_EQ(r.w.host.pasteboardText(), kUserText);  // the user's, not the check copy's
     ASSERT_TRUE(r.w.automation().precedingProposalReceipt);
     EXPECT_EQ(r.w.automation().precedingProposalReceipt->authorization.expected, QStringLiteral("주님이"));
 }
@@ -453,7 +454,7 @@ TEST(SelectionTextPolicy, WhitespaceInsensitiveComparesTheWords) {
         {"은혜와\t 평강", "은혜와  평강", true, false},
         {"은혜와 평안", "은혜와 평강", false, false},
         {"은혜와평강", "은혜와 평강", false, false},
-        {" \n", " \n", false, true},   // whitespace only never matches
+        {" \n", " \n", false, true},  // whitespace only never matches
         {"", "", false, true},
     };
     for (const Row& r : rows) {
@@ -517,8 +518,7 @@ TEST(ProposalReplacement, RefusedWithoutTouchingTheHost) {
         Reviewed r;
         const QString tooLong(50'001, QLatin1Char('a'));
         r.w.automation().precedingProposalReceipt = ScrivelAutomation::PrecedingProposalReceipt{
-            r.w.host.target(), r.w.automation().currentSelectionReceipts.begin()->second.context,
-            {{r.w.copyContext().window, QStringLiteral("설교 원고"), std::nullopt}, tooLong}};
+            r.w.host.target(), r.w.automation().currentSelectionReceipts.begin()->second.context, {{r.w.copyContext().window, QStringLiteral("설교 원고"), std::nullopt}, tooLong}};
         r.w.caret = r.w.document.size();
         r.w.selected = 0;
         r.w.setCopyEnabled(false);

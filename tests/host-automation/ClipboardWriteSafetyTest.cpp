@@ -34,14 +34,14 @@ StoredPasteboardItem stored(std::map<QString, QByteArray> data) { return StoredP
 
 struct SafetyCase {
     const char* name;
-    Items before;                                 // the user's pasteboard
-    QStringList unreadable;                       // offered types that give no data
-    QStringList refused;                          // types the pasteboard will not take
-    std::optional<std::vector<StoredPasteboardItem>> content;   // nullopt: the plain text "새 글"
+    Items before;                                              // the user's pasteboard
+    QStringList unreadable;                                    // offered types that give no data
+    QStringList refused;                                       // types the pasteboard will not take
+    std::optional<std::vector<StoredPasteboardItem>> content;  // nullopt: the plain text "새 글"
     bool otherProgramWritesDuringOurWrite = false;
     Result expected;
     Items after;
-    int expectedWrites;                           // successful writes of the program
+    int expectedWrites;  // successful writes of the program
 };
 
 const Items kOtherItems = {{{pasteboard_types::plainText, "someone else"}}};
@@ -50,21 +50,13 @@ std::vector<SafetyCase> safetyCases() {
     const Items textItem = {{{pasteboard_types::plainText, QStringLiteral("새 글").toUtf8()}}};
     return {
         {"WritesOverAFullCopy", kUserItems, {}, {}, std::nullopt, false, Result::written(3), textItem, 1},
-        {"UnreadableCurrentTypeRefusesTheWrite", kUserItems, {kNative}, {}, std::nullopt, false,
-         Result::failed(false), kUserItems, 0},
-        {"UnsettableStoredTypeTouchesNothing", kUserItems, {}, {},
-         std::vector{stored({{pasteboard_types::rtf, "{\\rtf1}"}}), stored({{QString(), "x"}})}, false,
-         Result::failed(true), kUserItems, 0},
-        {"FailedWriteRollsBack", kUserItems, {}, {kRefused},
-         std::vector{stored({{kRefused, "R"}})}, false, Result::failed(true), kUserItems, 1},
-        {"FailedRollbackReportsNotRestored", kUserItems, {}, {kRefused, kNative},
-         std::vector{stored({{kRefused, "R"}})}, false, Result::failed(false), {}, 0},
-        {"FailedWriteOnAnEmptyPasteboardLeavesItCleared", {}, {}, {kRefused},
-         std::vector{stored({{kRefused, "R"}})}, false, Result::failed(true), {}, 0},
-        {"OtherProgramsContentIsNotRolledOver", kUserItems, {}, {kRefused},
-         std::vector{stored({{kRefused, "R"}})}, true, Result::failed(false), kOtherItems, 0},
-        {"EmptyPreparedListClearsAndCountsAsWritten", kUserItems, {}, {}, std::vector<StoredPasteboardItem>{}, false,
-         Result::written(2), {}, 0},
+        {"UnreadableCurrentTypeRefusesTheWrite", kUserItems, {kNative}, {}, std::nullopt, false, Result::failed(false), kUserItems, 0},
+        {"UnsettableStoredTypeTouchesNothing", kUserItems, {}, {}, std::vector{stored({{pasteboard_types::rtf, "{\\rtf1}"}}), stored({{QString(), "x"}})}, false, Result::failed(true), kUserItems, 0},
+        {"FailedWriteRollsBack", kUserItems, {}, {kRefused}, std::vector{stored({{kRefused, "R"}})}, false, Result::failed(true), kUserItems, 1},
+        {"FailedRollbackReportsNotRestored", kUserItems, {}, {kRefused, kNative}, std::vector{stored({{kRefused, "R"}})}, false, Result::failed(false), {}, 0},
+        {"FailedWriteOnAnEmptyPasteboardLeavesItCleared", {}, {}, {kRefused}, std::vector{stored({{kRefused, "R"}})}, false, Result::failed(true), {}, 0},
+        {"OtherProgramsContentIsNotRolledOver", kUserItems, {}, {kRefused}, std::vector{stored({{kRefused, "R"}})}, true, Result::failed(false), kOtherItems, 0},
+        {"EmptyPreparedListClearsAndCountsAsWritten", kUserItems, {}, {}, std::vector<StoredPasteboardItem>{}, false, Result::written(2), {}, 0},
     };
 }
 
@@ -75,7 +67,7 @@ class ClipboardSafetyTable : public testing::TestWithParam<SafetyCase> {};
 TEST_P(ClipboardSafetyTable, InstallPrepared) {
     const auto& c = GetParam();
     MemoryPasteboard board;
-    board.externalWrite(c.before);   // change count 1
+    board.externalWrite(c.before);  // change count 1
     board.unreadableTypes = c.unreadable;
     board.refusedTypes = c.refused;
     if (c.otherProgramWritesDuringOurWrite)

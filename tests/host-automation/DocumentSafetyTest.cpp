@@ -16,8 +16,7 @@ struct Row {
     std::optional<Utf16Range> answer;
 };
 
-TEST(DocumentSafety, VerifiedRangeConfirmsOrRefuses)
-{
+TEST(DocumentSafety, VerifiedRangeConfirmsOrRefuses) {
     // 가나다 with every syllable decomposed into its jamo (two units each).
     const QString jamo = QStringLiteral("\u1100\u1161\u1102\u1161\u1103\u1161");
     const QString na = QStringLiteral("나");

@@ -24,14 +24,12 @@ struct SelectorRow {
     std::function<Scene(HostTree&)> build;
 };
 
-std::optional<ScrivelAXEditorSnapshot> selectorRun(HostTree& t, const Scene& s, P purpose)
-{
+std::optional<ScrivelAXEditorSnapshot> selectorRun(HostTree& t, const Scene& s, P purpose) {
     ScrivelAXEditorSelector selector(t.access);
     return selector.uniqueSnapshot(t.el(s.focus), t.el(s.window), purpose);
 }
 
-TEST(EditorSelector, ChoosesOnlyAUniqueEditor)
-{
+TEST(EditorSelector, ChoosesOnlyAUniqueEditor) {
     const SelectorRow rows[] = {
         {"focus on the editor", P::editableInsertion,
          [](HostTree& t) {
@@ -234,8 +232,7 @@ TEST(EditorSelector, ChoosesOnlyAUniqueEditor)
 }
 
 // The search examines at most 400 elements: the window is the first, its children follow.
-TEST(EditorSelector, NodeLimitIsInconclusiveOnlyWithEntriesLeft)
-{
+TEST(EditorSelector, NodeLimitIsInconclusiveOnlyWithEntriesLeft) {
     for (int children : {399, 400}) {
         SCOPED_TRACE(children);
         HostTree t;
@@ -267,8 +264,7 @@ struct ChannelRow {
     bool editable;
 };
 
-TEST(EditorSelector, ChannelChoiceAndWritability)
-{
+TEST(EditorSelector, ChannelChoiceAndWritability) {
     using C = ScrivelAXSelectionChannel;
     const ChannelRow rows[] = {
         {"singular only, settable", true, true, false, false, C::singular, true},
@@ -309,8 +305,7 @@ TEST(EditorSelector, ChannelChoiceAndWritability)
     }
 }
 
-TEST(EditorSelector, NoRangeQualifiesOnlyATextAreaForReading)
-{
+TEST(EditorSelector, NoRangeQualifiesOnlyATextAreaForReading) {
     for (const QString& role : {ax::role::TextArea, QStringLiteral("AXWebArea")}) {
         SCOPED_TRACE(role.toStdString());
         HostTree t;
@@ -328,8 +323,7 @@ TEST(EditorSelector, NoRangeQualifiesOnlyATextAreaForReading)
     }
 }
 
-TEST(EditorSelector, TextAreaWithoutReadableTextIsReadOnly)
-{
+TEST(EditorSelector, TextAreaWithoutReadableTextIsReadOnly) {
     HostTree t;
     auto w = t.window();
     auto e = t.editor(w, "abc", 0, 1);
@@ -351,9 +345,8 @@ struct ProofRow {
     bool proven;
 };
 
-TEST(EditorSelector, TextProofComparesUtf16UnitsAndNeverSplitsAPair)
-{
-    const QString emoji = QStringLiteral("a😀b");  // a, high, low, b
+TEST(EditorSelector, TextProofComparesUtf16UnitsAndNeverSplitsAPair) {
+    const QString emoji = QStringLiteral("a😀b");                // a, high, low, b
     const QString decomposed = QStringLiteral("\u1100\u1161");  // 가, decomposed
     const ProofRow rows[] = {
         {"whole emoji", emoji, 1, 2, QStringLiteral("😀"), true},

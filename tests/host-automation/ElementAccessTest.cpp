@@ -12,8 +12,7 @@ using test::HostTree;
 using RangeRead = ScrivelAXAttribute<DocumentTextRange>;
 using RangesRead = ScrivelAXAttribute<std::vector<DocumentTextRange>>;
 
-TEST(ElementAccess, WholeTextFromValueIsUnbounded)
-{
+TEST(ElementAccess, WholeTextFromValueIsUnbounded) {
     HostTree t;
     auto e = t.add(ax::role::TextArea);
     QString big(4'000'001, u'가');
@@ -31,8 +30,7 @@ struct CountedRead {
     bool gives;
 };
 
-TEST(ElementAccess, WholeTextThroughCountAndRangedRead)
-{
+TEST(ElementAccess, WholeTextThroughCountAndRangedRead) {
     const CountedRead rows[] = {
         {"at the limit", AxValue::integer(4'000'000), 4'000'000, true, true},
         {"over the limit", AxValue::integer(4'000'001), 4'000'001, false, false},
@@ -70,8 +68,7 @@ TEST(ElementAccess, WholeTextThroughCountAndRangedRead)
     }
 }
 
-TEST(ElementAccess, RangedReadCountsUtf16Units)
-{
+TEST(ElementAccess, RangedReadCountsUtf16Units) {
     HostTree t;
     auto e = t.add(ax::role::TextArea);
     const QString text = QStringLiteral("a😀b");  // 4 UTF-16 units, 3 characters
@@ -87,8 +84,7 @@ struct SingularRow {
     RangeRead expected;
 };
 
-TEST(ElementAccess, SingularRangeIsThreeValued)
-{
+TEST(ElementAccess, SingularRangeIsThreeValued) {
     const SingularRow rows[] = {
         {"range", AxValue::range(3, 2), false, RangeRead::value({3, 2})},
         {"empty selection", AxValue::range(0, 0), false, RangeRead::value({0, 0})},
@@ -116,8 +112,7 @@ struct PluralRow {
     RangesRead expected;
 };
 
-TEST(ElementAccess, PluralRangesAreThreeValued)
-{
+TEST(ElementAccess, PluralRangesAreThreeValued) {
     const PluralRow rows[] = {
         {"one range", AxValue::list({AxValue::range(1, 0)}), RangesRead::value({{1, 0}})},
         {"host order kept", AxValue::list({AxValue::range(9, 1), AxValue::range(2, 3)}),
@@ -138,8 +133,7 @@ TEST(ElementAccess, PluralRangesAreThreeValued)
     }
 }
 
-TEST(ElementAccess, EnabledKeepsAbsentApartFromFalse)
-{
+TEST(ElementAccess, EnabledKeepsAbsentApartFromFalse) {
     HostTree t;
     auto on = t.add(ax::role::Button);
     auto off = t.add(ax::role::Button, std::nullopt, false);
@@ -157,8 +151,7 @@ TEST(ElementAccess, EnabledKeepsAbsentApartFromFalse)
     EXPECT_EQ(t.access.enabled(t.el(timedOut)), std::nullopt);
 }
 
-TEST(ElementAccess, PlainReadsRequireTheirKind)
-{
+TEST(ElementAccess, PlainReadsRequireTheirKind) {
     HostTree t;
     auto w = t.window();
     auto e = t.add(ax::role::TextArea, w);
@@ -178,8 +171,7 @@ TEST(ElementAccess, PlainReadsRequireTheirKind)
     EXPECT_FALSE(t.access.isSameElement((*kids)[1], t.el(e)));
 }
 
-TEST(ElementAccess, SettableChecksAreFalseWhenTheQueryFails)
-{
+TEST(ElementAccess, SettableChecksAreFalseWhenTheQueryFails) {
     HostTree t;
     auto e = t.editor(t.window(), "abc", 0, 1);
     t.ax.setSettable(e, ax::attr::SelectedTextRanges);
@@ -194,8 +186,7 @@ struct AccessLabelRow {
     QString expected;
 };
 
-TEST(ControlLabel, FirstNonBlankTrimmedText)
-{
+TEST(ControlLabel, FirstNonBlankTrimmedText) {
     const AccessLabelRow rows[] = {
         {QStringLiteral("   "), QStringLiteral("\n 붙이기 "), QStringLiteral("도움말"), QStringLiteral("붙이기")},
         {std::nullopt, std::nullopt, std::nullopt, QString()},

@@ -10,8 +10,7 @@ namespace {
 QStringList* g_log = nullptr;
 QtMessageHandler g_previousHandler = nullptr;
 
-void captureActivationLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
+void captureActivationLog(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (g_log && context.category && qstrcmp(context.category, "ScrivelActivation") == 0) {
         g_log->append(message);
         return;
@@ -19,15 +18,13 @@ void captureActivationLog(QtMsgType type, const QMessageLogContext& context, con
     if (g_previousHandler) g_previousHandler(type, context, message);
 }
 
-Task<void> inlineRead(std::function<void()> read)
-{
+Task<void> inlineRead(std::function<void()> read) {
     read();
     co_return;
 }
 }  // namespace
 
-FakeHost::FakeHost()
-{
+FakeHost::FakeHost() {
     g_log = &m_log;
     g_previousHandler = qInstallMessageHandler(captureActivationLog);
     // The activation log is written at debug level, off by default.
@@ -36,7 +33,7 @@ FakeHost::FakeHost()
     apps.ownProcessId = kOwnPid;
     apps.apps = {ownApp(), hostApp(), otherApp()};
     apps.frontmost = kOwnPid;
-    apps.activationTakesChecks = -1;   // the host comes forward by the script below
+    apps.activationTakesChecks = -1;  // the host comes forward by the script below
     apps.onActivate = [this](int64_t pid) {
         if (!apps.acceptActivation || pid != kHostPid) return;
         if (m_forwardAfterWaits == 0)
@@ -59,30 +56,26 @@ FakeHost::FakeHost()
     pasteboard.externalWrite({{{pasteboard_types::plainText, QByteArray("사용자가 복사한 글")}}});
 }
 
-void AnsweringAccessibility::stopAnswering()
-{
+void AnsweringAccessibility::stopAnswering() {
     std::lock_guard lock(m_mutex);
     m_answering = false;
 }
 
-void AnsweringAccessibility::answerAgain()
-{
+void AnsweringAccessibility::answerAgain() {
     std::unique_lock lock(m_mutex);
     m_answering = true;
     m_changed.notify_all();
     m_changed.wait(lock, [&] { return m_inside == 0; });
 }
 
-FakeHost::~FakeHost()
-{
-    answerAgain();   // a call still stuck in the host comes back; the automation then lets go of it
+FakeHost::~FakeHost() {
+    answerAgain();  // a call still stuck in the host comes back; the automation then lets go of it
     m_automation.reset();
     qInstallMessageHandler(g_previousHandler);
     g_log = nullptr;
 }
 
-ScrivelAutomation& FakeHost::automation()
-{
+ScrivelAutomation& FakeHost::automation() {
     if (!m_automation) {
         ScrivelAutomationServices services{hostAx, trust, apps, pasteboard, keys, sleeper, [this] { return isolated; }};
         if (!readsOnThreadPool) services.offload = inlineRead;
@@ -91,8 +84,7 @@ ScrivelAutomation& FakeHost::automation()
     return *m_automation;
 }
 
-RunningApp FakeHost::hostApp(int64_t pid)
-{
+RunningApp FakeHost::hostApp(int64_t pid) {
     RunningApp app;
     app.pid = pid;
     app.identifier = QStringLiteral("com.orvaneoffice.scw");
@@ -102,8 +94,7 @@ RunningApp FakeHost::hostApp(int64_t pid)
     return app;
 }
 
-RunningApp FakeHost::ownApp()
-{
+RunningApp FakeHost::ownApp() {
     RunningApp app;
     app.pid = kOwnPid;
     app.identifier = QStringLiteral("kr.quillmere.Quillmere");
@@ -112,8 +103,7 @@ RunningApp FakeHost::ownApp()
     return app;
 }
 
-RunningApp FakeHost::otherApp(int64_t pid)
-{
+RunningApp FakeHost::otherApp(int64_t pid) {
     RunningApp app;
     app.pid = pid;
     app.identifier = QStringLiteral("org.gnome.TextEditor");
@@ -122,14 +112,12 @@ RunningApp FakeHost::otherApp(int64_t pid)
     return app;
 }
 
-void FakeHost::hostComesForwardAfterWaits(int waits)
-{
+void FakeHost::hostComesForwardAfterWaits(int waits) {
     m_forwardAfterWaits = waits;
 }
 
 FakeHost::Window FakeHost::openDocument(const QString& title, const QString& url, const QString& text,
-                                        int64_t location, int64_t length)
-{
+                                        int64_t location, int64_t length) {
     Window w;
     w.window = ax.add(ax::role::Window, m_app);
     ax.set(w.window, ax::attr::Subrole, AxValue::string(ax::subrole::StandardWindow));
@@ -147,8 +135,7 @@ FakeHost::Window FakeHost::openDocument(const QString& title, const QString& url
     return w;
 }
 
-FakeHost::Window FakeHost::openCanvas(const QString& title, bool pasteEnabled, std::optional<bool> copyEnabled)
-{
+FakeHost::Window FakeHost::openCanvas(const QString& title, bool pasteEnabled, std::optional<bool> copyEnabled) {
     Window w;
     w.window = ax.add(ax::role::Window, m_app);
     ax.set(w.window, ax::attr::Subrole, AxValue::string(ax::subrole::StandardWindow));
@@ -167,65 +154,64 @@ FakeHost::Window FakeHost::openCanvas(const QString& title, bool pasteEnabled, s
     return w;
 }
 
-void FakeHost::focus(const Window& w)
-{
+void FakeHost::focus(const Window& w) {
     current = w;
     ax.set(m_app, ax::attr::FocusedWindow, AxValue::element(ax.element(w.window)));
     ax.set(m_app, ax::attr::FocusedUIElement, AxValue::element(ax.element(w.focus)));
 }
 
-void FakeHost::closeAllWindows()
-{
+void FakeHost::closeAllWindows() {
     ax.remove(m_app, ax::attr::FocusedWindow);
 }
 
-void FakeHost::editText(const QString& text)
-{
+void FakeHost::editText(const QString& text) {
     ax.set(current.focus, ax::attr::Value, AxValue::string(text));
 }
 
-void FakeHost::duringWait(std::chrono::milliseconds length, int occurrence, std::function<void()> action)
-{
+void FakeHost::duringWait(std::chrono::milliseconds length, int occurrence, std::function<void()> action) {
     m_timed.push_back({length, occurrence, std::move(action)});
 }
 
-void FakeHost::userCopies(const QString& text)
-{
+void FakeHost::userCopies(const QString& text) {
     pasteboard.externalWrite({{{pasteboard_types::plainText, text.toUtf8()}}});
 }
 
-int FakeHost::waitsOf(std::chrono::milliseconds length) const
-{
+int FakeHost::waitsOf(std::chrono::milliseconds length) const {
     int n = 0;
     for (auto w : sleeper.waits()) n += w == length;
     return n;
 }
 
-QString FakeHost::pasteboardText() const
-{
+QString FakeHost::pasteboardText() const {
     return pasteboard.string().value_or(QString());
 }
 
-QString caseName(AutomationError error)
-{
+QString caseName(AutomationError error) {
     static const char* const names[] = {
-        "noScrivel",        "activationFailed",         "noSelection",     "accessibility",
-        "copyFailed",       "imageFailed",              "rangeUnavailable", "rangeNotFound",
-        "lineSpacingUnavailable", "insertionPositionChanged", "documentChanged", "replacementUnconfirmed",
+        "noScrivel",
+        "activationFailed",
+        "noSelection",
+        "accessibility",
+        "copyFailed",
+        "imageFailed",
+        "rangeUnavailable",
+        "rangeNotFound",
+        "lineSpacingUnavailable",
+        "insertionPositionChanged",
+        "documentChanged",
+        "replacementUnconfirmed",
         "operationInProgress",
     };
     return QString::fromLatin1(names[int(error)]);
 }
 
-QString caseName(ScrivelInsertionError error)
-{
+QString caseName(ScrivelInsertionError error) {
     static const char* const names[] = {"unavailableContext", "expiredToken", "clipboardFailed",
                                         "unresolvedFormatting"};
     return QString::fromLatin1(names[int(error)]);
 }
 
-QString outcomeOf(Task<void>&& task)
-{
+QString outcomeOf(Task<void>&& task) {
     try {
         qm::waitFor(std::move(task));
         return QStringLiteral("ok");
@@ -238,8 +224,7 @@ QString outcomeOf(Task<void>&& task)
     }
 }
 
-Task<void> pastePlainText(ScrivelAutomation& automation, QString text, std::chrono::milliseconds hold)
-{
+Task<void> pastePlainText(ScrivelAutomation& automation, QString text, std::chrono::milliseconds hold) {
     auto operation = automation.beginOperation();
     const auto target = automation.trustedScrivelTarget();
     const auto context = co_await automation.activatedPastePoint(target);

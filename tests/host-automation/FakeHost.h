@@ -20,7 +20,7 @@
 #include <ostream>
 
 // Readable QString values in test failures.
-#include "TestSupport.h"   // PrintTo for QString
+#include "TestSupport.h"  // PrintTo for QString
 
 namespace qm::test {
 
@@ -35,36 +35,33 @@ public:
     // Lets blocked calls through and waits until none is left inside.
     void answerAgain();
 
-    bool isProcessTrusted(bool prompt) override { return gate([&] { return m_tree.isProcessTrusted(prompt); }); }
-    AxElement applicationElement(int64_t pid) override { return gate([&] { return m_tree.applicationElement(pid); }); }
-    bool isSameElement(const AxElement& a, const AxElement& b) override
-    {
+    bool isProcessTrusted(bool prompt) override {
+        return gate([&] { return m_tree.isProcessTrusted(prompt); });
+    }
+    AxElement applicationElement(int64_t pid) override {
+        return gate([&] { return m_tree.applicationElement(pid); });
+    }
+    bool isSameElement(const AxElement& a, const AxElement& b) override {
         return gate([&] { return m_tree.isSameElement(a, b); });
     }
-    std::optional<AxValue> attribute(const AxElement& e, const QString& name) override
-    {
+    std::optional<AxValue> attribute(const AxElement& e, const QString& name) override {
         return gate([&] { return m_tree.attribute(e, name); });
     }
-    std::optional<AxValue> parameterizedAttribute(const AxElement& e, const QString& name, const AxValue& p) override
-    {
+    std::optional<AxValue> parameterizedAttribute(const AxElement& e, const QString& name, const AxValue& p) override {
         return gate([&] { return m_tree.parameterizedAttribute(e, name, p); });
     }
-    std::optional<bool> isAttributeSettable(const AxElement& e, const QString& name) override
-    {
+    std::optional<bool> isAttributeSettable(const AxElement& e, const QString& name) override {
         return gate([&] { return m_tree.isAttributeSettable(e, name); });
     }
-    bool setAttribute(const AxElement& e, const QString& name, const AxValue& v) override
-    {
+    bool setAttribute(const AxElement& e, const QString& name, const AxValue& v) override {
         return gate([&] { return m_tree.setAttribute(e, name, v); });
     }
-    bool performAction(const AxElement& e, const QString& action) override
-    {
+    bool performAction(const AxElement& e, const QString& action) override {
         return gate([&] { return m_tree.performAction(e, action); });
     }
 
 private:
-    template <class Call> auto gate(Call call) -> std::invoke_result_t<Call&>
-    {
+    template <class Call> auto gate(Call call) -> std::invoke_result_t<Call&> {
         {
             std::unique_lock lock(m_mutex);
             ++m_inside;
@@ -130,7 +127,7 @@ public:
     // --- the host's documents ---
     struct Window {
         Id window = 0;
-        Id focus = 0;   // the editor, or the canvas
+        Id focus = 0;  // the editor, or the canvas
         std::optional<Id> pasteButton;
         std::optional<Id> copyButton;
     };
@@ -141,7 +138,7 @@ public:
     // With copyEnabled the toolbar has its "복사하기" button too (enabled: a selection shows).
     Window openCanvas(const QString& title, bool pasteEnabled, std::optional<bool> copyEnabled = std::nullopt);
     void focus(const Window& window);
-    void closeAllWindows();   // no focused window
+    void closeAllWindows();  // no focused window
     // The user types in the focused editor: new text, same selection.
     void editText(const QString& text);
     Window current;
@@ -176,8 +173,7 @@ private:
 QString caseName(AutomationError error);
 QString caseName(ScrivelInsertionError error);
 QString outcomeOf(Task<void>&& task);
-template <class T> QString outcomeOf(Task<T>&& task)
-{
+template <class T> QString outcomeOf(Task<T>&& task) {
     auto drop = [](Task<T> t) -> Task<void> { co_await std::move(t); };
     return outcomeOf(drop(std::move(task)));
 }

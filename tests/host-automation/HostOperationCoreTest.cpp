@@ -12,14 +12,12 @@ using F = FakeHost;
 
 // --- the gate ---
 
-Task<void> activateHost(ScrivelAutomation& automation)
-{
+Task<void> activateHost(ScrivelAutomation& automation) {
     auto operation = automation.beginOperation();
     co_await automation.activate(automation.trustedScrivelTarget());
 }
 
-TEST(HostOperationGate, ASecondOperationIsRefusedAndTheFirstContinues)
-{
+TEST(HostOperationGate, ASecondOperationIsRefusedAndTheFirstContinues) {
     FakeHost host;
     auto& automation = host.automation();
     host.hostComesForwardAfterWaits(3);
@@ -35,8 +33,7 @@ TEST(HostOperationGate, ASecondOperationIsRefusedAndTheFirstContinues)
     EXPECT_FALSE(automation.isOperationRunning());
 }
 
-TEST(HostOperationGate, IsReleasedOnEveryExit)
-{
+TEST(HostOperationGate, IsReleasedOnEveryExit) {
     struct Row {
         const char* name;
         std::function<void(FakeHost&)> script;
@@ -61,8 +58,7 @@ TEST(HostOperationGate, IsReleasedOnEveryExit)
     }
 }
 
-TEST(HostOperationGate, ACancelledTaskFailsAtBeginWithoutHoldingTheGate)
-{
+TEST(HostOperationGate, ACancelledTaskFailsAtBeginWithoutHoldingTheGate) {
     FakeHost host;
     CancellationToken token;
     token.cancel();
@@ -70,8 +66,7 @@ TEST(HostOperationGate, ACancelledTaskFailsAtBeginWithoutHoldingTheGate)
     EXPECT_FALSE(host.automation().isOperationRunning());
 }
 
-TEST(HostOperationGate, ACancelWhileNothingRunsIsAbsorbedByTheNextOperation)
-{
+TEST(HostOperationGate, ACancelWhileNothingRunsIsAbsorbedByTheNextOperation) {
     FakeHost host;
     auto& automation = host.automation();
     const std::uint64_t before = ScrivelCancellationGeneration::current();
@@ -82,15 +77,13 @@ TEST(HostOperationGate, ACancelWhileNothingRunsIsAbsorbedByTheNextOperation)
     EXPECT_EQ(automation.startGeneration(), before + 2);
 }
 
-Task<void> pauseTwice(ScrivelAutomation& automation)
-{
+Task<void> pauseTwice(ScrivelAutomation& automation) {
     auto operation = automation.beginOperation();
     co_await automation.pause(200ms);
     co_await automation.pause(200ms);
 }
 
-TEST(HostOperationGate, APauseChecksBeforeAndAfterItsSleep)
-{
+TEST(HostOperationGate, APauseChecksBeforeAndAfterItsSleep) {
     FakeHost host;
     host.duringWait(200ms, 1, [&] { host.automation().cancelCurrentOperation(); });
     EXPECT_EQ(outcomeOf(pauseTwice(host.automation())), "cancelled");
@@ -98,8 +91,7 @@ TEST(HostOperationGate, APauseChecksBeforeAndAfterItsSleep)
 }
 
 // The counter wraps at the top; an operation begun at 2^64 - 1 sees the cancel that wraps it to 0.
-TEST(HostOperationGate, ACancelThatWrapsTheGenerationStillStopsTheOperation)
-{
+TEST(HostOperationGate, ACancelThatWrapsTheGenerationStillStopsTheOperation) {
     const std::uint64_t saved = ScrivelCancellationGeneration::current();
     ScrivelCancellationGeneration::counter().store(UINT64_MAX);
     FakeHost host;
@@ -120,8 +112,7 @@ TEST(HostOperationGate, ACancelThatWrapsTheGenerationStillStopsTheOperation)
 
 // --- finding the host ---
 
-TEST(HostIdentification, RecognisesTheHostByIdentifierOrByPrefixAndName)
-{
+TEST(HostIdentification, RecognisesTheHostByIdentifierOrByPrefixAndName) {
     auto app = [](int64_t pid, const char* identifier, const char* name, bool terminated = false) {
         RunningApp a = FakeHost::hostApp(pid);
         a.identifier = QString::fromUtf8(identifier);
@@ -153,13 +144,12 @@ TEST(HostIdentification, RecognisesTheHostByIdentifierOrByPrefixAndName)
     for (const auto& row : rows) EXPECT_EQ(host.automation().isScrivel(row.app), row.isHost) << row.name;
 }
 
-TEST(HostIdentification, ExactlyOneHostProcessIsChosen)
-{
+TEST(HostIdentification, ExactlyOneHostProcessIsChosen) {
     struct Row {
         const char* name;
         std::vector<RunningApp> apps;
         std::optional<int64_t> frontmost;
-        std::optional<int64_t> chosen;   // none: noScrivel
+        std::optional<int64_t> chosen;  // none: noScrivel
     };
     RunningApp secondHost = FakeHost::hostApp(4243);
     const Row rows[] = {
@@ -187,8 +177,7 @@ TEST(HostIdentification, ExactlyOneHostProcessIsChosen)
     }
 }
 
-TEST(HostIdentification, SelectProcessDropsNonPositiveAndDuplicateIdentifiers)
-{
+TEST(HostIdentification, SelectProcessDropsNonPositiveAndDuplicateIdentifiers) {
     using K = DocumentSafety::ProcessSelection::Kind;
     struct Row {
         std::vector<int64_t> pids;
@@ -204,8 +193,7 @@ TEST(HostIdentification, SelectProcessDropsNonPositiveAndDuplicateIdentifiers)
     for (const auto& row : rows) EXPECT_EQ(DocumentSafety::selectScrivelProcess(row.pids), row.expected);
 }
 
-TEST(HostPreamble, AnIsolatedRunIsRefusedBeforeAnyHostCall)
-{
+TEST(HostPreamble, AnIsolatedRunIsRefusedBeforeAnyHostCall) {
     FakeHost host;
     host.isolated = true;
     EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "본문")), "accessibility");
@@ -217,8 +205,7 @@ TEST(HostPreamble, AnIsolatedRunIsRefusedBeforeAnyHostCall)
     EXPECT_FALSE(host.automation().isOperationRunning());
 }
 
-TEST(HostPreamble, AnUntrustedProgramAsksWithThePromptAndIsRefused)
-{
+TEST(HostPreamble, AnUntrustedProgramAsksWithThePromptAndIsRefused) {
     FakeHost host;
     host.trust.trusted = false;
     EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "본문")), "accessibility");
@@ -237,47 +224,52 @@ struct ActivationRow {
     QStringList log;
 };
 
-TEST(HostActivation, ScenariosWithTheirRequestsWaitsAndLog)
-{
+TEST(HostActivation, ScenariosWithTheirRequestsWaitsAndLog) {
     const QString requested = "Activation requested target=4242 front=100 callerActive=true accepted=%1";
     const ActivationRow rows[] = {
         {"already frontmost: no request, no log", [](FakeHost& h) { h.bringHostToFront(); }, "ok", 0, 0, {}},
-        {"comes forward at once", [](FakeHost& h) { h.hostComesForwardAfterWaits(0); }, "ok", 1, 0,
-         {"Activation requested target=4242 front=4242 callerActive=false accepted=true"}},
-        {"comes forward after 3 waits", [](FakeHost& h) { h.hostComesForwardAfterWaits(3); }, "ok", 1, 3,
-         {requested.arg("true")}},
-        {"comes forward at the 20th wait", [](FakeHost& h) { h.hostComesForwardAfterWaits(20); }, "ok", 1, 20,
-         {requested.arg("true")}},
-        {"never comes forward: timedOut after exactly 20 waits", [](FakeHost& h) { h.hostComesForwardAfterWaits(-1); },
-         "activationFailed", 1, 20,
-         {requested.arg("true"), "Activation stopped reason=timedOut target=4242 front=100"}},
-        {"request refused", [](FakeHost& h) { h.refuseActivation(); }, "activationFailed", 1, 0,
-         {requested.arg("false"), "Activation stopped reason=requestDenied target=4242 front=100"}},
+        {"comes forward at once", [](FakeHost& h) { h.hostComesForwardAfterWaits(0); }, "ok", 1, 0, {"Activation requested target=4242 front=4242 callerActive=false accepted=true"}},
+        {"comes forward after 3 waits", [](FakeHost& h) { h.hostComesForwardAfterWaits(3); }, "ok", 1, 3, {requested.arg("true")}},
+        {"comes forward at the 20th wait", [](FakeHost& h) { h.hostComesForwardAfterWaits(20); }, "ok", 1, 20, {requested.arg("true")}},
+        {"never comes forward: timedOut after exactly 20 waits", [](FakeHost& h) { h.hostComesForwardAfterWaits(-1); }, "activationFailed", 1, 20, {requested.arg("true"), "Activation stopped reason=timedOut target=4242 front=100"}},
+        {"request refused", [](FakeHost& h) { h.refuseActivation(); }, "activationFailed", 1, 0, {requested.arg("false"), "Activation stopped reason=requestDenied target=4242 front=100"}},
         {"host quits while coming forward",
          [](FakeHost& h) {
              h.hostComesForwardAfterWaits(-1);
              h.duringWait(50ms, 4, [&h] { h.apps.apps.back().isTerminated = true; });
              h.apps.apps = {F::ownApp(), F::hostApp()};
          },
-         "noScrivel", 1, 4, {requested.arg("true"), "Activation stopped reason=targetUnavailable target=4242 front=100"}},
+         "noScrivel",
+         1,
+         4,
+         {requested.arg("true"), "Activation stopped reason=targetUnavailable target=4242 front=100"}},
         {"a second host appears",
          [](FakeHost& h) {
              h.hostComesForwardAfterWaits(-1);
              h.duringWait(50ms, 2, [&h] { h.apps.apps.push_back(F::hostApp(4243)); });
          },
-         "noScrivel", 1, 2, {requested.arg("true"), "Activation stopped reason=targetUnavailable target=4242 front=100"}},
+         "noScrivel",
+         1,
+         2,
+         {requested.arg("true"), "Activation stopped reason=targetUnavailable target=4242 front=100"}},
         {"cancelled during the wait in which the host comes forward",
          [](FakeHost& h) {
              h.hostComesForwardAfterWaits(3);
              h.duringWait(50ms, 3, [&h] { h.automation().cancelCurrentOperation(); });
          },
-         "cancelled", 1, 3, {requested.arg("true")}},
+         "cancelled",
+         1,
+         3,
+         {requested.arg("true")}},
         {"cancelled during the 5th wait: no stop line",
          [](FakeHost& h) {
              h.hostComesForwardAfterWaits(-1);
              h.duringWait(50ms, 5, [&h] { h.automation().cancelCurrentOperation(); });
          },
-         "cancelled", 1, 5, {requested.arg("true")}},
+         "cancelled",
+         1,
+         5,
+         {requested.arg("true")}},
     };
     for (const auto& row : rows) {
         FakeHost host;
@@ -292,8 +284,7 @@ TEST(HostActivation, ScenariosWithTheirRequestsWaitsAndLog)
 
 // --- the insertion point ---
 
-Task<void> pastePoint(FakeHost& host, std::optional<ScrivelAutomation::InsertionContext>* out = nullptr)
-{
+Task<void> pastePoint(FakeHost& host, std::optional<ScrivelAutomation::InsertionContext>* out = nullptr) {
     auto& automation = host.automation();
     auto operation = automation.beginOperation();
     const auto target = automation.trustedScrivelTarget();
@@ -302,8 +293,7 @@ Task<void> pastePoint(FakeHost& host, std::optional<ScrivelAutomation::Insertion
     if (out) *out = context;
 }
 
-TEST(HostInsertionPoint, ReadsTheEditorAfterActivation)
-{
+TEST(HostInsertionPoint, ReadsTheEditorAfterActivation) {
     FakeHost host;
     host.hostComesForwardAfterWaits(2);
     std::optional<ScrivelAutomation::InsertionContext> context;
@@ -317,8 +307,7 @@ TEST(HostInsertionPoint, ReadsTheEditorAfterActivation)
     EXPECT_FALSE(context->nativePasteButton);
 }
 
-TEST(HostInsertionPoint, FallsBackToTheToolbarPasteButtonOnTheCanvas)
-{
+TEST(HostInsertionPoint, FallsBackToTheToolbarPasteButtonOnTheCanvas) {
     FakeHost host;
     host.openCanvas(QStringLiteral("악보 문서"), false);
     std::optional<ScrivelAutomation::InsertionContext> context;
@@ -330,8 +319,7 @@ TEST(HostInsertionPoint, FallsBackToTheToolbarPasteButtonOnTheCanvas)
     EXPECT_FALSE(context->isEditable);
 }
 
-TEST(HostInsertionPoint, ChangesAndMissingPiecesStopThePaste)
-{
+TEST(HostInsertionPoint, ChangesAndMissingPiecesStopThePaste) {
     struct Row {
         const char* name;
         std::function<void(FakeHost&)> script;
@@ -364,17 +352,16 @@ TEST(HostInsertionPoint, ChangesAndMissingPiecesStopThePaste)
          "rangeUnavailable"},
     };
     for (bool pool : {false, true})
-    for (const auto& row : rows) {
-        FakeHost host;
-        host.readsOnThreadPool = pool;
-        row.script(host);
-        EXPECT_EQ(outcomeOf(pastePoint(host)), row.outcome) << row.name;
-        EXPECT_TRUE(host.keys.events.empty()) << row.name;
-    }
+        for (const auto& row : rows) {
+            FakeHost host;
+            host.readsOnThreadPool = pool;
+            row.script(host);
+            EXPECT_EQ(outcomeOf(pastePoint(host)), row.outcome) << row.name;
+            EXPECT_TRUE(host.keys.events.empty()) << row.name;
+        }
 }
 
-TEST(HostInsertionPoint, RequiredContextRefusesUnusableRanges)
-{
+TEST(HostInsertionPoint, RequiredContextRefusesUnusableRanges) {
     struct Row {
         int64_t location, length;
         bool usable;
@@ -389,8 +376,7 @@ TEST(HostInsertionPoint, RequiredContextRefusesUnusableRanges)
     }
 }
 
-TEST(HostInsertionPoint, ADocumentOpenedReadOnlyIsRefusedWithItsReason)
-{
+TEST(HostInsertionPoint, ADocumentOpenedReadOnlyIsRefusedWithItsReason) {
     const QString readOnly = QStringLiteral(
         "현재 LibreOffice Writer 문서가 읽기 전용으로 열려 있어 입력하지 않았습니다. 편집할 수 있게 연 뒤 다시 실행해 주세요.");
     const QString general = QStringLiteral(
@@ -416,26 +402,25 @@ TEST(HostInsertionPoint, ADocumentOpenedReadOnlyIsRefusedWithItsReason)
         {"no editor at all", [](FakeHost& h) { h.closeAllWindows(); }, general},
     };
     for (bool pool : {false, true})
-    for (const auto& row : rows) {
-        FakeHost host;
-        host.readsOnThreadPool = pool;
-        host.openDocument("읽기 전용", "file:///home/pastor/sermon.fodt", "가나다라마", 2, 0);
-        row.script(host);
-        auto required = [](FakeHost& h) -> Task<void> { co_await h.automation().requiredInsertionContext(h.target()); };
-        try {
-            qm::waitFor(required(host));
-            ADD_FAILURE() << row.name << ": no refusal";
-        } catch (const AutomationFailure& f) {
-            EXPECT_EQ(f.error(), AutomationError::rangeUnavailable) << row.name;
-            EXPECT_EQ(f.message(), row.message) << row.name;
+        for (const auto& row : rows) {
+            FakeHost host;
+            host.readsOnThreadPool = pool;
+            host.openDocument("읽기 전용", "file:///home/pastor/sermon.fodt", "가나다라마", 2, 0);
+            row.script(host);
+            auto required = [](FakeHost& h) -> Task<void> { co_await h.automation().requiredInsertionContext(h.target()); };
+            try {
+                qm::waitFor(required(host));
+                ADD_FAILURE() << row.name << ": no refusal";
+            } catch (const AutomationFailure& f) {
+                EXPECT_EQ(f.error(), AutomationError::rangeUnavailable) << row.name;
+                EXPECT_EQ(f.message(), row.message) << row.name;
+            }
+            EXPECT_TRUE(host.keys.events.empty()) << row.name;
+            EXPECT_TRUE(host.ax.writes().empty()) << row.name;
         }
-        EXPECT_TRUE(host.keys.events.empty()) << row.name;
-        EXPECT_TRUE(host.ax.writes().empty()) << row.name;
-    }
 }
 
-Task<void> validateAfter(FakeHost& host, std::function<void(FakeHost&)> change)
-{
+Task<void> validateAfter(FakeHost& host, std::function<void(FakeHost&)> change) {
     auto& automation = host.automation();
     auto operation = automation.beginOperation();
     const auto target = automation.trustedScrivelTarget();
@@ -444,8 +429,7 @@ Task<void> validateAfter(FakeHost& host, std::function<void(FakeHost&)> change)
     co_await automation.validateInsertion(context, target);
 }
 
-TEST(HostInsertionPoint, ValidationNoticesEveryChange)
-{
+TEST(HostInsertionPoint, ValidationNoticesEveryChange) {
     struct Row {
         const char* name;
         std::function<void(FakeHost&)> change;
@@ -463,17 +447,16 @@ TEST(HostInsertionPoint, ValidationNoticesEveryChange)
         {"a cancel arrived", [](FakeHost& h) { h.automation().cancelCurrentOperation(); }, "cancelled"},
     };
     for (bool pool : {false, true})
-    for (const auto& row : rows) {
-        FakeHost host;
-        host.readsOnThreadPool = pool;
-        EXPECT_EQ(outcomeOf(validateAfter(host, row.change)), row.outcome) << row.name;
-    }
+        for (const auto& row : rows) {
+            FakeHost host;
+            host.readsOnThreadPool = pool;
+            EXPECT_EQ(outcomeOf(validateAfter(host, row.change)), row.outcome) << row.name;
+        }
 }
 
 // Within one operation the editor's role and ancestors are read once; its text, selection
 // and state on every validation. The next operation asks the host again.
-TEST(HostInsertionPoint, RolesAndAncestorsAreReadOncePerOperation)
-{
+TEST(HostInsertionPoint, RolesAndAncestorsAreReadOncePerOperation) {
     FakeHost host;
     host.hostComesForwardAfterWaits(0);
     const auto editor = host.current.focus;
@@ -483,7 +466,7 @@ TEST(HostInsertionPoint, RolesAndAncestorsAreReadOncePerOperation)
                           host.ax.readCount(scroll, ax::attr::Role), host.ax.readCount(scroll, ax::attr::Parent),
                           host.ax.readCount(editor, ax::attr::SelectedText)};
     };
-    const auto before = reads();   // the test's own read of the editor's parent above
+    const auto before = reads();  // the test's own read of the editor's parent above
     ASSERT_EQ(outcomeOf(pastePlainText(host.automation(), QStringLiteral("본문"))), "ok");
     const auto once = reads();
     EXPECT_EQ(std::get<0>(once) - std::get<0>(before), 1);
@@ -500,8 +483,7 @@ TEST(HostInsertionPoint, RolesAndAncestorsAreReadOncePerOperation)
     EXPECT_EQ(std::get<2>(twice) - std::get<2>(once), 1);
 }
 
-TEST(AutomationError, MessagesAreTheUsersTexts)
-{
+TEST(AutomationError, MessagesAreTheUsersTexts) {
     EXPECT_EQ(localizedDescription(AutomationError::operationInProgress),
               QStringLiteral("다른 LibreOffice Writer 작업이 진행 중입니다. 작업이 끝나면 다시 실행해 주세요."));
     EXPECT_EQ(localizedDescription(AutomationError::lineSpacingUnavailable),

@@ -15,8 +15,7 @@
 namespace qm {
 namespace {
 
-RunningApp process(const char* comm, const char* windowClass, int64_t pid = 40)
-{
+RunningApp process(const char* comm, const char* windowClass, int64_t pid = 40) {
     RunningApp app;
     app.pid = pid;
     app.processName = QString::fromUtf8(comm);
@@ -28,8 +27,7 @@ RunningApp process(const char* comm, const char* windowClass, int64_t pid = 40)
 
 // The choice is read from the run's own environment and configuration folder, not from
 // wherever this process happens to point.
-TEST(HostProfileConfig, LoadsFromTheRunsEnvironmentAndConfigurationFolder)
-{
+TEST(HostProfileConfig, LoadsFromTheRunsEnvironmentAndConfigurationFolder) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/config/Quillmere"));
     QFile file(dir.path() + "/config/Quillmere/HostProfile.json");
@@ -62,8 +60,7 @@ TEST(HostProfileConfig, LoadsFromTheRunsEnvironmentAndConfigurationFolder)
 // What is at the file's name but cannot be a configuration (a pipe nobody writes to, a folder,
 // a link, a file too large) is refused at once: the start goes on with the default host and
 // says why.
-TEST(HostProfileConfig, AnythingButASmallRegularFileIsRefusedWithoutWaiting)
-{
+TEST(HostProfileConfig, AnythingButASmallRegularFileIsRefusedWithoutWaiting) {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/config/Quillmere";
     const QString path = folder + "/HostProfile.json";
@@ -78,7 +75,8 @@ TEST(HostProfileConfig, AnythingButASmallRegularFileIsRefusedWithoutWaiting)
         {"too large", [&] {
              QFile f(path);
              return f.open(QIODevice::WriteOnly) && f.write(QByteArray(16 * 1024 + 1, ' ')) > 0;
-         }, QStringLiteral("파일이 16 KiB보다 큽니다")},
+         },
+         QStringLiteral("파일이 16 KiB보다 큽니다")},
     };
     for (const Row& row : rows) {
         QDir(folder).removeRecursively();
@@ -96,8 +94,7 @@ TEST(HostProfileConfig, AnythingButASmallRegularFileIsRefusedWithoutWaiting)
 
 // A refused configuration is reported in Korean with where it came from and the host used
 // instead; the file's problem names the file by its full path.
-TEST(HostProfileConfig, NoticeNamesTheSourceAndTheFallback)
-{
+TEST(HostProfileConfig, NoticeNamesTheSourceAndTheFallback) {
     using C = ScrivelHostProfileConfig;
     EXPECT_EQ(C::choose(QStringLiteral("typo"), {}).notice(),
               QString::fromUtf8("호스트 설정을 쓰지 않았습니다(QUILLMERE_HOST_PROFILE: 알 수 없는 호스트 이름 ‘typo’). "
@@ -123,8 +120,7 @@ TEST(HostProfileConfig, NoticeNamesTheSourceAndTheFallback)
                   QString::fromUtf8("/HostProfile.json: JSON 객체가 아닙니다). 기본값인 LibreOffice Writer로 연결합니다."));
 }
 
-TEST(HostProfile, RecognisesTheConfiguredProcessOnX11)
-{
+TEST(HostProfile, RecognisesTheConfiguredProcessOnX11) {
     struct Row {
         const char* name;
         ScrivelHostProfile profile;
@@ -155,8 +151,7 @@ TEST(HostProfile, RecognisesTheConfiguredProcessOnX11)
     }
 }
 
-TEST(HostProfileConfig, ChoosesFromEnvironmentThenFile)
-{
+TEST(HostProfileConfig, ChoosesFromEnvironmentThenFile) {
     using C = ScrivelHostProfileConfig;
     struct Row {
         const char* name;
@@ -172,8 +167,7 @@ TEST(HostProfileConfig, ChoosesFromEnvironmentThenFile)
         {"unknown name in the environment", QStringLiteral("wordpad"), {}, "libreoffice-writer", true},
         {"empty environment value reads the file", QStringLiteral(""), QByteArray(R"({"profile":"test-host"})"),
          "test-host", false},
-        {"file without a profile keeps the default", {}, QByteArray(R"({"windowClass":"x"})"), "libreoffice-writer",
-         false},
+        {"file without a profile keeps the default", {}, QByteArray(R"({"windowClass":"x"})"), "libreoffice-writer", false},
         {"file is not JSON", {}, QByteArray("profile=test-host"), "libreoffice-writer", true},
         {"profile of the wrong type", {}, QByteArray(R"({"profile":3})"), "libreoffice-writer", true},
         {"unknown profile in the file", {}, QByteArray(R"({"profile":"wordpad"})"), "libreoffice-writer", true},
@@ -211,8 +205,7 @@ using Id = HostTree::Id;
 struct ToolbarHost {
     HostTree t;
     Id window, toolbar, editor, paste, copy;
-    ToolbarHost()
-    {
+    ToolbarHost() {
         window = t.window();
         toolbar = t.add(ax::role::Toolbar, window);
         paste = t.add(ax::role::Button, toolbar);
@@ -222,14 +215,12 @@ struct ToolbarHost {
         const Id central = t.add(ax::role::Group, window);
         editor = t.add(ax::role::TextArea, central);
     }
-    std::optional<AxElement> button(ScrivelCanvasLayout layout)
-    {
+    std::optional<AxElement> button(ScrivelCanvasLayout layout) {
         return ScrivelCanvasPasteSelector(t.access, layout).button(t.el(editor), t.el(window), false);
     }
 };
 
-TEST(HostProfile, WindowToolbarLayoutFindsTheButtonsInTheToolbar)
-{
+TEST(HostProfile, WindowToolbarLayoutFindsTheButtonsInTheToolbar) {
     struct Row {
         const char* name;
         std::function<void(ToolbarHost&)> change;

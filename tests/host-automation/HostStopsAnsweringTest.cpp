@@ -15,8 +15,7 @@ namespace {
 
 using namespace test;
 
-TEST(TimeBoundedAccessibility, ACallThatRunsOutIsMissingAndLaterCallsDoNotQueueBehindIt)
-{
+TEST(TimeBoundedAccessibility, ACallThatRunsOutIsMissingAndLaterCallsDoNotQueueBehindIt) {
     MemoryAccessibility tree;
     const auto node = tree.add(ax::role::Window);
     tree.set(node, ax::attr::Title, AxValue::string("설교 원고"));
@@ -30,7 +29,7 @@ TEST(TimeBoundedAccessibility, ACallThatRunsOutIsMissingAndLaterCallsDoNotQueueB
     EXPECT_TRUE(bounded.stringAttribute(tree.element(node), ax::attr::Title).isMissing());
     EXPECT_FALSE(bounded.setAttribute(tree.element(node), ax::attr::Title, AxValue::string("x")));
     EXPECT_EQ(bounded.expiredCalls(), 2);
-    EXPECT_EQ(tree.readCount(node, ax::attr::Title), 1);   // the stuck read has not reached the tree
+    EXPECT_EQ(tree.readCount(node, ax::attr::Title), 1);  // the stuck read has not reached the tree
 
     // Once the host answers again and the stuck call has come back, calls go through again.
     host.answerAgain();
@@ -46,8 +45,7 @@ TEST(TimeBoundedAccessibility, ACallThatRunsOutIsMissingAndLaterCallsDoNotQueueB
 // The program lets go of a host that hung: the bounded client is destroyed while a call is
 // still inside the host. Its thread must not outlive the client it calls into: the
 // destruction waits until that call has come back.
-TEST(TimeBoundedAccessibility, DestructionWaitsForTheCallStillInsideTheHost)
-{
+TEST(TimeBoundedAccessibility, DestructionWaitsForTheCallStillInsideTheHost) {
     MemoryAccessibility tree;
     const auto node = tree.add(ax::role::Window);
     tree.set(node, ax::attr::Title, AxValue::string("설교 원고"));
@@ -72,8 +70,7 @@ TEST(TimeBoundedAccessibility, DestructionWaitsForTheCallStillInsideTheHost)
     later.join();
 }
 
-TEST(HostStopsAnswering, TheOperationEndsAndTheStatusBarCancelStaysUsable)
-{
+TEST(HostStopsAnswering, TheOperationEndsAndTheStatusBarCancelStaysUsable) {
     FakeHost host;
     host.readsOnThreadPool = true;
     host.profile.accessibilityCallTimeout = 300ms;  // long enough for a loaded machine to answer the calls before the hang
@@ -83,7 +80,7 @@ TEST(HostStopsAnswering, TheOperationEndsAndTheStatusBarCancelStaysUsable)
 
     // The status bar's cancel, handled by the main thread's event loop while the host hangs.
     bool cancelSeenDuringOperation = false;
-    QObject scope;   // gone before what the timer touches, should the loop never run it
+    QObject scope;  // gone before what the timer touches, should the loop never run it
     QTimer::singleShot(0, &scope, [&] {
         cancelSeenDuringOperation = automation.isOperationRunning();
         automation.cancelCurrentOperation();
@@ -96,8 +93,7 @@ TEST(HostStopsAnswering, TheOperationEndsAndTheStatusBarCancelStaysUsable)
     EXPECT_FALSE(automation.isOperationRunning());
 }
 
-TEST(HostStopsAnswering, AHangDuringValidationStopsThePasteBeforeTheKey)
-{
+TEST(HostStopsAnswering, AHangDuringValidationStopsThePasteBeforeTheKey) {
     FakeHost host;
     host.readsOnThreadPool = true;
     host.profile.accessibilityCallTimeout = 300ms;  // long enough for a loaded machine to answer the calls before the hang

@@ -10,14 +10,12 @@ struct HostTree {
     MemoryAccessibility ax;
     NativeScrivelAXElementAccess access{ax};
 
-    Id add(const QString& role, std::optional<Id> parent = std::nullopt, bool enabled = true)
-    {
+    Id add(const QString& role, std::optional<Id> parent = std::nullopt, bool enabled = true) {
         Id id = ax.add(role, parent);
         if (enabled) ax.set(id, ax::attr::Enabled, AxValue::boolean(true));
         return id;
     }
-    Id window(const QString& subrole = ax::subrole::StandardWindow)
-    {
+    Id window(const QString& subrole = ax::subrole::StandardWindow) {
         Id w = add(ax::role::Window);
         ax.set(w, ax::attr::Subrole, AxValue::string(subrole));
         return w;
@@ -25,8 +23,7 @@ struct HostTree {
     // An editor with its whole text, a single selected range and the selected text at it,
     // with range and selected text settable.
     Id editor(Id parent, const QString& document, int64_t location, int64_t length,
-              const QString& role = ax::role::TextArea)
-    {
+              const QString& role = ax::role::TextArea) {
         Id e = add(role, parent);
         ax.set(e, ax::attr::Value, AxValue::string(document));
         ax.set(e, ax::attr::SelectedTextRange, AxValue::range(location, length));
@@ -36,14 +33,12 @@ struct HostTree {
         return e;
     }
     // A chain of `count` groups below parent; returns the deepest.
-    Id chain(Id parent, int count, const QString& role = ax::role::Group)
-    {
+    Id chain(Id parent, int count, const QString& role = ax::role::Group) {
         for (int i = 0; i < count; ++i) parent = add(role, parent);
         return parent;
     }
     void label(Id id, std::optional<QString> title, std::optional<QString> description = {},
-               std::optional<QString> help = {})
-    {
+               std::optional<QString> help = {}) {
         if (title) ax.set(id, ax::attr::Title, AxValue::string(*title));
         if (description) ax.set(id, ax::attr::Description, AxValue::string(*description));
         if (help) ax.set(id, ax::attr::Help, AxValue::string(*help));

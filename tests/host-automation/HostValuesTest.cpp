@@ -9,14 +9,12 @@
 namespace qm {
 namespace {
 
-StoredPasteboardItem decodeItem(const char* text)
-{
+StoredPasteboardItem decodeItem(const char* text) {
     auto value = json::parse(QByteArray(text));
     return StoredPasteboardItem::fromJson(json::JsonNode(value));
 }
 
-TEST(StoredPasteboardItem, RoundTripsEveryTypeAsBase64)
-{
+TEST(StoredPasteboardItem, RoundTripsEveryTypeAsBase64) {
     StoredPasteboardItem item({{QStringLiteral("public.rtf"), QByteArray("{\\rtf1}")},
                                {QStringLiteral("public.utf8-plain-text"), QStringLiteral("말씀").toUtf8()},
                                {QStringLiteral("com.orvane.scw.native"), QByteArray("\x00\xff\x01", 3)},
@@ -31,15 +29,13 @@ TEST(StoredPasteboardItem, RoundTripsEveryTypeAsBase64)
     EXPECT_EQ(StoredPasteboardItem::fromJson(json::JsonNode(tree)), item);
 }
 
-TEST(StoredPasteboardItem, EmptyItemIsAnEmptyObject)
-{
+TEST(StoredPasteboardItem, EmptyItemIsAnEmptyObject) {
     StoredPasteboardItem empty;
     EXPECT_EQ(json::write(empty.toJson()), QByteArray(R"({"dataByType":{}})"));
     EXPECT_EQ(decodeItem(R"({"dataByType":{}})"), empty);
 }
 
-TEST(StoredPasteboardItem, DecodingRequiresAnObjectOfBase64Strings)
-{
+TEST(StoredPasteboardItem, DecodingRequiresAnObjectOfBase64Strings) {
     const char* bad[] = {
         R"({})",
         R"({"dataByType":null})",
@@ -58,8 +54,7 @@ TEST(StoredPasteboardItem, DecodingRequiresAnObjectOfBase64Strings)
     EXPECT_EQ(item.dataByType.at("x"), QByteArray("\x00\xff\x01", 3));
 }
 
-TEST(StoredPasteboardItem, EqualityAndHashIgnoreTypeOrder)
-{
+TEST(StoredPasteboardItem, EqualityAndHashIgnoreTypeOrder) {
     auto a = decodeItem(R"({"dataByType":{"public.rtf":"AQ==","public.html":"Ag=="}})");
     auto b = decodeItem(R"({"dataByType":{"public.html":"Ag==","public.rtf":"AQ=="}})");
     auto c = decodeItem(R"({"dataByType":{"public.html":"Ag==","public.rtf":"Aw=="}})");
@@ -73,8 +68,7 @@ TEST(StoredPasteboardItem, EqualityAndHashIgnoreTypeOrder)
     EXPECT_EQ(set.size(), 3);
 }
 
-TEST(DocumentTextRange, StoredFormAndUncheckedDecoding)
-{
+TEST(DocumentTextRange, StoredFormAndUncheckedDecoding) {
     DocumentTextRange r{12, 3};
     json::WriteOptions inOrder;
     inOrder.sortKeys = false;
@@ -88,8 +82,7 @@ TEST(DocumentTextRange, StoredFormAndUncheckedDecoding)
     EXPECT_NE(qHash(DocumentTextRange{1, 2}), qHash(DocumentTextRange{2, 1}));
 }
 
-TEST(ScrivelWriteState, RawValuesAreTheCaseNames)
-{
+TEST(ScrivelWriteState, RawValuesAreTheCaseNames) {
     const std::pair<const char*, std::optional<ScrivelWriteState>> rows[] = {
         {"confirmed", ScrivelWriteState::confirmed},
         {"sentUnconfirmed", ScrivelWriteState::sentUnconfirmed},
@@ -114,8 +107,7 @@ TEST(ScrivelWriteState, RawValuesAreTheCaseNames)
     EXPECT_THROW(scrivelWriteStateFromJson(json::JsonNode(unknown)), json::JsonDecodeError);
 }
 
-TEST(ScrivelWriteResult, AbsentRangeDiffersFromAnEmptyRange)
-{
+TEST(ScrivelWriteResult, AbsentRangeDiffersFromAnEmptyRange) {
     const QString message = QStringLiteral("문서에서 삽입 결과를 확인해 주세요.");
     ScrivelWriteResult none{ScrivelWriteState::sentUnconfirmed, message, std::nullopt};
     ScrivelWriteResult empty{ScrivelWriteState::sentUnconfirmed, message, text::Utf16Range{0, 0}};
@@ -126,8 +118,7 @@ TEST(ScrivelWriteResult, AbsentRangeDiffersFromAnEmptyRange)
     EXPECT_NE(none, (ScrivelWriteResult{ScrivelWriteState::sentUnconfirmed, QString(), std::nullopt}));
 }
 
-TEST(ScrivelInsertionError, KoreanTexts)
-{
+TEST(ScrivelInsertionError, KoreanTexts) {
     const std::pair<ScrivelInsertionError, const char*> rows[] = {
         {ScrivelInsertionError::unavailableContext,
          "문서 전문·선택 위치·편집 가능 상태를 확인하지 못했습니다. 인용 복사를 사용해 주세요."},

@@ -157,7 +157,7 @@ TEST(HymnImageInsertion, ABadPictureNeverTouchesThePasteboard) {
     files::writeNew(text, "not a picture");
     InsertionWorld world;
     EXPECT_EQ(insert(world, text), QStringLiteral("payload %1").arg(int(HymnPayloadKind::unreadableImage)));
-    EXPECT_EQ(world.host.apps.activationRequests.size(), 1u);   // the host was already brought forward
+    EXPECT_EQ(world.host.apps.activationRequests.size(), 1u);  // the host was already brought forward
     EXPECT_EQ(world.host.pasteboard.clears, 0);
     EXPECT_TRUE(world.host.pasteboard.writes.empty());
     EXPECT_TRUE(world.host.keys.events.empty());
@@ -181,12 +181,10 @@ TEST(HymnImageInsertion, ForeignCopiesAndRefusedWrites) {
                      w.host.userCopies(QStringLiteral("다른 앱"));
                  }
              };
-         }, "copyFailed", "다른 앱"},
-        {"the pasteboard refuses pictures", [](InsertionWorld& w) { w.host.pasteboard.refusedTypes = {pt::tiff}; },
-         "imageFailed", "사용자가 복사한 글"},
-        {"copy during the hold after the key",
-         [](InsertionWorld& w) { w.host.duringWait(500ms, 1, [&w] { w.host.userCopies(QStringLiteral("새로 복사")); }); },
-         "ok", "새로 복사"},
+         },
+         "copyFailed", "다른 앱"},
+        {"the pasteboard refuses pictures", [](InsertionWorld& w) { w.host.pasteboard.refusedTypes = {pt::tiff}; }, "imageFailed", "사용자가 복사한 글"},
+        {"copy during the hold after the key", [](InsertionWorld& w) { w.host.duringWait(500ms, 1, [&w] { w.host.userCopies(QStringLiteral("새로 복사")); }); }, "ok", "새로 복사"},
     };
     for (const auto& row : rows) {
         InsertionWorld world;

@@ -27,46 +27,39 @@ struct ScriptedDriver : ScrivelInsertionDriver<int> {
     std::function<void()> duringActivate;
     std::vector<StoredPasteboardItem> installedItems;
 
-    Task<void> beginOperation() override
-    {
+    Task<void> beginOperation() override {
         calls << "begin";
         if (busy || running) throw AutomationFailure(AutomationError::operationInProgress);
         running = true;
         co_return;
     }
-    void endOperation() override
-    {
+    void endOperation() override {
         calls << "end";
         running = false;
     }
-    Task<ScrivelInsertionCapture<int>> capture() override
-    {
+    Task<ScrivelInsertionCapture<int>> capture() override {
         calls << "capture";
         auto c = next;
         c.context = captured++;
         co_return c;
     }
-    Task<void> activate(const int& context) override
-    {
+    Task<void> activate(const int& context) override {
         calls << QStringLiteral("activate %1").arg(context);
         if (duringActivate) duringActivate();
         co_return;
     }
-    Task<void> validate(const int&) override
-    {
+    Task<void> validate(const int&) override {
         calls << "validate";
         if (validFails) throw AutomationFailure(AutomationError::insertionPositionChanged);
         co_return;
     }
-    ScrivelInstalledClipboard install(const std::vector<StoredPasteboardItem>& items) override
-    {
+    ScrivelInstalledClipboard install(const std::vector<StoredPasteboardItem>& items) override {
         calls << "install";
         installedItems = items;
         return {[this] { return ownedAfterInstall; }, [this] { calls << "restore"; }};
     }
     void paste(const int& context) override { calls << QStringLiteral("paste %1").arg(context); }
-    Task<void> settleAfterPaste() override
-    {
+    Task<void> settleAfterPaste() override {
         calls << "settle";
         co_return;
     }
@@ -77,23 +70,19 @@ struct InsertionTransactionTest : ::testing::Test {
     VirtualSleeper sleeper;
     ScrivelInsertionTransaction<ScriptedDriver> transaction{driver, sleeper};
 
-    ScrivelPreparedInsertion prepareDocument(int64_t units)
-    {
+    ScrivelPreparedInsertion prepareDocument(int64_t units) {
         driver.next.document = QString(units, QLatin1Char('a'));
         return waitFor(transaction.prepare());
     }
-    static std::vector<StoredPasteboardItem> payload()
-    {
+    static std::vector<StoredPasteboardItem> payload() {
         return {StoredPasteboardItem({{QStringLiteral("public.utf8-plain-text"), QByteArray("인용")}})};
     }
-    ScrivelWriteResult commit(ScrivelInsertionToken token)
-    {
+    ScrivelWriteResult commit(ScrivelInsertionToken token) {
         return waitFor(transaction.commit(token, [] { return payload(); }));
     }
 };
 
-QString thrownMessage(const std::function<void()>& run)
-{
+QString thrownMessage(const std::function<void()>& run) {
     try {
         run();
     } catch (...) {
@@ -104,8 +93,7 @@ QString thrownMessage(const std::function<void()>& run)
 
 }  // namespace
 
-TEST_F(InsertionTransactionTest, ASuccessfulCommitPastesUnconfirmedAndGivesThePasteboardBackAfterTheHold)
-{
+TEST_F(InsertionTransactionTest, ASuccessfulCommitPastesUnconfirmedAndGivesThePasteboardBackAfterTheHold) {
     const ScrivelPreparedInsertion prepared = prepareDocument(10);
     EXPECT_EQ(prepared.documentSummary, QStringLiteral("설교.odt"));
     EXPECT_EQ(prepared.selectionSummary, QStringLiteral("현재 커서 위치에 삽입"));
@@ -121,8 +109,7 @@ TEST_F(InsertionTransactionTest, ASuccessfulCommitPastesUnconfirmedAndGivesThePa
     EXPECT_FALSE(driver.running);
 }
 
-TEST_F(InsertionTransactionTest, ATokenIsConsumedByItsFirstCommitAndTheSecondTouchesNothing)
-{
+TEST_F(InsertionTransactionTest, ATokenIsConsumedByItsFirstCommitAndTheSecondTouchesNothing) {
     const auto token = prepareDocument(10).token;
     driver.validFails = true;  // the first commit fails, and still consumes the token
     EXPECT_EQ(commit(token).state, ScrivelWriteState::failed);
@@ -133,8 +120,7 @@ TEST_F(InsertionTransactionTest, ATokenIsConsumedByItsFirstCommitAndTheSecondTou
     EXPECT_FALSE(waitFor(transaction.revalidate(token)));
 }
 
-TEST_F(InsertionTransactionTest, The25thPreparationEvictsTheOldest)
-{
+TEST_F(InsertionTransactionTest, The25thPreparationEvictsTheOldest) {
     std::vector<ScrivelInsertionToken> tokens;
     for (int i = 0; i < 25; ++i) tokens.push_back(prepareDocument(1).token);
     EXPECT_FALSE(transaction.holds(tokens[0]));
@@ -143,8 +129,7 @@ TEST_F(InsertionTransactionTest, The25thPreparationEvictsTheOldest)
     EXPECT_EQ(commit(tokens[1]).message, kSent);
 }
 
-TEST_F(InsertionTransactionTest, HeldCharactersAreBoundedOldestFirst)
-{
+TEST_F(InsertionTransactionTest, HeldCharactersAreBoundedOldestFirst) {
     const auto older = prepareDocument(3'000'000).token;
     const auto newer = prepareDocument(500'000).token;
     const auto added = prepareDocument(1'000'000).token;
@@ -155,8 +140,7 @@ TEST_F(InsertionTransactionTest, HeldCharactersAreBoundedOldestFirst)
     (void)older;
 }
 
-TEST_F(InsertionTransactionTest, CapturesOfTheWrongShapeAreRefusedAndNothingHeldChanges)
-{
+TEST_F(InsertionTransactionTest, CapturesOfTheWrongShapeAreRefusedAndNothingHeldChanges) {
     const auto kept = prepareDocument(5).token;
     struct Case {
         const char* name;
@@ -190,8 +174,7 @@ TEST_F(InsertionTransactionTest, CapturesOfTheWrongShapeAreRefusedAndNothingHeld
     EXPECT_NO_THROW(waitFor(transaction.prepare()));
 }
 
-TEST_F(InsertionTransactionTest, WhileAnotherOperationRunsACommitFailsBusyAndTheTokenIsGone)
-{
+TEST_F(InsertionTransactionTest, WhileAnotherOperationRunsACommitFailsBusyAndTheTokenIsGone) {
     const auto token = prepareDocument(10).token;
     driver.busy = true;
     EXPECT_EQ(commit(token).message, kBusy);
@@ -199,16 +182,14 @@ TEST_F(InsertionTransactionTest, WhileAnotherOperationRunsACommitFailsBusyAndThe
     EXPECT_FALSE(driver.calls.contains("install"));
 }
 
-TEST_F(InsertionTransactionTest, WhileAnotherOperationRunsARevalidationFailsBusyAndDropsTheToken)
-{
+TEST_F(InsertionTransactionTest, WhileAnotherOperationRunsARevalidationFailsBusyAndDropsTheToken) {
     const auto token = prepareDocument(10).token;
     driver.busy = true;
     EXPECT_EQ(thrownMessage([&] { waitFor(transaction.revalidate(token)); }), kBusy);
     EXPECT_FALSE(transaction.holds(token));
 }
 
-TEST_F(InsertionTransactionTest, RevalidationHoldsAChangedHostDropsAndAnInvalidationDuringActivationGivesFalse)
-{
+TEST_F(InsertionTransactionTest, RevalidationHoldsAChangedHostDropsAndAnInvalidationDuringActivationGivesFalse) {
     const auto token = prepareDocument(10).token;
     EXPECT_TRUE(waitFor(transaction.revalidate(token)));
     EXPECT_TRUE(transaction.holds(token));
@@ -225,8 +206,7 @@ TEST_F(InsertionTransactionTest, RevalidationHoldsAChangedHostDropsAndAnInvalida
     EXPECT_FALSE(driver.running);
 }
 
-TEST_F(InsertionTransactionTest, AnotherProgramWritingThePasteboardStopsThePasteKey)
-{
+TEST_F(InsertionTransactionTest, AnotherProgramWritingThePasteboardStopsThePasteKey) {
     const auto token = prepareDocument(10).token;
     driver.ownedAfterInstall = false;
     EXPECT_EQ(commit(token), (ScrivelWriteResult{ScrivelWriteState::failed, kClipboard, std::nullopt}));
@@ -235,8 +215,7 @@ TEST_F(InsertionTransactionTest, AnotherProgramWritingThePasteboardStopsThePaste
     EXPECT_FALSE(driver.running);
 }
 
-TEST_F(InsertionTransactionTest, AFailingPayloadBuilderPutsNothingOnThePasteboard)
-{
+TEST_F(InsertionTransactionTest, AFailingPayloadBuilderPutsNothingOnThePasteboard) {
     const auto token = prepareDocument(10).token;
     const ScrivelWriteResult result = waitFor(transaction.commit(token, []() -> std::vector<StoredPasteboardItem> {
         throw ScrivelInsertionFailure(ScrivelInsertionError::unresolvedFormatting);
@@ -246,13 +225,13 @@ TEST_F(InsertionTransactionTest, AFailingPayloadBuilderPutsNothingOnThePasteboar
     EXPECT_FALSE(driver.running);
 }
 
-TEST_F(InsertionTransactionTest, ACancelledCommitStopsBeforeTheHostAndSaysSo)
-{
+TEST_F(InsertionTransactionTest, ACancelledCommitStopsBeforeTheHostAndSaysSo) {
     const auto token = prepareDocument(10).token;
     driver.calls.clear();
     CancellationToken cancelled;
     cancelled.cancel();
-    const ScrivelWriteResult result = waitFor(transaction.commit(token, [] { return payload(); }, cancelled));
+    const ScrivelWriteResult result = waitFor(transaction.commit(
+        token, [] { return payload(); }, cancelled));
     EXPECT_EQ(result.message, QStringLiteral("작업을 취소했습니다."));
     EXPECT_EQ(driver.calls, (QStringList{"begin", "end"}));
 }

@@ -42,7 +42,7 @@ private:
 struct InsertionWorld {
     FakeHost host;
     WatchedAccessibility watched{host.ax};
-    std::vector<PasteboardItem> atPasteKey;   // the pasteboard when V went down
+    std::vector<PasteboardItem> atPasteKey;  // the pasteboard when V went down
     std::unique_ptr<ScrivelAutomation> automationPtr;
 
     InsertionWorld() {
@@ -54,7 +54,7 @@ struct InsertionWorld {
     ScrivelAutomation& automation() {
         if (!automationPtr) {
             auto profile = host.profile;
-            profile.accessibilityCallTimeout = std::chrono::milliseconds(0);   // reads inline, watched in order
+            profile.accessibilityCallTimeout = std::chrono::milliseconds(0);  // reads inline, watched in order
             ScrivelAutomationServices services{watched, host.trust, host.apps, host.pasteboard, host.keys,
                                                host.sleeper, [this] { return host.isolated; }};
             services.offload = [](std::function<void()> read) -> Task<void> {

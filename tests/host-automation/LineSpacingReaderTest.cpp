@@ -68,35 +68,32 @@ const std::vector<GroupCase> kGroupCases = {
     {"NoStepper", [](HostTree& t, Id parent, Group& g) {
          t.ax.set(g.stepper, ax::attr::Role, AxValue::string(ax::role::Button));
          (void)parent;
-     }, std::nullopt},
-    {"DisabledStepper", [](HostTree& t, Id, Group& g) { t.ax.set(g.stepper, ax::attr::Enabled, AxValue::boolean(false)); },
+     },
      std::nullopt},
-    {"StepperDisabledAsZero", [](HostTree& t, Id, Group& g) { t.ax.set(g.stepper, ax::attr::Enabled, AxValue::integer(0)); },
-     std::nullopt},
-    {"DisabledPercentLabelStillCounts",
-     [](HostTree& t, Id, Group& g) { t.ax.set(g.percent, ax::attr::Enabled, AxValue::boolean(false)); }, 160.0},
-    {"HiddenPercentLabelDoesNot",
-     [](HostTree& t, Id, Group& g) { t.ax.set(g.percent, ax::attr::Visible, AxValue::boolean(false)); }, std::nullopt},
+    {"DisabledStepper", [](HostTree& t, Id, Group& g) { t.ax.set(g.stepper, ax::attr::Enabled, AxValue::boolean(false)); }, std::nullopt},
+    {"StepperDisabledAsZero", [](HostTree& t, Id, Group& g) { t.ax.set(g.stepper, ax::attr::Enabled, AxValue::integer(0)); }, std::nullopt},
+    {"DisabledPercentLabelStillCounts", [](HostTree& t, Id, Group& g) { t.ax.set(g.percent, ax::attr::Enabled, AxValue::boolean(false)); }, 160.0},
+    {"HiddenPercentLabelDoesNot", [](HostTree& t, Id, Group& g) { t.ax.set(g.percent, ax::attr::Visible, AxValue::boolean(false)); }, std::nullopt},
     {"UnreadableVisibilityCountsAsShown", [](HostTree& t, Id, Group& g) {
          t.ax.set(g.field, ax::attr::Visible, AxValue::boolean(false));
          t.ax.failReads(g.field, ax::attr::Visible);
-     }, 160.0},
-    {"VisibilityAsTextCountsAsShown",
-     [](HostTree& t, Id, Group& g) { t.ax.set(g.field, ax::attr::Visible, AxValue::string("no")); }, 160.0},
-    {"DisabledFieldIsNoCandidate",
-     [](HostTree& t, Id, Group& g) { t.ax.set(g.field, ax::attr::Enabled, AxValue::boolean(false)); }, std::nullopt},
-    {"DisabledLabelLeavesTheContext",
-     [](HostTree& t, Id, Group& g) { t.ax.set(g.label, ax::attr::Enabled, AxValue::boolean(false)); }, std::nullopt},
+     },
+     160.0},
+    {"VisibilityAsTextCountsAsShown", [](HostTree& t, Id, Group& g) { t.ax.set(g.field, ax::attr::Visible, AxValue::string("no")); }, 160.0},
+    {"DisabledFieldIsNoCandidate", [](HostTree& t, Id, Group& g) { t.ax.set(g.field, ax::attr::Enabled, AxValue::boolean(false)); }, std::nullopt},
+    {"DisabledLabelLeavesTheContext", [](HostTree& t, Id, Group& g) { t.ax.set(g.label, ax::attr::Enabled, AxValue::boolean(false)); }, std::nullopt},
     {"StepperSixAfterTheFieldIsTooFar", [](HostTree& t, Id parent, Group& g) {
          t.ax.set(g.stepper, ax::attr::Role, AxValue::string(ax::role::Button));
          for (int i = 0; i < 2; ++i) t.add(ax::role::Button, parent);
-         t.add(ax::role::Incrementor, parent);   // s[i+6]
-     }, std::nullopt},
+         t.add(ax::role::Incrementor, parent);  // s[i+6]
+     },
+     std::nullopt},
     {"StepperFiveAfterTheFieldIsNear", [](HostTree& t, Id parent, Group& g) {
          t.ax.set(g.stepper, ax::attr::Role, AxValue::string(ax::role::Button));
          t.add(ax::role::Button, parent);
-         t.add(ax::role::Incrementor, parent);   // s[i+5]
-     }, 160.0},
+         t.add(ax::role::Incrementor, parent);  // s[i+5]
+     },
+     160.0},
 };
 
 class LineSpacingGroup : public testing::TestWithParam<GroupCase> {};
@@ -118,9 +115,9 @@ TEST(LineSpacingReader, ContextReachesEightSiblingsBack) {
         const Id toolbar = t.add(ax::role::Toolbar);
         const Id label = t.add(ax::role::StaticText, toolbar);
         t.ax.set(label, ax::attr::Value, AxValue::string("줄 간격"));
-        for (int i = 2; i < distance; ++i) t.add(ax::role::Button, toolbar);   // the field lands at `distance`
+        for (int i = 2; i < distance; ++i) t.add(ax::role::Button, toolbar);  // the field lands at `distance`
         Group g = addGroup(t, toolbar);
-        t.ax.set(g.label, ax::attr::Description, AxValue::string("굵게"));   // the label before the field
+        t.ax.set(g.label, ax::attr::Description, AxValue::string("굵게"));  // the label before the field
         const auto found = readGroup(t, toolbar);
         EXPECT_EQ(found.has_value(), distance <= 8) << distance;
     }
@@ -147,7 +144,8 @@ struct HostApp {
         const Id w = t.window();
         auto list = t.ax.attribute(t.el(app), ax::attr::Windows);
         std::vector<AxElement> windows;
-        if (list) for (const auto& v : list->items()) windows.push_back(v.toElement());
+        if (list)
+            for (const auto& v : list->items()) windows.push_back(v.toElement());
         windows.push_back(t.el(w));
         t.ax.set(app, ax::attr::Windows, AxValue::elements(windows));
         return w;
@@ -211,11 +209,27 @@ TEST(LineSpacingReader, NoApplicationOrWindowsGivesNothing) {
 // counts, clamped as the toolbar's values are; an absolute height is no percent.
 TEST(LineSpacingReader, TextAttributePercent) {
     const std::pair<const char*, std::optional<double>> rows[] = {
-        {"160%", 160},     {"115%", 115},   {" 115 % ", 115}, {"172.5%", 172.5}, {"1,5%", 50},  {"40%", 50},
-        {"1000%", 500},    {"100%", 100},   {"0%", std::nullopt}, {"%", std::nullopt}, {"", std::nullopt},
-        {"160", std::nullopt}, {"0.5cm", std::nullopt}, {"12pt", std::nullopt}, {"-10%", std::nullopt},
-        {".5%", std::nullopt}, {"5.%", std::nullopt}, {"1.2.3%", std::nullopt}, {"1 60%", std::nullopt},
-        {"١٦٠%", std::nullopt}, {"99999999999999999%", std::nullopt},
+        {"160%", 160},
+        {"115%", 115},
+        {" 115 % ", 115},
+        {"172.5%", 172.5},
+        {"1,5%", 50},
+        {"40%", 50},
+        {"1000%", 500},
+        {"100%", 100},
+        {"0%", std::nullopt},
+        {"%", std::nullopt},
+        {"", std::nullopt},
+        {"160", std::nullopt},
+        {"0.5cm", std::nullopt},
+        {"12pt", std::nullopt},
+        {"-10%", std::nullopt},
+        {".5%", std::nullopt},
+        {"5.%", std::nullopt},
+        {"1.2.3%", std::nullopt},
+        {"1 60%", std::nullopt},
+        {"١٦٠%", std::nullopt},
+        {"99999999999999999%", std::nullopt},
     };
     for (const auto& [value, percent] : rows)
         EXPECT_EQ(ScrivelLineSpacingReader::percentFromTextAttribute(QString::fromUtf8(value)), percent) << value;

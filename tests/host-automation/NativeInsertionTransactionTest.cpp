@@ -12,13 +12,11 @@ using namespace test;
 
 const QString kDocument = QStringLiteral("태초에 하나님이 천지를 창조하시니라");
 
-std::vector<StoredPasteboardItem> quotation()
-{
+std::vector<StoredPasteboardItem> quotation() {
     return {StoredPasteboardItem({{pasteboard_types::plainText, QStringLiteral("여호와께서").toUtf8()}})};
 }
 
-TEST(NativeInsertionTransaction, APreparedSelectionIsReplacedOnCommitAndTheClipboardComesBack)
-{
+TEST(NativeInsertionTransaction, APreparedSelectionIsReplacedOnCommitAndTheClipboardComesBack) {
     LiveEditorWorld w(kDocument, 4, 4);
     ScrivelNativeInsertionTransaction& transaction = w.automation().insertions().transaction;
 
@@ -37,8 +35,7 @@ TEST(NativeInsertionTransaction, APreparedSelectionIsReplacedOnCommitAndTheClipb
     EXPECT_FALSE(w.automation().isOperationRunning());
 }
 
-TEST(NativeInsertionTransaction, AnEmptySelectionIsAnInsertionAtTheCursor)
-{
+TEST(NativeInsertionTransaction, AnEmptySelectionIsAnInsertionAtTheCursor) {
     LiveEditorWorld w(kDocument, 4, 0);
     ScrivelNativeInsertionDriver driver(w.automation());
     ScrivelNativeInsertionTransaction transaction(driver, w.automation().sleeper());
@@ -47,8 +44,7 @@ TEST(NativeInsertionTransaction, AnEmptySelectionIsAnInsertionAtTheCursor)
     EXPECT_EQ(prepared.replacementRange, (DocumentTextRange{4, 0}));
 }
 
-TEST(NativeInsertionTransaction, AUserEditAfterThePreviewStopsTheCommitBeforeAnyKey)
-{
+TEST(NativeInsertionTransaction, AUserEditAfterThePreviewStopsTheCommitBeforeAnyKey) {
     LiveEditorWorld w(kDocument, 4, 4);
     ScrivelNativeInsertionDriver driver(w.automation());
     ScrivelNativeInsertionTransaction transaction(driver, w.automation().sleeper());
@@ -65,8 +61,7 @@ TEST(NativeInsertionTransaction, AUserEditAfterThePreviewStopsTheCommitBeforeAny
     EXPECT_FALSE(transaction.holds(prepared.token));
 }
 
-TEST(TokenCheckedApply, TheReviewedTextIsPastedOnceUnderItsToken)
-{
+TEST(TokenCheckedApply, TheReviewedTextIsPastedOnceUnderItsToken) {
     LiveEditorWorld w(kDocument, 4, 4);
     ScrivelNativeInsertionTransaction& transaction = w.automation().insertions().transaction;
     const ScrivelPreparedInsertion prepared = waitFor(transaction.prepare());
@@ -86,8 +81,7 @@ TEST(TokenCheckedApply, TheReviewedTextIsPastedOnceUnderItsToken)
     EXPECT_EQ(w.host.keys.events.size(), keys);
 }
 
-TEST(TokenCheckedApply, FormattingItCannotCarryExactlyIsRefusedBeforeThePasteboard)
-{
+TEST(TokenCheckedApply, FormattingItCannotCarryExactlyIsRefusedBeforeThePasteboard) {
     const QString unresolved = QStringLiteral("검토한 인용 서식을 그대로 적용할 수 없어 문서 입력을 중단했습니다.");
     struct Row {
         const char* name;

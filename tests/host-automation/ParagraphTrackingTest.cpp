@@ -34,8 +34,8 @@ struct ParagraphWorld {
     QStringList paragraphs;
     Position anchor, point;
     bool movesWithKeys = true;
-    bool lags = false;   // keys wait until catchUp()
-    bool pastesLate = false;   // the paste key does nothing; the test calls paste() later
+    bool lags = false;        // keys wait until catchUp()
+    bool pastesLate = false;  // the paste key does nothing; the test calls paste() later
     int pendingKeys = 0;
     FakeHost::Window window;
     Id parent = 0;
@@ -159,7 +159,7 @@ TEST(ParagraphTracking, AProposalOverTwoParagraphsIsReplacedAndReplacedBack) {
     ParagraphWorld w({QStringLiteral("머리말"), kOriginal}, {1, 0}, {1, 6});
     const QUuid token = proposalWritten(w);
     ASSERT_EQ(w.automation().trackedDocuments.count(token), 1u);
-    EXPECT_EQ(w.automation().trackedDocuments.at(token).text(), kProposal);   // "머리말" is not part of it
+    EXPECT_EQ(w.automation().trackedDocuments.at(token).text(), kProposal);  // "머리말" is not part of it
 
     // The proposal is selected from its start across the paragraph break, then replaced.
     w.host.keys.events.clear();
@@ -172,7 +172,7 @@ TEST(ParagraphTracking, AProposalOverTwoParagraphsIsReplacedAndReplacedBack) {
         return e.keyDown && e.keyCode == key_codes::rightArrow && e.flags == modifier_flags::shift;
     });
     EXPECT_EQ(rights, 19);
-    EXPECT_EQ(w.host.pasteboardText(), QStringLiteral("사용자가 복사한 글"));   // the user's clipboard is back
+    EXPECT_EQ(w.host.pasteboardText(), QStringLiteral("사용자가 복사한 글"));  // the user's clipboard is back
 
     // And back, as an undo does, then once more.
     EXPECT_EQ(waitFor(replaceTrackedTextThrowing(w.automation(), kAnswer, DocumentTextRange{0, 12}, kOriginal,
@@ -207,7 +207,7 @@ TEST(ParagraphTracking, AHostThatPastesLateGetsOurItemsAndIsReadBackUntilItShows
     EXPECT_EQ(applied.state, ScrivelWriteState::confirmed) << applied.message.toStdString();
     EXPECT_EQ(w.paragraphs, (QStringList{QStringLiteral("머리말"), blessing}));
     EXPECT_EQ(w.host.waitsOf(scrivel_replacement::kConfirmPoll) - confirmPolls, 5);
-    EXPECT_EQ(w.host.pasteboardText(), QStringLiteral("사용자가 복사한 글"));   // the user's clipboard is back
+    EXPECT_EQ(w.host.pasteboardText(), QStringLiteral("사용자가 복사한 글"));  // the user's clipboard is back
 }
 
 TEST(ParagraphTracking, AHostThatTakesTheKeysLateIsWaitedFor) {
@@ -231,12 +231,13 @@ TEST(ParagraphTracking, NothingIsPastedWhenTheParagraphsOrTheSelectionAreNotAsTr
     };
     const std::vector<Row> rows{
         {"the user changed the first paragraph of the proposal",
-         [](ParagraphWorld& w) { w.userEdits(1, QStringLiteral("은혜와 평강!")); }, "documentChanged",
+         [](ParagraphWorld& w) { w.userEdits(1, QStringLiteral("은혜와 평강!")); },
+         "documentChanged",
          {QStringLiteral("머리말"), QStringLiteral("은혜와 평강!"), kAnswer}},
-        {"the host does not move the selection with the keys", [](ParagraphWorld& w) { w.movesWithKeys = false; },
-         "rangeUnavailable", {QStringLiteral("머리말"), kOriginal, kAnswer}},
+        {"the host does not move the selection with the keys", [](ParagraphWorld& w) { w.movesWithKeys = false; }, "rangeUnavailable", {QStringLiteral("머리말"), kOriginal, kAnswer}},
         {"the tracked paragraphs are forgotten",
-         [](ParagraphWorld& w) { w.automation().trackedDocuments.clear(); }, "documentChanged",
+         [](ParagraphWorld& w) { w.automation().trackedDocuments.clear(); },
+         "documentChanged",
          {QStringLiteral("머리말"), kOriginal, kAnswer}},
     };
     for (const Row& row : rows) {

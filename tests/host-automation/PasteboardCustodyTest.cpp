@@ -19,8 +19,7 @@ const PasteboardItem kCustodyUserText = {{pt::plainText, QByteArray("둘째 항�
 
 // --- snapshots ---
 
-TEST(PasteboardSnapshot, GivesBackEveryItemAndType)
-{
+TEST(PasteboardSnapshot, GivesBackEveryItemAndType) {
     MemoryPasteboard board;
     board.externalWrite({kUserImage, kCustodyUserText});
     const auto snapshot = PasteboardSnapshot::capture(board);
@@ -32,8 +31,7 @@ TEST(PasteboardSnapshot, GivesBackEveryItemAndType)
     EXPECT_EQ(board.items().front().types(), (QStringList{pt::png, pt::html}));
 }
 
-TEST(PasteboardSnapshot, AnEmptyPasteboardComesBackCleared)
-{
+TEST(PasteboardSnapshot, AnEmptyPasteboardComesBackCleared) {
     MemoryPasteboard board;
     const auto snapshot = PasteboardSnapshot::capture(board);
     board.externalWrite({kCustodyUserText});
@@ -41,8 +39,7 @@ TEST(PasteboardSnapshot, AnEmptyPasteboardComesBackCleared)
     EXPECT_TRUE(board.items().empty());
 }
 
-TEST(PasteboardSnapshot, ARefusedWritePutsTheFallbackBack)
-{
+TEST(PasteboardSnapshot, ARefusedWritePutsTheFallbackBack) {
     struct Row {
         const char* name;
         bool someoneWritesMeanwhile;
@@ -70,8 +67,7 @@ TEST(PasteboardSnapshot, ARefusedWritePutsTheFallbackBack)
     }
 }
 
-TEST(PasteboardSnapshot, ItemsThatCannotBeRebuiltLeaveThePasteboardUntouched)
-{
+TEST(PasteboardSnapshot, ItemsThatCannotBeRebuiltLeaveThePasteboardUntouched) {
     MemoryPasteboard board;
     board.externalWrite({kCustodyUserText});
     const PasteboardSnapshot broken{{{{QString(), QByteArray("no type")}}}};
@@ -81,8 +77,7 @@ TEST(PasteboardSnapshot, ItemsThatCannotBeRebuiltLeaveThePasteboardUntouched)
     EXPECT_EQ(board.items(), std::vector<PasteboardItem>{kCustodyUserText});
 }
 
-TEST(PasteboardSnapshot, ConvertsToAndFromStoredItems)
-{
+TEST(PasteboardSnapshot, ConvertsToAndFromStoredItems) {
     const std::vector<StoredPasteboardItem> stored = {
         StoredPasteboardItem({{pt::rtf, QByteArray("{\\rtf1}")}, {QStringLiteral("com.orvaneoffice.scw.native"), QByteArray("n")}}),
         StoredPasteboardItem(),
@@ -95,8 +90,7 @@ TEST(PasteboardSnapshot, ConvertsToAndFromStoredItems)
 
 // --- the styled item ---
 
-TEST(StyledPasteboardItem, TypesComeInTheHostsOrder)
-{
+TEST(StyledPasteboardItem, TypesComeInTheHostsOrder) {
     const QString xhtmlType = ScrivelHostProfile().xhtmlPasteboardType;
     StyledTextRenditions r{QStringLiteral("태초에"), QByteArray("{\\rtf1 x}"), QByteArray("<p>태초에</p>"), std::nullopt};
     const auto item = styledPasteboardItem(r, xhtmlType);
@@ -108,8 +102,7 @@ TEST(StyledPasteboardItem, TypesComeInTheHostsOrder)
     EXPECT_EQ(styledPasteboardItem(r, xhtmlType).types(), (QStringList{pt::plainText, pt::rtf}));
 }
 
-TEST(StyledPasteboardItem, XhtmlOnlyForAHostFontAndASimpleLayout)
-{
+TEST(StyledPasteboardItem, XhtmlOnlyForAHostFontAndASimpleLayout) {
     struct Row {
         bool fontName;
         const char* text;
@@ -126,8 +119,7 @@ TEST(StyledPasteboardItem, XhtmlOnlyForAHostFontAndASimpleLayout)
         EXPECT_EQ(offersHostXhtml(row.fontName, QString::fromUtf8(row.text), row.precise), row.offered) << row.text;
 }
 
-TEST(StyledPasteboardItem, FromStyledText)
-{
+TEST(StyledPasteboardItem, FromStyledText) {
     const QString xhtmlType = ScrivelHostProfile().xhtmlPasteboardType;
     struct Row {
         const char* name;
@@ -156,8 +148,7 @@ TEST(StyledPasteboardItem, FromStyledText)
 
 // --- the paste key ---
 
-TEST(PasteKey, KeyDownAndKeyUpCarryTheSameFlags)
-{
+TEST(PasteKey, KeyDownAndKeyUpCarryTheSameFlags) {
     FakeHost host;
     host.bringHostToFront();
     host.automation().postKey(key_codes::v, modifier_flags::command, host.target());
@@ -165,8 +156,7 @@ TEST(PasteKey, KeyDownAndKeyUpCarryTheSameFlags)
     EXPECT_EQ(host.keys.events, expected);
 }
 
-TEST(PasteKey, OnlyToTheFrontmostHost)
-{
+TEST(PasteKey, OnlyToTheFrontmostHost) {
     struct Row {
         const char* name;
         std::function<void(FakeHost&)> script;
@@ -215,11 +205,10 @@ struct PasteRow {
     std::function<void(FakeHost&)> script;
     const char* outcome;
     bool keyPosted;
-    const char* pasteboardAfter;   // the plain text left on the pasteboard
+    const char* pasteboardAfter;  // the plain text left on the pasteboard
 };
 
-TEST(PasteUnderCustody, Scenarios)
-{
+TEST(PasteUnderCustody, Scenarios) {
     const char* user = "사용자가 복사한 글";
     const PasteRow rows[] = {
         {"pastes, and the user's copy is back after the hold", [](FakeHost&) {}, "ok", true, user},
@@ -255,23 +244,22 @@ TEST(PasteUnderCustody, Scenarios)
     };
     // Host reads inline, and on the thread pool as in the application.
     for (bool pool : {false, true})
-    for (const auto& row : rows) {
-        FakeHost host;
-        host.readsOnThreadPool = pool;
-        host.hostComesForwardAfterWaits(1);
-        row.script(host);
-        EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "창세기 1:1")), row.outcome) << row.name;
-        const std::vector<KeyEvent> paste = {{F::kHostPid, 9, true, 0x100000}, {F::kHostPid, 9, false, 0x100000}};
-        EXPECT_EQ(host.keys.events, row.keyPosted ? paste : std::vector<KeyEvent>{}) << row.name;
-        EXPECT_EQ(host.pasteboardText(), QString::fromUtf8(row.pasteboardAfter)) << row.name;
-        ASSERT_FALSE(host.pasteboard.writes.empty()) << row.name;
-        EXPECT_EQ(QM_FOUND(host.pasteboard.writes.front().at(0), pt::plainText), QByteArray("창세기 1:1")) << row.name;
-        EXPECT_FALSE(host.automation().isOperationRunning()) << row.name;
-    }
+        for (const auto& row : rows) {
+            FakeHost host;
+            host.readsOnThreadPool = pool;
+            host.hostComesForwardAfterWaits(1);
+            row.script(host);
+            EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "창세기 1:1")), row.outcome) << row.name;
+            const std::vector<KeyEvent> paste = {{F::kHostPid, 9, true, 0x100000}, {F::kHostPid, 9, false, 0x100000}};
+            EXPECT_EQ(host.keys.events, row.keyPosted ? paste : std::vector<KeyEvent>{}) << row.name;
+            EXPECT_EQ(host.pasteboardText(), QString::fromUtf8(row.pasteboardAfter)) << row.name;
+            ASSERT_FALSE(host.pasteboard.writes.empty()) << row.name;
+            EXPECT_EQ(QM_FOUND(host.pasteboard.writes.front().at(0), pt::plainText), QByteArray("창세기 1:1")) << row.name;
+            EXPECT_FALSE(host.automation().isOperationRunning()) << row.name;
+        }
 }
 
-TEST(PasteUnderCustody, HoldsRunToTheirEnd)
-{
+TEST(PasteUnderCustody, HoldsRunToTheirEnd) {
     FakeHost host;
     host.hostComesForwardAfterWaits(1);
     host.duringWait(100ms, 1, [&] { host.automation().cancelCurrentOperation(); });
@@ -284,8 +272,7 @@ TEST(PasteUnderCustody, HoldsRunToTheirEnd)
 // A busy host reads the pasteboard seconds after the paste key: the user's items come back
 // only after it read ours (then the hold); a host that never reads gets the limit; a copy made
 // meanwhile by someone else ends the wait at once.
-TEST(PasteUnderCustody, TheUsersItemsComeBackOnlyAfterTheHostReadOurs)
-{
+TEST(PasteUnderCustody, TheUsersItemsComeBackOnlyAfterTheHostReadOurs) {
     struct Row {
         const char* name;
         int readAtWait;        // the host reads during this wait after the key; 0: never
@@ -315,13 +302,12 @@ TEST(PasteUnderCustody, TheUsersItemsComeBackOnlyAfterTheHostReadOurs)
         EXPECT_EQ(outcomeOf(pastePlainText(host.automation(), "창세기 1:1")), "ok");
         EXPECT_EQ(hostGot, QString::fromUtf8(row.hostGot));
         EXPECT_EQ(host.waitsOf(ScrivelAutomation::kPasteReadPoll), row.waits);
-        EXPECT_EQ(host.waitsOf(450ms), 1);   // the hold after the read, whole
+        EXPECT_EQ(host.waitsOf(450ms), 1);  // the hold after the read, whole
         EXPECT_EQ(host.pasteboardText(), QString::fromUtf8(row.pasteboardAfter));
     }
 }
 
-TEST(PasteUnderCustody, ARefusedWriteGivesTheUsersItemsBackAtOnce)
-{
+TEST(PasteUnderCustody, ARefusedWriteGivesTheUsersItemsBackAtOnce) {
     FakeHost host;
     host.hostComesForwardAfterWaits(0);
     host.pasteboard.externalWrite({kUserImage});
@@ -334,8 +320,7 @@ TEST(PasteUnderCustody, ARefusedWriteGivesTheUsersItemsBackAtOnce)
 
 // --- installing stored items ---
 
-TEST(InstalledClipboard, RestoresOnlyWhileStillOurs)
-{
+TEST(InstalledClipboard, RestoresOnlyWhileStillOurs) {
     const std::vector<StoredPasteboardItem> template_ = {StoredPasteboardItem({{pt::rtf, QByteArray("{\\rtf1 t}")}})};
     for (bool someoneCopies : {false, true}) {
         FakeHost host;
@@ -350,8 +335,7 @@ TEST(InstalledClipboard, RestoresOnlyWhileStillOurs)
     }
 }
 
-TEST(InstalledClipboard, ItemsThePasteboardRefusesFailWithTheUsersItemsBack)
-{
+TEST(InstalledClipboard, ItemsThePasteboardRefusesFailWithTheUsersItemsBack) {
     FakeHost host;
     host.pasteboard.refusedTypes = {QStringLiteral("com.example.refused")};
     const std::vector<StoredPasteboardItem> items = {

@@ -54,11 +54,11 @@ TEST(ScrivelFontCatalog, ReadsTheHostsKoreanFonts) {
     HostFolder host;
     ASSERT_TRUE(host.link(kNanum + "NanumMyeongjoBold.ttf", "NanumMyeongjoBold.ttf"));
     ASSERT_TRUE(host.link(kNanum + "NanumMyeongjo.ttf", "NanumMyeongjo.ttf"));
-    ASSERT_TRUE(host.link(kNanum + "NanumGothic.ttf", "Sans/NanumGothic.TTF"));      // subfolder, upper case
+    ASSERT_TRUE(host.link(kNanum + "NanumGothic.ttf", "Sans/NanumGothic.TTF"));  // subfolder, upper case
     ASSERT_TRUE(host.link(kNoto + "NotoSerifCJK-Regular.ttc", "NotoSerifCJK-Regular.ttc"));
-    ASSERT_TRUE(host.link(kNanum + "NanumSquareB.ttf", ".NanumSquareB.ttf"));        // hidden file
-    ASSERT_TRUE(host.link(kNanum + "NanumBarunGothic.ttf", ".cache/NanumBarunGothic.ttf"));   // hidden folder
-    ASSERT_TRUE(host.link(kNanum + "NanumSquareRoundR.ttf", "NanumSquareRound.woff"));        // other kinds
+    ASSERT_TRUE(host.link(kNanum + "NanumSquareB.ttf", ".NanumSquareB.ttf"));                // hidden file
+    ASSERT_TRUE(host.link(kNanum + "NanumBarunGothic.ttf", ".cache/NanumBarunGothic.ttf"));  // hidden folder
+    ASSERT_TRUE(host.link(kNanum + "NanumSquareRoundR.ttf", "NanumSquareRound.woff"));       // other kinds
     ASSERT_TRUE(host.link(kNanum + "NanumGothicCoding.ttf", "NanumGothicCoding.pfb"));
 
     const auto catalog = ScrivelFontCatalog::scan(host.profile());
@@ -67,7 +67,7 @@ TEST(ScrivelFontCatalog, ReadsTheHostsKoreanFonts) {
     std::vector<QString> families;
     for (const auto& o : catalog.options()) families.push_back(o.familyName);
     // Priority 0, 1, then the series prefix sorted by display name, Hangul before Latin.
-    const std::vector<QString> expected = {"NanumMyeongjo",     "NanumGothic",       "Noto Serif CJK KR",
+    const std::vector<QString> expected = {"NanumMyeongjo", "NanumGothic", "Noto Serif CJK KR",
                                            "Noto Serif CJK HK", "Noto Serif CJK JP", "Noto Serif CJK SC",
                                            "Noto Serif CJK TC"};
     EXPECT_EQ(families, expected);
@@ -81,8 +81,8 @@ TEST(ScrivelFontCatalog, ReadsTheHostsKoreanFonts) {
     EXPECT_EQ(catalog.options()[3].displayName, QStringLiteral("Noto Serif CJK HK"));
 
     EXPECT_EQ(catalog.scwFontName("NanumGothic"), QStringLiteral("나눔고딕"));
-    EXPECT_EQ(catalog.scwFontName("NotoSerifCJKkr-Regular"), std::nullopt);   // not a family name
-    EXPECT_EQ(catalog.scwFontName("nanumgothic"), std::nullopt);              // exact, no case folding
+    EXPECT_EQ(catalog.scwFontName("NotoSerifCJKkr-Regular"), std::nullopt);  // not a family name
+    EXPECT_EQ(catalog.scwFontName("nanumgothic"), std::nullopt);             // exact, no case folding
     EXPECT_TRUE(catalog.contains("Noto Serif CJK JP"));
     EXPECT_FALSE(catalog.contains("NanumSquare"));
     EXPECT_FALSE(catalog.contains("NanumBarunGothic"));
@@ -210,7 +210,10 @@ TEST(ScrivelFontCatalog, FontFilesInNumericPathOrder) {
 }
 
 TEST(ScrivelFontCatalog, RegularFaceScore) {
-    struct Row { const char* postScript; int score; };
+    struct Row {
+        const char* postScript;
+        int score;
+    };
     for (const auto& row : {Row{"Family-Regular", -1}, Row{"family", -2}, Row{"Family-Bold", 10}, Row{"FamilyB-b", 3},
                             Row{"Family-SemiBold", 10}, Row{"FamilyOblique-m", 13}, Row{"FamilyRegular", -1}})
         EXPECT_EQ(ScrivelFontCatalog::regularScore(row.postScript, "Family"), row.score) << row.postScript;
@@ -223,7 +226,10 @@ TEST(ScrivelFontCatalog, RegularFaceScore) {
 
 TEST(ScrivelFontCatalog, LinuxHostSortPriorityAndDisplayNames) {
     const auto profile = ScrivelFontProfile::linuxHost();
-    struct Row { const char* family; int priority; };
+    struct Row {
+        const char* family;
+        int priority;
+    };
     for (const auto& row : {Row{"HCR Batang", 0}, Row{"HCR Dotum", 1}, Row{"HCR Batang Ext", 2}, Row{"HCRBatang", 10},
                             Row{"한컴 바탕", 3}, Row{"Hancom Gothic", 3}, Row{"Han Santteut Dotum", 3}, Row{"Hanyang", 10},
                             Row{"KoPub Batang Light", 4}, Row{"KoPubBatang", 10}, Row{"휴먼명조", 5}, Row{"HMKMRHD", 5},

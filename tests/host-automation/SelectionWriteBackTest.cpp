@@ -52,14 +52,14 @@ TEST(SelectionCapture, AnEditorSelectionIsReadAndTracked) {
     EXPECT_FALSE(c.currentSelectionToken);
     ASSERT_TRUE(c.documentToken);
     EXPECT_EQ(w.automation().tokenOrder, std::vector<QUuid>{*c.documentToken});
-    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());   // nothing copied
+    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());  // nothing copied
     EXPECT_TRUE(w.host.keys.events.empty());
     EXPECT_FALSE(w.automation().isOperationRunning());
 }
 
 TEST(SelectionCapture, WhatCannotBeReadSaysWhy) {
     {
-        LiveEditorWorld w(kWriteBackDocument + QStringLiteral(" 하나님이"), 4, 4);   // the text twice: read, not tracked
+        LiveEditorWorld w(kWriteBackDocument + QStringLiteral(" 하나님이"), 4, 4);  // the text twice: read, not tracked
         const CaptureResult c = writeBackCapture(w);
         EXPECT_EQ(c.text, QStringLiteral("하나님이"));
         EXPECT_FALSE(c.documentToken);
@@ -78,13 +78,13 @@ TEST(SelectionCapture, WhatCannotBeReadSaysWhy) {
     }
     {
         LiveEditorWorld w(kWriteBackDocument, 4, 4);
-        w.host.openCanvas(QStringLiteral("설교 원고"), true);   // the canvas shows no text
+        w.host.openCanvas(QStringLiteral("설교 원고"), true);  // the canvas shows no text
         EXPECT_EQ(captureOutcome(w), QStringLiteral("noSelection"));
         EXPECT_TRUE(w.automation().currentSelectionReceipts.empty());
     }
     {
         LiveEditorWorld w(kWriteBackDocument, 4, 4);
-        w.host.apps.apps.push_back(FakeHost::hostApp(4343));   // two hosts: no guess
+        w.host.apps.apps.push_back(FakeHost::hostApp(4343));  // two hosts: no guess
         EXPECT_EQ(captureOutcome(w), QStringLiteral("noScrivel"));
     }
 }
@@ -99,14 +99,14 @@ TEST(SelectionCapture, TrackedDocumentsAreBounded) {
     std::vector<QUuid> tokens;
     for (int i = 0; i < 25; ++i) tokens.push_back(QM_VALUE(a.registerTrackedDocument(w.host.target(), context, QStringLiteral("가"))));
     EXPECT_EQ(a.trackedDocuments.size(), 24u);
-    EXPECT_EQ(a.trackedDocuments.count(tokens[0]), 0u);   // the oldest went
+    EXPECT_EQ(a.trackedDocuments.count(tokens[0]), 0u);  // the oldest went
     EXPECT_EQ(a.tokenOrder.front(), tokens[1]);
 
     context.document = QString(4'000'000, QLatin1Char('a'));
     context.document->replace(0, 1, QStringLiteral("b"));
     context.selectionRange = DocumentTextRange{0, 1};
     const auto whole = a.registerTrackedDocument(w.host.target(), context, QStringLiteral("b"));
-    ASSERT_TRUE(whole);   // exactly the limit: every other document gives way
+    ASSERT_TRUE(whole);  // exactly the limit: every other document gives way
     EXPECT_EQ(a.trackedDocuments.size(), 1u);
     context.document->append(QLatin1Char('a'));
     EXPECT_FALSE(a.registerTrackedDocument(w.host.target(), context, QStringLiteral("b")));
@@ -120,7 +120,7 @@ TEST(TrackedReplacement, ConfirmedWhenTheDocumentReadsBackAsExpected) {
     EXPECT_EQ(r.message, QStringLiteral("확인한 선택 영역에 적용했습니다."));
     EXPECT_EQ(r.resultingRange, (text::Utf16Range{4, 5}));
     EXPECT_EQ(w.editor.text(), QStringLiteral("태초에 여호와께서 천지를 창조하시니라"));
-    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());   // the user's clipboard is back
+    EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());  // the user's clipboard is back
     // Tracked again under the same token: the replacement can itself be replaced.
     ASSERT_EQ(w.automation().trackedDocuments.count(*c.documentToken), 1u);
     CaptureResult again = c;
@@ -134,7 +134,7 @@ TEST(TrackedReplacement, RefusedBeforeAnythingIsSelected) {
     struct Row {
         const char* name;
         std::function<void(LiveEditorWorld&)> meanwhile;
-        std::optional<DocumentTextRange> range;   // what the caller passes
+        std::optional<DocumentTextRange> range;  // what the caller passes
         const char* outcome;
     };
     const std::vector<Row> rows{
@@ -167,7 +167,7 @@ TEST(TrackedReplacement, RefusedBeforeAnythingIsSelected) {
 TEST(TrackedReplacement, AHostThatLetsGoOfThePasteboardLeavesTheUsersClipboardInPlace) {
     struct Row {
         const char* name;
-        std::function<void(LiveEditorWorld&, int copies)> onCopy;   // the n-th copy key, from 1
+        std::function<void(LiveEditorWorld&, int copies)> onCopy;  // the n-th copy key, from 1
         bool letsGoAfterPaste;
         const char* method;
         int copyKeys;
@@ -315,7 +315,7 @@ TEST(ReviewedSelectionReplacement, ASelectionOverSeveralParagraphsIsReviewedAndW
         w.automation(), *c.currentSelectionToken, c.text, revised, writeBackPlainItems(revised), true));
     EXPECT_EQ(r.state, ScrivelWriteState::sentUnconfirmed) << r.message.toStdString();
     EXPECT_EQ(copies, 2);
-    EXPECT_EQ(w.editor.text(), revised);   // the scripted editor pastes the plain text over its selection
+    EXPECT_EQ(w.editor.text(), revised);  // the scripted editor pastes the plain text over its selection
     EXPECT_EQ(w.host.pasteboardText(), w.userClipboard());
     EXPECT_FALSE(w.automation().isOperationRunning());
 }

@@ -136,7 +136,7 @@ TEST(StyledTextInsertion, EveryParagraphTakesTheToolbarsLineSpacing) {
 }
 
 TEST(StyledTextInsertion, NoLineSpacingFieldLeavesThePasteboardUntouched) {
-    for (const char* field : {"", "1,5"}) {   // no toolbar field, or one out of range
+    for (const char* field : {"", "1,5"}) {  // no toolbar field, or one out of range
         InsertionWorld world;
         if (*field) addLineSpacingToolbar(world.host, field);
         EXPECT_EQ(run(world, true), "lineSpacingUnavailable") << field;
@@ -152,7 +152,7 @@ TEST(StyledTextInsertion, NoLineSpacingFieldLeavesThePasteboardUntouched) {
 // a text attribute of the paragraph at the cursor; its profile says so.
 struct TextAttributeHost {
     InsertionWorld world;
-    std::vector<std::pair<QString, int64_t>> asked;   // attribute name and index of every read
+    std::vector<std::pair<QString, int64_t>> asked;  // attribute name and index of every read
     explicit TextAttributeHost(std::function<std::optional<QString>(int64_t index)> lineHeight) {
         world.host.profile.lineSpacingSource = ScrivelLineSpacingSource::textAttributes;
         world.host.ax.setParameterized(world.host.current.focus, ax::param::TextAttributeAtIndex,
@@ -170,7 +170,7 @@ TEST(StyledTextInsertion, FollowsTheLineHeightOfTheTextAtTheCursorWhereTheHostHa
     const SpacingRow rows[] = {{"150%", {1.5, 1.5}}, {" 115 % ", {1.15, 1.15}}, {"1000%", {5.0, 5.0}}, {"40%", {0.5, 0.5}}};
     for (const auto& row : rows) {
         TextAttributeHost host([&](int64_t) { return QString::fromUtf8(row.field); });
-        addLineSpacingToolbar(host.world.host, "300");   // present, but not where this host shows it
+        addLineSpacingToolbar(host.world.host, "300");  // present, but not where this host shows it
         ASSERT_EQ(run(host.world, true), "ok") << row.field;
         ASSERT_EQ(host.world.atPasteKey.size(), 1u);
         const auto multiples = paragraphMultiples(host.world.atPasteKey[0]);
@@ -190,7 +190,7 @@ TEST(StyledTextInsertion, WhereTheHostGivesNoAttributesAtTheCaretTheCharacterBef
     ASSERT_EQ(run(host.world, true), "ok");
     EXPECT_EQ(paragraphMultiples(host.world.atPasteKey.at(0)), (std::vector<double>{1.8, 1.8}));
     EXPECT_EQ(host.asked, (std::vector<std::pair<QString, int64_t>>{{QStringLiteral("line-height"), 3},
-                                                                   {QStringLiteral("line-height"), 2}}));
+                                                                    {QStringLiteral("line-height"), 2}}));
 }
 
 TEST(StyledTextInsertion, AnUnreadableLineHeightInTheTextIsRefusedWithThatHostsWording) {
@@ -258,15 +258,11 @@ TEST(StyledTextInsertion, SomeoneElsesCopyIsNeverPastedOrOverwritten) {
                      w.host.userCopies(QStringLiteral("다른 앱"));
                  }
              };
-         }, "clipboardFailed", "다른 앱", false},
-        {"copy during the hold before the key",
-         [](InsertionWorld& w) { w.host.duringWait(100ms, 1, [&w] { w.host.userCopies(QStringLiteral("다른 앱")); }); },
-         "copyFailed", "다른 앱", false},
-        {"copy during the hold after the key",
-         [](InsertionWorld& w) { w.host.duringWait(450ms, 1, [&w] { w.host.userCopies(QStringLiteral("새로 복사")); }); },
-         "ok", "새로 복사", true},
-        {"the pasteboard refuses our item", [](InsertionWorld& w) { w.host.pasteboard.refusedTypes = {pt::rtf}; },
-         "clipboardFailed", "사용자가 복사한 글", false},
+         },
+         "clipboardFailed", "다른 앱", false},
+        {"copy during the hold before the key", [](InsertionWorld& w) { w.host.duringWait(100ms, 1, [&w] { w.host.userCopies(QStringLiteral("다른 앱")); }); }, "copyFailed", "다른 앱", false},
+        {"copy during the hold after the key", [](InsertionWorld& w) { w.host.duringWait(450ms, 1, [&w] { w.host.userCopies(QStringLiteral("새로 복사")); }); }, "ok", "새로 복사", true},
+        {"the pasteboard refuses our item", [](InsertionWorld& w) { w.host.pasteboard.refusedTypes = {pt::rtf}; }, "clipboardFailed", "사용자가 복사한 글", false},
     };
     for (const auto& row : rows) {
         InsertionWorld world;

@@ -71,7 +71,7 @@ QToolButton* addButton(QToolBar* bar, const QString& text) {
     bar->addWidget(button);
     return button;
 }
-}
+}  // namespace
 
 TestHostWindow::TestHostWindow(const TestHostLayout& layout, QWidget* parent)
     : QMainWindow(parent), m_defaultLineSpacing(layout.defaultLineSpacing) {

@@ -37,7 +37,7 @@ bool writeDump(const QString& path, const QString& html) {
     file.write(html.toUtf8());
     return file.commit();
 }
-}
+}  // namespace
 
 int main(int argc, char** argv) {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
             lines << QStringLiteral("본문 %1번째 문단입니다.").arg(i);
             length += int(lines.back().size()) + (i > 1 ? 1 : 0);
             if (i == caretParagraph) {
-                lines << QString();   // where the user pressed Return
+                lines << QString();  // where the user pressed Return
                 caret = length + 1;
                 length += 1;
             }
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         }
     }
     // The empty twin first, so that the document window is shown last and has the focus.
-    QMainWindow twin;   // published as a window, as the document window is
+    QMainWindow twin;  // published as a window, as the document window is
     if (parser.isSet(twinOpt)) {
         twin.setWindowTitle(window.windowTitle());
         twin.resize(300, 200);

@@ -32,10 +32,10 @@ constexpr unsigned long kEscape = 0xff1b;
 // One element as the walk met it.
 struct Node {
     AtspiElement element;
-    int window = 0;   // which of the application's windows it is in
-    QString role;     // AT-SPI's role name ("push button", "entry", ...)
+    int window = 0;  // which of the application's windows it is in
+    QString role;    // AT-SPI's role name ("push button", "entry", ...)
     QString name;
-    QString text;     // an entry's text
+    QString text;  // an entry's text
     bool enabled = false, checked = false, focusable = false, focused = false, editable = false, expanded = false;
     QStringList actions;
 };
@@ -110,9 +110,9 @@ std::vector<Node> readTree(const AtspiElement& app, bool withActions = true, int
 }
 
 bool isPressableRole(const QString& role) {
-    static const std::set<QString> roles{QStringLiteral("push button"),   QStringLiteral("toggle button"),
-                                         QStringLiteral("check box"),     QStringLiteral("radio button"),
-                                         QStringLiteral("combo box"),     QStringLiteral("page tab"),
+    static const std::set<QString> roles{QStringLiteral("push button"), QStringLiteral("toggle button"),
+                                         QStringLiteral("check box"), QStringLiteral("radio button"),
+                                         QStringLiteral("combo box"), QStringLiteral("page tab"),
                                          QStringLiteral("push button menu"), QStringLiteral("link")};
     return roles.count(role) > 0;
 }
@@ -187,14 +187,14 @@ QStringList actionFor(const Node& n) {
 // focus went, and how many other changes of what it shows it reported. A read of the whole
 // tree is needed only after such a change. Worker only.
 struct AppEvents {
-    std::string bus;   // the application's connection
+    std::string bus;  // the application's connection
     AtspiElement focused;
     uint64_t focusMoves = 0;
     uint64_t changes = 0;
 };
 
 AppEvents& appEvents() {
-    static auto* events = new AppEvents;   // lives as long as libatspi
+    static auto* events = new AppEvents;  // lives as long as libatspi
     return *events;
 }
 
@@ -248,7 +248,7 @@ bool changesAfter(uint64_t seen, std::chrono::milliseconds limit) {
                return AtspiWorker::shared()->pumpEventsUntil([seen] { return appEvents().changes > seen; },
                                                              Deadline::Clock::now() + limit);
            },
-           limit + 2s)
+                     limit + 2s)
         .value_or(false);
 }
 
@@ -298,7 +298,7 @@ std::optional<Focus> focusAfter(uint64_t seen, std::chrono::milliseconds limit) 
                if (f.node.role == QLatin1String("combo box")) f.node.text = labelOf(events.focused.get());
                return f;
            },
-           limit + 2s)
+                     limit + 2s)
         .value_or(std::nullopt);
 }
 
@@ -325,7 +325,8 @@ public:
             const bool same = signature(now) == signature(last);
             last = std::move(now);
             return same;
-        }, 10s);
+        },
+                  10s);
         return last;
     }
 
@@ -366,11 +367,11 @@ public:
     }
 
     struct Result {
-        int named = 0;   // interactive elements whose name and role were read
-        int acted = 0;   // elements whose action was run and watched
+        int named = 0;  // interactive elements whose name and role were read
+        int acted = 0;  // elements whose action was run and watched
         QStringList unnamed;
         QStringList inert;
-        QStringList misnamed;   // names that call the host by a name it does not have here
+        QStringList misnamed;  // names that call the host by a name it does not have here
     };
 
     // Names every interactive element shown, then runs each one's action (but those of
@@ -384,7 +385,8 @@ public:
         const std::vector<Node> first = settledTree();
         nameCheck(first, section, r);
         leave.insert(section);
-        walkElements(section, 0, first, leave, [&] { return openSection(section); }, r);
+        walkElements(
+            section, 0, first, leave, [&] { return openSection(section); }, r);
         return r;
     }
 
@@ -457,7 +459,8 @@ public:
         const std::vector<Node> first = settledTree(1);
         const QString sheet = first.empty() ? QString() : first.front().name;
         nameCheck(first, where, r);
-        walkElements(where, 1, first, leave, [&] { return sheetShown() == sheet || open(); }, r);
+        walkElements(
+            where, 1, first, leave, [&] { return sheetShown() == sheet || open(); }, r);
         return r;
     }
 
@@ -642,7 +645,8 @@ TEST(AccessibilityWalk, SearchesRunWithTextSetOverEditableText) {
             for (const Node& n : walk.screen())
                 if (n.editable && n.name == name) found = n.element;
             return found.has_value();
-        }, 30s);
+        },
+                  30s);
         return found;
     };
     const auto labelWith = [&](const QString& part) {
@@ -735,26 +739,16 @@ QStringList sectionTitles() {
 struct TabRow {
     const char* test;
     const char8_t* section;
-    std::vector<const char8_t*> stops;   // the screen's stops after the header, in reading order
+    std::vector<const char8_t*> stops;  // the screen's stops after the header, in reading order
 };
 
 // Sidebars top to bottom, then the content column, then the status bar; a combo box reads as
 // its label and its current entry. Empty settings: the built-in folders, the first collection shown.
 const TabRow kTabRows[] = {
-    {"templates", u8"템플릿",
-     {u8"새 템플릿 폴더", u8"전체 템플릿", u8"즐겨찾기", u8"최근 사용", u8"내 템플릿", u8"내 템플릿 폴더 관리", u8"새 폴더",
-      u8"불러오기", u8"내보내기", u8"선택 영역 저장", u8"모든 폴더의 템플릿 검색", u8"설정"}},
-    {"editingTools", u8"수정 도구",
-     {u8"새 도구 폴더", u8"전체 도구", u8"즐겨찾기", u8"최근 사용", u8"글자", u8"글자 도구 폴더 관리", u8"문단",
-      u8"문단 도구 폴더 관리", u8"숫자", u8"숫자 도구 폴더 관리", u8"기호", u8"기호 도구 폴더 관리", u8"변환",
-      u8"변환 도구 폴더 관리", u8"설교 보조", u8"설교 보조 도구 폴더 관리", u8"AI 도움", u8"AI 도움 도구 폴더 관리",
-      u8"새 폴더", u8"도구 목록", u8"모든 폴더의 도구 검색", u8"설정"}},
-    {"sermon", u8"예배 준비 도우미",
-     {u8"성경구절", u8"교독문", u8"찬송가", u8"성경 번역본: 개역한글", u8"적용 템플릿: 기본 서식", u8"이용 안내", u8"성경구절", u8"미리보기",
-      u8"LibreOffice Writer에 입력", u8"구약", u8"신약"}},
-    {"doctrine", u8"교리와 장정",
-     {u8"조문 검색", u8"메모", u8"교리와 장정 편 목록", u8"교리와 장정 글꼴: 기본 글꼴", u8"교리와 장정 글자 크기", u8"장",
-      u8"제1장 합성 역사와 교리 1로 이동", u8"제2장 합성 역사와 교리 2로 이동", u8"절"}},
+    {"templates", u8"템플릿", {u8"새 템플릿 폴더", u8"전체 템플릿", u8"즐겨찾기", u8"최근 사용", u8"내 템플릿", u8"내 템플릿 폴더 관리", u8"새 폴더", u8"불러오기", u8"내보내기", u8"선택 영역 저장", u8"모든 폴더의 템플릿 검색", u8"설정"}},
+    {"editingTools", u8"수정 도구", {u8"새 도구 폴더", u8"전체 도구", u8"즐겨찾기", u8"최근 사용", u8"글자", u8"글자 도구 폴더 관리", u8"문단", u8"문단 도구 폴더 관리", u8"숫자", u8"숫자 도구 폴더 관리", u8"기호", u8"기호 도구 폴더 관리", u8"변환", u8"변환 도구 폴더 관리", u8"설교 보조", u8"설교 보조 도구 폴더 관리", u8"AI 도움", u8"AI 도움 도구 폴더 관리", u8"새 폴더", u8"도구 목록", u8"모든 폴더의 도구 검색", u8"설정"}},
+    {"sermon", u8"예배 준비 도우미", {u8"성경구절", u8"교독문", u8"찬송가", u8"성경 번역본: 개역한글", u8"적용 템플릿: 기본 서식", u8"이용 안내", u8"성경구절", u8"미리보기", u8"LibreOffice Writer에 입력", u8"구약", u8"신약"}},
+    {"doctrine", u8"교리와 장정", {u8"조문 검색", u8"메모", u8"교리와 장정 편 목록", u8"교리와 장정 글꼴: 기본 글꼴", u8"교리와 장정 글자 크기", u8"장", u8"제1장 합성 역사와 교리 1로 이동", u8"제2장 합성 역사와 교리 2로 이동", u8"절"}},
 };
 
 }  // namespace
@@ -807,7 +801,8 @@ TEST(KeyboardWalk, ShortcutsSwitchSectionsAndEscapeClosesPopups) {
             const auto nodes = walk.screen();
             const Node* b = findNode(nodes, QStringLiteral("push button"), sections[i], 0, 0);
             return b && b->checked;
-        }, 10s));
+        },
+                              10s));
     }
 
     // Pop-ups by keyboard: Space on the focused element opens its window, Escape closes it.
@@ -842,17 +837,19 @@ struct SheetStep {
 SheetStep press(const char8_t* name) { return {name}; }
 SheetStep chooseFile(const char8_t* name) { return {name, true}; }
 
-enum class Library { empty, withTemplate, backupInDocuments };
+enum class Library { empty,
+                     withTemplate,
+                     backupInDocuments };
 
 struct SheetRow {
     const char* test;
     const char8_t* section;
     Library library;
     std::vector<SheetStep> open;
-    const char8_t* sheet;                // the sheet's accessible name
-    std::vector<const char8_t*> leave;   // left alone: it would end the walk's subject
+    const char8_t* sheet;               // the sheet's accessible name
+    std::vector<const char8_t*> leave;  // left alone: it would end the walk's subject
     int leastNamed;
-    std::vector<const char8_t*> stops;   // Tab stops from the first focus on, reading order; none: no Tab walk
+    std::vector<const char8_t*> stops;  // Tab stops from the first focus on, reading order; none: no Tab walk
 };
 
 // One folder with one template, as the library file and as a backup file hold it.
@@ -864,30 +861,19 @@ constexpr const char* kLibrary = R"([
 ])";
 
 const SheetRow kSheetRows[] = {
-    {"templatesNewFolder", u8"템플릿", Library::empty, {press(u8"새 폴더")}, u8"새 폴더", {}, 2,
-     {u8"취소", u8"만들기", u8"폴더 이름"}},
-    {"templatesFolderRename", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"이름 변경")},
-     u8"폴더 이름 변경", {}, 2, {u8"취소", u8"변경", u8"폴더 이름"}},
-    {"templatesFolderDelete", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"삭제")}, u8"폴더 삭제",
-     {u8"삭제"}, 1, {u8"삭제", u8"취소"}},
-    {"templatesFolderExport", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"이 폴더 내보내기")},
-     u8"다른 이름으로 저장", {}, 10, {}},
+    {"templatesNewFolder", u8"템플릿", Library::empty, {press(u8"새 폴더")}, u8"새 폴더", {}, 2, {u8"취소", u8"만들기", u8"폴더 이름"}},
+    {"templatesFolderRename", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"이름 변경")}, u8"폴더 이름 변경", {}, 2, {u8"취소", u8"변경", u8"폴더 이름"}},
+    {"templatesFolderDelete", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"삭제")}, u8"폴더 삭제", {u8"삭제"}, 1, {u8"삭제", u8"취소"}},
+    {"templatesFolderExport", u8"템플릿", Library::empty, {press(u8"내 템플릿 폴더 관리"), press(u8"이 폴더 내보내기")}, u8"다른 이름으로 저장", {}, 10, {}},
     {"templatesExport", u8"템플릿", Library::empty, {press(u8"내보내기")}, u8"다른 이름으로 저장", {}, 10, {}},
-    {"templatesImportPreview", u8"템플릿", Library::backupInDocuments,
-     {press(u8"불러오기"), chooseFile(u8"주보 백업.json")}, u8"템플릿 불러오기 확인", {}, 1, {u8"불러오기 확정", u8"취소"}},
+    {"templatesImportPreview", u8"템플릿", Library::backupInDocuments, {press(u8"불러오기"), chooseFile(u8"주보 백업.json")}, u8"템플릿 불러오기 확인", {}, 1, {u8"불러오기 확정", u8"취소"}},
     {"templatesSaveSelection", u8"템플릿", Library::empty, {press(u8"선택 영역 저장")}, u8"새 템플릿 저장", {}, 2, {u8"취소", u8"템플릿 이름"}},
-    {"templateRename", u8"템플릿", Library::withTemplate, {press(u8"환영 인사 템플릿 관리"), press(u8"이름 변경")},
-     u8"템플릿 이름 변경", {}, 2, {u8"취소", u8"변경", u8"템플릿 이름"}},
-    {"templateDelete", u8"템플릿", Library::withTemplate, {press(u8"환영 인사 템플릿 관리"), press(u8"삭제")},
-     u8"템플릿 삭제", {u8"삭제"}, 1, {u8"삭제", u8"취소"}},
+    {"templateRename", u8"템플릿", Library::withTemplate, {press(u8"환영 인사 템플릿 관리"), press(u8"이름 변경")}, u8"템플릿 이름 변경", {}, 2, {u8"취소", u8"변경", u8"템플릿 이름"}},
+    {"templateDelete", u8"템플릿", Library::withTemplate, {press(u8"환영 인사 템플릿 관리"), press(u8"삭제")}, u8"템플릿 삭제", {u8"삭제"}, 1, {u8"삭제", u8"취소"}},
     {"toolsNewFolder", u8"수정 도구", Library::empty, {press(u8"새 폴더")}, u8"새 도구 폴더", {}, 2, {u8"취소", u8"만들기", u8"폴더 이름"}},
-    {"toolsFolderRename", u8"수정 도구", Library::empty, {press(u8"글자 도구 폴더 관리"), press(u8"이름 변경")},
-     u8"도구 폴더 이름 변경", {}, 2, {u8"취소", u8"변경", u8"폴더 이름"}},
-    {"toolRename", u8"수정 도구", Library::empty, {press(u8"글자"), press(u8"중복 공백 정리 도구 관리"), press(u8"이름·설명 변경")},
-     u8"도구 이름과 설명 변경", {}, 3, {u8"설명", u8"취소", u8"저장", u8"이름"}},
-    {"aiPromptEditor", u8"수정 도구", Library::empty, {press(u8"AI 도움"), press(u8"윤문 AI 도구 관리"), press(u8"프롬프트 수정")},
-     u8"윤문 프롬프트 수정", {}, 4,
-     {u8"윤문 프롬프트 초안", u8"기본값 복원", u8"내 기본값 불러오기", u8"내 기본값으로 함께 저장", u8"취소", u8"저장", u8"다듬기 강도: 균형 있게"}},
+    {"toolsFolderRename", u8"수정 도구", Library::empty, {press(u8"글자 도구 폴더 관리"), press(u8"이름 변경")}, u8"도구 폴더 이름 변경", {}, 2, {u8"취소", u8"변경", u8"폴더 이름"}},
+    {"toolRename", u8"수정 도구", Library::empty, {press(u8"글자"), press(u8"중복 공백 정리 도구 관리"), press(u8"이름·설명 변경")}, u8"도구 이름과 설명 변경", {}, 3, {u8"설명", u8"취소", u8"저장", u8"이름"}},
+    {"aiPromptEditor", u8"수정 도구", Library::empty, {press(u8"AI 도움"), press(u8"윤문 AI 도구 관리"), press(u8"프롬프트 수정")}, u8"윤문 프롬프트 수정", {}, 4, {u8"윤문 프롬프트 초안", u8"기본값 복원", u8"내 기본값 불러오기", u8"내 기본값으로 함께 저장", u8"취소", u8"저장", u8"다듬기 강도: 균형 있게"}},
 };
 
 // A window's element by its name that can be pressed, once it shows.
@@ -900,7 +886,8 @@ std::optional<Node> waitForPressable(Walk& walk, const SheetStep& step) {
                 n.name == name && !found)
                 found = n;
         return found.has_value();
-    }, 15s);
+    },
+              15s);
     return found;
 }
 
@@ -915,7 +902,8 @@ bool chooseInOpenPanel(Walk& walk, const QString& path) {
                 open = n;
         }
         return field && open;
-    }, 15s);
+    },
+              15s);
     if (!field || !open || !setText(field->element, path)) return false;
     std::optional<Node> enabled;
     pumpUntil([&] {
@@ -923,7 +911,8 @@ bool chooseInOpenPanel(Walk& walk, const QString& path) {
         const Node* b = findNode(nodes, open->role, open->name, 0, open->window);
         if (b && b->enabled) enabled = *b;
         return enabled.has_value();
-    }, 10s);
+    },
+              10s);
     return enabled && doAction(enabled->element, {QStringLiteral("Press")});
 }
 
@@ -980,12 +969,15 @@ TEST_P(SheetWalk, EveryControlIsNamedAndActs) {
     const auto error = startForSheet(app, row, documents);
     ASSERT_FALSE(error) << error->toStdString();
     Walk walk(app);
-    ASSERT_TRUE(openSheet(walk, row, documents)) << "sheet: " << walk.sheetShown().toStdString() << "\n" << app.dump();
+    ASSERT_TRUE(openSheet(walk, row, documents)) << "sheet: " << walk.sheetShown().toStdString() << "\n"
+                                                 << app.dump();
     screenshot(QStringLiteral("sheet-") + QLatin1String(row.test));
     std::set<QString> leave;
     for (const char8_t* name : row.leave) leave.insert(u(name));
     const QString where = u(row.sheet);
-    expectWalked(where, walk.walkSheet(where, [&] { return openSheet(walk, row, documents); }, leave), row.leastNamed, 0);
+    expectWalked(where, walk.walkSheet(
+                            where, [&] { return openSheet(walk, row, documents); }, leave),
+                 row.leastNamed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessibilityWalk, SheetWalk, ::testing::Range(0, int(std::size(kSheetRows))), sheetTestName);
@@ -1017,7 +1009,9 @@ TEST_P(SheetTabWalk, FollowsTheReadingOrder) {
         for (const Node& n : walk.screen())
             if (n.window == 1 && n.focused) return n.element.identity() == toldFocus();
         return false;
-    }, 10s)) << "no focus in the sheet";
+    },
+                          10s))
+        << "no focus in the sheet";
     // Tab by Tab until the first stop comes round again.
     QStringList stops, unnamed;
     std::optional<QByteArray> first;

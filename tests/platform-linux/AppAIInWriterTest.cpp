@@ -70,7 +70,8 @@ public:
                 if (!bus->isServiceRegistered(name).value()) return false;
                 const QString owner = bus->serviceOwner(name).value();
                 return !owner.isEmpty() && owner != before;
-            }, 20s))
+            },
+                       20s))
             return QStringLiteral("the keyring did not take its bus name");
         return std::nullopt;
     }

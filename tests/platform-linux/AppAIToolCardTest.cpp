@@ -77,7 +77,8 @@ TEST(AppAIToolCard, PolishWholeFromItsCardRewritesTheTestHostSelection) {
     const auto appError = app.start({QStringLiteral("QUILLMERE_HOST_PROFILE=test-host")});
     ASSERT_FALSE(appError) << appError->toStdString();
     app.dismissFirstRunGuide();
-    ASSERT_TRUE(app.press(QString::fromUtf8("수정 도구"))) << "no section button for the editing tools\n" << app.dump();
+    ASSERT_TRUE(app.press(QString::fromUtf8("수정 도구"))) << "no section button for the editing tools\n"
+                                                           << app.dump();
     // A folder row of the AI tools where the screen lists folders; else every tool is shown.
     app.press(QString::fromUtf8("AI 도움"), 2s);
     // The card's header opens its options; the polish card is the folder's first.

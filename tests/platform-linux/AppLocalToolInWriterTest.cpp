@@ -192,7 +192,7 @@ TEST(AppIntoHost, ReferenceAndMoneyToolsRewriteAWriterParagraphFromTheirCards) {
         ASSERT_TRUE(writer.key(XK_Home));
         ASSERT_TRUE(writer.key(XK_End, false, true));
         ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
-        app.press(QString::fromUtf8(row.folder), 2s);   // the folder's row where the screen lists folders
+        app.press(QString::fromUtf8(row.folder), 2s);  // the folder's row where the screen lists folders
         screenshot(QStringLiteral("cards-") + QString::fromUtf8(row.tool).replace(u' ', u'-'));
         const auto before = app.statusLine();
         ASSERT_TRUE(app.press(QString::fromUtf8(row.tool))) << app.dump();

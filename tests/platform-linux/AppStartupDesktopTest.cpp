@@ -99,9 +99,9 @@ TEST(AppStartupDesktop, TheWindowShowsTheApplicationsIcon) {
         if (icons[i] == 128 && icons[i + 1] == 128) at128 = i + 2;
     ASSERT_TRUE(at128) << "no 128-pixel image among the window's icons";
     auto pixel = [&](int x, int y) { return icons[*at128 + size_t(y) * 128 + size_t(x)] & 0xFFFFFFFFu; };
-    EXPECT_EQ(pixel(20, 100), 0xFF2F4A7Au);   // the ground
-    EXPECT_EQ(pixel(36, 90), 0xFFF8F4EAu);    // the page
-    EXPECT_EQ(pixel(2, 2) >> 24, 0u);         // outside the rounded square: transparent
+    EXPECT_EQ(pixel(20, 100), 0xFF2F4A7Au);  // the ground
+    EXPECT_EQ(pixel(36, 90), 0xFFF8F4EAu);   // the page
+    EXPECT_EQ(pixel(2, 2) >> 24, 0u);        // outside the rounded square: transparent
 }
 
 // The export panel is Qt's own file panel: its buttons read Korean like the application's.
@@ -119,7 +119,8 @@ TEST(AppStartupDesktop, TheExportPanelSpeaksKorean) {
     // The panel is modal: the press may not be answered until it closes, so it is not checked.
     app.press(QString::fromUtf8("내보내기"), 10s);
     for (const char* name : {"뒤로", "앞으로", "부모 디렉터리", "새 폴더 만들기", "목록으로 보기", "자세히 보기", "저장(S)", "취소"})
-        EXPECT_TRUE(app.waitFor(ax::role::Button, QString::fromUtf8(name), 20s)) << name << "\n" << app.dump();
+        EXPECT_TRUE(app.waitFor(ax::role::Button, QString::fromUtf8(name), 20s)) << name << "\n"
+                                                                                 << app.dump();
     // It opens in the documents folder, not wherever the program was started.
     EXPECT_TRUE(app.waitFor(ax::role::PopUpButton, home + QStringLiteral("/Documents"), 5s)) << app.dump();
     if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty())

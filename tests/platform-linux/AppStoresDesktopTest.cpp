@@ -26,9 +26,16 @@ namespace {
 // entered by a launcher that then becomes the application, keeping its pid).
 void startsWithReadOnlyFolder(AppUnderTest& app, const QString& folder) {
     QStringList arguments;
-    if (::geteuid() != 0) arguments << "--user" << "--map-current-user" << "--keep-caps";
-    arguments << "--mount" << "--propagation" << "private" << "sh" << "-c"
-              << "mount --bind \"$2\" \"$2\" && mount -o remount,ro,bind \"$2\" && exec \"$1\"" << "read-only-launch"
+    if (::geteuid() != 0) arguments << "--user"
+                                    << "--map-current-user"
+                                    << "--keep-caps";
+    arguments << "--mount"
+              << "--propagation"
+              << "private"
+              << "sh"
+              << "-c"
+              << "mount --bind \"$2\" \"$2\" && mount -o remount,ro,bind \"$2\" && exec \"$1\""
+              << "read-only-launch"
               << QStringLiteral(QM_APP_BINARY) << folder;
     app.setCommand(QStringLiteral("unshare"), arguments);
 }
@@ -47,9 +54,7 @@ bool seesReadOnly(int pid, const QString& folder) {
 TemplateFolderList storesLibrary() {
     const QUuid folder = QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-000000000001"));
     const QUuid note = QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-000000000002"));
-    return {{folder, QString::fromUtf8("주보 문구"),
-             {{note, QString::fromUtf8("광고 안내"), QString::fromUtf8("다음 주 광고"), QString::fromUtf8("다음 주 광고"), {},
-               QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc())}}}};
+    return {{folder, QString::fromUtf8("주보 문구"), {{note, QString::fromUtf8("광고 안내"), QString::fromUtf8("다음 주 광고"), QString::fromUtf8("다음 주 광고"), {}, QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc())}}}};
 }
 
 }  // namespace
@@ -201,7 +206,7 @@ TEST(AppStoresDesktop, QuittingWithUnsavedSettingsAsksFirst) {
     const auto appError = app.start();
     ASSERT_FALSE(appError) << appError->toStdString();
     ASSERT_TRUE(seesReadOnly(app.pid(), config)) << "the settings folder is not read-only for the application";
-    app.dismissFirstRunGuide();   // a setting of its own: the guide is done
+    app.dismissFirstRunGuide();  // a setting of its own: the guide is done
 
     // Ctrl+Q in its window, as the user quits.
     X11RunningApps desktop;

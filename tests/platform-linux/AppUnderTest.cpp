@@ -108,8 +108,9 @@ std::optional<QString> AppUnderTest::start(const QStringList& environment) {
             auto app = atspiCall([appPid](const Deadline&) { return atspi::applicationForPid(appPid); });
             if (!app || !*app) return false;
             m_application = *app;
-            return findElement(m_application, [](const QString& role, const QString&) { return role == ax::role::Window; },
-                               50)
+            return findElement(
+                       m_application, [](const QString& role, const QString&) { return role == ax::role::Window; },
+                       50)
                 .has_value();
         },
         runCommand.isEmpty() ? 60s : 600s);
@@ -254,8 +255,8 @@ void AppUnderTest::dismissFirstRunGuide() {
     const AtspiElement button = later->element;
     atspiCall([button](const Deadline&) { return atspi::press(button); });
     pumpUntil([&] { return !findElement(app, [](const QString& role, const QString& name) {
-                               return role == ax::role::Button && name == QStringLiteral("나중에");
-                           }).has_value(); },
+                                return role == ax::role::Button && name == QStringLiteral("나중에");
+                            }).has_value(); },
               10s);
 }
 

@@ -16,7 +16,7 @@ namespace qm::test {
 // One element of another application as the walk met it.
 struct FoundElement {
     AtspiElement element;
-    QString role;   // the AX role
+    QString role;  // the AX role
     QString name;
 };
 

@@ -96,7 +96,8 @@ protected:
         const auto undone = writer.save(file, &why);
         ASSERT_TRUE(undone) << why.toStdString();
         const QStringList differences = partDifferences(original, *undone);
-        EXPECT_TRUE(differences.isEmpty()) << "after " << undos << " undo steps:\n" << differences.join(u'\n').toStdString();
+        EXPECT_TRUE(differences.isEmpty()) << "after " << undos << " undo steps:\n"
+                                           << differences.join(u'\n').toStdString();
         EXPECT_EQ(undone->text(), original.text());
     }
 

@@ -267,7 +267,7 @@ TEST(AppInWriter, EveryRoadWorksInTheDocumentWriterWasStartedWith) {
         const QStringList paragraphs = textsOf(writer.paragraphs());
         ASSERT_EQ(paragraphs.mid(paragraphs.size() - 2), (QStringList{QString(), QStringLiteral("After the hymn.")}));
         roads.putCaret(int(paragraphs.size()) - 2, false);
-        ASSERT_TRUE(writer.key(XK_Down));   // into the first cell
+        ASSERT_TRUE(writer.key(XK_Down));  // into the first cell
         ASSERT_TRUE(writer.key(XK_End));
         ASSERT_TRUE(writer.key(XK_Right));  // on into the empty one
         roads.bringUsForward();

@@ -119,7 +119,7 @@ DesktopLock::~DesktopLock() {
 void screenshot(const QString& name) {
     const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
-    pumpUntil([] { return false; }, 300ms);   // let both programs repaint
+    pumpUntil([] { return false; }, 300ms);  // let both programs repaint
     QProcess::execute(QStringLiteral("import"), {"-window", "root", dir + u'/' + name + QStringLiteral(".png")});
 }
 
@@ -216,4 +216,4 @@ std::optional<QString> TestHost::waitForEditorText(const std::function<bool(cons
     return last;
 }
 
-}
+}  // namespace qm::test

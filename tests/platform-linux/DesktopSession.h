@@ -121,4 +121,4 @@ private:
     AtspiElement m_editor;
 };
 
-}
+}  // namespace qm::test

@@ -23,8 +23,7 @@ doctrine::CitationPayload roundTripPayload() {
                            QStringLiteral("제1조 교회는  예배한다.\n둘째 줄"),
                            Edition{EditionID(QStringLiteral("e2025")), QStringLiteral("2025판"), 2025,
                                    QStringLiteral("2026-04-30"), QStringLiteral("r7"), QStringLiteral("1.0.0")},
-                           Regulation{RegulationID(QStringLiteral("reg")), EditionID(QStringLiteral("e2025")),
-                                      QStringLiteral("교리"), {QStringLiteral("교리")}},
+                           Regulation{RegulationID(QStringLiteral("reg")), EditionID(QStringLiteral("e2025")), QStringLiteral("교리"), {QStringLiteral("교리")}},
                            {HierarchyComponent{QStringLiteral("c1"), HierarchyKind::chapter, QStringLiteral("제1장")}},
                            OfficialSource{QStringLiteral("교리와 장정"), QStringLiteral("https://example.org/doctrine/2025")},
                            {}};
@@ -54,8 +53,9 @@ TEST(DoctrineCitationRoundTrip, ACommittedCitationReplacesTheSelectionInTheTestH
 
     auto pasteboard = makeQtPasteboard();
     auto document = std::make_shared<ScrivelDoctrineDocumentHost>(*setup.automation, [] { return false; });
-    ScrivelDoctrineCitationHost host(document, [] { return false; }, ScrivelDoctrineCitationHost::plainFormatter,
-                                     ScrivelDoctrineCitationHost::pasteboardCopyWriter(*pasteboard));
+    ScrivelDoctrineCitationHost host(
+        document, [] { return false; }, ScrivelDoctrineCitationHost::plainFormatter,
+        ScrivelDoctrineCitationHost::pasteboardCopyWriter(*pasteboard));
 
     const doctrine::CitationPreparationResult prepared = qm::waitFor(host.prepare(roundTripPayload()));
     ASSERT_TRUE(prepared.preparedCitation())
@@ -96,8 +96,9 @@ TEST(DoctrineCitationRoundTrip, ACitationArrivesInWriterAtTheCursorLineByLine) {
         << "Writer's window is not in the client list";
     auto pasteboard = makeQtPasteboard();
     auto document = std::make_shared<ScrivelDoctrineDocumentHost>(*setup.automation, [] { return false; });
-    ScrivelDoctrineCitationHost host(document, [] { return false; }, ScrivelDoctrineCitationHost::plainFormatter,
-                                     ScrivelDoctrineCitationHost::pasteboardCopyWriter(*pasteboard));
+    ScrivelDoctrineCitationHost host(
+        document, [] { return false; }, ScrivelDoctrineCitationHost::plainFormatter,
+        ScrivelDoctrineCitationHost::pasteboardCopyWriter(*pasteboard));
 
     const doctrine::CitationPreparationResult prepared = qm::waitFor(host.prepare(roundTripPayload()));
     ASSERT_TRUE(prepared.preparedCitation())

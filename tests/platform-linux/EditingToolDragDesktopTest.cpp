@@ -35,10 +35,7 @@ struct DragDesk {
         model = std::make_unique<AppModel>(services.completed());
         EditingToolLayout layout;
         // The first folder holds more cards than a short window shows.
-        layout.folders = {{kFirst, QString::fromUtf8("설교 다듬기"), QStringLiteral("folder"),
-                           {L::collapseSpaces, L::trimLines, L::removeAllSpaces, L::joinLines, L::removeBlankLines,
-                            L::bulletList, L::normalizeEllipsis, L::tabsToSpaces},
-                           {AIToolKind::polish, AIToolKind::titles}},
+        layout.folders = {{kFirst, QString::fromUtf8("설교 다듬기"), QStringLiteral("folder"), {L::collapseSpaces, L::trimLines, L::removeAllSpaces, L::joinLines, L::removeBlankLines, L::bulletList, L::normalizeEllipsis, L::tabsToSpaces}, {AIToolKind::polish, AIToolKind::titles}},
                           {kSecond, QString::fromUtf8("번역과 요청"), QStringLiteral("folder"), {}, {AIToolKind::translate}},
                           {kThird, QString::fromUtf8("빈 폴더"), QStringLiteral("folder"), {}, {}}};
         model->setEditingToolLayout(layout);

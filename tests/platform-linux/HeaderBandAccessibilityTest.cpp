@@ -47,7 +47,7 @@ public:
         env.insert("XDG_DATA_HOME", m_home.filePath("data"));
         env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
         env.insert("QUILLMERE_CLOCK_START", clockStart);
-        env.insert("QUILLMERE_SCREENSHOT_SECTION", u(u8"템플릿"));   // opens the window without the guide
+        env.insert("QUILLMERE_SCREENSHOT_SECTION", u(u8"템플릿"));  // opens the window without the guide
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start(QStringLiteral(QM_APP_BINARY), {});
@@ -84,18 +84,15 @@ TEST(HeaderBandAccessibility, SundayAndVerseAreReadOverAtspi) {
         const char* name;
         QString clockStart;
         QByteArray preferences;
-        QString sunday;    // the Sunday element's whole name
-        QString verse;     // the verse element's whole name
-        QString caption;   // the caption's title
+        QString sunday;   // the Sunday element's whole name
+        QString verse;    // the verse element's whole name
+        QString caption;  // the caption's title
     };
     const QByteArray lectionary =
         R"({"isEnabled":true,"displayMode":"importantOnly","usesDefaultImportantList":true,"importantCommemorationIDs":[],)"
         R"("bibleMode":"lectionary","readingKind":"gospel"})";
     const std::vector<Row> rows{
-        {"an ordinary week, the day's verse", QStringLiteral("2026-06-17T10:00:00+09:00"), {},
-         u(u8"다가오는 주일 2026.06.21, 성령강림절 후 제4주, 녹색"),
-         u(u8"말씀 본문: 데살로니가전서 5장 16절 본문 자리\n데살로니가전서 5장 17절 본문 자리\n데살로니가전서 5장 18절 본문 자리"),
-         u(u8"오늘의 말씀")},
+        {"an ordinary week, the day's verse", QStringLiteral("2026-06-17T10:00:00+09:00"), {}, u(u8"다가오는 주일 2026.06.21, 성령강림절 후 제4주, 녹색"), u(u8"말씀 본문: 데살로니가전서 5장 16절 본문 자리\n데살로니가전서 5장 17절 본문 자리\n데살로니가전서 5장 18절 본문 자리"), u(u8"오늘의 말씀")},
         {"Easter week, the gospel of the lectionary", QStringLiteral("2026-04-01T10:00:00+09:00"), lectionary,
          u(u8"다가오는 주일 2026.04.05, 부활주일 · 고난주간, 흰색"), u(u8"말씀 본문: 마태복음 28장 1절 본문 자리"),
          u(u8"성서일과 · 복음서")},
@@ -115,14 +112,18 @@ TEST(HeaderBandAccessibility, SundayAndVerseAreReadOverAtspi) {
         ASSERT_TRUE(pumpUntil([&] {
             atspiApp = atspiCall([pid = app.pid()](const Deadline&) { return atspi::applicationForPid(pid); }).value_or(AtspiElement{});
             return bool(atspiApp);
-        }, 30s)) << "the application did not appear on the accessibility bus";
+        },
+                              30s))
+            << "the application did not appear on the accessibility bus";
 
         // The verse is there once the built-in Bible has loaded.
         QStringList all;
         EXPECT_TRUE(pumpUntil([&] {
             all = names(atspiApp);
             return firstStartingWith(all, u(u8"말씀 본문: ")) == r.verse;
-        }, 60s)) << "verse: " << firstStartingWith(all, u(u8"말씀 본문: ")).toStdString();
+        },
+                              60s))
+            << "verse: " << firstStartingWith(all, u(u8"말씀 본문: ")).toStdString();
         EXPECT_EQ(firstStartingWith(all, u(u8"다가오는 주일 ")), r.sunday);
         EXPECT_TRUE(all.contains(r.caption)) << all.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(all.contains(u(u8"데살로니가전서 5:16-18")) || !r.caption.startsWith(u(u8"오늘")));

@@ -167,8 +167,8 @@ TEST(HostSelectionRoundTrip, AnotherClientTypingDuringTheCopyStopsTheWrite) {
     // Keys pressed now reach the host after anything the write sent it: once the full stop
     // typed at the end shows, a paste would have shown too.
     desktop.keys.typesDuringCopy = false;
-    ASSERT_TRUE(desktop.keys.press(target.pid, 119, 0));   // End
-    ASSERT_TRUE(desktop.keys.press(target.pid, 47, 0));    // .
+    ASSERT_TRUE(desktop.keys.press(target.pid, 119, 0));  // End
+    ASSERT_TRUE(desktop.keys.press(target.pid, 47, 0));   // .
     const QString typed = kDocument + QLatin1Char('.');
     EXPECT_EQ(host.waitForEditorText([&](const QString& t) { return t.endsWith(QLatin1Char('.')); }), typed)
         << "nothing was pasted";

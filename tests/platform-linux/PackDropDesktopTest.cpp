@@ -45,7 +45,8 @@ public:
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         if (XGetWindowProperty(m_display, m_root, atom("_NET_CLIENT_LIST"), 0, 4096, False, XA_WINDOW, &type, &format, &count,
-                               &after, &data) != Success || !data)
+                               &after, &data) != Success ||
+            !data)
             return None;
         Window found = None;
         const auto* windows = reinterpret_cast<const Window*>(data);

@@ -43,7 +43,8 @@ TEST(PlatformStackRoundTrip, StyledPassageArrivesAndTheUsersClipboardComesBack) 
 
     const QString passage = QString::fromUtf8("여호와는 나의 목자시니 내게 부족함이 없으리로다");
     const QByteArray html = QString::fromUtf8("<p style=\"line-height:180%; text-align:center;\"><b>여호와는</b> 나의 "
-                                              "목자시니 내게 부족함이 없으리로다</p>").toUtf8();
+                                              "목자시니 내게 부족함이 없으리로다</p>")
+                                .toUtf8();
     const auto revision = pasteboard->replaceItems({{{pasteboard_types::html, html},
                                                      {pasteboard_types::plainText, passage.toUtf8()}}});
     ASSERT_TRUE(revision);

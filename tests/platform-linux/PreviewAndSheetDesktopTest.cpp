@@ -39,7 +39,7 @@ std::vector<Line> linesOf(const AtspiElement& e) {
                gchar* all = atspi_text_get_text(text, 0, -1, nullptr);
                const QString content = QString::fromUtf8(all ? all : "");
                g_free(all);
-               int offset = 0;   // in characters, as AT-SPI counts them
+               int offset = 0;  // in characters, as AT-SPI counts them
                for (const QString& line : content.split(u'\n')) {
                    const int length = int(line.toUcs4().size());
                    Line l{line, {}};
@@ -83,7 +83,9 @@ TEST(PreviewDesktop, APsalmIsShownWholeAndTheHymnBoxesAreFullHeight) {
             return role == ax::role::TextArea && name.startsWith(QLatin1Char('[')) && name.contains(u(u8"시편 23"));
         });
         return box.has_value();
-    }, 30s)) << app.dump();
+    },
+                          30s))
+        << app.dump();
     std::vector<Line> lines;
     std::optional<QRect> shown;
     // Laid out once the box keeps its size and the column has scrolled to it.
@@ -92,7 +94,9 @@ TEST(PreviewDesktop, APsalmIsShownWholeAndTheHymnBoxesAreFullHeight) {
         lines = linesOf(box->element);
         shown = screenRectOf(box->element);
         return shown && before == shown && lines.size() >= 7 && !lines.back().lastCharacter.isEmpty();
-    }, 20s)) << "lines: " << lines.size();
+    },
+                          20s))
+        << "lines: " << lines.size();
     // The heading and the six verses (the pack's text joins two of them and adds its note).
     ASSERT_GE(lines.size(), 7u);
     for (const Line& line : lines) {
@@ -111,10 +115,11 @@ TEST(PreviewDesktop, APsalmIsShownWholeAndTheHymnBoxesAreFullHeight) {
     std::optional<FoundElement> score;
     pumpUntil([&] {
         score = qm::test::findElement(app.application(), [](const QString& role, const QString& name) {
-            return role != ax::role::StaticText && name == u(u8"찬송가 사진");   // not its caption
+            return role != ax::role::StaticText && name == u(u8"찬송가 사진");  // not its caption
         });
         return score.has_value();
-    }, 10s);
+    },
+              10s);
     ASSERT_TRUE(score) << app.dump();
     const auto lyricsCopy = app.waitFor(ax::role::Button, u(u8"가사 복사"), 10s);
     const auto scoreCopy = app.waitFor(ax::role::Button, u(u8"사진 복사"), 10s);
@@ -158,7 +163,9 @@ TEST(SheetDesktop, TheSettingsHoldTheWindowsShortcuts) {
     ASSERT_TRUE(pumpUntil([&] {
         mainWindow = desktop->activeWindow();
         return mainWindow && desktop->windowPid(*mainWindow) == app.pid();
-    }, 10s)) << "the main window does not have the keyboard";
+    },
+                          10s))
+        << "the main window does not have the keyboard";
 
     ASSERT_TRUE(app.press(u(u8"설정")));
     // Keys go where the window manager gives the keyboard: the sheet showing is not enough.
@@ -166,7 +173,9 @@ TEST(SheetDesktop, TheSettingsHoldTheWindowsShortcuts) {
         const auto active = desktop->activeWindow();
         return windowsOf(app.application()) == 2 && active && *active != *mainWindow &&
                desktop->windowPid(*active) == app.pid();
-    }, 20s)) << "the settings did not take the keyboard";
+    },
+                          20s))
+        << "the settings did not take the keyboard";
     ASSERT_TRUE(keyboard->postKey(kDigitOne, {true, false, false}));
     // Escape after it closes the sheet: once it has, the Ctrl+1 before it was handled too.
     ASSERT_TRUE(keyboard->postKey(kEscapeKey, {}));

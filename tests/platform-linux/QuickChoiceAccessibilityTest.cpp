@@ -88,7 +88,8 @@ std::optional<bool> checkedState(const AtspiElement& app, const QString& name) {
                    return checked;
                }
                return std::nullopt;
-           }, 20s)
+           },
+                     20s)
         .value_or(std::nullopt);
 }
 
@@ -127,11 +128,14 @@ TEST(QuickChoiceAccessibility, SelectionStateIsReadAndPressedOverAtspi) {
     ASSERT_TRUE(pumpUntil([&] {
         if (!insert) insert = findElement(ax, root, ax::role::Button, QString::fromUtf8("LibreOffice Writer에 입력"));
         return insert && ax.boolAttribute(insert, ax::attr::Enabled).optional() == true;
-    }, 60s)) << "the sermon screen did not become ready\n" << dumpButtons(atspiApp);
+    },
+                          60s))
+        << "the sermon screen did not become ready\n"
+        << dumpButtons(atspiApp);
 
     struct Row {
-        QString selected;     // selected on the screen's first showing
-        QString unselected;   // pressed
+        QString selected;    // selected on the screen's first showing
+        QString unselected;  // pressed
     };
     // Categories first: choosing the other testament replaces them.
     const std::vector<Row> rows{
@@ -151,7 +155,9 @@ TEST(QuickChoiceAccessibility, SelectionStateIsReadAndPressedOverAtspi) {
         ASSERT_TRUE(ax.performAction(unselected, ax::action::Press));
         EXPECT_TRUE(pumpUntil([&] {
             return description(ax, unselected) == kSelected && description(ax, selected) == kUnselected;
-        }, 10s)) << "after the press: \"" << description(ax, selected) << "\", \"" << description(ax, unselected) << "\"";
+        },
+                              10s))
+            << "after the press: \"" << description(ax, selected) << "\", \"" << description(ax, unselected) << "\"";
         EXPECT_EQ(checkedState(atspiApp, row.selected), false);
         EXPECT_EQ(checkedState(atspiApp, row.unselected), true);
     }

@@ -191,7 +191,8 @@ private:
         if (t.attribute(QStringLiteral("style:use-window-font-color")) == u"true") look.colour = QStringLiteral("auto");
         if (t.hasAttribute(QStringLiteral("style:text-underline-style"))) {
             const QString style = t.attribute(QStringLiteral("style:text-underline-style"));
-            look.underline = style == u"none" ? 0 : t.attribute(QStringLiteral("style:text-underline-type")) == u"double" ? 2 : 1;
+            look.underline = style == u"none" ? 0 : t.attribute(QStringLiteral("style:text-underline-type")) == u"double" ? 2
+                                                                                                                          : 1;
         }
     }
 
@@ -308,7 +309,8 @@ private:
         }
         if (const XmlNode* u = rPr.child(QStringLiteral("w:u"))) {
             const QString v = u->attribute(QStringLiteral("w:val"));
-            look.underline = v == u"none" ? 0 : v == u"double" ? 2 : 1;
+            look.underline = v == u"none" ? 0 : v == u"double" ? 2
+                                                               : 1;
         }
     }
 

@@ -24,7 +24,7 @@ constexpr int kRounds = 300;
 
 // One element as a screen reader read it.
 struct Read {
-    QString role;   // AT-SPI's role name ("push button", "label", ...)
+    QString role;  // AT-SPI's role name ("push button", "label", ...)
     QString name;
 };
 
@@ -39,7 +39,7 @@ void readShowing(AtspiAccessible* e, int depth, std::vector<Read>& out, const De
     AtspiStateSet* states = atspi_accessible_get_state_set(e);
     const bool showing = states && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
     if (states) g_object_unref(states);
-    if (!showing && depth > 1) return;   // a hidden section or page is not read out
+    if (!showing && depth > 1) return;  // a hidden section or page is not read out
     out.push_back({takeName(atspi_accessible_get_role_name(e, nullptr)), takeName(atspi_accessible_get_name(e, nullptr))});
     const int children = atspi_accessible_get_child_count(e, nullptr);
     for (int i = 0; i < children; ++i) {
@@ -100,7 +100,8 @@ void churn(AppUnderTest& app, const std::function<bool(int)>& change,
         const bool reached = pumpUntil([&] {
             tree = readWholeTree(app.application());
             return !app.running() || tree.empty() || settled(round, tree);
-        }, 30s);
+        },
+                                       30s);
         ASSERT_TRUE(app.running()) << "the application ended while its tree was read";
         ASSERT_FALSE(tree.empty()) << "the application did not answer";
         ASSERT_TRUE(reached) << app.dump();
@@ -126,7 +127,8 @@ TEST(ScreenReaderChurn, BiblePreviewsFoundAndNotFound) {
     app.dismissFirstRunGuide();
     ASSERT_TRUE(app.press(u(u8"예배 준비 도우미"))) << app.dump();
     const auto field = app.waitFor(ax::role::TextField, u(u8"성경구절"), 60s);
-    ASSERT_TRUE(field) << "the sermon screen did not open\n" << app.dump();
+    ASSERT_TRUE(field) << "the sermon screen did not open\n"
+                       << app.dump();
     const auto preview = app.waitFor(ax::role::Button, u(u8"미리보기"), 10s);
     ASSERT_TRUE(preview);
     const QString close = u(u8"미리보기 닫기");
@@ -167,7 +169,8 @@ TEST(ScreenReaderChurn, TemplateCardsFilteredAwayAndBack) {
     app.dismissFirstRunGuide();
     const auto search = app.waitFor(ax::role::TextField, u(u8"모든 폴더의 템플릿 검색"), 60s);
     ASSERT_TRUE(search) << app.dump();
-    ASSERT_TRUE(app.waitFor(ax::role::Button, u(u8"축도 템플릿 관리"), 30s)) << "the library's cards are not shown\n" << app.dump();
+    ASSERT_TRUE(app.waitFor(ax::role::Button, u(u8"축도 템플릿 관리"), 30s)) << "the library's cards are not shown\n"
+                                                                             << app.dump();
     churn(
         app,
         [&](int round) {

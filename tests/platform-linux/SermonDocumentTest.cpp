@@ -23,7 +23,7 @@ SavedDocument sermonFile(const char* name) {
 TEST(SermonDocument, ItsTextAndFontsAreTheSermonsInBothFormats) {
     struct Row {
         const char* file;
-        double asianSize;   // a Word file has one size for both
+        double asianSize;  // a Word file has one size for both
     };
     for (const Row& row : {Row{"sermon.odt", 10.5}, Row{"sermon.docx", 12}}) {
         SCOPED_TRACE(row.file);

@@ -25,7 +25,7 @@ namespace {
 
 const QString kSermonInsertFont = QStringLiteral("Noto Serif CJK KR");
 const QString kReference = QString::fromUtf8("[개역한글 · 요한복음 3장 16절]");
-const QString kVerse = QString::fromUtf8("요한복음 3장 16절 본문 자리");   // the generated built-in text
+const QString kVerse = QString::fromUtf8("요한복음 3장 16절 본문 자리");  // the generated built-in text
 const QString kSent = QString::fromUtf8(
     "선택한 성경구절을 개역한글 역본으로 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
 
@@ -38,8 +38,8 @@ TEST(SermonInsertRoundTrip, BibleVerseInDefaultStyleArrivesInTheTestHost) {
     if (const QString reason = desktopUnavailableReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
     struct Row {
         BibleBodyLayout layout;
-        QString previewed;   // the model's preview
-        QString inserted;    // the editor's text afterwards
+        QString previewed;  // the model's preview
+        QString inserted;   // the editor's text afterwards
         bool carriesFont;
     };
     const std::vector<Row> rows{
@@ -110,7 +110,8 @@ TEST(SermonInsertRoundTrip, BibleVerseInDefaultStyleArrivesInTheTestHost) {
             ASSERT_TRUE(block.begin() != block.end()) << html->toStdString();
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 EXPECT_EQ(it.fragment().charFormat().fontFamilies().toStringList().value(0), kSermonInsertFont)
-                    << it.fragment().text().toStdString() << "\n" << html->toStdString();
+                    << it.fragment().text().toStdString() << "\n"
+                    << html->toStdString();
         }
     }
 }

@@ -20,22 +20,22 @@ inline const QString kFont = QStringLiteral("Noto Serif CJK KR");
 
 // The built-in data's texts (tools/sermon_data_gen.py), as the application lays them out.
 inline const QStringList kPassage{QString::fromUtf8("[개역한글 · 요한복음 3장 16절]"),
-                           QString::fromUtf8("16.\t요한복음 3장 16절 본문 자리")};
+                                  QString::fromUtf8("16.\t요한복음 3장 16절 본문 자리")};
 inline const QStringList kReading{
-    QString::fromUtf8("[교독문 1번] 교독문 1번 제목 자리"),   QString::fromUtf8("● 교독문 1번 1행 본문 자리"),
-    QString::fromUtf8("○ 교독문 1번 2행 본문 자리"),           QString::fromUtf8("● 교독문 1번 3행 본문 자리"),
-    QString::fromUtf8("○ 교독문 1번 4행 본문 자리"),           QString::fromUtf8("● 교독문 1번 5행 본문 자리"),
-    QString::fromUtf8("○ 교독문 1번 6행 본문 자리"),           QString::fromUtf8("◑ 교독문 1번 함께 읽는 본문 자리")};
+    QString::fromUtf8("[교독문 1번] 교독문 1번 제목 자리"), QString::fromUtf8("● 교독문 1번 1행 본문 자리"),
+    QString::fromUtf8("○ 교독문 1번 2행 본문 자리"), QString::fromUtf8("● 교독문 1번 3행 본문 자리"),
+    QString::fromUtf8("○ 교독문 1번 4행 본문 자리"), QString::fromUtf8("● 교독문 1번 5행 본문 자리"),
+    QString::fromUtf8("○ 교독문 1번 6행 본문 자리"), QString::fromUtf8("◑ 교독문 1번 함께 읽는 본문 자리")};
 inline const QStringList kHymn{QString::fromUtf8("[찬송가 1장] <찬송가 1장 제목 자리>"),
-                        QString::fromUtf8("1장 1절 1행 가사 자리"),
-                        QString::fromUtf8("1장 1절 2행 가사 자리"),
-                        QString::fromUtf8("1장 1절 3행 가사 자리"),
-                        QString::fromUtf8("1장 1절 4행 가사 자리"),
-                        QString(),
-                        QString::fromUtf8("1장 2절 1행 가사 자리"),
-                        QString::fromUtf8("1장 2절 2행 가사 자리"),
-                        QString::fromUtf8("1장 2절 3행 가사 자리"),
-                        QString::fromUtf8("1장 2절 4행 가사 자리")};
+                               QString::fromUtf8("1장 1절 1행 가사 자리"),
+                               QString::fromUtf8("1장 1절 2행 가사 자리"),
+                               QString::fromUtf8("1장 1절 3행 가사 자리"),
+                               QString::fromUtf8("1장 1절 4행 가사 자리"),
+                               QString(),
+                               QString::fromUtf8("1장 2절 1행 가사 자리"),
+                               QString::fromUtf8("1장 2절 2행 가사 자리"),
+                               QString::fromUtf8("1장 2절 3행 가사 자리"),
+                               QString::fromUtf8("1장 2절 4행 가사 자리")};
 
 inline const QString kBibleSent = QString::fromUtf8(
     "선택한 성경구절을 개역한글 역본으로 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
@@ -69,11 +69,9 @@ struct InWriter {
 inline std::vector<Material> materials(const QString& host) {
     const QString insertButton = QString::fromUtf8("%1에 입력").arg(host);
     return {
-        {QString::fromUtf8("성경구절"), QString::fromUtf8("성경구절"), QString::fromUtf8("요 3:16"), {insertButton}, kBibleSent,
-         kPassage},
+        {QString::fromUtf8("성경구절"), QString::fromUtf8("성경구절"), QString::fromUtf8("요 3:16"), {insertButton}, kBibleSent, kPassage},
         {QString::fromUtf8("교독문"), QString::fromUtf8("교독문"), QStringLiteral("1"), {insertButton}, kReadingSent, kReading},
-        {QString::fromUtf8("찬송가"), QString::fromUtf8("찬송가"), QStringLiteral("1"),
-         {QString::fromUtf8("검색"), QString::fromUtf8("가사 입력")}, kHymnSent, kHymn},
+        {QString::fromUtf8("찬송가"), QString::fromUtf8("찬송가"), QStringLiteral("1"), {QString::fromUtf8("검색"), QString::fromUtf8("가사 입력")}, kHymnSent, kHymn},
     };
 }
 
@@ -92,7 +90,8 @@ inline std::string describe(const std::vector<WriterParagraph>& paragraphs) {
 // Opens the sermon screen the way a user does, from the first-run guide on.
 inline void openSermonScreen(AppUnderTest& app) {
     app.dismissFirstRunGuide();
-    ASSERT_TRUE(app.press(QString::fromUtf8("예배 준비 도우미"))) << "no section button for the sermon screen\n" << app.dump();
+    ASSERT_TRUE(app.press(QString::fromUtf8("예배 준비 도우미"))) << "no section button for the sermon screen\n"
+                                                                  << app.dump();
     ASSERT_TRUE(app.waitFor(ax::role::TextField, QString::fromUtf8("성경구절"), 60s)) << "the sermon screen did not open";
 }
 
@@ -114,9 +113,12 @@ inline void insert(AppUnderTest& app, const Material& m) {
     for (qsizetype i = 0; i < m.buttons.size(); ++i) {
         const QString button = m.button(i);
         // Each press ends in a status line of its own; the next one waits for it.
-        if (before) { ASSERT_TRUE(app.waitForStatus([&](const QString& s) { return s != before; }, 30s) != before); }
+        if (before) {
+            ASSERT_TRUE(app.waitForStatus([&](const QString& s) { return s != before; }, 30s) != before);
+        }
         before = app.statusLine();
-        ASSERT_TRUE(app.press(button)) << button.toStdString() << "\n" << app.dump();
+        ASSERT_TRUE(app.press(button)) << button.toStdString() << "\n"
+                                       << app.dump();
     }
     // Another new sentence in its place is the failure's message.
     const auto status = app.waitForStatus(

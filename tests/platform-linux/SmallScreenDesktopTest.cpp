@@ -19,8 +19,8 @@ namespace {
 struct Placed {
     QString role, name;
     QRect rect;
-    int parent = -1;     // index of its parent in the list, or none
-    bool pane = false;   // it scrolls: it has a scroll bar of its own
+    int parent = -1;    // index of its parent in the list, or none
+    bool pane = false;  // it scrolls: it has a scroll bar of its own
 };
 
 QString ownedString(gchar* s) {
@@ -34,7 +34,7 @@ void placeAll(AtspiAccessible* e, int parent, int depth, std::vector<Placed>& ou
     AtspiStateSet* states = atspi_accessible_get_state_set(e);
     const bool showing = states && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
     if (states) g_object_unref(states);
-    if (!showing && depth > 0) return;   // hidden pages and closed boxes
+    if (!showing && depth > 0) return;  // hidden pages and closed boxes
     Placed p;
     p.role = ownedString(atspi_accessible_get_role_name(e, nullptr));
     p.name = ownedString(atspi_accessible_get_name(e, nullptr));
@@ -95,9 +95,9 @@ std::vector<Placed> placedIn(const AtspiElement& app, int index) {
 
 bool isScreenControl(const QString& role) {
     static const QStringList roles{QStringLiteral("push button"), QStringLiteral("toggle button"), QStringLiteral("check box"),
-                                   QStringLiteral("radio button"), QStringLiteral("combo box"),   QStringLiteral("page tab"),
-                                   QStringLiteral("push button menu"), QStringLiteral("link"),   QStringLiteral("text"),
-                                   QStringLiteral("entry"),        QStringLiteral("slider"),      QStringLiteral("spin button")};
+                                   QStringLiteral("radio button"), QStringLiteral("combo box"), QStringLiteral("page tab"),
+                                   QStringLiteral("push button menu"), QStringLiteral("link"), QStringLiteral("text"),
+                                   QStringLiteral("entry"), QStringLiteral("slider"), QStringLiteral("spin button")};
     return roles.contains(role);
 }
 
@@ -205,7 +205,8 @@ TEST(SmallScreen, TheWindowTheGuideAndEveryControlOfEverySectionLieOnScreen) {
             const bool same = off == last;
             last = off;
             return same;
-        }, 10s);
+        },
+                  10s);
         EXPECT_TRUE(off.isEmpty()) << "off the screen:\n  " << off.join(QStringLiteral("\n  ")).toStdString();
         screenshot(screen.shot(u(section)));
     }

@@ -73,8 +73,9 @@ TEST(TemplateRoundTrip, ABoldWordSavedAsATemplateIsPastedAtTheEndWithItsWeight) 
     // The cursor to the end of the document, as a click there would put it.
     const AtspiElement editor = host.editor();
     ASSERT_EQ(atspiCall([editor, end = before.size()](const Deadline&) {
-        return atspi::setSelectedRange(editor, atspi::Utf16Range{int(end), 0});
-    }), std::optional<bool>(true));
+                  return atspi::setSelectedRange(editor, atspi::Utf16Range{int(end), 0});
+              }),
+              std::optional<bool>(true));
     waitFor(model.templates().pasteTemplateContent(saved));
     EXPECT_EQ(model.status(), QString::fromUtf8("주보 · 문서에서 삽입 결과를 확인해 주세요.")) << model.status().toStdString();
     EXPECT_FALSE(model.isBusy());
@@ -88,8 +89,7 @@ TEST(TemplateRoundTrip, ABoldWordSavedAsATemplateIsPastedAtTheEndWithItsWeight) 
     EXPECT_TRUE(model.services().libraryUsageStore->recentTemplateIDs().isEmpty());
 
     // A text-only template is set through accessibility and confirmed: the most recent one.
-    const SavedTemplate amen{QUuid(QStringLiteral("4F2C0C2E-0000-4000-8000-0000000000AA")), QString::fromUtf8("아멘"),
-                             QString::fromUtf8("아멘"), QString::fromUtf8(" 아멘"), {}, {}};
+    const SavedTemplate amen{QUuid(QStringLiteral("4F2C0C2E-0000-4000-8000-0000000000AA")), QString::fromUtf8("아멘"), QString::fromUtf8("아멘"), QString::fromUtf8(" 아멘"), {}, {}};
     waitFor(model.templates().pasteTemplateContent(amen));
     EXPECT_EQ(model.status(), QString::fromUtf8("아멘 · 접근성 API로 현재 선택 영역에 적용하고 결과를 확인했습니다."))
         << model.status().toStdString();

@@ -56,8 +56,9 @@ TEST(TemplateScreenDesktop, ABoldWordIsSavedAndPastedBackFromItsCard) {
     // The user clicks at the end of the document, then on the card.
     const AtspiElement editor = host.editor();
     ASSERT_EQ(atspiCall([editor, end = before.size()](const Deadline&) {
-        return atspi::setSelectedRange(editor, atspi::Utf16Range{int(end), 0});
-    }), std::optional<bool>(true));
+                  return atspi::setSelectedRange(editor, atspi::Utf16Range{int(end), 0});
+              }),
+              std::optional<bool>(true));
     X11RunningApps desktop;
     ASSERT_TRUE(pumpUntil([&] { return desktop.activate(app.pid()) && desktop.frontmostPid() == app.pid(); }, 20s));
     screenshot(QStringLiteral("templates-card"));

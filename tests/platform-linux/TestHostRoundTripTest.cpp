@@ -211,11 +211,10 @@ TEST_F(TestHostDesktop, SelectionsAroundCharactersOutsideTheBmpReadAsUtf16) {
         bool accepted;
     };
     const Row rows[] = {
-        {{0, 1}, true}, {{3, 2}, true}, {{5, 2}, true}, {{0, 7}, true}, {{4, 0}, true},
-        {{2, 1}, false},  // starts inside 😀
-        {{0, 2}, false},  // ends inside 😀
-        {{6, 1}, false},  // starts inside 🙏
-        {{5, 3}, false},  // past the end
+        {{0, 1}, true}, {{3, 2}, true}, {{5, 2}, true}, {{0, 7}, true}, {{4, 0}, true}, {{2, 1}, false},  // starts inside 😀
+        {{0, 2}, false},                                                                                  // ends inside 😀
+        {{6, 1}, false},                                                                                  // starts inside 🙏
+        {{5, 3}, false},                                                                                  // past the end
     };
     atspi::Utf16Range expected{1, 2};
     for (const Row& row : rows) {
@@ -254,7 +253,9 @@ TEST_F(TestHostDesktop, WindowManagerListsAndActivatesHostWindows) {
         AtspiElement app = host->application();
         EXPECT_TRUE(pumpUntil([&] {
             return bool(atspiCall([app](const Deadline&) { return atspi::activeWindow(app); }).value_or(AtspiElement{}));
-        }, 10s)) << "AT-SPI does not report the activated window as active";
+        },
+                              10s))
+            << "AT-SPI does not report the activated window as active";
     }
 }
 

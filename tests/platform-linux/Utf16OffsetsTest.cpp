@@ -11,7 +11,7 @@ struct Row {
     int codePoints;
     std::optional<int> utf16;
 };
-}
+}  // namespace
 
 TEST(Utf16Offsets, CodePointsToUtf16) {
     const Row rows[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 6}, {5, std::nullopt}, {-1, std::nullopt}};

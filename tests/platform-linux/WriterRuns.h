@@ -34,7 +34,7 @@ inline QMap<QString, QString> keptAttributes(const QMap<QString, QString>& all) 
 
 // keptAttributes of every character of one paragraph; none when one could not be read.
 inline std::optional<std::vector<QMap<QString, QString>>> characterAttributes(const WriterUnderTest& writer,
-                                                                            size_t paragraph, int length) {
+                                                                              size_t paragraph, int length) {
     std::vector<QMap<QString, QString>> out;
     for (int i = 0; i < length; ++i) {
         const auto a = writer.attributesAt(paragraph, i);

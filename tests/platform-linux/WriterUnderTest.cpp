@@ -94,9 +94,9 @@ void WriterUnderTest::launch(QProcess& process, const QStringList& extra) {
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral("soffice"),
-                    QStringList{"--writer", "--norestore", "--nologo", "--nofirststartwizard",
-                                "-env:UserInstallation=" + QUrl::fromLocalFile(m_profile.path()).toString()} +
-                        extra);
+                  QStringList{"--writer", "--norestore", "--nologo", "--nofirststartwizard",
+                              "-env:UserInstallation=" + QUrl::fromLocalFile(m_profile.path()).toString()} +
+                      extra);
 }
 
 std::optional<QString> WriterUnderTest::start() {
@@ -261,7 +261,8 @@ bool WriterUnderTest::writeDocument(const QString& path, const QStringList& para
         const bool row = p.startsWith(u'|') && p.endsWith(u'|') && p.size() > 1;
         if (row != inTable) {
             body += row ? QStringLiteral("<table:table table:name=\"T\"><table:table-column "
-                                         "table:number-columns-repeated=\"%1\"/>\n").arg(p.count(u'|') - 1)
+                                         "table:number-columns-repeated=\"%1\"/>\n")
+                              .arg(p.count(u'|') - 1)
                         : QStringLiteral("</table:table>\n");
             inTable = row;
         }
@@ -278,16 +279,17 @@ bool WriterUnderTest::writeDocument(const QString& path, const QStringList& para
     }
     if (inTable) body += QStringLiteral("</table:table>\n");
     const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\" "
-        "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
-        "<office:automatic-styles><style:style style:name=\"B\" style:family=\"text\">"
-        "<style:text-properties fo:font-weight=\"bold\"/></style:style></office:automatic-styles>\n"
-        "<office:body><office:text>\n%1</office:text></office:body></office:document>\n").arg(body);
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                            "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                            "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                            "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\" "
+                            "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
+                            "<office:automatic-styles><style:style style:name=\"B\" style:family=\"text\">"
+                            "<style:text-properties fo:font-weight=\"bold\"/></style:style></office:automatic-styles>\n"
+                            "<office:body><office:text>\n%1</office:text></office:body></office:document>\n")
+                            .arg(body);
     QFile out(path);
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(xml.toUtf8()) > 0 && out.flush();
 }
@@ -380,7 +382,7 @@ bool WriterUnderTest::type(const QString& text) {
         bool ok = false;
         if (c == u'\n') ok = keyboard->postKey(XK_Return, {});
         else if (u >= 'A' && u <= 'Z') ok = keyboard->postKey(XK_a + (u - 'A'), {false, true, false});
-        else if (u >= 0x20 && u < 0x7f) ok = keyboard->postKey(u, {});   // Latin-1 keysyms equal the code
+        else if (u >= 0x20 && u < 0x7f) ok = keyboard->postKey(u, {});  // Latin-1 keysyms equal the code
         if (!ok) return false;
     }
     return true;

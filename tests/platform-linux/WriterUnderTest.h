@@ -13,7 +13,7 @@ namespace qm::test {
 
 struct WriterParagraph {
     QString text;
-    QMap<QString, QString> attributes;   // at the paragraph's first character ("family-name", "size", "line-height", …)
+    QMap<QString, QString> attributes;  // at the paragraph's first character ("family-name", "size", "line-height", …)
 };
 
 class WriterUnderTest {

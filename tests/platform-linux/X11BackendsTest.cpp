@@ -100,7 +100,9 @@ TEST_F(X11BackendsTest, KeyEventsPasteCopyAndEditInTheActiveHostOnly) {
     expected[size_t(InputEventType::FlagsChanged)] += 2;
     EXPECT_TRUE(pumpUntil([&] {
         return keys.inputCounters()[size_t(InputEventType::FlagsChanged)] >= expected[size_t(InputEventType::FlagsChanged)];
-    }, 5s)) << "another client's Shift";
+    },
+                          5s))
+        << "another client's Shift";
     EXPECT_EQ(keys.inputCounters(), expected) << "the program's own keys are not counted";
 }
 
@@ -125,8 +127,8 @@ TEST_F(X11BackendsTest, AKeyIsReleasedAfterAnotherWindowCameInFront) {
 }
 
 TEST(XTestKeyEventsMap, HostKeyCodesMapToKeysyms) {
-    EXPECT_EQ(XTestKeyEvents::keysymFor(key_codes::c), 0x63u);          // XK_c
-    EXPECT_EQ(XTestKeyEvents::keysymFor(key_codes::v), 0x76u);          // XK_v
+    EXPECT_EQ(XTestKeyEvents::keysymFor(key_codes::c), 0x63u);            // XK_c
+    EXPECT_EQ(XTestKeyEvents::keysymFor(key_codes::v), 0x76u);            // XK_v
     EXPECT_EQ(XTestKeyEvents::keysymFor(key_codes::deleteKey), 0xff08u);  // XK_BackSpace
     EXPECT_EQ(XTestKeyEvents::keysymFor(key_codes::leftArrow), 0xff51u);  // XK_Left
     EXPECT_EQ(XTestKeyEvents::keysymFor(10), std::nullopt);

@@ -67,7 +67,7 @@ TEST(AppRuntime, NormalRunUsesStandardDomainAndSupportFolder) {
     AppRuntime runtime({"quillmere"}, world.env());
     EXPECT_EQ(runtime.defaults().domainName(), QStringLiteral(QM_BUNDLE_ID));
     EXPECT_EQ(runtime.supportDirectory(), world.data() + "/Quillmere");
-    EXPECT_FALSE(QFileInfo::exists(runtime.supportDirectory()));   // only named, never created here
+    EXPECT_FALSE(QFileInfo::exists(runtime.supportDirectory()));  // only named, never created here
     runtime.defaults().set("k", PlistValue(1));
     EXPECT_TRUE(QFileInfo::exists(world.standardDomainFile()));
 }
@@ -158,7 +158,7 @@ TEST(AppRuntime, NormalRunCleanDeletesNothing) {
 TEST(AppRuntime, SharedInstanceIsMadeOnceFromTheProcessArguments) {
     AppRuntime& first = AppRuntime::shared();
     EXPECT_EQ(&first, &AppRuntime::shared());
-    EXPECT_FALSE(first.isPreview());   // the test program is not started with --preview
+    EXPECT_FALSE(first.isPreview());  // the test program is not started with --preview
     EXPECT_EQ(first.supportDirectory(), qEnvironmentVariable("XDG_DATA_HOME") + "/Quillmere");
 }
 

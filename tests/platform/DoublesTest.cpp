@@ -34,7 +34,11 @@ TEST(FakeRunningApps, ActivationBecomesFrontmostAfterScriptedChecks) {
 }
 
 TEST(FakeRunningApps, RefusedOrNeverCompletingActivation) {
-    struct Row { bool accept; int takes; std::optional<int64_t> frontAfter; };
+    struct Row {
+        bool accept;
+        int takes;
+        std::optional<int64_t> frontAfter;
+    };
     for (const Row& row : {Row{false, 0, 1}, Row{true, -1, 1}, Row{true, 0, 7}}) {
         FakeRunningApps desktop;
         desktop.frontmost = 1;
@@ -59,7 +63,7 @@ TEST(FakeKeyEvents, PressRecordsDownThenUpWithTheSameFlags) {
 TEST(FakeKeyEvents, HeldKeysAndUserInputAreVisible) {
     FakeKeyEvents keys;
     EXPECT_FALSE(keys.anyKeyDown());
-    keys.keysDown = {56};   // a shift key held
+    keys.keysDown = {56};  // a shift key held
     EXPECT_TRUE(keys.anyKeyDown());
     keys.keysDown = {200};  // outside 0 ... 127 is not checked
     EXPECT_FALSE(keys.anyKeyDown());

@@ -21,7 +21,10 @@ const PasteboardItem kStyled = {
 }  // namespace
 
 TEST(PasteboardMime, TypeMapRows) {
-    struct Row { const char* type; QStringList mimes; };
+    struct Row {
+        const char* type;
+        QStringList mimes;
+    };
     const std::vector<Row> rows = {
         {"public.rtf", {"text/rtf"}},
         {"public.html", {"text/html"}},
@@ -29,7 +32,7 @@ TEST(PasteboardMime, TypeMapRows) {
         {"public.tiff", {"image/tiff"}},
         {"public.jpeg", {"image/jpeg"}},
         {"public.png", {"image/png"}},
-        {"com.example.host.xhtml", {"com.example.host.xhtml"}},   // unmapped types pass through
+        {"com.example.host.xhtml", {"com.example.host.xhtml"}},  // unmapped types pass through
     };
     for (const auto& row : rows) {
         EXPECT_EQ(pasteboard_mime::mimeTypesFor(row.type), row.mimes) << row.type;
@@ -103,7 +106,7 @@ TEST(QtPasteboard, OutsideChangeMovesTheCount) {
     ASSERT_TRUE(revision);
     auto* foreign = new QMimeData;
     foreign->setText("theirs");
-    QGuiApplication::clipboard()->setMimeData(foreign);   // as if another application copied
+    QGuiApplication::clipboard()->setMimeData(foreign);  // as if another application copied
     EXPECT_GT(board->changeCount(), *revision);
     EXPECT_EQ(board->string(), QStringLiteral("theirs"));
 }
@@ -114,9 +117,9 @@ TEST(QtPasteboard, ANoticeWhileOurWriteIsThereKeepsItOurs) {
     auto board = makeQtPasteboard();
     const auto revision = board->replaceItems({{{pt::plainText, QByteArray("ours")}}});
     ASSERT_TRUE(revision);
-    Q_EMIT QGuiApplication::clipboard()->dataChanged();   // as the X server's late owner notice
+    Q_EMIT QGuiApplication::clipboard()->dataChanged();  // as the X server's late owner notice
     EXPECT_EQ(board->changeCount(), *revision);
-    QGuiApplication::clipboard()->setText(QStringLiteral("theirs"));   // then a real change
+    QGuiApplication::clipboard()->setText(QStringLiteral("theirs"));  // then a real change
     Q_EMIT QGuiApplication::clipboard()->dataChanged();
     EXPECT_GT(board->changeCount(), *revision);
 }

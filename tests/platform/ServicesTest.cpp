@@ -22,7 +22,11 @@ TEST(ResourceBundle, FindsResourcesAndRefusesToLeaveTheRoot) {
     EXPECT_EQ(bundle.identity(), "test");
     EXPECT_FALSE(bundle.isMain());
 
-    struct Row { const char* name; const char* folder; bool found; };
+    struct Row {
+        const char* name;
+        const char* folder;
+        bool found;
+    };
     const Row rows[] = {
         {"BibleContentQuality.json", "", true},
         {"001.png", "Hymns/Images", true},
@@ -53,7 +57,7 @@ TEST(BuildInfo, ComesFromTheBuildConfiguration) {
     EXPECT_EQ(BuildInfo::bundleIdentifier(), QStringLiteral(QM_BUNDLE_ID));
     EXPECT_FALSE(BuildInfo::version().isEmpty());
     EXPECT_FALSE(BuildInfo::buildNumber().isEmpty());
-    EXPECT_FALSE(BuildInfo::version().contains('@'));   // the template was filled in
+    EXPECT_FALSE(BuildInfo::version().contains('@'));  // the template was filled in
 }
 
 TEST(FontCatalog, SystemCatalogSeesInstalledKoreanFonts) {
@@ -71,8 +75,13 @@ TEST(FontCatalog, SystemCatalogSeesInstalledKoreanFonts) {
 TEST(FontCatalog, OneFamilyIsFoundWithoutListingThemAll) {
     const QStringList all = QFontDatabase::families();
     const std::pair<const char*, bool> rows[] = {
-        {"Noto Sans CJK KR", true}, {"NanumBarunGothic", true}, {"NanumGothic", true},
-        {"noto sans cjk kr", false}, {"Noto Sans CJK", false}, {"Quillmere No Such Family", false}, {"", false},
+        {"Noto Sans CJK KR", true},
+        {"NanumBarunGothic", true},
+        {"NanumGothic", true},
+        {"noto sans cjk kr", false},
+        {"Noto Sans CJK", false},
+        {"Quillmere No Such Family", false},
+        {"", false},
     };
     for (const auto& [name, installed] : rows) {
         SCOPED_TRACE(name);

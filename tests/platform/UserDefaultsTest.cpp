@@ -88,7 +88,7 @@ TEST_F(FileUserDefaultsTest, EverySetSignalsAndWritesThroughEvenWhenUnchanged) {
     auto d = openFileUserDefaults("kr.test.app", folder());
     KeySpy spy(d.get());
     d->set("size", PlistValue(17));
-    QFile::remove(file("kr.test.app"));   // the unchanged set must write the file again
+    QFile::remove(file("kr.test.app"));  // the unchanged set must write the file again
     d->set("size", PlistValue(17));
     EXPECT_EQ(spy.keys, (QStringList{"size", "size"}));
     EXPECT_TRUE(QFileInfo::exists(file("kr.test.app")));
@@ -127,7 +127,7 @@ TEST_F(FileUserDefaultsTest, UnchangedSetSignalsWithoutRewritingTheFileItLastWro
 }
 
 TEST_F(FileUserDefaultsTest, UnchangedSetAfterAFailedWriteWritesAgain) {
-    QFile blocker(folder());   // a file where the folder should be: every write fails
+    QFile blocker(folder());  // a file where the folder should be: every write fails
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     auto d = openFileUserDefaults("kr.test.app", folder());
@@ -211,7 +211,7 @@ TEST_F(FileUserDefaultsTest, UnreadableFileIsKeptAsideNotOverwritten) {
 }
 
 TEST_F(FileUserDefaultsTest, FailedWriteKeepsTheValueAndFlushWritesItLater) {
-    QFile blocker(folder());   // a file where the folder should be: every write fails
+    QFile blocker(folder());  // a file where the folder should be: every write fails
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     auto d = openFileUserDefaults("kr.test.app", folder());
@@ -219,7 +219,7 @@ TEST_F(FileUserDefaultsTest, FailedWriteKeepsTheValueAndFlushWritesItLater) {
     int reported = 0;
     QObject::connect(d.get(), &UserDefaults::problemReported, [&] { ++reported; });
     d->set("k", PlistValue("v"));
-    d->set("k2", PlistValue("w"));   // the same failure is said once
+    d->set("k2", PlistValue("w"));  // the same failure is said once
     EXPECT_EQ(d->stringValue("k"), QString("v"));
     EXPECT_EQ(spy.keys, (QStringList{"k", "k2"}));
     EXPECT_EQ(reported, 1);
@@ -240,7 +240,7 @@ TEST_F(FileUserDefaultsTest, UnsavedChangesAreKnownUntilAWriteTakesThem) {
     d->set("kept", PlistValue("저장됨"));
     EXPECT_TRUE(d->unsaved().keys.isEmpty());
     ASSERT_TRUE(QDir(folder()).removeRecursively());
-    QFile blocker(folder());   // a file where the folder should be: every write fails
+    QFile blocker(folder());  // a file where the folder should be: every write fails
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     d->set("sermonDefaultFontSize", PlistValue(14.0));
@@ -350,7 +350,7 @@ TEST(UserDefaultsTypedReads, NeverConvertBetweenTypes) {
     d->set("mixed", PlistValue::array({PlistValue("a"), PlistValue(1)}));
 
     EXPECT_EQ(d->integerValue("int"), 3);
-    EXPECT_EQ(d->realValue("int"), 3.0);          // an integer is a number
+    EXPECT_EQ(d->realValue("int"), 3.0);  // an integer is a number
     EXPECT_EQ(d->realValue("real"), 1.5);
     EXPECT_EQ(d->integerValue("real"), std::nullopt);
     EXPECT_EQ(d->integerValue("str"), std::nullopt);
@@ -388,12 +388,15 @@ TEST_F(FileUserDefaultsTest, TemporariesOfInterruptedSavesAreRemovedAtTheNextSta
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<plist>cut short");
     }
-    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};  // 2025-01-01
     for (const QString& path : {old1, old2, otherDomain})
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, 0), 0);
     // A link named like a temporary is never followed or removed.
     const QString target = dir.path() + "/elsewhere";
-    { QFile f(target); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     const QString link = folder() + "/.kr.test.app.plist.tmp-l1n2k3";
     ASSERT_TRUE(QFile::link(target, link));
 

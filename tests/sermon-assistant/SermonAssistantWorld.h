@@ -33,7 +33,7 @@ public:
     };
     struct Outcome {
         ScrivelWriteResult result{ScrivelWriteState::sentUnconfirmed, QStringLiteral("문서에서 삽입 결과를 확인해 주세요."), std::nullopt};
-        std::optional<QString> throwText;   // thrown as an error with this text instead
+        std::optional<QString> throwText;  // thrown as an error with this text instead
     };
     std::vector<StyledCall> styledCalls;
     std::vector<QString> imageCalls;
@@ -118,11 +118,9 @@ struct SermonAssistantWorld {
                     dir.path() + "/SermonData/BibleHebrew.json");
         QJsonArray hymns, readings;
         for (int n : {8, 9, 10})
-            hymns.append(QJsonObject{{"number", n}, {"title", QStringLiteral("찬송 %1").arg(n)},
-                                     {"lyrics", QStringLiteral("%1장 가사").arg(n)}});
+            hymns.append(QJsonObject{{"number", n}, {"title", QStringLiteral("찬송 %1").arg(n)}, {"lyrics", QStringLiteral("%1장 가사").arg(n)}});
         for (int n : {1, 12})
-            readings.append(QJsonObject{{"number", n}, {"title", QStringLiteral("교독 %1").arg(n)},
-                                        {"lines", QJsonArray{QJsonObject{{"kind", "leader"}, {"text", "인도"}}}}});
+            readings.append(QJsonObject{{"number", n}, {"title", QStringLiteral("교독 %1").arg(n)}, {"lines", QJsonArray{QJsonObject{{"kind", "leader"}, {"text", "인도"}}}}});
         put("SermonData/Hymns.json", QJsonDocument(QJsonObject{{"version", 1}, {"hymns", hymns}}).toJson());
         put("SermonData/ResponsiveReadings.json",
             QJsonDocument(QJsonObject{{"version", 1}, {"readings", readings}}).toJson());

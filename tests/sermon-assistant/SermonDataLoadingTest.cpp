@@ -31,7 +31,13 @@ TEST(SermonDataLoading, ASuccessfulLoadFillsThePickerAndLeavesTheStatus) {
 }
 
 TEST(SermonDataLoading, FailuresAndMissingResourcesReachTheStatusUnlessBusyOrRecovering) {
-    struct Row { bool service; BibleTranslation header; bool busy; bool recovery; QString status; };
+    struct Row {
+        bool service;
+        BibleTranslation header;
+        bool busy;
+        bool recovery;
+        QString status;
+    };
     const Row rows[] = {
         {false, BibleTranslation::revisedKoreanClassic, false, false,
          "설교 자료를 준비하지 못했습니다: 설교 자료 서비스를 만들지 못했습니다."},
@@ -124,12 +130,12 @@ TEST(SermonDataLoading, ATranslationChangedDuringTheLoadStartsItOver) {
     w.model.vantorPack = true;
     Task<void> load = w.actions->beginInitialSermonDataLoad();
     const QUuid firstID = *w.model.m_sermonInitialLoadRenderRequest;
-    w.model.m_bibleTranslation = BibleTranslation::hebrew;   // changed without a new begin
+    w.model.m_bibleTranslation = BibleTranslation::hebrew;  // changed without a new begin
     waitFor(std::move(load));
     EXPECT_NE(*w.model.m_sermonInitialLoadRenderRequest, firstID);
     EXPECT_EQ(w.model.m_sermonLoadingState, SermonLoadingState::ready());
     EXPECT_TRUE(w.actions->isSermonMaterialReady(SermonMaterialKind::bible));
-    EXPECT_GT(w.model.m_bibleQuickBooks.size(), 3u);   // the Hebrew file's books
+    EXPECT_GT(w.model.m_bibleQuickBooks.size(), 3u);  // the Hebrew file's books
     EXPECT_EQ(w.model.headerRefreshes, 1);
 }
 

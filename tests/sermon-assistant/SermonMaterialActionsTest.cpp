@@ -16,7 +16,12 @@ const QString kBlocked = QStringLiteral(
 TEST(SermonMaterialActions, PreviewStatusesForEachKindAndInput) {
     SermonAssistantWorld w;
     w.load();
-    struct Row { SermonMaterialKind kind; QString input; QString status; bool shown; };
+    struct Row {
+        SermonMaterialKind kind;
+        QString input;
+        QString status;
+        bool shown;
+    };
     const Row rows[] = {
         {SermonMaterialKind::bible, "요 3:16", "개역한글 성경구절 자료를 찾았습니다.", true},
         {SermonMaterialKind::bible, "  \n \n", "성경구절을 입력하세요.", false},
@@ -113,7 +118,10 @@ TEST(SermonMaterialActions, UnknownFailuresReadAsOneSentence) {
 }
 
 TEST(SermonMaterialActions, InsertionStatusFollowsTheHostResult) {
-    struct Row { qm::test::ScriptedHost::Outcome outcome; QString status; };
+    struct Row {
+        qm::test::ScriptedHost::Outcome outcome;
+        QString status;
+    };
     const QString request = "선택한 성경구절을 개역한글 역본으로 기본서식으로 입력을 요청했습니다.";
     const Row rows[] = {
         {{}, request + " " + kHostMessage},
@@ -134,14 +142,18 @@ TEST(SermonMaterialActions, InsertionStatusFollowsTheHostResult) {
         ASSERT_EQ(w.host.styledCalls.size(), 1u);
         EXPECT_EQ(w.lastPaste().scwFontName, QString("HostFont-Regular"));
         EXPECT_TRUE(w.lastPaste().followsDocumentLineSpacing);
-        EXPECT_TRUE(w.lastPaste().text.string().contains("16.\t"));   // number tabs in paragraph layout
+        EXPECT_TRUE(w.lastPaste().text.string().contains("16.\t"));  // number tabs in paragraph layout
     }
 }
 
 TEST(SermonMaterialActions, RequestMessagesNameTheMaterialAndFormat) {
     SermonAssistantWorld w;
     w.load();
-    struct Row { SermonMaterialKind kind; QString input; QString status; };
+    struct Row {
+        SermonMaterialKind kind;
+        QString input;
+        QString status;
+    };
     const Row rows[] = {
         {SermonMaterialKind::responsiveReading, "1", "선택한 교독문을 기본서식으로 입력을 요청했습니다. "},
         {SermonMaterialKind::hymn, "찬송가 9장", "선택한 찬송가 가사를 기본서식으로 입력을 요청했습니다. "},
@@ -163,8 +175,7 @@ TEST(SermonMaterialActions, TemplatePathNamesTheTemplateAndLeavesHostFontAndSpac
     w.load();
     w.model.lineSpacingMode = SermonLineSpacingMode::document;
     w.model.templates[SermonMaterialKind::bible] = {
-        "주일 설교", {StoredPasteboardItem({{pasteboard_types::rtf,
-                                              "{\\rtf1\\ansi{\\fonttbl\\f0 Times;}\\pard\\li400\\f0\\fs30 T\\par}"}})}};
+        "주일 설교", {StoredPasteboardItem({{pasteboard_types::rtf, "{\\rtf1\\ansi{\\fonttbl\\f0 Times;}\\pard\\li400\\f0\\fs30 T\\par}"}})}};
     w.model.m_bibleReferenceInput = "요 3:16";
     w.insert(SermonMaterialKind::bible);
     EXPECT_EQ(w.model.m_status,
@@ -205,7 +216,7 @@ TEST(SermonMaterialActions, HebrewIsInsertedRightToLeftWithoutNumberTabs) {
     EXPECT_EQ(style.baseWritingDirection, WritingDirection::RightToLeft);
     EXPECT_EQ(style.alignment, TextAlignment::Right);
     EXPECT_EQ(text.attributesAt(0).paragraphStyle->baseWritingDirection, WritingDirection::LeftToRight);
-    EXPECT_EQ(text.attributesAt(body).writingDirection, std::vector<int>{0});   // the verse number
+    EXPECT_EQ(text.attributesAt(body).writingDirection, std::vector<int>{0});  // the verse number
 
     // The preview shows the passage in its right-to-left layout.
     EXPECT_NE(w.actions->sermonPreviewDisplayText(), w.model.m_sermonPreviewText);
@@ -238,9 +249,9 @@ TEST(SermonMaterialActions, InsertPressedTwiceInsertsOnce) {
     EXPECT_TRUE(w.model.m_isBusy);
     const QStringList before = w.model.statuses;
     w.model.m_bibleReferenceInput = "창 1:1";
-    w.insert(SermonMaterialKind::bible);   // returns at once: busy
+    w.insert(SermonMaterialKind::bible);  // returns at once: busy
     EXPECT_EQ(w.model.statuses, before);
-    EXPECT_TRUE(w.model.m_sermonPreviewText.contains("창세기"));   // the preview did update
+    EXPECT_TRUE(w.model.m_sermonPreviewText.contains("창세기"));  // the preview did update
     waitFor(std::move(first));
     EXPECT_EQ(w.host.styledCalls.size(), 1u);
     EXPECT_TRUE(w.lastPaste().text.string().contains("요한복음"));
@@ -250,7 +261,7 @@ TEST(SermonMaterialActions, InsertPressedTwiceInsertsOnce) {
 TEST(SermonMaterialActions, CopyingThePreview) {
     SermonAssistantWorld w;
     w.load();
-    w.actions->copySermonPreview();   // nothing to copy
+    w.actions->copySermonPreview();  // nothing to copy
     EXPECT_TRUE(w.model.clipboardWrites.empty());
     w.model.m_bibleReferenceInput = "요 3:16";
     w.actions->previewSermonMaterial(SermonMaterialKind::bible);
@@ -265,7 +276,12 @@ TEST(SermonMaterialActions, CopyingThePreview) {
 }
 
 TEST(SermonMaterialActions, HymnPreviewWithAndWithoutTheScoreImage) {
-    struct Row { bool pack; QString input; QString status; bool image; };
+    struct Row {
+        bool pack;
+        QString input;
+        QString status;
+        bool image;
+    };
     const Row rows[] = {
         {true, "8", "찬송가 가사와 사진 자료를 찾았습니다.", true},
         {true, "9", "찬송가 가사는 찾았지만 사진을 불러오지 못했습니다.", false},

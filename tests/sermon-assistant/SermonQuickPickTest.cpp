@@ -71,7 +71,11 @@ TEST(SermonQuickPick, ChapterClicksKeepOneContiguousSpan) {
     World w;
     w.model.m_bibleQuickBooks = {book("창세기", "Gen", BibleTestament::oldTestament, 0, 50)};
     w.pick->selectBibleQuickBook(w.model.m_bibleQuickBooks[0]);
-    struct Step { int64_t click; std::set<int64_t> chapters; QString input; };
+    struct Step {
+        int64_t click;
+        std::set<int64_t> chapters;
+        QString input;
+    };
     const Step steps[] = {
         {3, {3}, "창세기 3장"},
         {7, {3, 4, 5, 6, 7}, "창세기 3장 ~ 7장"},
@@ -95,7 +99,11 @@ TEST(SermonQuickPick, VerseClicksAndReferenceTextsInKoreanAndEnglishForms) {
     const BibleQuickBook john = w.model.m_bibleQuickBooks[0];
     w.pick->selectBibleQuickBook(john);
     w.pick->selectBibleQuickChapter(3);
-    struct Step { int64_t verse; std::optional<ClosedVerseRange> range; QString korean; };
+    struct Step {
+        int64_t verse;
+        std::optional<ClosedVerseRange> range;
+        QString korean;
+    };
     const Step steps[] = {
         {5, ClosedVerseRange{5, 5}, "요한복음 3장 5절"},
         {9, ClosedVerseRange{5, 9}, "요한복음 3장 5절 ~ 9절"},
@@ -169,7 +177,11 @@ TEST(SermonQuickPick, SirachPrologueMovesToTheMainBookOnAChapterClick) {
 
 TEST(SermonQuickPick, ApocryphaNoticesDependOnNameAndTranslation) {
     World w;
-    struct Row { QString name; BibleTranslation t; QString prefix; };
+    struct Row {
+        QString name;
+        BibleTranslation t;
+        QString prefix;
+    };
     const Row rows[] = {
         {"벨과 용", BibleTranslation::catholic, "벨과 용은 수산나서와 함께"},
         {"벨과 용 TH", BibleTranslation::lxx, "벨과 용은 수산나서와 함께"},
@@ -200,14 +212,14 @@ TEST(SermonQuickPick, ApocryphaNoticesDependOnNameAndTranslation) {
 TEST(SermonQuickPick, CategoriesRowsAndDisplayNames) {
     World w;
     w.model.m_bibleQuickBooks = oldTestament();
-    w.model.m_selectedBibleQuickCategory = BibleQuickBookCategory::oldHistory;   // 12 books in 2 rows
+    w.model.m_selectedBibleQuickCategory = BibleQuickBookCategory::oldHistory;  // 12 books in 2 rows
     auto rows = w.pick->bibleQuickBookRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].size(), 6u);
-    w.model.m_selectedBibleQuickCategory = std::nullopt;   // all 39 in one row
+    w.model.m_selectedBibleQuickCategory = std::nullopt;  // all 39 in one row
     EXPECT_EQ(w.pick->bibleQuickBookRows().size(), 1u);
     EXPECT_EQ(w.pick->bibleQuickCategories().size(), 5u);
-    w.model.m_bibleQuickBooks.resize(20);   // no prophets loaded
+    w.model.m_bibleQuickBooks.resize(20);  // no prophets loaded
     EXPECT_EQ(w.pick->bibleQuickCategories(),
               (std::vector{BibleQuickBookCategory::law, BibleQuickBookCategory::oldHistory, BibleQuickBookCategory::poetry}));
 
@@ -236,7 +248,7 @@ TEST(SermonQuickPick, TestamentAndCategoryChoicesClearTheSelection) {
     w.model.m_bibleQuickBooks = oldTestament();
     w.pick->selectBibleQuickBook(w.model.m_bibleQuickBooks[0]);
     w.pick->selectBibleQuickChapter(2);
-    w.pick->selectBibleQuickTestament(BibleTestament::oldTestament);   // already chosen: nothing
+    w.pick->selectBibleQuickTestament(BibleTestament::oldTestament);  // already chosen: nothing
     EXPECT_EQ(w.model.m_bibleReferenceInput, "구약0 2장");
     w.pick->selectBibleQuickTestament(BibleTestament::newTestament);
     EXPECT_EQ(w.model.m_selectedBibleQuickCategory, BibleQuickBookCategory::gospels);

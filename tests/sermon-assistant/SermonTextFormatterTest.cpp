@@ -26,7 +26,9 @@ StoredPasteboardItem rtfItem(const QByteArray& rtf) {
 }  // namespace
 
 TEST(SermonTextFormatter, NumberTabsReplaceTheSpaceAfterALeadingVerseNumber) {
-    struct Row { QString in, out; };
+    struct Row {
+        QString in, out;
+    };
     const Row rows[] = {
         {"3. 말씀", "3.\t말씀"},
         {"3.  말씀", "3.\t말씀"},
@@ -123,7 +125,7 @@ TEST(SermonTextFormatter, TemplateParagraphsApplyInOrderAndTheLastRepeats) {
 
     const TextAttributes first = out.attributesAt(0);
     ASSERT_TRUE(first.font);
-    EXPECT_TRUE(first.font->bold);   // sampled at "First", not at the spaces
+    EXPECT_TRUE(first.font->bold);  // sampled at "First", not at the spaces
     EXPECT_FALSE(first.link);
     EXPECT_EQ(first.paragraphStyle->headIndent, 100.0 / 20);
     for (qsizetype i : {2, 4, 6, 8}) {
@@ -135,7 +137,10 @@ TEST(SermonTextFormatter, TemplateParagraphsApplyInOrderAndTheLastRepeats) {
 }
 
 TEST(SermonTextFormatter, TemplateWithoutUsableFormattingFailsWithItsName) {
-    struct Row { std::vector<StoredPasteboardItem> items; QString message; };
+    struct Row {
+        std::vector<StoredPasteboardItem> items;
+        QString message;
+    };
     const Row rows[] = {
         {{StoredPasteboardItem({{pasteboard_types::plainText, "x"}})}, "‘설교’ 템플릿에서 적용할 글자·문단 서식을 찾지 못했습니다."},
         {{}, "‘설교’ 템플릿에서 적용할 글자·문단 서식을 찾지 못했습니다."},
@@ -163,18 +168,21 @@ TEST(SermonTextFormatter, NormalisedBibleLayoutReplacesTheTemplateIndents) {
     EXPECT_EQ(heading.paragraphSpacing, 0);
     EXPECT_EQ(heading.headIndent, 0);
     const ParagraphStyle numbered = styleAt(out, text.indexOf("1."));
-    EXPECT_EQ(numbered.headIndent, marker + 8);   // the list indent plays no part here
+    EXPECT_EQ(numbered.headIndent, marker + 8);  // the list indent plays no part here
     EXPECT_EQ(numbered.firstLineHeadIndent, 0);
     EXPECT_EQ(numbered.tabStops, (std::vector<TabStop>{{marker + 8, TextAlignment::Left}}));
     EXPECT_EQ(numbered.defaultTabInterval, 8);
     const ParagraphStyle plain = styleAt(out, text.indexOf("이어짐"));
     EXPECT_EQ(plain.headIndent, 0);
-    EXPECT_EQ(plain.paragraphSpacing, 2);   // the template's spacing after stays
+    EXPECT_EQ(plain.paragraphSpacing, 2);  // the template's spacing after stays
     EXPECT_EQ(plain.paragraphSpacingBefore, 0);
 }
 
 TEST(SermonTextFormatter, ContinuousVerseNumberSizeIsClampedAndRangesCut) {
-    struct Row { std::optional<double> size; std::optional<double> expected; };
+    struct Row {
+        std::optional<double> size;
+        std::optional<double> expected;
+    };
     const Row rows[] = {{2, 4}, {96, 72}, {9, 9}, {std::nullopt, std::nullopt}};
     const QString text = "16하나님이 17또";
     for (const Row& r : rows) {
@@ -213,5 +221,5 @@ TEST(SermonTextFormatter, HebrewParagraphsRunRightToLeftWithNumbersEmbeddedLeftT
     }
     EXPECT_EQ(t.attributesAt(seven).writingDirection, ltr);
     EXPECT_FALSE(t.attributesAt(seven - 2).writingDirection);
-    EXPECT_FALSE(t.attributesAt(text.size() - 1).writingDirection);   // a range past the end is skipped
+    EXPECT_FALSE(t.attributesAt(text.size() - 1).writingDirection);  // a range past the end is skipped
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <ostream>
 
-#include "TestSupport.h"   // PrintTo for QString
+#include "TestSupport.h"  // PrintTo for QString
 
 namespace qm {
 inline void PrintTo(const SermonLoadingState& s, std::ostream* os) {
@@ -18,9 +18,9 @@ inline void PrintTo(const SermonLoadingState& s, std::ostream* os) {
 
 namespace qm::test {
 
-#define QM_TEST_FIELD(Type, name, setter, init)                     \
-    const Type& name() const override { return m_##name; }          \
-    void setter(const Type& value) override { m_##name = value; }   \
+#define QM_TEST_FIELD(Type, name, setter, init)                   \
+    const Type& name() const override { return m_##name; }        \
+    void setter(const Type& value) override { m_##name = value; } \
     Type m_##name = init;
 
 class TestSermonModel : public SermonAssistantModel {

@@ -42,7 +42,7 @@ void editCandidate(QJsonObject& e, int i, const std::function<void(QJsonObject& 
 struct EvidenceRow {
     const char* what;
     std::function<void(QJsonObject&)> edit;
-    QString message;   // empty: accepted
+    QString message;  // empty: accepted
 };
 
 void PrintTo(const EvidenceRow& r, std::ostream* os) { *os << r.what; }
@@ -84,112 +84,124 @@ void setPosition(QJsonObject& obs, const char* unit, const char* key, int delta)
     obs["marker"] = marker;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MergedRangeEvidence, ::testing::Values(
-    EvidenceRow{"intact", [](QJsonObject&) {}, {}},
-    EvidenceRow{"not decodable", [](QJsonObject& e) { e.remove("status"); },
-                "개역개정 병합 범위 증거 파일의 형식을 확인할 수 없어 자료를 열지 않았습니다."},
-    EvidenceRow{"a candidate key of the wrong type", [](QJsonObject& e) {
-                    editCandidate(e, 3, [](QJsonObject& c, QJsonObject&) { c["start"] = "12"; });
-                }, "개역개정 병합 범위 증거 파일의 형식을 확인할 수 없어 자료를 열지 않았습니다."},
-    EvidenceRow{"schema 2", [](QJsonObject& e) { e["schemaVersion"] = 2; }, kConditions},
-    EvidenceRow{"body text claimed", [](QJsonObject& e) {
-                    QJsonObject s = e["status"].toObject();
-                    s["containsBibleBodyText"] = true;
-                    e["status"] = s;
-                }, kConditions},
-    EvidenceRow{"byte length off", [](QJsonObject& e) {
-                    QJsonObject s = e["source"].toObject();
-                    s["byteLength"] = s["byteLength"].toInteger() + 1;
-                    e["source"] = s;
-                }, kConditions},
-    EvidenceRow{"10 candidates", [](QJsonObject& e) {
-                    QJsonArray a = e["mergedRangeCandidates"].toArray();
-                    a.removeLast();
-                    e["mergedRangeCandidates"] = a;
-                }, kConditions},
-    EvidenceRow{"12 candidates", [](QJsonObject& e) {
-                    QJsonArray a = e["mergedRangeCandidates"].toArray();
-                    a.append(a[0]);
-                    e["mergedRangeCandidates"] = a;
-                }, kConditions},
-    EvidenceRow{"start 0", [](QJsonObject& e) { editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) { c["start"] = 0; }); },
-                kContradiction},
-    EvidenceRow{"two observations", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject& c, QJsonObject& obs) { c["observations"] = QJsonArray{obs, obs}; });
-                }, kContradiction},
-    EvidenceRow{"automatic recovery claimed", [](QJsonObject& e) {
-                    editCandidate(e, 4, [](QJsonObject& c, QJsonObject&) { c["automaticRecoveryImplemented"] = true; });
-                }, kContradiction},
-    EvidenceRow{"book index out of range", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) { obs["bookIndex"] = 66; });
-                }, "개역개정 병합 범위 증거의 책 위치가 올바르지 않아 자료를 열지 않았습니다."},
-    EvidenceRow{"crossing claimed within one chapter", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) { c["crossesChapterBoundary"] = true; });
-                }, kSourceRecord},
-    EvidenceRow{"crossing denied across chapters", [](QJsonObject& e) {
-                    editCandidate(e, 2, [](QJsonObject& c, QJsonObject&) { c["crossesChapterBoundary"] = false; });
-                }, kSourceRecord},
-    EvidenceRow{"pointer off", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) { obs["sourceJsonPointer"] = "/books/0/chapters/3/04"; });
-                }, kSourceRecord},
-    EvidenceRow{"a target key not declared", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) {
-                        QJsonObject k = c["targetNumericKeyExists"].toObject();
-                        k.remove("6");
-                        c["targetNumericKeyExists"] = k;
-                    });
-                }, kTargets},
-    EvidenceRow{"a target declared present", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) {
-                        QJsonObject k = c["targetNumericKeyExists"].toObject();
-                        k["5"] = true;
-                        c["targetNumericKeyExists"] = k;
-                    });
-                }, kTargets},
-    EvidenceRow{"a target that the file has", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) {
-                        QJsonObject k = c["targetNumericKeyExists"].toObject();
-                        k["8"] = false;
-                        c["targetNumericKeyExists"] = k;
-                        c["end"] = 8;
-                    });
-                }, kTargets},
-    EvidenceRow{"byte offsets cut a character", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) {
-                        setPosition(obs, "utf8", "start", 1);
-                        setPosition(obs, "utf8", "length", -1);
-                    });
-                }, kMarker},
-    EvidenceRow{"UTF-16 offset off by the surrogate pair", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) {
-                        setPosition(obs, "utf16", "start", -1);
-                        setPosition(obs, "utf16", "endExclusive", -1);
-                    });
-                }, kMarker},
-    EvidenceRow{"another literal", [](QJsonObject& e) {
-                    editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) {
-                        QJsonObject m = obs["marker"].toObject();
-                        m["literal"] = "〔병합 3:5-8〕";
-                        obs["marker"] = m;
-                    });
-                }, kMarker},
-    EvidenceRow{"one source verse twice", [](QJsonObject& e) {
-                    QJsonArray a = e["mergedRangeCandidates"].toArray();
-                    QJsonObject copy = a[0].toObject();
-                    copy["id"] = "copy";
-                    a[1] = copy;
-                    e["mergedRangeCandidates"] = a;
-                }, "개역개정 병합 범위 증거가 한 원본 절을 중복 참조해 자료를 열지 않았습니다."},
-    EvidenceRow{"overlapping targets", [](QJsonObject& e) {
-                    // The first place claims the targets of the second (창세기 31:54-55).
-                    editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) {
-                        c["targetChapter"] = 31;
-                        c["start"] = 54;
-                        c["end"] = 55;
-                        c["targetNumericKeyExists"] = QJsonObject{{"54", false}, {"55", false}};
-                        c["crossesChapterBoundary"] = true;
-                    });
-                }, "개역개정 병합 범위 증거의 대상 절이 겹쳐 자료를 열지 않았습니다."}));
+INSTANTIATE_TEST_SUITE_P(Rows, MergedRangeEvidence, ::testing::Values(EvidenceRow{"intact", [](QJsonObject&) {}, {}}, EvidenceRow{"not decodable", [](QJsonObject& e) { e.remove("status"); }, "개역개정 병합 범위 증거 파일의 형식을 확인할 수 없어 자료를 열지 않았습니다."}, EvidenceRow{"a candidate key of the wrong type", [](QJsonObject& e) {
+                                                                                                                                                                                                                                                                                                editCandidate(e, 3, [](QJsonObject& c, QJsonObject&) { c["start"] = "12"; });
+                                                                                                                                                                                                                                                                                            },
+                                                                                                                                                                                                                                                                                            "개역개정 병합 범위 증거 파일의 형식을 확인할 수 없어 자료를 열지 않았습니다."},
+                                                                      EvidenceRow{"schema 2", [](QJsonObject& e) { e["schemaVersion"] = 2; }, kConditions}, EvidenceRow{"body text claimed", [](QJsonObject& e) {
+                                                                                                                                                                            QJsonObject s = e["status"].toObject();
+                                                                                                                                                                            s["containsBibleBodyText"] = true;
+                                                                                                                                                                            e["status"] = s;
+                                                                                                                                                                        },
+                                                                                                                                                                        kConditions},
+                                                                      EvidenceRow{"byte length off", [](QJsonObject& e) {
+                                                                                      QJsonObject s = e["source"].toObject();
+                                                                                      s["byteLength"] = s["byteLength"].toInteger() + 1;
+                                                                                      e["source"] = s;
+                                                                                  },
+                                                                                  kConditions},
+                                                                      EvidenceRow{"10 candidates", [](QJsonObject& e) {
+                                                                                      QJsonArray a = e["mergedRangeCandidates"].toArray();
+                                                                                      a.removeLast();
+                                                                                      e["mergedRangeCandidates"] = a;
+                                                                                  },
+                                                                                  kConditions},
+                                                                      EvidenceRow{"12 candidates", [](QJsonObject& e) {
+                                                                                      QJsonArray a = e["mergedRangeCandidates"].toArray();
+                                                                                      a.append(a[0]);
+                                                                                      e["mergedRangeCandidates"] = a;
+                                                                                  },
+                                                                                  kConditions},
+                                                                      EvidenceRow{"start 0", [](QJsonObject& e) { editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) { c["start"] = 0; }); }, kContradiction}, EvidenceRow{"two observations", [](QJsonObject& e) {
+                                                                                                                                                                                                                                 editCandidate(e, 0, [](QJsonObject& c, QJsonObject& obs) { c["observations"] = QJsonArray{obs, obs}; });
+                                                                                                                                                                                                                             },
+                                                                                                                                                                                                                             kContradiction},
+                                                                      EvidenceRow{"automatic recovery claimed", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 4, [](QJsonObject& c, QJsonObject&) { c["automaticRecoveryImplemented"] = true; });
+                                                                                  },
+                                                                                  kContradiction},
+                                                                      EvidenceRow{"book index out of range", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) { obs["bookIndex"] = 66; });
+                                                                                  },
+                                                                                  "개역개정 병합 범위 증거의 책 위치가 올바르지 않아 자료를 열지 않았습니다."},
+                                                                      EvidenceRow{"crossing claimed within one chapter", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) { c["crossesChapterBoundary"] = true; });
+                                                                                  },
+                                                                                  kSourceRecord},
+                                                                      EvidenceRow{"crossing denied across chapters", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 2, [](QJsonObject& c, QJsonObject&) { c["crossesChapterBoundary"] = false; });
+                                                                                  },
+                                                                                  kSourceRecord},
+                                                                      EvidenceRow{"pointer off", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) { obs["sourceJsonPointer"] = "/books/0/chapters/3/04"; });
+                                                                                  },
+                                                                                  kSourceRecord},
+                                                                      EvidenceRow{"a target key not declared", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) {
+                                                                                          QJsonObject k = c["targetNumericKeyExists"].toObject();
+                                                                                          k.remove("6");
+                                                                                          c["targetNumericKeyExists"] = k;
+                                                                                      });
+                                                                                  },
+                                                                                  kTargets},
+                                                                      EvidenceRow{"a target declared present", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) {
+                                                                                          QJsonObject k = c["targetNumericKeyExists"].toObject();
+                                                                                          k["5"] = true;
+                                                                                          c["targetNumericKeyExists"] = k;
+                                                                                      });
+                                                                                  },
+                                                                                  kTargets},
+                                                                      EvidenceRow{"a target that the file has", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) {
+                                                                                          QJsonObject k = c["targetNumericKeyExists"].toObject();
+                                                                                          k["8"] = false;
+                                                                                          c["targetNumericKeyExists"] = k;
+                                                                                          c["end"] = 8;
+                                                                                      });
+                                                                                  },
+                                                                                  kTargets},
+                                                                      EvidenceRow{"byte offsets cut a character", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) {
+                                                                                          setPosition(obs, "utf8", "start", 1);
+                                                                                          setPosition(obs, "utf8", "length", -1);
+                                                                                      });
+                                                                                  },
+                                                                                  kMarker},
+                                                                      EvidenceRow{"UTF-16 offset off by the surrogate pair", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) {
+                                                                                          setPosition(obs, "utf16", "start", -1);
+                                                                                          setPosition(obs, "utf16", "endExclusive", -1);
+                                                                                      });
+                                                                                  },
+                                                                                  kMarker},
+                                                                      EvidenceRow{"another literal", [](QJsonObject& e) {
+                                                                                      editCandidate(e, 0, [](QJsonObject&, QJsonObject& obs) {
+                                                                                          QJsonObject m = obs["marker"].toObject();
+                                                                                          m["literal"] = "〔병합 3:5-8〕";
+                                                                                          obs["marker"] = m;
+                                                                                      });
+                                                                                  },
+                                                                                  kMarker},
+                                                                      EvidenceRow{"one source verse twice", [](QJsonObject& e) {
+                                                                                      QJsonArray a = e["mergedRangeCandidates"].toArray();
+                                                                                      QJsonObject copy = a[0].toObject();
+                                                                                      copy["id"] = "copy";
+                                                                                      a[1] = copy;
+                                                                                      e["mergedRangeCandidates"] = a;
+                                                                                  },
+                                                                                  "개역개정 병합 범위 증거가 한 원본 절을 중복 참조해 자료를 열지 않았습니다."},
+                                                                      EvidenceRow{"overlapping targets", [](QJsonObject& e) {
+                                                                                      // The first place claims the targets of the second (창세기 31:54-55).
+                                                                                      editCandidate(e, 0, [](QJsonObject& c, QJsonObject&) {
+                                                                                          c["targetChapter"] = 31;
+                                                                                          c["start"] = 54;
+                                                                                          c["end"] = 55;
+                                                                                          c["targetNumericKeyExists"] = QJsonObject{{"54", false}, {"55", false}};
+                                                                                          c["crossesChapterBoundary"] = true;
+                                                                                      });
+                                                                                  },
+                                                                                  "개역개정 병합 범위 증거의 대상 절이 겹쳐 자료를 열지 않았습니다."}));
 
 TEST(MergedRangeEvidence, DigestsAreCheckedBeforeAnythingElse) {
     const Generated& g = Generated::get();
@@ -243,7 +255,8 @@ TEST(MergedRangeRendering, GroupShownOnceWithItsExplanationAndNonBlockingNotices
     const auto r = render(w, "창세기 3:4-8");
     EXPECT_EQ(r.text, QStringLiteral("[창세기 3장 4절 ~ 8절]\n4. 창세기 3장 4절 본문 자리 𠮷\n"
                                      "5–7. 창세기 3장 5-7절 병합 본문 자리\n8. 창세기 3장 8절 본문 자리\n"
-                                     "[자료 안내: 창세기 3장 5–7") + QString::fromUtf8(kExplanationTail) + u']');
+                                     "[자료 안내: 창세기 3장 5–7") +
+                          QString::fromUtf8(kExplanationTail) + u']');
     ASSERT_EQ(r.qualityNotices.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(r.qualityNotices[i].verse, 5 + i);
@@ -280,7 +293,8 @@ TEST(MergedRangeRendering, EvidenceThatDoesNotFitRefusesTheTranslationAndOnlyIt)
     EXPECT_EQ(errorOf([&] { render(w, "창 1:1"); }), "개역개정 원본의 SHA-256이 병합 범위 증거와 일치하지 않아 자료를 열지 않았습니다.");
     EXPECT_EQ(w.service->renderedBibleText("창 1:1", BibleTranslation::revisedKoreanClassic, BibleReferenceDisplayStyle::full,
                                            false, BibleBodyLayout::paragraphs, false, BibleContinuousVerseNumberStyle::period)
-                  .text, "[창세기 1장 1절]\n1. 창세기 1:1");
+                  .text,
+              "[창세기 1장 1절]\n1. 창세기 1:1");
 }
 
 TEST(MergedRangeRendering, WithoutEvidenceTheFileIsUsedAsStored) {
@@ -321,76 +335,85 @@ TEST_P(QualityCatalog, FitsWholeOrIsIgnored) {
     EXPECT_EQ(bool(index), GetParam().accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, QualityCatalog, ::testing::Values(
-    CatalogRow{"intact", [](QJsonObject&) {}, true},
-    CatalogRow{"no findings", [](QJsonObject& c) { c["findings"] = QJsonArray{}; }, true},
-    CatalogRow{"another artifact", [](QJsonObject& c) { c["artifactType"] = "audit"; }, false},
-    CatalogRow{"body text claimed", [](QJsonObject& c) { c["containsBibleBodyText"] = true; }, false},
-    CatalogRow{"another file's digest", [](QJsonObject& c) {
-                   QJsonArray r = c["resources"].toArray();
-                   QJsonObject o = r[0].toObject();
-                   o["sha256"] = QString(64, u'0');
-                   r[0] = o;
-                   c["resources"] = r;
-               }, false},
-    CatalogRow{"record count off", [](QJsonObject& c) {
-                   QJsonArray r = c["resources"].toArray();
-                   QJsonObject o = r[0].toObject();
-                   o["decodedRecordCount"] = o["decodedRecordCount"].toInteger() - 1;
-                   r[0] = o;
-                   c["resources"] = r;
-               }, false},
-    CatalogRow{"no resource of this name", [](QJsonObject& c) {
-                   QJsonArray r = c["resources"].toArray();
-                   QJsonObject o = r[0].toObject();
-                   o["resourceID"] = "BibleKRV";
-                   r[0] = o;
-                   c["resources"] = r;
-               }, false},
-    CatalogRow{"confirmed but not directly verified", [](QJsonObject& c) {
-                   editFinding(c, 0, [](QJsonObject& f, QJsonObject&) { f["directlyVerified"] = false; });
-               }, false},
-    CatalogRow{"confirmed with an unknown classification", [](QJsonObject& c) {
-                   editFinding(c, 0, [](QJsonObject& f, QJsonObject&) { f["classification"] = "unverified"; });
-               }, false},
-    CatalogRow{"provisional but classified", [](QJsonObject& c) {
-                   editFinding(c, 2, [](QJsonObject& f, QJsonObject&) { f["classification"] = "conversionLoss"; });
-               }, false},
-    CatalogRow{"the same verse twice", [](QJsonObject& c) {
-                   QJsonArray list = c["findings"].toArray();
-                   list.append(list[0]);
-                   c["findings"] = list;
-               }, false},
-    CatalogRow{"blank body for a missing key", [](QJsonObject& c) {
-                   editFinding(c, 0, [](QJsonObject& f, QJsonObject&) { f["findingKind"] = "blankBody"; });
-               }, false},
-    CatalogRow{"missing key for a verse that exists", [](QJsonObject& c) {
-                   editFinding(c, 2, [](QJsonObject& f, QJsonObject&) { f["findingKind"] = "internalMissingKey"; });
-               }, false},
-    CatalogRow{"blank body for a verse with text", [](QJsonObject& c) {
-                   editFinding(c, 2, [](QJsonObject&, QJsonObject& k) {
-                       k["verse"] = 43;
-                       k["jsonPointer"] = k["jsonPointer"].toString().replace("/44", "/43");
-                   });
-               }, false},
-    CatalogRow{"short name off", [](QJsonObject& c) {
-                   editFinding(c, 1, [](QJsonObject&, QJsonObject& k) { k["bookShort"] = "마태"; });
-               }, false},
-    CatalogRow{"pointer off", [](QJsonObject& c) {
-                   editFinding(c, 1, [](QJsonObject&, QJsonObject& k) { k["jsonPointer"] = "/books/39/chapters/18/12"; });
-               }, false},
-    CatalogRow{"another resource's broken finding is passed over", [](QJsonObject& c) {
-                   editFinding(c, 1, [](QJsonObject& f, QJsonObject& k) {
-                       f["resourceID"] = "BibleKRV";
-                       k["bookIndex"] = 999;
-                   });
-               }, true},
-    CatalogRow{"another resource's finding must still decode", [](QJsonObject& c) {
-                   editFinding(c, 1, [](QJsonObject& f, QJsonObject&) {
-                       f["resourceID"] = "BibleKRV";
-                       f.remove("coordinate");
-                   });
-               }, false}));
+INSTANTIATE_TEST_SUITE_P(Rows, QualityCatalog, ::testing::Values(CatalogRow{"intact", [](QJsonObject&) {}, true}, CatalogRow{"no findings", [](QJsonObject& c) { c["findings"] = QJsonArray{}; }, true}, CatalogRow{"another artifact", [](QJsonObject& c) { c["artifactType"] = "audit"; }, false}, CatalogRow{"body text claimed", [](QJsonObject& c) { c["containsBibleBodyText"] = true; }, false}, CatalogRow{"another file's digest", [](QJsonObject& c) {
+                                                                                                                                                                                                                                                                                                                                                                                                                       QJsonArray r = c["resources"].toArray();
+                                                                                                                                                                                                                                                                                                                                                                                                                       QJsonObject o = r[0].toObject();
+                                                                                                                                                                                                                                                                                                                                                                                                                       o["sha256"] = QString(64, u'0');
+                                                                                                                                                                                                                                                                                                                                                                                                                       r[0] = o;
+                                                                                                                                                                                                                                                                                                                                                                                                                       c["resources"] = r;
+                                                                                                                                                                                                                                                                                                                                                                                                                   },
+                                                                                                                                                                                                                                                                                                                                                                                                                   false},
+                                                                 CatalogRow{"record count off", [](QJsonObject& c) {
+                                                                                QJsonArray r = c["resources"].toArray();
+                                                                                QJsonObject o = r[0].toObject();
+                                                                                o["decodedRecordCount"] = o["decodedRecordCount"].toInteger() - 1;
+                                                                                r[0] = o;
+                                                                                c["resources"] = r;
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"no resource of this name", [](QJsonObject& c) {
+                                                                                QJsonArray r = c["resources"].toArray();
+                                                                                QJsonObject o = r[0].toObject();
+                                                                                o["resourceID"] = "BibleKRV";
+                                                                                r[0] = o;
+                                                                                c["resources"] = r;
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"confirmed but not directly verified", [](QJsonObject& c) {
+                                                                                editFinding(c, 0, [](QJsonObject& f, QJsonObject&) { f["directlyVerified"] = false; });
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"confirmed with an unknown classification", [](QJsonObject& c) {
+                                                                                editFinding(c, 0, [](QJsonObject& f, QJsonObject&) { f["classification"] = "unverified"; });
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"provisional but classified", [](QJsonObject& c) {
+                                                                                editFinding(c, 2, [](QJsonObject& f, QJsonObject&) { f["classification"] = "conversionLoss"; });
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"the same verse twice", [](QJsonObject& c) {
+                                                                                QJsonArray list = c["findings"].toArray();
+                                                                                list.append(list[0]);
+                                                                                c["findings"] = list;
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"blank body for a missing key", [](QJsonObject& c) {
+                                                                                editFinding(c, 0, [](QJsonObject& f, QJsonObject&) { f["findingKind"] = "blankBody"; });
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"missing key for a verse that exists", [](QJsonObject& c) {
+                                                                                editFinding(c, 2, [](QJsonObject& f, QJsonObject&) { f["findingKind"] = "internalMissingKey"; });
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"blank body for a verse with text", [](QJsonObject& c) {
+                                                                                editFinding(c, 2, [](QJsonObject&, QJsonObject& k) {
+                                                                                    k["verse"] = 43;
+                                                                                    k["jsonPointer"] = k["jsonPointer"].toString().replace("/44", "/43");
+                                                                                });
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"short name off", [](QJsonObject& c) {
+                                                                                editFinding(c, 1, [](QJsonObject&, QJsonObject& k) { k["bookShort"] = "마태"; });
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"pointer off", [](QJsonObject& c) {
+                                                                                editFinding(c, 1, [](QJsonObject&, QJsonObject& k) { k["jsonPointer"] = "/books/39/chapters/18/12"; });
+                                                                            },
+                                                                            false},
+                                                                 CatalogRow{"another resource's broken finding is passed over", [](QJsonObject& c) {
+                                                                                editFinding(c, 1, [](QJsonObject& f, QJsonObject& k) {
+                                                                                    f["resourceID"] = "BibleKRV";
+                                                                                    k["bookIndex"] = 999;
+                                                                                });
+                                                                            },
+                                                                            true},
+                                                                 CatalogRow{"another resource's finding must still decode", [](QJsonObject& c) {
+                                                                                editFinding(c, 1, [](QJsonObject& f, QJsonObject&) {
+                                                                                    f["resourceID"] = "BibleKRV";
+                                                                                    f.remove("coordinate");
+                                                                                });
+                                                                            },
+                                                                            false}));
 
 TEST(QualityRendering, StatesDecideLabelsAndBlocking) {
     RenderWorld w;

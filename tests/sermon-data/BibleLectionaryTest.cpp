@@ -48,7 +48,7 @@ TEST(LectionaryRendering, PartialVerseNoteOnceAndRangesShifted) {
                             BibleBodyLayout::continuous, true);
     const QString note = "[범위 안내: 부분절 표기는 원문에 보존하고 해당 절 전체를 표시합니다.]\n";
     EXPECT_EQ(r.text, "[성서일과]\n" + note + "[창세기 11장 1절 ~ 2절]\n1절 창세기 11:1 2절 창세기 11:2\n"
-                      "[창세기 11장 3절]\n3절 창세기 11:3");
+                                              "[창세기 11장 3절]\n3절 창세기 11:3");
     QStringList labels;
     for (const auto& x : r.verseNumberRanges) labels << r.text.mid(x.location, x.length);
     EXPECT_EQ(labels, (QStringList{"1절", "2절", "3절"}));

@@ -57,33 +57,13 @@ TEST_P(WellFormedFile, GivesTheRecordsInNumberOrder) {
 
 constexpr int64_t kOdd = BibleBook::kNonCanonicalKey;
 
-INSTANTIATE_TEST_SUITE_P(Rows, WellFormedFile, ::testing::Values(
-    WellFormedRow{"InOrder", oneBook(u8R"({"1":{"1":"가","2":"나다"},"2":{"1":"라"}})", 3),
-                  {{{1, 0, 2}, {2, 2, 1}}, {{1, 0, 1}, {2, 1, 2}, {1, 3, 1}}, QString::fromUtf16(u"가나다라")}, true},
-    // Keys as a generic writer sorts them: "10" before "2".
-    WellFormedRow{"KeysSortedAsText", oneBook(u8R"({"1":{"1":"a","10":"j","2":"b"},"10":{"1":"x"},"2":{"1":"c"}})", 5),
-                  {{{1, 0, 3}, {2, 3, 1}, {10, 4, 1}}, {{1, 0, 1}, {2, 1, 1}, {10, 2, 1}, {1, 3, 1}, {1, 4, 1}}, QString::fromUtf16(u"abjcx")},
-                  true},
-    WellFormedRow{"Reversed", oneBook(u8R"({"2":{"2":"b","1":"a"},"1":{"1":"x"}})", 3),
-                  {{{1, 0, 1}, {2, 1, 2}}, {{1, 0, 1}, {1, 1, 1}, {2, 2, 1}}, QString::fromUtf16(u"xab")}, true},
-    WellFormedRow{"EmptyChapterAndEmptyText", oneBook(u8R"({"1":{},"2":{"1":""}})", 1),
-                  {{{1, 0, 0}, {2, 0, 1}}, {{1, 0, 0}}, QString()}, true},
-    WellFormedRow{"EscapesSpacesAndByteOrderMark",
-                  "\xEF\xBB\xBF" + oneBook(u8"{ \"1\" : { \"1\" : \"\\\"빛\\\"이\\n있으라 😀\" } }\n", 1),
-                  {{{1, 0, 1}}, {{1, 0, 11}}, QString::fromUtf16(u"\"빛\"이\n있으라 😀")}, true},
-    WellFormedRow{"UnknownKeysWithNestedValues",
-                  oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"extra":{"chapters":[1,{"x":null}]},"aliases":["창세"])"),
-                  {{{1, 0, 1}}, {{1, 0, 1}}, QString::fromUtf16(u"a")}, true},
-    // Taken by the tree reading: a key given twice (the last value counts), a key with
-    // an escape, a key that is not a canonical number.
-    WellFormedRow{"RepeatedVerseKeyLastWins", oneBook(u8R"({"1":{"1":"old","2":"b","1":"new"}})", 2),
-                  {{{1, 0, 2}}, {{1, 0, 3}, {2, 3, 1}}, QString::fromUtf16(u"newb")}, false},
-    WellFormedRow{"RepeatedChaptersKeyLastWins", oneBook(u8R"({"1":{"1":"a"}},"chapters":{"2":{"1":"b"}})", 1),
-                  {{{2, 0, 1}}, {{1, 0, 1}}, QString::fromUtf16(u"b")}, false},
-    WellFormedRow{"EscapedKey", oneBook(u8R"({"\u0031":{"1":"a"}})", 1), {{{1, 0, 1}}, {{1, 0, 1}}, QString::fromUtf16(u"a")}, false},
-    WellFormedRow{"NonCanonicalKeysLast", oneBook(u8R"({"01":{"1":"z"},"1":{"+2":"y","2":"b"}})", 3),
-                  {{{1, 0, 2}, {kOdd, 2, 1}}, {{2, 0, 1}, {kOdd, 1, 1}, {1, 2, 1}}, QString::fromUtf16(u"byz")}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, WellFormedFile, ::testing::Values(WellFormedRow{"InOrder", oneBook(u8R"({"1":{"1":"가","2":"나다"},"2":{"1":"라"}})", 3), {{{1, 0, 2}, {2, 2, 1}}, {{1, 0, 1}, {2, 1, 2}, {1, 3, 1}}, QString::fromUtf16(u"가나다라")}, true},
+                                                                 // Keys as a generic writer sorts them: "10" before "2".
+                                                                 WellFormedRow{"KeysSortedAsText", oneBook(u8R"({"1":{"1":"a","10":"j","2":"b"},"10":{"1":"x"},"2":{"1":"c"}})", 5), {{{1, 0, 3}, {2, 3, 1}, {10, 4, 1}}, {{1, 0, 1}, {2, 1, 1}, {10, 2, 1}, {1, 3, 1}, {1, 4, 1}}, QString::fromUtf16(u"abjcx")}, true}, WellFormedRow{"Reversed", oneBook(u8R"({"2":{"2":"b","1":"a"},"1":{"1":"x"}})", 3), {{{1, 0, 1}, {2, 1, 2}}, {{1, 0, 1}, {1, 1, 1}, {2, 2, 1}}, QString::fromUtf16(u"xab")}, true}, WellFormedRow{"EmptyChapterAndEmptyText", oneBook(u8R"({"1":{},"2":{"1":""}})", 1), {{{1, 0, 0}, {2, 0, 1}}, {{1, 0, 0}}, QString()}, true}, WellFormedRow{"EscapesSpacesAndByteOrderMark", "\xEF\xBB\xBF" + oneBook(u8"{ \"1\" : { \"1\" : \"\\\"빛\\\"이\\n있으라 😀\" } }\n", 1), {{{1, 0, 1}}, {{1, 0, 11}}, QString::fromUtf16(u"\"빛\"이\n있으라 😀")}, true}, WellFormedRow{"UnknownKeysWithNestedValues", oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"extra":{"chapters":[1,{"x":null}]},"aliases":["창세"])"), {{{1, 0, 1}}, {{1, 0, 1}}, QString::fromUtf16(u"a")}, true},
+                                                                 // Taken by the tree reading: a key given twice (the last value counts), a key with
+                                                                 // an escape, a key that is not a canonical number.
+                                                                 WellFormedRow{"RepeatedVerseKeyLastWins", oneBook(u8R"({"1":{"1":"old","2":"b","1":"new"}})", 2), {{{1, 0, 2}}, {{1, 0, 3}, {2, 3, 1}}, QString::fromUtf16(u"newb")}, false}, WellFormedRow{"RepeatedChaptersKeyLastWins", oneBook(u8R"({"1":{"1":"a"}},"chapters":{"2":{"1":"b"}})", 1), {{{2, 0, 1}}, {{1, 0, 1}}, QString::fromUtf16(u"b")}, false}, WellFormedRow{"EscapedKey", oneBook(u8R"({"\u0031":{"1":"a"}})", 1), {{{1, 0, 1}}, {{1, 0, 1}}, QString::fromUtf16(u"a")}, false}, WellFormedRow{"NonCanonicalKeysLast", oneBook(u8R"({"01":{"1":"z"},"1":{"+2":"y","2":"b"}})", 3), {{{1, 0, 2}, {kOdd, 2, 1}}, {{2, 0, 1}, {kOdd, 1, 1}, {1, 2, 1}}, QString::fromUtf16(u"byz")}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct StreamingFailureRow {
     const char* name;
@@ -110,42 +90,19 @@ TEST_P(MalformedFile, FailsWithTheTreeReadingsMessageAndKeyPath) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MalformedFile, ::testing::Values(
-    StreamingFailureRow{"VerseTextNotText", oneBook(u8R"({"1":{"1":"a","2":7}})", 2), "books[0].chapters.1.2",
-               "expected string but found number"},
-    StreamingFailureRow{"ChapterNotObject", oneBook(u8R"({"1":["a"]})", 1), "books[0].chapters.1", "expected object but found array"},
-    StreamingFailureRow{"ChaptersNotObject", oneBook(u8R"([{"1":"a"}])", 1), "books[0].chapters", "expected object but found array"},
-    // Chapters are checked in number order, whatever order the file has.
-    StreamingFailureRow{"LowerChapterReportedFirst", oneBook(u8R"({"10":{"1":null},"2":{"1":false}})", 2), "books[0].chapters.2.1",
-               "expected string but found boolean"},
-    // The book's name comes before its chapters.
-    StreamingFailureRow{"NameBeforeChapters",
-               u8(u8R"({"version":1,"translation":"개역개정","verseCount":1,"books":[{"short":"창","verseCount":1,"chapters":{"1":{"1":1}}}]})"),
-               "books[0].name", "missing key"},
-    StreamingFailureRow{"ChaptersMissing",
-               u8(u8R"({"version":1,"translation":"개역개정","verseCount":1,"books":[{"name":"창세기","short":"창","verseCount":1}]})"),
-               "books[0].chapters", "missing key"},
-    StreamingFailureRow{"BookCountNotNumber", oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"verseCount":"1")"), "books[0].verseCount",
-               "expected number but found string"},
-    StreamingFailureRow{"OrderOutOfRange", oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"canonicalOrder":1001)"),
-               "books[0].canonicalOrder", "성경 책 분류 순서가 올바르지 않습니다."},
-    StreamingFailureRow{"BooksNotArray", u8(u8R"({"version":1,"translation":"개역개정","verseCount":0,"books":{}})"), "books",
-               "expected array but found object"},
-    StreamingFailureRow{"RootNotObject", "[]", "", "expected object but found array"},
-    StreamingFailureRow{"VersionFraction", u8(u8R"({"version":1.5,"translation":"개역개정","verseCount":0,"books":[]})"), "version",
-               "expected a whole number but found 1.5"},
-    // A syntax error anywhere wins over a wrong value before it.
-    StreamingFailureRow{"SyntaxAfterWrongValue", oneBook(u8R"({"1":{"1":7}})", 1) + " x", "",
-               "invalid JSON at byte 143: unexpected content after the JSON value"},
-    StreamingFailureRow{"InvalidUtf8InVerse", oneBook(u8R"({"1":{"1":"가)" "\xED\xA0\x80" u8R"("}})", 1), "",
-               "invalid JSON at byte 140: invalid UTF-8"},
-    StreamingFailureRow{"ControlCharacterInVerse", oneBook(u8"{\"1\":{\"1\":\"a\tb\"}}", 1), "",
-               "invalid JSON at byte 138: unescaped control character in string"},
-    StreamingFailureRow{"TrailingCommaInChapter", oneBook(u8R"({"1":{"1":"a",}})", 1), "",
-               "invalid JSON at byte 140: trailing comma in object"},
-    StreamingFailureRow{"Truncated", oneBook(u8R"({"1":{"1":"a"}})", 1).chopped(3), "",
-               "invalid JSON at byte 141: expected ',' or '}' but found end of input"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, MalformedFile, ::testing::Values(StreamingFailureRow{"VerseTextNotText", oneBook(u8R"({"1":{"1":"a","2":7}})", 2), "books[0].chapters.1.2", "expected string but found number"}, StreamingFailureRow{"ChapterNotObject", oneBook(u8R"({"1":["a"]})", 1), "books[0].chapters.1", "expected object but found array"}, StreamingFailureRow{"ChaptersNotObject", oneBook(u8R"([{"1":"a"}])", 1), "books[0].chapters", "expected object but found array"},
+                                                                // Chapters are checked in number order, whatever order the file has.
+                                                                StreamingFailureRow{"LowerChapterReportedFirst", oneBook(u8R"({"10":{"1":null},"2":{"1":false}})", 2), "books[0].chapters.2.1", "expected string but found boolean"},
+                                                                // The book's name comes before its chapters.
+                                                                StreamingFailureRow{"NameBeforeChapters", u8(u8R"({"version":1,"translation":"개역개정","verseCount":1,"books":[{"short":"창","verseCount":1,"chapters":{"1":{"1":1}}}]})"), "books[0].name", "missing key"}, StreamingFailureRow{"ChaptersMissing", u8(u8R"({"version":1,"translation":"개역개정","verseCount":1,"books":[{"name":"창세기","short":"창","verseCount":1}]})"), "books[0].chapters", "missing key"}, StreamingFailureRow{"BookCountNotNumber", oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"verseCount":"1")"), "books[0].verseCount", "expected number but found string"}, StreamingFailureRow{"OrderOutOfRange", oneBook(u8R"({"1":{"1":"a"}})", 1, u8R"(,"canonicalOrder":1001)"), "books[0].canonicalOrder", "성경 책 분류 순서가 올바르지 않습니다."}, StreamingFailureRow{"BooksNotArray", u8(u8R"({"version":1,"translation":"개역개정","verseCount":0,"books":{}})"), "books", "expected array but found object"}, StreamingFailureRow{"RootNotObject", "[]", "", "expected object but found array"}, StreamingFailureRow{"VersionFraction", u8(u8R"({"version":1.5,"translation":"개역개정","verseCount":0,"books":[]})"), "version", "expected a whole number but found 1.5"},
+                                                                // A syntax error anywhere wins over a wrong value before it.
+                                                                StreamingFailureRow{"SyntaxAfterWrongValue", oneBook(u8R"({"1":{"1":7}})", 1) + " x", "", "invalid JSON at byte 143: unexpected content after the JSON value"}, StreamingFailureRow{"InvalidUtf8InVerse", oneBook(u8R"({"1":{"1":"가)"
+                                                                                                                                                                                                                                                                                  "\xED\xA0\x80"
+                                                                                                                                                                                                                                                                                  u8R"("}})",
+                                                                                                                                                                                                                                                                                  1),
+                                                                                                                                                                                                                                                    "", "invalid JSON at byte 140: invalid UTF-8"},
+                                                                StreamingFailureRow{"ControlCharacterInVerse", oneBook(u8"{\"1\":{\"1\":\"a\tb\"}}", 1), "", "invalid JSON at byte 138: unescaped control character in string"}, StreamingFailureRow{"TrailingCommaInChapter", oneBook(u8R"({"1":{"1":"a",}})", 1), "", "invalid JSON at byte 140: trailing comma in object"}, StreamingFailureRow{"Truncated", oneBook(u8R"({"1":{"1":"a"}})", 1).chopped(3), "", "invalid JSON at byte 141: expected ',' or '}' but found end of input"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every generated translation (all canons, both key orders the writers use) is read in
 // one pass, with the tree reading's result.

@@ -44,7 +44,7 @@ inline std::vector<BookShape> koreanBooks() {
              for (int v = 5; v <= 7; ++v) setVerse(b, 2, v, QStringLiteral("합친 본문"));
              b["verseSpans"] = QJsonArray{QJsonObject{{"chapter", 2}, {"startVerse", 5}, {"endVerse", 7}}};
          }},
-        {"레위기", "레", {4}, [](QJsonObject& b) {   // a merged span without text
+        {"레위기", "레", {4}, [](QJsonObject& b) {  // a merged span without text
              for (int v = 2; v <= 3; ++v) setVerse(b, 1, v, QStringLiteral(" \n"));
              b["verseSpans"] = QJsonArray{QJsonObject{{"chapter", 1}, {"startVerse", 2}, {"endVerse", 3}}};
          }},

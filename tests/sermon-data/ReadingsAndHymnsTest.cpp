@@ -26,11 +26,7 @@ struct Fixture : ::testing::Test {
     void SetUp() override {
         QJsonArray readings;
         for (int n : {1, 3, 137})
-            readings.append(QJsonObject{{"number", n}, {"title", QStringLiteral("제목 %1").arg(n)},
-                                        {"lines", QJsonArray{QJsonObject{{"kind", "leader"}, {"text", "가"}},
-                                                             QJsonObject{{"kind", "congregation"}, {"text", "나"}},
-                                                             QJsonObject{{"kind", "Leader"}, {"text", "다"}},
-                                                             QJsonObject{{"kind", "together"}, {"text", " 라 "}}}}});
+            readings.append(QJsonObject{{"number", n}, {"title", QStringLiteral("제목 %1").arg(n)}, {"lines", QJsonArray{QJsonObject{{"kind", "leader"}, {"text", "가"}}, QJsonObject{{"kind", "congregation"}, {"text", "나"}}, QJsonObject{{"kind", "Leader"}, {"text", "다"}}, QJsonObject{{"kind", "together"}, {"text", " 라 "}}}}});
         writeSermonData("ResponsiveReadings", bytes(QJsonObject{{"version", 1}, {"readings", readings}}));
         QJsonArray hymns{QJsonObject{{"number", 1}, {"title", "만복의 근원"}, {"lyrics", "첫 줄\n둘째 줄"}},
                          QJsonObject{{"number", 2}, {"title", "빈 가사"}, {"lyrics", ""}},
@@ -70,7 +66,11 @@ TEST_F(Fixture, HymnInputsAndRendering) {
 }
 
 TEST_F(Fixture, FileChecks) {
-    struct Row { const char* name; QByteArray data; QString message; };
+    struct Row {
+        const char* name;
+        QByteArray data;
+        QString message;
+    };
     auto readings = [](QJsonArray list) { return bytes(QJsonObject{{"version", 1}, {"readings", list}}); };
     auto reading = [](int n, QString title, QJsonArray lines) {
         return QJsonObject{{"number", n}, {"title", title}, {"lines", lines}};

@@ -42,7 +42,7 @@ TEST(SermonDataService, CompactForm) {
         {"창 세 기 1 : 1", "창세기1:1"},
         {"Gen, 11:1\t–2", "gen11:1-2"},
         {"1~3∼4～5—6–7−8", "1-3-4-5-6-7-8"},
-        {QString::fromUtf8("\xe1\x84\x8e\xe1\x85\xa1\xe1\x86\xbc"), "창"},   // decomposed jamo compose
+        {QString::fromUtf8("\xe1\x84\x8e\xe1\x85\xa1\xe1\x86\xbc"), "창"},  // decomposed jamo compose
         {"ÉPHÉSIENS\u00a0\u3000x", "éphésiensx"},
         {"  ,, ", ""},
     };
@@ -82,43 +82,11 @@ TEST_P(BibleValidation, RefusesTheFileWithTheExactMessage) {
     EXPECT_EQ(serviceErrorOf([&] { w.service->bibleIndex(BibleTranslation::revisedKorean); }), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BibleValidation, ::testing::Values(
-    ValidationRow{"VersionZero", [] { auto l = smallLibrary("개역개정"); l["version"] = 0; return l; },
-                  "성경 자료의 버전이나 책 목록이 올바르지 않습니다."},
-    ValidationRow{"NoBooks", [] { return libraryJson("개역개정", {}); }, "성경 자료의 버전이나 책 목록이 올바르지 않습니다."},
-    ValidationRow{"NamesCollideAfterCompact",
-                  [] { return libraryJson("개역개정", {bookJson("Song of Songs", "Sg", {1}), bookJson("song,ofsongs", "So", {1})}); },
-                  "성경 자료에 중복되거나 비어 있는 책 정보가 있습니다."},
-    ValidationRow{"ShortsCollideAfterCompact",
-                  [] { return libraryJson("개역개정", {bookJson("A", "1 Ki", {1}), bookJson("B", "1ki", {1})}); },
-                  "성경 자료에 중복되거나 비어 있는 책 정보가 있습니다."},
-    ValidationRow{"BlankShortName", [] { return libraryJson("개역개정", {bookJson("A", " , ", {1})}); },
-                  "성경 자료에 중복되거나 비어 있는 책 정보가 있습니다."},
-    ValidationRow{"NoChapters", [] { return changeBook(smallLibrary("개역개정"), 1, [](QJsonObject& b) { b["chapters"] = QJsonObject{}; b["verseCount"] = 0; }); },
-                  "성경 자료에 중복되거나 비어 있는 책 정보가 있습니다."},
-    ValidationRow{"ChapterKeyLeadingZero", [] { return renameChapter("1", "01"); }, "창세기의 장 번호나 절 목록이 올바르지 않습니다."},
-    ValidationRow{"ChapterKeyZero", [] { return renameChapter("1", "0"); }, "창세기의 장 번호나 절 목록이 올바르지 않습니다."},
-    ValidationRow{"ChapterKey1001", [] { return renameChapter("2", "1001"); }, "창세기의 장 번호나 절 목록이 올바르지 않습니다."},
-    ValidationRow{"EmptyChapter",
-                  [] { return changeBook(smallLibrary("개역개정"), 1, [](QJsonObject& b) {
-                           QJsonObject c = b["chapters"].toObject(); c["2"] = QJsonObject{}; b["chapters"] = c; }); },
-                  "출애굽기의 장 번호나 절 목록이 올바르지 않습니다."},
-    ValidationRow{"VerseKeyWithSign",
-                  [] { return changeBook(smallLibrary("개역개정"), 0, [](QJsonObject& b) {
+INSTANTIATE_TEST_SUITE_P(Rows, BibleValidation, ::testing::Values(ValidationRow{"VersionZero", [] { auto l = smallLibrary("개역개정"); l["version"] = 0; return l; }, "성경 자료의 버전이나 책 목록이 올바르지 않습니다."}, ValidationRow{"NoBooks", [] { return libraryJson("개역개정", {}); }, "성경 자료의 버전이나 책 목록이 올바르지 않습니다."}, ValidationRow{"NamesCollideAfterCompact", [] { return libraryJson("개역개정", {bookJson("Song of Songs", "Sg", {1}), bookJson("song,ofsongs", "So", {1})}); }, "성경 자료에 중복되거나 비어 있는 책 정보가 있습니다."}, ValidationRow{"ShortsCollideAfterCompact", [] { return libraryJson("개역개정", {bookJson("A", "1 Ki", {1}), bookJson("B", "1ki", {1})}); }, "성경 자료에 중복되거나 비어 있는 책 정보가 있습니다."}, ValidationRow{"BlankShortName", [] { return libraryJson("개역개정", {bookJson("A", " , ", {1})}); }, "성경 자료에 중복되거나 비어 있는 책 정보가 있습니다."}, ValidationRow{"NoChapters", [] { return changeBook(smallLibrary("개역개정"), 1, [](QJsonObject& b) { b["chapters"] = QJsonObject{}; b["verseCount"] = 0; }); }, "성경 자료에 중복되거나 비어 있는 책 정보가 있습니다."}, ValidationRow{"ChapterKeyLeadingZero", [] { return renameChapter("1", "01"); }, "창세기의 장 번호나 절 목록이 올바르지 않습니다."}, ValidationRow{"ChapterKeyZero", [] { return renameChapter("1", "0"); }, "창세기의 장 번호나 절 목록이 올바르지 않습니다."}, ValidationRow{"ChapterKey1001", [] { return renameChapter("2", "1001"); }, "창세기의 장 번호나 절 목록이 올바르지 않습니다."}, ValidationRow{"EmptyChapter", [] { return changeBook(smallLibrary("개역개정"), 1, [](QJsonObject& b) {
+                           QJsonObject c = b["chapters"].toObject(); c["2"] = QJsonObject{}; b["chapters"] = c; }); }, "출애굽기의 장 번호나 절 목록이 올바르지 않습니다."}, ValidationRow{"VerseKeyWithSign", [] { return changeBook(smallLibrary("개역개정"), 0, [](QJsonObject& b) {
                            QJsonObject c = b["chapters"].toObject(); QJsonObject v = c["2"].toObject();
-                           v["+2"] = v.take("2"); c["2"] = v; b["chapters"] = c; }); },
-                  "창세기 2장의 절 번호가 올바르지 않습니다."},
-    ValidationRow{"OneVerseFewerThanCounted",
-                  [] { return changeBook(smallLibrary("개역개정"), 1, [](QJsonObject& b) { b["verseCount"] = 3; }); },
-                  "출애굽기의 절 개수 정보가 실제 자료와 다릅니다."},
-    ValidationRow{"TotalDiffers", [] { auto l = smallLibrary("개역개정"); l["verseCount"] = 8; return l; },
-                  "성경 전체 절 개수 정보가 실제 자료와 다릅니다."},
-    ValidationRow{"OtherTranslationsFile", [] { return smallLibrary("개역한글"); },
-                  "Bible.json의 번역본 이름이 ‘개역개정’과 일치하지 않습니다."},
-    ValidationRow{"DecodingCheckFailed",
-                  [] { return changeBook(smallLibrary("개역개정"), 0, [](QJsonObject& b) { b["canonicalOrder"] = 1001; }); },
-                  "Bible.json 자료 파일을 읽지 못했습니다. 파일 형식을 확인해 주세요."}),
-    [](const auto& info) { return std::string(info.param.name); });
+                           v["+2"] = v.take("2"); c["2"] = v; b["chapters"] = c; }); }, "창세기 2장의 절 번호가 올바르지 않습니다."}, ValidationRow{"OneVerseFewerThanCounted", [] { return changeBook(smallLibrary("개역개정"), 1, [](QJsonObject& b) { b["verseCount"] = 3; }); }, "출애굽기의 절 개수 정보가 실제 자료와 다릅니다."}, ValidationRow{"TotalDiffers", [] { auto l = smallLibrary("개역개정"); l["verseCount"] = 8; return l; }, "성경 전체 절 개수 정보가 실제 자료와 다릅니다."}, ValidationRow{"OtherTranslationsFile", [] { return smallLibrary("개역한글"); }, "Bible.json의 번역본 이름이 ‘개역개정’과 일치하지 않습니다."}, ValidationRow{"DecodingCheckFailed", [] { return changeBook(smallLibrary("개역개정"), 0, [](QJsonObject& b) { b["canonicalOrder"] = 1001; }); }, "Bible.json 자료 파일을 읽지 못했습니다. 파일 형식을 확인해 주세요."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SermonDataService, MissingAndMalformedFiles) {
     World w;
@@ -213,13 +181,13 @@ TEST(SermonDataService, LoadThatStraddlesAnInvalidationIsDiscardedAndRepeated) {
 
 TEST(SermonDataService, FirstStoredResultWinsAcrossThreads) {
     World w;
-    w.pack->base["Bible"] = w.packFile("slow.json", bytes(smallLibrary("다른 번역")));   // would fail
+    w.pack->base["Bible"] = w.packFile("slow.json", bytes(smallLibrary("다른 번역")));  // would fail
     std::promise<void> fastStored;
     auto fastStoredFuture = fastStored.get_future().share();
     std::atomic<int> calls{0};
     w.pack->onLookup = [&](const QString& q) {
         if (q != "base:Bible") return;
-        if (calls++ == 0) fastStoredFuture.wait();   // the first load finishes last
+        if (calls++ == 0) fastStoredFuture.wait();  // the first load finishes last
     };
     std::shared_ptr<const SermonDataService::BibleIndex> slowResult, fastResult;
     std::thread slow([&] { slowResult = w.service->bibleIndex(BibleTranslation::revisedKorean); });
@@ -230,7 +198,7 @@ TEST(SermonDataService, FirstStoredResultWinsAcrossThreads) {
         fastStored.set_value();
     });
     fast.join();
-    slow.join();   // its failing load is discarded: the stored success is returned
+    slow.join();  // its failing load is discarded: the stored success is returned
     ASSERT_NE(fastResult, nullptr);
     EXPECT_EQ(slowResult, fastResult);
     EXPECT_TRUE(QM_VALUE(w.service->biblePreparationResult(BibleTranslation::revisedKorean)).succeeded());
@@ -293,7 +261,7 @@ TEST(SermonDataService, GeneratedBuiltInResourcesLoad) {
     const auto index = service.bibleIndex(BibleTranslation::revisedKoreanClassic);
     EXPECT_EQ(index->library.books.size(), 66u);
     EXPECT_EQ(index->library.verseCount, 31102);
-    EXPECT_EQ(index->library.books[18].chapters.size(), 150u);   // 시편
+    EXPECT_EQ(index->library.books[18].chapters.size(), 150u);  // 시편
     EXPECT_EQ(index->library.books[61].shortName, "요일");
     EXPECT_EQ(service.hymnOptions().size(), 645u);
     EXPECT_EQ(service.responsiveReadingOptions().size(), 137u);

@@ -16,7 +16,7 @@
 #include <ostream>
 
 // Readable failure output (every test file of this program includes this header).
-#include "TestSupport.h"   // PrintTo for QString
+#include "TestSupport.h"  // PrintTo for QString
 
 namespace qm {
 inline void PrintTo(const HymnOption& o, std::ostream* os) { *os << '{' << o.number << ", " << o.title.toStdString() << '}'; }
@@ -59,16 +59,14 @@ inline QByteArray bytes(const QJsonObject& o) { return QJsonDocument(o).toJson(Q
 inline QJsonObject hymnsJson(std::vector<int> numbers) {
     QJsonArray hymns;
     for (int n : numbers)
-        hymns.append(QJsonObject{{"number", n}, {"title", QStringLiteral("찬송 %1").arg(n)},
-                                 {"lyrics", QStringLiteral("%1장 가사").arg(n)}});
+        hymns.append(QJsonObject{{"number", n}, {"title", QStringLiteral("찬송 %1").arg(n)}, {"lyrics", QStringLiteral("%1장 가사").arg(n)}});
     return {{"version", 1}, {"hymns", hymns}};
 }
 
 inline QJsonObject readingsJson(std::vector<int> numbers) {
     QJsonArray readings;
     for (int n : numbers)
-        readings.append(QJsonObject{{"number", n}, {"title", QStringLiteral("교독 %1").arg(n)},
-                                    {"lines", QJsonArray{QJsonObject{{"kind", "leader"}, {"text", "인도"}}}}});
+        readings.append(QJsonObject{{"number", n}, {"title", QStringLiteral("교독 %1").arg(n)}, {"lines", QJsonArray{QJsonObject{{"kind", "leader"}, {"text", "인도"}}}}});
     return {{"version", 1}, {"readings", readings}};
 }
 
@@ -83,8 +81,8 @@ inline void writeFile(const QString& path, const QByteArray& data) {
 // after answering, before the caller goes on (to act "during" a load).
 class FakePack : public PackResourceLookup {
 public:
-    std::map<QString, QString> files;   // relative path -> file
-    std::map<QString, QString> base;    // base resource name -> file
+    std::map<QString, QString> files;  // relative path -> file
+    std::map<QString, QString> base;   // base resource name -> file
     std::function<void(const QString& question)> onLookup;
 
     std::optional<QString> resourcePath(const QString& relativePath) const override {
@@ -107,7 +105,7 @@ private:
         }
         auto it = map.find(key);
         const auto result = it == map.end() ? std::nullopt : std::optional<QString>(it->second);
-        if (onLookup) onLookup(question);   // after the answer: the pack may change under the caller
+        if (onLookup) onLookup(question);  // after the answer: the pack may change under the caller
         return result;
     }
     mutable std::mutex m_mutex;

@@ -10,7 +10,12 @@ using namespace qm;
 namespace {
 
 TEST(BibleTranslation, RawValuesResourcesAndTabs) {
-    struct Row { BibleTranslation t; const char* raw; const char* resource; std::vector<BibleTestament> tabs; };
+    struct Row {
+        BibleTranslation t;
+        const char* raw;
+        const char* resource;
+        std::vector<BibleTestament> tabs;
+    };
     constexpr auto O = BibleTestament::oldTestament, N = BibleTestament::newTestament, A = BibleTestament::apocrypha;
     const std::vector<Row> rows{
         {BibleTranslation::revisedKorean, "개역개정", "Bible", {O, N}},
@@ -61,9 +66,7 @@ TEST(BibleDisplayOptions, RawValuesReadBackExactly) {
     EXPECT_EQ(rawValue(HebrewVerseNumberPosition::right), "오른쪽");
 
     const std::vector<std::tuple<BibleContinuousVerseNumberStyle, int, const char*>> markers{
-        {BibleContinuousVerseNumberStyle::verseSuffix, 16, "16절"}, {BibleContinuousVerseNumberStyle::period, 16, "16."},
-        {BibleContinuousVerseNumberStyle::numberOnly, 16, "16"}, {BibleContinuousVerseNumberStyle::verseSuffix, 100, "100절"},
-        {BibleContinuousVerseNumberStyle::period, 100, "100."}, {BibleContinuousVerseNumberStyle::numberOnly, 100, "100"}};
+        {BibleContinuousVerseNumberStyle::verseSuffix, 16, "16절"}, {BibleContinuousVerseNumberStyle::period, 16, "16."}, {BibleContinuousVerseNumberStyle::numberOnly, 16, "16"}, {BibleContinuousVerseNumberStyle::verseSuffix, 100, "100절"}, {BibleContinuousVerseNumberStyle::period, 100, "100."}, {BibleContinuousVerseNumberStyle::numberOnly, 100, "100"}};
     for (const auto& [style, verse, expected] : markers) {
         EXPECT_EQ(marker(style, verse), QString::fromUtf8(expected));
         EXPECT_EQ(rawValue(style), marker(style, 16));
@@ -109,8 +112,8 @@ TEST(BibleQuickBookCategory, LabelsRangesAndFirstOfTestament) {
 const QString RLI(QChar(0x2067)), LRI(QChar(0x2066)), PDI(QChar(0x2069)), WJ(QChar(0x2060));
 
 TEST(HebrewBiblePreviewLayout, IsolatesNumbersAndBodies) {
-    const QString text = "1 בראשית 2 ברא";   // numbers at 0 and 9
-    const std::vector<text::Utf16Range> ranges{{9, 1}, {0, 1}};   // given out of order
+    const QString text = "1 בראשית 2 ברא";                       // numbers at 0 and 9
+    const std::vector<text::Utf16Range> ranges{{9, 1}, {0, 1}};  // given out of order
     const QString right = HebrewBiblePreviewLayout::text(text, ranges, HebrewVerseNumberPosition::right);
     EXPECT_EQ(right, RLI + RLI + LRI + "1" + WJ + PDI + RLI + " " + WJ + "בראשית " + PDI + PDI +
                          RLI + LRI + "2" + WJ + PDI + RLI + " " + WJ + "ברא" + PDI + PDI + PDI);
@@ -126,7 +129,7 @@ TEST(HebrewBiblePreviewLayout, LinesWithoutGivenRanges) {
     EXPECT_EQ(layout("3–4.x"), RLI + RLI + LRI + "3–4." + WJ + PDI + RLI + WJ + "x" + PDI + PDI + PDI);
     EXPECT_EQ(layout("[자료 안내]\r\nאב\r\n\nx"),
               LRI + "[자료 안내]" + PDI + "\r\n" + RLI + "אב" + PDI + "\r\n" + "\n" + RLI + "x" + PDI);
-    EXPECT_EQ(layout("12 x"), RLI + "12 x" + PDI);   // no full stop: not a number
+    EXPECT_EQ(layout("12 x"), RLI + "12 x" + PDI);  // no full stop: not a number
     // A range that spans a line break belongs to no line; overlapping ranges do not fail.
     EXPECT_EQ(HebrewBiblePreviewLayout::text("a\nb", {{0, 3}}, HebrewVerseNumberPosition::right),
               RLI + "a" + PDI + "\n" + RLI + "b" + PDI);

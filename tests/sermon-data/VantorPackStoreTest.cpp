@@ -170,8 +170,7 @@ plist::PlistValue baseResources(const QByteArray& krv = R"({"version":1,"transla
     bind("Foliomere", "BibleKoreanRevised.json", other);
     std::vector<PlistValue> blobs{PlistValue::dictionary({{"sha256", test::sha256Text(krv)}, {"data", PlistValue::data(krv)}}),
                                   PlistValue::dictionary({{"sha256", test::sha256Text(other)}, {"data", PlistValue::data(other)}})};
-    return PlistValue::dictionary({{"version", 1}, {"bindings", PlistValue::array(std::move(bindings))},
-                                   {"blobs", PlistValue::array(std::move(blobs))}});
+    return PlistValue::dictionary({{"version", 1}, {"bindings", PlistValue::array(std::move(bindings))}, {"blobs", PlistValue::array(std::move(blobs))}});
 }
 
 TEST_F(PackStoreTest, BaseResourcesAreExtractedAndAlwaysInstallAnew) {
@@ -181,7 +180,7 @@ TEST_F(PackStoreTest, BaseResourcesAreExtractedAndAlwaysInstallAnew) {
     const auto first = store.importPack(write(pack));
     EXPECT_EQ(read(store.baseResourceURL("BibleKRV")), R"({"version":1,"translation":"개역한글"})");
     EXPECT_EQ(read(store.baseResourceURL("official-doctrine-2025")), R"({"kind":"other"})");
-    EXPECT_FALSE(store.baseResourceURL("BibleKoreanRevised"));   // the sibling application's row
+    EXPECT_FALSE(store.baseResourceURL("BibleKoreanRevised"));  // the sibling application's row
     EXPECT_FALSE(store.baseResourceURL("../inventory"));
     // The same pack again: a new installation.
     const auto second = store.importPack(write(pack, "again.quillmerepack"));
@@ -195,7 +194,7 @@ TEST_F(PackStoreTest, BaseResourcesThatFailTheArchiveChecksLeaveThePreviousPackA
     test::TestPackStore store(root());
     const auto previous = store.importPack(write(TestPack()));
     TestPack pack;
-    pack.baseResources = baseResources("[1]");   // a blob that is not a JSON object
+    pack.baseResources = baseResources("[1]");  // a blob that is not a JSON object
     const auto text = refusal([&] { store.importPack(write(pack, "base.quillmerepack")); });
     EXPECT_EQ(text, "반토르팩 1.1의 자료 구성이 올바르지 않거나 파일이 손상되었습니다.");
     EXPECT_EQ(store.installedSummary(), previous);
@@ -231,8 +230,7 @@ TEST_F(PackStoreTest, AnActivePackThatDoesNotHoldTogetherIsNotActive) {
         std::function<void(const QString& root, const VantorPackStore::InstalledSummary&)> spoil;
     };
     auto summaryValue = [](const VantorPackStore::InstalledSummary& s) {
-        return PlistValue::dictionary({{"id", s.id}, {"name", s.name}, {"installedAt", PlistValue::date(s.installedAt)},
-                                       {"fileCount", s.fileCount}, {"totalBytes", s.totalBytes}});
+        return PlistValue::dictionary({{"id", s.id}, {"name", s.name}, {"installedAt", PlistValue::date(s.installedAt)}, {"fileCount", s.fileCount}, {"totalBytes", s.totalBytes}});
     };
     auto writeActive = [](const QString& root, const PlistValue& v) {
         test::writeFile(root + "/active.plist", plist::serialize(v, plist::Format::Binary));
@@ -361,7 +359,7 @@ TEST_F(PackStoreTest, AnImportRemovesTheInstallationItReplacedAndStaleStagingFol
     const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root() + '/' + stale).constData(), lastYear, 0), 0);
     QDir(root()).mkpath(fresh);
-    const StagingHeld another(root() + '/' + fresh);   // an import still writing there
+    const StagingHeld another(root() + '/' + fresh);  // an import still writing there
     ASSERT_TRUE(another.held);
     QDir(root()).mkpath(stranger);
     QFile::copy(root() + '/' + first.id + "/inventory.plist", root() + '/' + stranger + "/inventory.plist");
@@ -387,7 +385,7 @@ TEST_F(PackStoreTest, AnImportRemovesTheInstallationItReplacedAndStaleStagingFol
 TEST_F(PackStoreTest, TemporariesOfTheActiveFileAreRemovedAtOpeningAndAfterAnImport) {
     const auto first = test::TestPackStore(root()).importPack(write(TestPack()));
     const QString old = ".active.plist.tmp-a1b2c3", fresh = ".active.plist.tmp-f4e5d6", link = ".active.plist.tmp-l7n8k9";
-    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};  // 2025-01-01
     const auto leaveOld = [&](const QString& name) {
         test::writeFile(root() + '/' + name, "cut short");
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root() + '/' + name).constData(), lastYear, 0), 0);
@@ -531,13 +529,13 @@ TEST_F(PackStoreTest, AnImportKilledAtAWriteStepLeavesThePreviousPackActive) {
         if (child == 0) {
             size_t seen = 0;
             test::TestPackStore store(root(), [&](const Step&) {
-                if (++seen == stopAt) ::_exit(0);   // the process dies here, nothing cleaned up
+                if (++seen == stopAt) ::_exit(0);  // the process dies here, nothing cleaned up
             });
             try {
                 store.importPack(nextUrl);
             } catch (...) {
             }
-            ::_exit(3);   // the import ran to its end: stopAt was beyond its steps
+            ::_exit(3);  // the import ran to its end: stopAt was beyond its steps
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -574,7 +572,7 @@ TEST_F(PackStoreTest, AfterAnImportKilledAtAnyStepTheNextStartKeepsOnlyTheActive
         if (child == 0) {
             size_t seen = 0;
             test::TestPackStore store(root(), [&](const Step&) {
-                if (++seen == stopAt) ::_exit(0);   // killed here: nothing cleaned up
+                if (++seen == stopAt) ::_exit(0);  // killed here: nothing cleaned up
             });
             try {
                 store.importPack(nextUrl);
@@ -617,7 +615,7 @@ TEST_F(PackStoreTest, TheNextStartRemovesWhatCutShortDeletionsLeftAndKeepsForeig
     const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root() + '/' + stale).constData(), lastYear, 0), 0);
     QDir(root()).mkpath(fresh);
-    const StagingHeld another(root() + '/' + fresh);   // an import still writing there
+    const StagingHeld another(root() + '/' + fresh);  // an import still writing there
     ASSERT_TRUE(another.held);
     QDir(root()).mkpath(foreign + "/HymnImages");
     test::writeFile(root() + '/' + foreign + "/메모.txt", "mine");

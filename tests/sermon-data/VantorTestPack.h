@@ -39,7 +39,7 @@ inline QByteArray jpegHeader(int width, int height, char salt = 0) {
     b += char(width >> 8);
     b += char(width & 0xFF);
     b += QByteArray("\x01\x01\x11\x00", 4);
-    b += QByteArray("\xFF\xFE\x00\x03", 4);   // a comment segment holding one byte, so images can differ
+    b += QByteArray("\xFF\xFE\x00\x03", 4);  // a comment segment holding one byte, so images can differ
     b += salt;
     b += QByteArray("\xFF\xD9", 2);
     return b;
@@ -64,13 +64,9 @@ inline QJsonObject minimalSermonCollection() {
     for (int n = 1; n <= 150; ++n) {
         const int volume = (n - 1) % 7 + 1, page = (n - 1) / 7 + 1;
         sermons.append(QJsonObject{
-            {"number", n}, {"volume", volume}, {"startPage", page}, {"endPage", page},
-            {"koreanTitle", QStringLiteral("설교 %1").arg(n)},
-            {"pages", QJsonArray{QJsonObject{{"page", page}, {"text", QStringLiteral("%1쪽").arg(page)}}}},
-            {"readingText", QStringLiteral("설교 %1 본문").arg(n)}});
+            {"number", n}, {"volume", volume}, {"startPage", page}, {"endPage", page}, {"koreanTitle", QStringLiteral("설교 %1").arg(n)}, {"pages", QJsonArray{QJsonObject{{"page", page}, {"text", QStringLiteral("%1쪽").arg(page)}}}}, {"readingText", QStringLiteral("설교 %1 본문").arg(n)}});
     }
-    return {{"schemaVersion", 1}, {"title", "코웰 설교전집"}, {"sermonCount", 150}, {"pageCount", 2680},
-            {"sourceVolumes", volumes}, {"sermons", sermons}};
+    return {{"schemaVersion", 1}, {"title", "코웰 설교전집"}, {"sermonCount", 150}, {"pageCount", 2680}, {"sourceVolumes", volumes}, {"sermons", sermons}};
 }
 
 inline QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
@@ -78,18 +74,14 @@ inline QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJ
 struct TestPackFile {
     QString path;
     QByteArray data;
-    std::optional<QString> sha256;   // the digest written into the pack; the real one when absent
+    std::optional<QString> sha256;  // the digest written into the pack; the real one when absent
 };
 
 class TestPack {
 public:
     TestPack() {
         const std::vector<std::pair<QString, std::pair<QString, int>>> bibles{
-            {"Bible", {"개역개정", 66}}, {"BibleNew", {"새번역", 66}}, {"BibleCatholic", {"가톨릭 성경", 73}},
-            {"BibleCommon", {"공동번역", 73}}, {"BibleEasy", {"쉬운성경", 66}}, {"BibleNIV", {"NIV", 66}},
-            {"BibleKJV", {"KJV", 66}}, {"BibleNLT", {"NLT", 66}}, {"BibleHebrew", {"BHS 히브리어 성경", 39}},
-            {"BibleGreek", {"GNT 헬라어 성경", 27}}, {"BibleLXX", {"LXX(칠십인역) 헬라어 성경", 61}},
-            {"BibleVUL", {"VUL 불가타 라틴어 성경", 78}}};
+            {"Bible", {"개역개정", 66}}, {"BibleNew", {"새번역", 66}}, {"BibleCatholic", {"가톨릭 성경", 73}}, {"BibleCommon", {"공동번역", 73}}, {"BibleEasy", {"쉬운성경", 66}}, {"BibleNIV", {"NIV", 66}}, {"BibleKJV", {"KJV", 66}}, {"BibleNLT", {"NLT", 66}}, {"BibleHebrew", {"BHS 히브리어 성경", 39}}, {"BibleGreek", {"GNT 헬라어 성경", 27}}, {"BibleLXX", {"LXX(칠십인역) 헬라어 성경", 61}}, {"BibleVUL", {"VUL 불가타 라틴어 성경", 78}}};
         for (const auto& [key, shape] : bibles)
             files.push_back({QStringLiteral("SermonData/") + key + ".json", json(onePerBookBible(shape.first, shape.second)), {}});
         files.push_back({"SermonData/CorwellSermons.json", json(minimalSermonCollection()), {}});
@@ -110,8 +102,7 @@ public:
         QJsonArray entries;
         for (const auto& f : files)
             if (f.path.startsWith("HymnImages/"))
-                entries.append(QJsonObject{{"number", f.path.mid(11, 3).toInt()}, {"target", f.path},
-                                           {"sha256", sha256Text(f.data)}, {"byteCount", int(f.data.size())}});
+                entries.append(QJsonObject{{"number", f.path.mid(11, 3).toInt()}, {"target", f.path}, {"sha256", sha256Text(f.data)}, {"byteCount", int(f.data.size())}});
         setData("HymnImagesManifest.json", json(QJsonObject{{"version", 1}, {"entries", entries}}));
     }
 
@@ -121,8 +112,7 @@ public:
             list.push_back(plist::PlistValue::dictionary({{"path", f.path},
                                                           {"sha256", f.sha256.value_or(sha256Text(f.data))},
                                                           {"data", plist::PlistValue::data(f.data)}}));
-        std::map<QString, plist::PlistValue> top{{"format", format}, {"version", version}, {"name", name},
-                                                 {"files", plist::PlistValue::array(std::move(list))}};
+        std::map<QString, plist::PlistValue> top{{"format", format}, {"version", version}, {"name", name}, {"files", plist::PlistValue::array(std::move(list))}};
         if (baseResources) top.emplace("baseResources", *baseResources);
         for (const auto& [k, v] : extraKeys) top.insert_or_assign(k, v);
         for (const auto& k : removedKeys) top.erase(k);

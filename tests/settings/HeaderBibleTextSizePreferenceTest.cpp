@@ -43,8 +43,7 @@ TEST(HeaderBibleTextSizePreference, SaveAndLoad) {
 // deciding, equal labels as found.
 TEST(HeaderBibleFontPreference, LabelOrder) {
     using F = HeaderBibleFontPreference::Family;
-    const std::vector<F> given{{"a10", "Font 10"}, {"b", QString::fromUtf8("나눔명조")}, {"a2", "Font 2"}, {"c", "font 3"},
-                               {"d1", "Same"}, {"d2", "Same"}, {"e", "apple"}};
+    const std::vector<F> given{{"a10", "Font 10"}, {"b", QString::fromUtf8("나눔명조")}, {"a2", "Font 2"}, {"c", "font 3"}, {"d1", "Same"}, {"d2", "Same"}, {"e", "apple"}};
     std::vector<QString> names;
     for (const F& f : HeaderBibleFontPreference::sortedByLabel(given)) names.push_back(f.name);
     EXPECT_EQ(names, (std::vector<QString>{"b", "e", "a2", "c", "a10", "d1", "d2"}));

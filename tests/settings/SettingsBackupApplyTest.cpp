@@ -58,7 +58,7 @@ TEST(SettingsBackupFiles, AWriteRemovesTheTemporariesOfWritesCutShortBeforeThisR
     const QString old = temp.filePath(u(".BeforeUpdate.quillmeresettings.tmp-a1b2c3"));
     const QString fresh = temp.filePath(u(".BeforeUpdate.quillmeresettings.tmp-q0w9e8"));
     const QString otherFile = temp.filePath(u(".Pending.quillmeresettings.tmp-a1b2c3"));
-    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};  // 2025-01-01
     for (const QString& path : {old, fresh, otherFile}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -92,11 +92,11 @@ TEST(SettingsBackupApply, AppliesInOneWriteAndKeepsWhatItReplaced) {
     const QDateTime when = QDateTime::fromString(u("2026-03-01T08:00:00Z"), Qt::ISODate);
     w.defaults->set(u("sermonDefaultFontName"), u("바탕"));
     w.defaults->set(u("sermonDefaultFontSize"), 13.25);
-    w.defaults->set(u("corwellSeparateTab.v1"), true);   // backed up, absent from the file: removed
+    w.defaults->set(u("corwellSeparateTab.v1"), true);  // backed up, absent from the file: removed
     w.defaults->set(u("settingsBackup.lastBuild"), u("41"));
     w.defaults->set(u("settingsBackup.notice"), u("이전 알림"));
     w.defaults->set(u("firstRunGuide.completed"), true);
-    w.defaults->set(u("someDate"), PlistValue::date(when));   // not backed up: kept, and compares equal
+    w.defaults->set(u("someDate"), PlistValue::date(when));  // not backed up: kept, and compares equal
     const QByteArray pending = w.schedule(typicalValues());
     EXPECT_EQ(modeOf(w.store.directory()), 0700);
     EXPECT_EQ(modeOf(w.path(SettingsBackupStore::pendingFileName)), 0600);
@@ -138,7 +138,7 @@ TEST(SettingsBackupApply, TheSameFileAgainIsOnlyCleanedUp) {
     const QByteArray pending = w.schedule({{u("sermonDefaultFontName"), u("바탕")}});
     // An earlier launch applied these very bytes but could not delete the file.
     w.defaults->set(u("settingsBackup.appliedRequest"), sha256Hex(pending));
-    w.defaults->set(u("sermonDefaultFontName"), u("굴림"));   // changed since by the user
+    w.defaults->set(u("sermonDefaultFontName"), u("굴림"));  // changed since by the user
     EXPECT_FALSE(w.store.applyPending(*w.defaults, kDomain));
     EXPECT_FALSE(w.has(SettingsBackupStore::pendingFileName));
     EXPECT_FALSE(w.has(SettingsBackupStore::beforeImportOriginalFileName));
@@ -195,7 +195,10 @@ TEST(SettingsBackupApply, InvalidCurrentSettingsAreKeptOnlyRaw) {
 // Defaults whose write does not take: a failed flush, or a read-back that differs.
 class FaultyDefaults final : public UserDefaults {
 public:
-    enum class Fault { none, flushFails, readBackDiffers, readBackThrows };
+    enum class Fault { none,
+                       flushFails,
+                       readBackDiffers,
+                       readBackThrows };
     explicit FaultyDefaults(UserDefaults& inner) : m_inner(inner) {}
     Fault fault = Fault::none;
     int replaces = 0;
@@ -224,7 +227,11 @@ private:
 
 // Each step of the apply failing in turn: the settings as they were, the pending file kept.
 TEST(SettingsBackupApply, AFailureAtEveryStepLosesNothing) {
-    enum class Step { originalCopy, beforeImportCopy, flush, readBack, readBackThrows };
+    enum class Step { originalCopy,
+                      beforeImportCopy,
+                      flush,
+                      readBack,
+                      readBackThrows };
     for (Step step : {Step::originalCopy, Step::beforeImportCopy, Step::flush, Step::readBack, Step::readBackThrows}) {
         ApplyWorld w;
         w.defaults->set(u("sermonDefaultFontName"), u("굴림"));
@@ -304,7 +311,7 @@ TEST(SettingsBackupApply, ScheduleAndCancel) {
     EXPECT_EQ(files::readCapped(w.path(SettingsBackupStore::pendingFileName), 1 << 20), second);
     w.store.cancelRestore();
     EXPECT_FALSE(w.has(SettingsBackupStore::pendingFileName));
-    w.store.cancelRestore();   // nothing to cancel is no error
+    w.store.cancelRestore();  // nothing to cancel is no error
     EXPECT_EQ(modeOf(w.support), 0700);
 }
 

@@ -27,10 +27,13 @@ QByteArray xmlFile(const char* format, const char* version, const char* values) 
     return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0"><dict>
-<key>format</key><string>)") + format + R"(</string>
-<key>version</key>)" + version + R"(
+<key>format</key><string>)") +
+           format + R"(</string>
+<key>version</key>)" +
+           version + R"(
 <key>createdAt</key><date>2026-12-16T09:30:00Z</date>
-<key>values</key><dict>)" + values + R"(</dict>
+<key>values</key><dict>)" +
+           values + R"(</dict>
 <key>futureEntry</key><string>ignored</string>
 </dict></plist>)";
 }
@@ -80,23 +83,17 @@ TEST(SettingsBackupCodec, RefusesWhatIsNotASettingsFile) {
         {"version true", xmlFile("QuillmereSettings", "<true/>", ""), invalidText},
         {"version 2", xmlFile("QuillmereSettings", "<integer>2</integer>", ""), invalidText},
         {"version as text", xmlFile("QuillmereSettings", "<string>1</string>", ""), invalidText},
-        {"an integer 1 under a Boolean key", xmlFile("QuillmereSettings", "<integer>1</integer>",
-                                                      "<key>bibleIncludesVerseNumbers</key><integer>1</integer>"),
+        {"an integer 1 under a Boolean key", xmlFile("QuillmereSettings", "<integer>1</integer>", "<key>bibleIncludesVerseNumbers</key><integer>1</integer>"),
          invalidText},
         {"a key of a newer build", xmlFile("QuillmereSettings", "<integer>1</integer>", "<key>newThing</key><string>a</string>"),
          invalidText},
         {"top level an array", plist::serialize(plist::PlistValue::array(), plist::Format::Binary), invalidText},
-        {"no values", plist::serialize(plist::PlistValue::dictionary({{u("format"), u("QuillmereSettings")},
-                                                                      {u("version"), plist::PlistValue(int64_t(1))},
-                                                                      {u("createdAt"), plist::PlistValue::date(QDateTime::currentDateTimeUtc())}}),
-                                       plist::Format::Binary),
+        {"no values", plist::serialize(plist::PlistValue::dictionary({{u("format"), u("QuillmereSettings")}, {u("version"), plist::PlistValue(int64_t(1))}, {u("createdAt"), plist::PlistValue::date(QDateTime::currentDateTimeUtc())}}), plist::Format::Binary),
          invalidText},
         // Text that is not UTF-8 is refused, never stored with replacement characters.
-        {"a prompt that is not UTF-8", xmlFile("QuillmereSettings", "<integer>1</integer>",
-                                               "<key>aiCustomTranslationLanguage</key><string>\xEC\x8A\xA4\xFF</string>"),
+        {"a prompt that is not UTF-8", xmlFile("QuillmereSettings", "<integer>1</integer>", "<key>aiCustomTranslationLanguage</key><string>\xEC\x8A\xA4\xFF</string>"),
          u("설정 파일을 속성 목록(plist)으로 읽거나 쓰지 못했습니다.")},
-        {"a key that is not UTF-8", xmlFile("QuillmereSettings", "<integer>1</integer>",
-                                            "<key>bible\x80IncludesVerseNumbers</key><true/>"),
+        {"a key that is not UTF-8", xmlFile("QuillmereSettings", "<integer>1</integer>", "<key>bible\x80IncludesVerseNumbers</key><true/>"),
          u("설정 파일을 속성 목록(plist)으로 읽거나 쓰지 못했습니다.")},
         {"not a property list", QByteArray("this is a text file, not settings"),
          u("설정 파일을 속성 목록(plist)으로 읽거나 쓰지 못했습니다.")},

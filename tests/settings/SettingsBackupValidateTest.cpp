@@ -47,7 +47,7 @@ QByteArray toolLayoutWithFolders(int count, bool sameIDs = false) {
 TEST(SettingsBackupValidate, Rules) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const QString korean200k = QString(66666, QChar(0xAC00)) + QStringLiteral("ab");   // 199,998 + 2 bytes
+    const QString korean200k = QString(66666, QChar(0xAC00)) + QStringLiteral("ab");  // 199,998 + 2 bytes
     struct Row {
         const char* what;
         QString key;

@@ -77,7 +77,8 @@ QWidget* statusPage(QWidget* parent) {
           VantorOperationStatus::sentUnconfirmed(QStringLiteral("보냈습니다"), QStringLiteral("문서에서 삽입 결과를 확인해 주세요.")),
           VantorOperationStatus::error(QStringLiteral("붙이지 못했습니다"), QStringLiteral("스크리벨을 찾지 못했습니다.")),
           VantorOperationStatus::idle(), VantorOperationStatus::cancelling(), VantorOperationStatus::cancelled()})
-        column->addWidget(new VantorOperationStatusView(s, [] {}, page));
+        column->addWidget(new VantorOperationStatusView(
+            s, [] {}, page));
     column->addWidget(new VantorSectionHeader(QStringLiteral("교회력과 성서일과"),
                                               QStringLiteral("2026 오프라인 교회력 표시와 상단 오늘의 말씀에 사용할 성구 방식을 정합니다."), page));
     column->addWidget(new VantorCard(18, new VantorLabel(QStringLiteral("카드 안의 내용"), VantorText::font(VantorTextStyle::body)), page));

@@ -12,7 +12,7 @@ namespace {
 using Snapshot = VantorTopReadingSnapshot;
 
 VantorTopReadingContent viewsContent(const QString& text, bool flags, std::optional<QString> reference = QStringLiteral("요한복음 3:16"),
-                                std::optional<QString> name = QStringLiteral("개역한글")) {
+                                     std::optional<QString> name = QStringLiteral("개역한글")) {
     return VantorTopReadingContent(QStringLiteral("개역한글"), QStringLiteral("오늘의 말씀"), QStringLiteral("p"),
                                    QStringLiteral("f"), flags, flags, text, reference, name, 15);
 }
@@ -44,29 +44,18 @@ TEST(TopReadingViews, ButtonMatrix) {
     const Snapshot failed = Snapshot::failed(QStringLiteral("실패"));
     const Snapshot unavailable = Snapshot::unavailable(QStringLiteral("없음"));
     const std::vector<Row> rows{
-        {"ready, offered, all actions", readyOffered, {true, true, true, true},
-         "enabled", "enabled", "absent", "enabled", "enabled", "absent"},
-        {"ready, offered, no choose action", readyOffered, {false, true, true, true},
-         "disabled", "enabled", "absent", "disabled", "enabled", "absent"},
-        {"ready, offered, no open action", readyOffered, {true, false, false, false},
-         "enabled", "disabled", "absent", "enabled", "disabled", "absent"},
-        {"ready, offered, no actions", readyOffered, {false, false, false, false},
-         "disabled", "disabled", "absent", "disabled", "disabled", "absent"},
-        {"ready, not offered, all actions", readyNotOffered, {true, true, true, true},
-         "disabled", "disabled", "absent", "disabled", "disabled", "absent"},
-        {"ready, blank text, all actions", readyBlank, {true, true, true, true},
-         "disabled", "disabled", "absent", "disabled", "disabled", "absent"},
-        {"failed with retry", failed, {true, true, true, true},
-         "absent", "absent", "enabled", "absent", "absent", "enabled"},
-        {"failed without retry", failed, {true, true, false, true},
-         "absent", "absent", "absent", "absent", "absent", "absent"},
+        {"ready, offered, all actions", readyOffered, {true, true, true, true}, "enabled", "enabled", "absent", "enabled", "enabled", "absent"},
+        {"ready, offered, no choose action", readyOffered, {false, true, true, true}, "disabled", "enabled", "absent", "disabled", "enabled", "absent"},
+        {"ready, offered, no open action", readyOffered, {true, false, false, false}, "enabled", "disabled", "absent", "enabled", "disabled", "absent"},
+        {"ready, offered, no actions", readyOffered, {false, false, false, false}, "disabled", "disabled", "absent", "disabled", "disabled", "absent"},
+        {"ready, not offered, all actions", readyNotOffered, {true, true, true, true}, "disabled", "disabled", "absent", "disabled", "disabled", "absent"},
+        {"ready, blank text, all actions", readyBlank, {true, true, true, true}, "disabled", "disabled", "absent", "disabled", "disabled", "absent"},
+        {"failed with retry", failed, {true, true, true, true}, "absent", "absent", "enabled", "absent", "absent", "enabled"},
+        {"failed without retry", failed, {true, true, false, true}, "absent", "absent", "absent", "absent", "absent", "absent"},
         // The compact "전체 읽기" of an unavailable reading is never disabled.
-        {"unavailable with its open action", unavailable, {true, true, true, true},
-         "absent", "absent", "absent", "absent", "enabled", "absent"},
-        {"unavailable without it", unavailable, {true, true, true, false},
-         "absent", "absent", "absent", "absent", "absent", "absent"},
-        {"preparing", Snapshot::preparing(), {true, true, true, true},
-         "absent", "absent", "absent", "absent", "absent", "absent"},
+        {"unavailable with its open action", unavailable, {true, true, true, true}, "absent", "absent", "absent", "absent", "enabled", "absent"},
+        {"unavailable without it", unavailable, {true, true, true, false}, "absent", "absent", "absent", "absent", "absent", "absent"},
+        {"preparing", Snapshot::preparing(), {true, true, true, true}, "absent", "absent", "absent", "absent", "absent", "absent"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -95,7 +84,8 @@ TEST(TopReadingViews, CompactRetryOnlyInitDisablesBothButtons) {
 }
 
 TEST(TopReadingViews, ButtonsTakeFocusForActivationOnly) {
-    VantorTopReadingView full(Snapshot::ready(viewsContent(QStringLiteral("가"), true)), [] {}, [] {}, {});
+    VantorTopReadingView full(
+        Snapshot::ready(viewsContent(QStringLiteral("가"), true)), [] {}, [] {}, {});
     for (auto* b : full.findChildren<QPushButton*>()) {
         EXPECT_EQ(b->focusPolicy(), Qt::TabFocus) << b->text().toStdString();
         EXPECT_FALSE(b->accessibleDescription().isEmpty());

@@ -146,9 +146,11 @@ TEST(VantorBaseResourcePack, EveryCheckBeforeAnythingIsWritten) {
              for (int i = 0; i < 3; ++i) {
                  const QString old = p.blobs[i].sha256;
                  p.blobs[i] = {sha(*big[i]), *big[i]};
-                 for (auto& binding : p.bindings) if (binding.sha256 == old) binding.sha256 = p.blobs[i].sha256;
+                 for (auto& binding : p.bindings)
+                     if (binding.sha256 == old) binding.sha256 = p.blobs[i].sha256;
              }
-         }, false},
+         },
+         false},
     };
     for (const Row& row : table) {
         QTemporaryDir dir;
@@ -208,7 +210,7 @@ TEST(VantorBaseResourcePack, InstallMovesTheActivePointerAndKeepsItOnFailure) {
     const auto second = VantorBaseResourcePack::activeDirectory(root);
     ASSERT_TRUE(second);
     EXPECT_NE(*second, *first);
-    EXPECT_FALSE(QFileInfo::exists(*first));   // the previous folder is deleted
+    EXPECT_FALSE(QFileInfo::exists(*first));  // the previous folder is deleted
 
     VantorBaseResourcePack broken = validPack();
     broken.blobs[0].sha256 = sha("x");
@@ -230,7 +232,7 @@ TEST(VantorBaseResourcePack, AnInstallRemovesWhatInstallsCutShortLeft) {
     const QString root = dir.path() + "/Base";
     const QString archive = writeArchive(dir.path() + "/archive.plist", validPack());
     VantorBaseResourcePack::install(archive, VantorBaseResourceApp::scrivel, root);
-    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};   // 2025-01-01
+    const timespec lastYear[2] = {{1735689600, 0}, {1735689600, 0}};  // 2025-01-01
     const auto makeOld = [&](const QString& path) {
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastYear, AT_SYMLINK_NOFOLLOW), 0);
     };

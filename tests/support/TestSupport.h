@@ -63,6 +63,6 @@ template <class C, class K> const auto& foundEntry(const C& container, const K& 
     if (it == container.end()) throw MissingValue(std::string(what) + " has no such entry");
     return it->second;
 }
-}
+}  // namespace qm::test
 #define QM_VALUE(expression) (::qm::test::presentValue((expression), #expression))
 #define QM_FOUND(container, key) (::qm::test::foundEntry((container), (key), #container))

@@ -16,7 +16,7 @@ inline bool threadIsBlocked(pid_t tid) {
     std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
     std::string line;
     std::getline(stat, line);
-    const auto close = line.rfind(')');   // the thread's name may hold spaces and brackets
+    const auto close = line.rfind(')');  // the thread's name may hold spaces and brackets
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
 }
 

@@ -68,5 +68,4 @@ int rename(const char* from, const char* to) noexcept {
     static const auto next = qm::test::real<int (*)(const char*, const char*)>("rename");
     return next(from, to);
 }
-
 }

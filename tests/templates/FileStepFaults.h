@@ -8,12 +8,13 @@
 namespace qm::test {
 
 struct FileStepFaults {
-    enum class Mode { fail, die };
+    enum class Mode { fail,
+                      die };
     // Counts steps while armed; the step numbered failAt (from 1) fails or dies.
     static void arm(int failAt, Mode mode = Mode::fail);
     static void disarm();
     static int stepsSeen();
-    static QStringList stepNames();   // "mkostemp", "fsync", "rename", in order
+    static QStringList stepNames();  // "mkostemp", "fsync", "rename", in order
 
     // Runs body while counting steps without failing any; returns how many it took.
     static int count(const std::function<void()>& body);

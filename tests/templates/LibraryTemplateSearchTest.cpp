@@ -9,12 +9,30 @@ namespace {
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
 const std::vector<LibraryTemplateSearchEntry> kEntries{
-    {id(1), id(10), QStringLiteral("주일 예배"), QStringLiteral("대표 기도"), QStringLiteral("은혜로우신 하나님"),
-     QStringLiteral("은혜로우신 하나님 아버지"), },
-    {id(2), id(11), QStringLiteral("광고"), QStringLiteral("Welcome"), QStringLiteral("환영합니다"),
-     QStringLiteral("환영합니다 새신자"), },
-    {id(3), id(10), QStringLiteral("주일 예배"), QStringLiteral("축도"), QStringLiteral("각 사람에게"),
-     QStringLiteral("  각 사람에게 있을지어다"), },
+    {
+        id(1),
+        id(10),
+        QStringLiteral("주일 예배"),
+        QStringLiteral("대표 기도"),
+        QStringLiteral("은혜로우신 하나님"),
+        QStringLiteral("은혜로우신 하나님 아버지"),
+    },
+    {
+        id(2),
+        id(11),
+        QStringLiteral("광고"),
+        QStringLiteral("Welcome"),
+        QStringLiteral("환영합니다"),
+        QStringLiteral("환영합니다 새신자"),
+    },
+    {
+        id(3),
+        id(10),
+        QStringLiteral("주일 예배"),
+        QStringLiteral("축도"),
+        QStringLiteral("각 사람에게"),
+        QStringLiteral("  각 사람에게 있을지어다"),
+    },
 };
 
 std::vector<int> idsOf(const std::vector<LibraryTemplateSearchEntry>& entries) {

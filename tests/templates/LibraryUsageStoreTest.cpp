@@ -21,9 +21,11 @@ QByteArray record(const char* recentTools, const char* favoriteTools = "", const
 // A store in memory whose writes can be made to fail at each step.
 class FlakyDefaults final : public UserDefaults {
 public:
-    enum class Failure { none, dropsTheWrite, storesOtherBytes };
+    enum class Failure { none,
+                         dropsTheWrite,
+                         storesOtherBytes };
     Failure failure = Failure::none;
-    bool diskFails = false;   // the value is held, but flush cannot put it on disk
+    bool diskFails = false;  // the value is held, but flush cannot put it on disk
     int flushes = 0;
 
     QString domainName() const override { return m_inner->domainName(); }
@@ -71,7 +73,7 @@ TEST(LibraryUsageStore, RecentListsMoveToTheFrontWithoutDuplicatesUpToTheLimit) 
     EXPECT_TRUE(store.markUsed(QStringLiteral("4f2c0c2e-0000-4000-8000-000000000001"), Kind::templates));
     EXPECT_EQ(store.recentTemplateIDs(), QStringList{"4f2c0c2e-0000-4000-8000-000000000001"});
     EXPECT_EQ(defaults.dataValue(kKey), record("\"local:d\",\"local:c\",\"local:a\"", "",
-                                              "\"4f2c0c2e-0000-4000-8000-000000000001\""));
+                                               "\"4f2c0c2e-0000-4000-8000-000000000001\""));
 }
 
 TEST(LibraryUsageStore, AStoredRecordIsReadCleanedAndNotWrittenBack) {
@@ -115,8 +117,8 @@ TEST(LibraryUsageStore, AWriteFailingAtEachStepLosesNothing) {
         defaults.failure = failure;
         EXPECT_FALSE(store->markUsed(QStringLiteral("local:b"), Kind::tools));
         EXPECT_EQ(store->persistenceError(), QStringLiteral("즐겨찾기와 최근 사용 기록을 저장하지 못했습니다."));
-        EXPECT_EQ(store->recentToolIDs(), QStringList{"local:a"});   // what was shown stays
-        EXPECT_EQ(defaults.flushes, 1);                               // no flush after a bad read-back
+        EXPECT_EQ(store->recentToolIDs(), QStringList{"local:a"});  // what was shown stays
+        EXPECT_EQ(defaults.flushes, 1);                             // no flush after a bad read-back
         defaults.failure = FlakyDefaults::Failure::none;
         EXPECT_TRUE(store->markUsed(QStringLiteral("local:b"), Kind::tools));
         EXPECT_FALSE(store->persistenceError());
@@ -147,13 +149,13 @@ TEST(LibraryUsageStore, FavouritesToggleAndAConfirmedAIRunIsRecorded) {
     EXPECT_TRUE(store->toggle(QStringLiteral("ai:윤문"), Kind::tools));
     EXPECT_TRUE(store->toggle(QStringLiteral("4f2c0c2e-0000-4000-8000-000000000001"), Kind::templates));
     EXPECT_EQ(defaults.dataValue(kKey), record("", "\"ai:윤문\",\"local:trimLines\"", "",
-                                              "\"4f2c0c2e-0000-4000-8000-000000000001\""));
+                                               "\"4f2c0c2e-0000-4000-8000-000000000001\""));
     EXPECT_TRUE(store->toggle(QStringLiteral("local:trimLines"), Kind::tools));
     EXPECT_EQ(store->favoriteToolIDs(), QSet<QString>{QStringLiteral("ai:윤문")});
     EXPECT_FALSE(store->markUsed(AIToolKind::polish, result(ScrivelWriteState::sentUnconfirmed)));
     EXPECT_TRUE(store->markUsed(AIToolKind::polish, result(ScrivelWriteState::confirmed)));
     EXPECT_EQ(defaults.dataValue(kKey), record("\"ai:윤문\"", "\"ai:윤문\"", "",
-                                              "\"4f2c0c2e-0000-4000-8000-000000000001\""));
+                                               "\"4f2c0c2e-0000-4000-8000-000000000001\""));
 }
 
 TEST(LibraryUsageStore, PruneKeepsValidIdsInOrderAndWritesOnlyWhenSomethingGoes) {
@@ -194,7 +196,7 @@ TEST(LibraryUsageStore, ALockedStoreRefusesEveryChangeUntilAResetSucceeds) {
     defaults.failure = FlakyDefaults::Failure::dropsTheWrite;
     EXPECT_FALSE(store->resetAfterPersistenceError());
     EXPECT_EQ(store->persistenceError(), QStringLiteral("즐겨찾기와 최근 사용 기록을 저장하지 못했습니다."));
-    EXPECT_FALSE(store->toggle(QStringLiteral("local:a"), Kind::tools));   // still locked
+    EXPECT_FALSE(store->toggle(QStringLiteral("local:a"), Kind::tools));  // still locked
 
     defaults.failure = FlakyDefaults::Failure::none;
     EXPECT_TRUE(store->resetAfterPersistenceError());
@@ -323,8 +325,9 @@ TEST(LibraryUsageStore, OverThePlistFileTheThirteenthMarkDropsTheOldest) {
     for (int n = 13; n >= 2; --n) recent << QStringLiteral("\"") + templateID(n) + u'"';
     EXPECT_EQ(defaults->dataValue(kKey).value_or(QByteArray()).toStdString(),
               QByteArray(record("", "", recent.join(u',').toUtf8().constData(),
-                     "\"00000000-0000-4000-8000-000000000003\",\"00000000-0000-4000-8000-000000000009\","
-                     "\"00000000-0000-4000-8000-000000000012\"")).toStdString());
+                                "\"00000000-0000-4000-8000-000000000003\",\"00000000-0000-4000-8000-000000000009\","
+                                "\"00000000-0000-4000-8000-000000000012\""))
+                  .toStdString());
     auto store = LibraryUsageStore::overDefaults(*defaults);
     EXPECT_EQ(store->recentTemplateIDs().front(), templateID(13));
 }
@@ -339,7 +342,7 @@ TEST(LibraryUsageStore, TwentyIdsWithRepeatsLoadAsTheFirstTwelveDistinct) {
     EXPECT_FALSE(store->persistenceError());
     EXPECT_EQ(store->recentTemplateIDs(),
               (QStringList{"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9", "t10", "t11", "t12"}));
-    EXPECT_EQ(defaults->dataValue(kKey), bytes);   // not written back
+    EXPECT_EQ(defaults->dataValue(kKey), bytes);  // not written back
 }
 
 TEST(LibraryUsageStore, ALimitBelowOneHoldsOne) {

@@ -47,11 +47,11 @@ TEST(SessionDiagnosticLog, TheFortyFirstRecordDropsTheOldestAndTimesNeverGoBack)
     size_t next = 0;
     SessionDiagnosticLog log(40, [&] { return clock[next++]; });
     log.record(Event::sessionStarted);
-    log.record(Event::templateRecoveryRequired);   // the clock went back: stamped 10:00:05 too
+    log.record(Event::templateRecoveryRequired);  // the clock went back: stamped 10:00:05 too
     EXPECT_EQ(log.entries()[1], (SessionDiagnosticLog::Entry{at(10, 0, 5), Event::templateRecoveryRequired}));
     for (int i = 0; i < 38; ++i) log.record(Event::templateSaved);
     ASSERT_EQ(log.entries().size(), 40u);
-    log.record(Event::templateImportRejected);   // the 41st
+    log.record(Event::templateImportRejected);  // the 41st
     ASSERT_EQ(log.entries().size(), 40u);
     EXPECT_EQ(log.entries().front().event, Event::templateRecoveryRequired);
     EXPECT_EQ(log.entries().back(), (SessionDiagnosticLog::Entry{at(10, 1, 38), Event::templateImportRejected}));
@@ -71,8 +71,8 @@ TEST(SessionDiagnosticLog, VersionStringsAreReducedToSafeIdentifiers) {
         {QStringLiteral(" /() \\/ "), std::nullopt},
         {std::nullopt, std::nullopt},
         {sixtyLetters, QString(40, u'v')},
-        {QStringLiteral("e\u0301_rc-2"), QStringLiteral("e\u0301_rc-2")},                  // the combining mark stays
-        {QString(39, u'a') + QStringLiteral("e\u0301z"), QString(39, u'a') + QStringLiteral("e\u0301")},   // 40 characters
+        {QStringLiteral("e\u0301_rc-2"), QStringLiteral("e\u0301_rc-2")},                                 // the combining mark stays
+        {QString(39, u'a') + QStringLiteral("e\u0301z"), QString(39, u'a') + QStringLiteral("e\u0301")},  // 40 characters
         {QStringLiteral("Ⅻ판\t\n😀"), QStringLiteral("Ⅻ판")},
     };
     for (const Row& r : rows) {
@@ -86,8 +86,8 @@ TEST(SessionDiagnosticLog, VersionStringsAreReducedToSafeIdentifiers) {
     c.templateCount = -9;
     c.operatingSystemVersion = QString(119, u'o') + QStringLiteral("e\u0301x");
     EXPECT_EQ(SessionDiagnosticLog(40, [] { return at(9, 0, 0); }).report(c), QStringLiteral("퀼미어 세션 진단\n앱 버전: 1.2.0beta\n빌드: 알 수 없음\n운영체제: ") + QString(119, u'o') +
-                          QStringLiteral("e\u0301\n접근성(보조 기술) 권한: 확인 필요\n템플릿 저장소: 정상\n작업 상태: 대기\n"
-                                         "템플릿 통계: 폴더 0개, 템플릿 0개\n최근 보호 이벤트(최대 40개):"));
+                                                                                  QStringLiteral("e\u0301\n접근성(보조 기술) 권한: 확인 필요\n템플릿 저장소: 정상\n작업 상태: 대기\n"
+                                                                                                 "템플릿 통계: 폴더 0개, 템플릿 0개\n최근 보호 이벤트(최대 40개):"));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct Case {
     const char* name;
     TemplateFolderList current, incoming;
     ImportConflictPolicy policy;
-    const char* expectedShape;       // empty when refused
+    const char* expectedShape;  // empty when refused
     std::array<int64_t, 10> expectedCounts;
     const char* expectedError;
 };
@@ -60,36 +60,34 @@ TEST(TemplateImportPlanner, EveryRuleByExample) {
     const char* repeatedTemplate = "가져온 여러 템플릿이 같은 기존 템플릿을 교체하려 합니다. 이름이나 ID를 정리한 뒤 다시 시도해 주세요.";
     const std::vector<Case> cases{
         {"new folder", {f("P", P)}, {f("S", S, {t("A", x)})}, rename, "P:f1[] S:f2[A:e1]", {1, 1, 0, 0, 0, 0, 0, 0, 2, 1}, ""},
-        {"id of P only: added with a fresh id", {f("P", P, {t("A", a)})}, {f("S", P, {t("B", a)})}, rename,
-         "P:f1[A:a1] S:01[B:02]", {1, 1, 0, 0, 0, 0, 2, 2, 2, 2}, ""},
+        {"id of P only: added with a fresh id", {f("P", P, {t("A", a)})}, {f("S", P, {t("B", a)})}, rename, "P:f1[A:a1] S:01[B:02]", {1, 1, 0, 0, 0, 0, 2, 2, 2, 2}, ""},
         {"id of P, name of S", {f("P", P), f("S", S)}, {f("S", P)}, skip, "", {}, ambiguousFolder},
         {"id of P, name of S, replace", {f("P", P), f("S", S)}, {f("S", P)}, replace, "", {}, ambiguousFolder},
         {"two current folders named S", {f("S", S), f("S", S2)}, {f("S", NEW)}, rename, "", {}, ambiguousFolder},
-        {"rename numbers on the base", {f("S", S), f("S (2)", S2)}, {f("S", NEW, {t("A", a)})}, rename,
-         "S:f2[] S (2):f3[] S (3):f9[A:a1]", {1, 1, 1, 1, 0, 0, 0, 0, 3, 1}, ""},
-        {"rename: H twice", {f("P", P)}, {f("H", S), f("H", S2)}, rename, "P:f1[] H:f2[] H (2):f3[]",
-         {2, 0, 1, 1, 0, 0, 0, 0, 3, 0}, ""},
+        {"rename numbers on the base", {f("S", S), f("S (2)", S2)}, {f("S", NEW, {t("A", a)})}, rename, "S:f2[] S (2):f3[] S (3):f9[A:a1]", {1, 1, 1, 1, 0, 0, 0, 0, 3, 1}, ""},
+        {"rename: H twice", {f("P", P)}, {f("H", S), f("H", S2)}, rename, "P:f1[] H:f2[] H (2):f3[]", {2, 0, 1, 1, 0, 0, 0, 0, 3, 0}, ""},
         {"replace: H twice", {f("P", P)}, {f("H", S), f("H", S2)}, replace, "", {}, repeatedFolder},
-        {"replace: the same existing folder twice", {f("H", S, {t("A", a)})}, {f("H", S, {t("A", x)}), f("H", S2, {t("B", y)})},
-         replace, "", {}, repeatedFolder},
+        {"replace: the same existing folder twice", {f("H", S, {t("A", a)})}, {f("H", S, {t("A", x)}), f("H", S2, {t("B", y)})}, replace, "", {}, repeatedFolder},
         {"replace: by name, then id; unmatched dropped",
-         {f("P", P), f("S", S, {t("A", a), t("B", b), t("C", c)})}, {f("S", S, {t("A", x), t("D", b)})}, replace,
-         "P:f1[] S:f2[A:a1,D:b1]", {1, 2, 1, 0, 1, 0, 2, 1, 2, 2}, ""},
-        {"replace takes the folder's id", {f("S", S, {t("A", a)})}, {f("S", NEW, {t("A", a)})}, replace,
-         "S:f2[A:a1]", {1, 1, 1, 0, 1, 0, 1, 1, 1, 1}, ""},
-        {"replace: A carrying B's id", {f("S", S, {t("A", a), t("B", b)})}, {f("S", S, {t("A", b)})}, replace, "", {},
-         ambiguousTemplate},
-        {"replace: two new names on one id", {f("S", S, {t("A", a), t("B", b)})}, {f("S", S, {t("X", b), t("Y", b)})},
-         replace, "", {}, repeatedTemplate},
+         {f("P", P), f("S", S, {t("A", a), t("B", b), t("C", c)})},
+         {f("S", S, {t("A", x), t("D", b)})},
+         replace,
+         "P:f1[] S:f2[A:a1,D:b1]",
+         {1, 2, 1, 0, 1, 0, 2, 1, 2, 2},
+         ""},
+        {"replace takes the folder's id", {f("S", S, {t("A", a)})}, {f("S", NEW, {t("A", a)})}, replace, "S:f2[A:a1]", {1, 1, 1, 0, 1, 0, 1, 1, 1, 1}, ""},
+        {"replace: A carrying B's id", {f("S", S, {t("A", a), t("B", b)})}, {f("S", S, {t("A", b)})}, replace, "", {}, ambiguousTemplate},
+        {"replace: two new names on one id", {f("S", S, {t("A", a), t("B", b)})}, {f("S", S, {t("X", b), t("Y", b)})}, replace, "", {}, repeatedTemplate},
         {"replace: a new template on another folder's id is reissued",
-         {f("P", P, {t("K", c)}), f("S", S, {t("A", a), t("B", b)})}, {f("S", S, {t("A", x), t("Z", y), t("N", c)})},
-         replace, "P:f1[K:c1] S:f2[A:a1,Z:e2,N:01]", {1, 3, 1, 0, 1, 0, 2, 2, 2, 4}, ""},
-        {"skip everything", {f("P", P, {t("A", a)}), f("S", S)}, {f("P", NEW, {t("A", a), t("B", x)}), f("S", S)}, skip,
-         "P:f1[A:a1] S:f2[]", {2, 2, 2, 0, 0, 2, 2, 0, 2, 1}, ""},
-        {"two incoming folders on one id", {f("P", P)}, {f("S", NEW), f("T", NEW)}, rename, "P:f1[] S:f9[] T:01[]",
-         {2, 0, 0, 0, 0, 0, 0, 1, 3, 0}, ""},
-        {"decomposed Hangul clashes", {f("기도", S)}, {f("\u1100\u1175\u1103\u1169", NEW)}, rename,
-         "기도:f2[] \u1100\u1175\u1103\u1169 (2):f9[]", {1, 0, 1, 1, 0, 0, 0, 0, 2, 0}, ""},
+         {f("P", P, {t("K", c)}), f("S", S, {t("A", a), t("B", b)})},
+         {f("S", S, {t("A", x), t("Z", y), t("N", c)})},
+         replace,
+         "P:f1[K:c1] S:f2[A:a1,Z:e2,N:01]",
+         {1, 3, 1, 0, 1, 0, 2, 2, 2, 4},
+         ""},
+        {"skip everything", {f("P", P, {t("A", a)}), f("S", S)}, {f("P", NEW, {t("A", a), t("B", x)}), f("S", S)}, skip, "P:f1[A:a1] S:f2[]", {2, 2, 2, 0, 0, 2, 2, 0, 2, 1}, ""},
+        {"two incoming folders on one id", {f("P", P)}, {f("S", NEW), f("T", NEW)}, rename, "P:f1[] S:f9[] T:01[]", {2, 0, 0, 0, 0, 0, 0, 1, 3, 0}, ""},
+        {"decomposed Hangul clashes", {f("기도", S)}, {f("\u1100\u1175\u1103\u1169", NEW)}, rename, "기도:f2[] \u1100\u1175\u1103\u1169 (2):f9[]", {1, 0, 1, 1, 0, 0, 0, 0, 2, 0}, ""},
         {"no trimming", {f("S", S)}, {f("S ", NEW)}, rename, "S:f2[] S :f9[]", {1, 0, 0, 0, 0, 0, 0, 0, 2, 0}, ""},
     };
     for (const Case& k : cases) {

@@ -17,8 +17,7 @@ namespace coding = TemplateLibraryCoding;
 TemplateFolderList twoFolders(int createdAtMsecs) {
     StoredPasteboardItem item({{QStringLiteral("public.utf8-plain-text"), QByteArray("환영")},
                                {QStringLiteral("public.rtf"), QByteArray("{\\rtf1 x}")}});
-    SavedTemplate greeting{uuid("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"), QStringLiteral("환영 인사"),
-                           QStringLiteral("환영합니다"), QStringLiteral("환영합니다\n"), {item}, march1(createdAtMsecs)};
+    SavedTemplate greeting{uuid("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"), QStringLiteral("환영 인사"), QStringLiteral("환영합니다"), QStringLiteral("환영합니다\n"), {item}, march1(createdAtMsecs)};
     return {TemplateFolder{uuid("11111111-2222-4333-8444-555555555555"), QStringLiteral("주보/광고"), {greeting}},
             TemplateFolder{uuid("99999999-2222-4333-8444-555555555555"), QStringLiteral("설교"), {}}};
 }
@@ -65,16 +64,14 @@ QByteArray edited(const char* from, const char* to) {
 }
 
 TemplateFolderList expectedLibrary() {
-    SavedTemplate t{uuid("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE"), QStringLiteral("인사"), QStringLiteral("p"),
-                    QStringLiteral("t"), {StoredPasteboardItem({{QStringLiteral("public.rtf"), QByteArray("{\\rtf1 x}")}})},
-                    march1()};
+    SavedTemplate t{uuid("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE"), QStringLiteral("인사"), QStringLiteral("p"), QStringLiteral("t"), {StoredPasteboardItem({{QStringLiteral("public.rtf"), QByteArray("{\\rtf1 x}")}})}, march1()};
     return {TemplateFolder{uuid("11111111-2222-4333-8444-555555555555"), QStringLiteral("주보"), {t}}};
 }
 
 struct DecodeRow {
     const char* name;
     QByteArray bytes;
-    const char* error;   // nullptr: reads as expectedLibrary()
+    const char* error;  // nullptr: reads as expectedLibrary()
 };
 
 TEST(TemplateLibraryFormat, BackupFilesAreReadAsEnvelopeThenAsBareArray) {
@@ -87,8 +84,7 @@ TEST(TemplateLibraryFormat, BackupFilesAreReadAsEnvelopeThenAsBareArray) {
         {"version 4", envelope("4"), nullptr},
         {"version 5", envelope("5"), "지원하지 않는 템플릿 백업 형식 버전(5)입니다."},
         {"bare array", bareArray(), nullptr},
-        {"unknown keys", envelope("4", bareArray(edited(R"("text":"t")", R"("text":"t","color":null)")))
-                             .replace(R"("formatVersion")", R"("note":[1],"formatVersion")"), nullptr},
+        {"unknown keys", envelope("4", bareArray(edited(R"("text":"t")", R"("text":"t","color":null)"))).replace(R"("formatVersion")", R"("note":[1],"formatVersion")"), nullptr},
         // The envelope fails, so the bare-array reading's error is the one reported.
         {"envelope missing text", envelope("4", bareArray(edited(R"(,"text":"t")", ""))),
          "템플릿 파일이 손상되었습니다. 최상위 값의 형식이 올바르지 않습니다."},
@@ -160,7 +156,7 @@ TEST(TemplateLibraryFormat, TheLibraryFileIsReadOnlyAsABareArray) {
 struct LegacyRow {
     const char* name;
     QByteArray record;
-    std::vector<std::map<QString, QByteArray>> items;   // the migrated template's items
+    std::vector<std::map<QString, QByteArray>> items;  // the migrated template's items
 };
 
 TEST(TemplateLibraryFormat, LegacyPasteboardBecomesOneItemOnlyWhenPresent) {
@@ -168,8 +164,7 @@ TEST(TemplateLibraryFormat, LegacyPasteboardBecomesOneItemOnlyWhenPresent) {
         {"absent", R"({"id":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","name":"a","text":"t"})", {}},
         {"null", R"({"id":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","name":"a","text":"t","pasteboard":null})", {}},
         {"empty", R"({"id":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","name":"a","text":"t","pasteboard":{}})", {{}}},
-        {"one type", R"({"id":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","name":"a","text":"t","pasteboard":{"public.rtf":"e1xydGYxIHh9"}})",
-         {{{QStringLiteral("public.rtf"), QByteArray("{\\rtf1 x}")}}}},
+        {"one type", R"({"id":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","name":"a","text":"t","pasteboard":{"public.rtf":"e1xydGYxIHh9"}})", {{{QStringLiteral("public.rtf"), QByteArray("{\\rtf1 x}")}}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -40,11 +40,11 @@ SavedTemplate withItems(int items, int typesEach = 1) {
 struct LimitRow {
     const char* name;
     std::function<TemplateFolderList()> make;
-    const char* refusal;   // nullptr: accepted
+    const char* refusal;  // nullptr: accepted
 };
 
 TEST(TemplateLibraryLimits, EachLimitAcceptsItsEdgeAndRefusesOneMore) {
-    const QString hangul341 = QString(341, QChar(0xAC00));   // 1,023 bytes of UTF-8
+    const QString hangul341 = QString(341, QChar(0xAC00));  // 1,023 bytes of UTF-8
     const LimitRow rows[] = {
         {"no folder", [] { return TemplateFolderList{}; }, "템플릿 라이브러리에는 폴더가 하나 이상 있어야 합니다."},
         {"2,000 folders", [] { return library(2000, 0); }, nullptr},
@@ -55,26 +55,25 @@ TEST(TemplateLibraryLimits, EachLimitAcceptsItsEdgeAndRefusesOneMore) {
              auto l = library(2, 0);
              l[1].id = l[0].id;
              return l;
-         }, "폴더마다 ID가 달라야 하는데 같은 ID를 쓰는 폴더가 있습니다."},
+         },
+         "폴더마다 ID가 달라야 하는데 같은 ID를 쓰는 폴더가 있습니다."},
         {"a template id in two folders", [] {
              auto l = library(2, 2);
              l[1].templates[0].id = l[0].templates[0].id;
              return l;
-         }, "템플릿마다 ID가 달라야 하는데 같은 ID를 쓰는 템플릿이 있습니다(다른 폴더 포함)."},
+         },
+         "템플릿마다 ID가 달라야 하는데 같은 ID를 쓰는 템플릿이 있습니다(다른 폴더 포함)."},
         {"a folder and a template sharing an id", [] {
              auto l = library(1, 1);
              l[0].templates[0].id = l[0].id;
              return l;
-         }, nullptr},
-        {"folder name of spaces and a line break", [] { return oneFolder({}, QStringLiteral(" \n\u3000")); },
-         "폴더 이름이 비어 있습니다."},
+         },
+         nullptr},
+        {"folder name of spaces and a line break", [] { return oneFolder({}, QStringLiteral(" \n\u3000")); }, "폴더 이름이 비어 있습니다."},
         {"folder name of 1,024 bytes", [&] { return oneFolder({}, hangul341 + u'a'); }, nullptr},
-        {"folder name of 1,025 bytes ending in a space", [&] { return oneFolder({}, hangul341 + QStringLiteral("a ")); },
-         "폴더 이름은 1,024바이트(UTF-8)까지 쓸 수 있습니다."},
-        {"template name of a tab", [] { return oneFolder({templateNamed(QStringLiteral("\t"), numberedId(2, 0))}); },
-         "템플릿 이름이 비어 있습니다."},
-        {"template name of 1,025 bytes", [&] { return oneFolder({templateNamed(hangul341 + "ab", numberedId(2, 0))}); },
-         "템플릿 이름은 1,024바이트(UTF-8)까지 쓸 수 있습니다."},
+        {"folder name of 1,025 bytes ending in a space", [&] { return oneFolder({}, hangul341 + QStringLiteral("a ")); }, "폴더 이름은 1,024바이트(UTF-8)까지 쓸 수 있습니다."},
+        {"template name of a tab", [] { return oneFolder({templateNamed(QStringLiteral("\t"), numberedId(2, 0))}); }, "템플릿 이름이 비어 있습니다."},
+        {"template name of 1,025 bytes", [&] { return oneFolder({templateNamed(hangul341 + "ab", numberedId(2, 0))}); }, "템플릿 이름은 1,024바이트(UTF-8)까지 쓸 수 있습니다."},
         {"256 items", [] { return oneFolder({withItems(256)}); }, nullptr},
         {"257 items", [] { return oneFolder({withItems(257)}); }, "템플릿 하나에 서식 항목은 256개까지 저장할 수 있습니다."},
         {"128 types", [] { return oneFolder({withItems(1, 128)}); }, nullptr},
@@ -83,12 +82,14 @@ TEST(TemplateLibraryLimits, EachLimitAcceptsItsEdgeAndRefusesOneMore) {
              SavedTemplate t = templateNamed(QStringLiteral("큰 미리보기"), numberedId(2, 0));
              t.preview = QString(33554433, u'p');
              return oneFolder({t});
-         }, "템플릿 미리보기는 32MiB까지 저장할 수 있습니다."},
+         },
+         "템플릿 미리보기는 32MiB까지 저장할 수 있습니다."},
         {"text over 32 MiB in Hangul", [] {
              SavedTemplate t = templateNamed(QStringLiteral("큰 본문"), numberedId(2, 0));
-             t.text = QString(11184811, QChar(0xAC00));   // 33,554,433 bytes
+             t.text = QString(11184811, QChar(0xAC00));  // 33,554,433 bytes
              return oneFolder({t});
-         }, "템플릿 본문은 32MiB까지 저장할 수 있습니다."},
+         },
+         "템플릿 본문은 32MiB까지 저장할 수 있습니다."},
     };
     QTemporaryDir dir;
     TemplateLibraryStore store(dir.path());
@@ -110,7 +111,7 @@ TEST(TemplateLibraryLimits, EachLimitAcceptsItsEdgeAndRefusesOneMore) {
             ASSERT_NE(row.refusal, nullptr) << e.localizedDescription().toStdString();
             EXPECT_EQ(e.localizedDescription(), QString::fromUtf8(row.refusal));
             EXPECT_TRUE(e.isLimit());
-            EXPECT_EQ(test::readFile(path), onDisk);   // nothing written
+            EXPECT_EQ(test::readFile(path), onDisk);  // nothing written
         }
     }
 }

@@ -27,7 +27,7 @@ protected:
     QString outside(const QString& name) const { return m_dir.path() + u'/' + name; }
     std::unique_ptr<TemplateLibraryStore> store() {
         return std::make_unique<TemplateLibraryStore>(
-            support(), [] { return march1(500); }, [this] { return uuid("0F0F0F0F-0000-4000-8000-000000000000") ; });
+            support(), [] { return march1(500); }, [this] { return uuid("0F0F0F0F-0000-4000-8000-000000000000"); });
     }
     QStringList supportFiles() const { return QDir(support()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
@@ -67,7 +67,7 @@ TEST_F(TemplateLibraryStoreTest, SaveReturnsWhatAReloadGives) {
     folders[0].templates[0].pasteboardItems = {StoredPasteboardItem({{QStringLiteral("public.html"), QByteArray("<b>x</b>")}})};
     const TemplateFolderList saved = s->save(folders);
     ASSERT_FALSE(saved[0].templates.empty());
-    EXPECT_EQ(saved[0].templates[0].createdAt, march1());   // the fraction is gone
+    EXPECT_EQ(saved[0].templates[0].createdAt, march1());  // the fraction is gone
     EXPECT_EQ(saved[0].templates[0].pasteboardItems, folders[0].templates[0].pasteboardItems);
     EXPECT_EQ(store()->loadAndMigrate().folders, saved);
     EXPECT_EQ(supportFiles(), (QStringList{"TemplateLibrary.json", "TemplateLibrary.json.lock"}));
@@ -196,7 +196,7 @@ TEST_F(TemplateLibraryStoreTest, ACopyOfTheLibraryFileImportsLikeAnExport) {
     EXPECT_EQ(s->exportLibrary(saved, outside("export.json")), TemplateLibraryStore::ExportOutcome::withinImportLimit);
     EXPECT_EQ(TemplateLibraryStore::decode(outside("export.json"), true), saved);
     EXPECT_TRUE(readFile(outside("export.json")).startsWith("{\n  \"exportedAt\": \"2026-03-01T09:15:30Z\",\n"));
-    EXPECT_EQ(QFile::permissions(outside("export.json")) & 0x0077, 0);   // owner only
+    EXPECT_EQ(QFile::permissions(outside("export.json")) & 0x0077, 0);  // owner only
 }
 
 TEST_F(TemplateLibraryStoreTest, ExportOverTheImportLimitIsWrittenAndSaysSo) {

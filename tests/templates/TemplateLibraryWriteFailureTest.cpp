@@ -98,7 +98,7 @@ TEST_F(TemplateLibraryWriteFailureTest, ASaveDyingAtEachStepLeavesAReadableLibra
                 store->save(version(3));
             } catch (...) {
             }
-            ::_exit(3);   // ran to its end: it should have died on the way
+            ::_exit(3);  // ran to its end: it should have died on the way
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -25,8 +25,8 @@ struct ObservanceRow {
 
 struct DayRow {
     int month, day;
-    const char8_t* season;        // may be empty (a weekday service named only by its bundle)
-    const char* observanceID;     // nullptr: the day is no named observance
+    const char8_t* season;     // may be empty (a weekday service named only by its bundle)
+    const char* observanceID;  // nullptr: the day is no named observance
     CCLiturgicalColor color;
     std::vector<ObservanceRow> commemorations;
     std::vector<BundleRow> bundles;

@@ -58,8 +58,8 @@ QString sentence(Rng& rng, int n, int64_t page, int k) {
 }
 
 QString sectionLine(int n, int section) {
-    if (n == 99 && section == 2) return QStringLiteral("IIII");   // not a well-formed numeral
-    if (n % 7 == 2) return QStringLiteral("  ") + QChar(char16_t(0x2160 + section - 1)) + u'\t';   // Ⅰ…Ⅻ
+    if (n == 99 && section == 2) return QStringLiteral("IIII");                                   // not a well-formed numeral
+    if (n % 7 == 2) return QStringLiteral("  ") + QChar(char16_t(0x2160 + section - 1)) + u'\t';  // Ⅰ…Ⅻ
     if (n % 7 == 5) return QString(QChar(char16_t(0x2170 + section - 1)));                        // ⅰ…ⅻ
     static const char* const roman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
     return QString::fromLatin1(roman[section - 1]);
@@ -67,7 +67,7 @@ QString sectionLine(int n, int section) {
 
 struct SermonText {
     QStringList pages;
-    int crossingAfterPage = -1;   // index of the page whose last sentence runs on
+    int crossingAfterPage = -1;  // index of the page whose last sentence runs on
 };
 
 SermonText sermonText(Rng& rng, int n, const std::vector<int64_t>& pageNumbers, int pageLength) {
@@ -112,7 +112,7 @@ SermonText sermonText(Rng& rng, int n, const std::vector<int64_t>& pageNumbers, 
 JsonValue sermonObject(Rng& rng, int n, int volume, int64_t start, int64_t end, const CorwellCollectionOptions& o) {
     std::vector<int64_t> pageNumbers;
     for (int64_t p = start; p <= end; ++p) {
-        if (n % 9 == 4 && p == start + 2 && end - start >= 3) continue;   // a gap inside the range
+        if (n % 9 == 4 && p == start + 2 && end - start >= 3) continue;  // a gap inside the range
         pageNumbers.push_back(p);
         if (o.maxPagesPerSermon > 0 && int(pageNumbers.size()) >= o.maxPagesPerSermon) break;
     }

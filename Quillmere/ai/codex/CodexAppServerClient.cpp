@@ -250,7 +250,7 @@ void CodexAppServerClient::receive(const QByteArray& chunk, const QUuid& session
             return;
         }
         route(std::move(message));
-        if (session != m_sessionID) return;   // the message ended the connection
+        if (session != m_sessionID) return;  // the message ended the connection
     }
     m_buffer.compact();
 }

@@ -32,12 +32,12 @@ class CodexAppServerClient : public QObject, public ChatGPTRewriter, public Chat
 public:
     using TransportFactory = std::function<std::unique_ptr<CodexRPCTransport>()>;
     struct Options {
-        TransportFactory transportFactory;      // none: the Codex program itself
-        std::shared_ptr<ChildProcesses> processes;   // starts that program; none: the desktop's own
-        QString root;                           // the connection's private folder
-        std::function<bool()> isDisabled;       // true in the isolated run
+        TransportFactory transportFactory;          // none: the Codex program itself
+        std::shared_ptr<ChildProcesses> processes;  // starts that program; none: the desktop's own
+        QString root;                               // the connection's private folder
+        std::function<bool()> isDisabled;           // true in the isolated run
         CodexTimeLimits limits;
-        QStringList loginHosts;                 // the provider's sign-in hosts, exact
+        QStringList loginHosts;  // the provider's sign-in hosts, exact
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     };
     static const QStringList& defaultLoginHosts();

@@ -10,7 +10,7 @@ namespace qm {
 
 template <class T, class F> Task<T> CodexAppServerClient::onClientThread(F makeTask) {
     if (QThread::currentThread() == thread()) co_return co_await makeTask();
-    QObject here;   // resumes this coroutine on the calling thread
+    QObject here;  // resumes this coroutine on the calling thread
     CodexCompletion<T> done(&here);
     auto run = [](F make, CodexCompletion<T> outcome) -> Task<void> {
         try {

@@ -33,8 +33,11 @@ public:
         std::lock_guard lock(m_state->mutex);
         return m_state->settled;
     }
-    template <class U = T> requires(!std::is_void_v<U>) bool resolve(U value) { return settle(std::move(value), nullptr); }
-    template <class U = T> requires std::is_void_v<U> bool resolve() { return settle(true, nullptr); }
+    template <class U = T>
+    requires(!std::is_void_v<U>) bool resolve(U value) { return settle(std::move(value), nullptr); }
+    template <class U = T>
+    requires std::is_void_v<U>
+    bool resolve() { return settle(true, nullptr); }
     bool fail(std::exception_ptr error) { return settle(std::nullopt, std::move(error)); }
 
     bool await_ready() const { return isSettled(); }
@@ -64,7 +67,8 @@ private:
             context = m_state->context;
         }
         if (waiter && context)
-            QMetaObject::invokeMethod(context.data(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context.data(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
         return true;
     }
 

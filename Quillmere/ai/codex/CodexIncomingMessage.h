@@ -25,20 +25,23 @@ public:
 
 private:
     QByteArray m_bytes;
-    qsizetype m_start = 0;   // first byte not yet taken
-    qsizetype m_scan = 0;    // bytes before this hold no line feed past m_start
+    qsizetype m_start = 0;  // first byte not yet taken
+    qsizetype m_scan = 0;   // bytes before this hold no line feed past m_start
 };
 
 struct CodexIncomingMessage {
-    enum Kind { serverRequest, response, notification, ignored };
+    enum Kind { serverRequest,
+                response,
+                notification,
+                ignored };
     Kind kind = ignored;
-    json::JsonValue id;                   // serverRequest: as received; response: the integer
+    json::JsonValue id;  // serverRequest: as received; response: the integer
     qint64 responseID = 0;
-    std::optional<json::JsonValue> result;   // response: an object result
-    bool isError = false;                  // response: "error" is an object
-    int errorCode = -1;                    // its integer "code", else -1
-    QString method;                        // notification
-    json::JsonValue params;                // notification: an object
+    std::optional<json::JsonValue> result;  // response: an object result
+    bool isError = false;                   // response: "error" is an object
+    int errorCode = -1;                     // its integer "code", else -1
+    QString method;                         // notification
+    json::JsonValue params;                 // notification: an object
 
     // Throws json::JsonDecodeError when the line is not JSON or not an object.
     static CodexIncomingMessage read(const QByteArray& line);

@@ -33,22 +33,39 @@ const QStringList kOverrides = {
 };
 
 const QStringList kDisabledFeatures = {
-    QStringLiteral("shell_tool"), QStringLiteral("unified_exec"), QStringLiteral("code_mode"),
-    QStringLiteral("code_mode_host"), QStringLiteral("code_mode_only"), QStringLiteral("apps"),
-    QStringLiteral("plugins"), QStringLiteral("remote_plugin"), QStringLiteral("plugin_sharing"),
-    QStringLiteral("hooks"), QStringLiteral("memories"), QStringLiteral("browser_use"),
-    QStringLiteral("browser_use_external"), QStringLiteral("browser_use_full_cdp_access"),
-    QStringLiteral("computer_use"), QStringLiteral("in_app_browser"), QStringLiteral("in_app_local_automation"),
-    QStringLiteral("multi_agent"), QStringLiteral("multi_agent_v2"), QStringLiteral("image_generation"),
-    QStringLiteral("view_image"), QStringLiteral("workspace_dependencies"), QStringLiteral("skill_search"),
-    QStringLiteral("skill_mcp_dependency_install"), QStringLiteral("sleep_tool"), QStringLiteral("goals"),
+    QStringLiteral("shell_tool"),
+    QStringLiteral("unified_exec"),
+    QStringLiteral("code_mode"),
+    QStringLiteral("code_mode_host"),
+    QStringLiteral("code_mode_only"),
+    QStringLiteral("apps"),
+    QStringLiteral("plugins"),
+    QStringLiteral("remote_plugin"),
+    QStringLiteral("plugin_sharing"),
+    QStringLiteral("hooks"),
+    QStringLiteral("memories"),
+    QStringLiteral("browser_use"),
+    QStringLiteral("browser_use_external"),
+    QStringLiteral("browser_use_full_cdp_access"),
+    QStringLiteral("computer_use"),
+    QStringLiteral("in_app_browser"),
+    QStringLiteral("in_app_local_automation"),
+    QStringLiteral("multi_agent"),
+    QStringLiteral("multi_agent_v2"),
+    QStringLiteral("image_generation"),
+    QStringLiteral("view_image"),
+    QStringLiteral("workspace_dependencies"),
+    QStringLiteral("skill_search"),
+    QStringLiteral("skill_mcp_dependency_install"),
+    QStringLiteral("sleep_tool"),
+    QStringLiteral("goals"),
     QStringLiteral("tool_suggest"),
 };
 
 bool isRunnableFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0) return false;   // follows links
+    if (::stat(native.constData(), &st) != 0) return false;  // follows links
     if (S_ISDIR(st.st_mode)) return false;
     return ::access(native.constData(), X_OK) == 0;
 }

@@ -11,11 +11,11 @@
 namespace qm {
 
 struct CodexLaunchConfiguration {
-    QString executable;                    // absolute path, links not resolved
-    QString profile;                       // root + "/Runtime", the program's home (CODEX_HOME)
-    QString workspace;                     // root + "/Workspace", the child's working folder
-    QStringList arguments;                 // without the program path
-    std::map<QString, QString> environment;   // the child's whole environment
+    QString executable;                      // absolute path, links not resolved
+    QString profile;                         // root + "/Runtime", the program's home (CODEX_HOME)
+    QString workspace;                       // root + "/Workspace", the child's working folder
+    QStringList arguments;                   // without the program path
+    std::map<QString, QString> environment;  // the child's whole environment
 
     // Names copied from the application's environment when set there, in this order.
     static const QStringList& inheritedEnvironmentNames();

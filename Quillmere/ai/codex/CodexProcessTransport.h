@@ -17,14 +17,14 @@ public:
     // With the desktop's own child processes.
     explicit CodexProcessTransport(CodexLaunchConfiguration configuration);
     CodexProcessTransport(CodexLaunchConfiguration configuration, std::shared_ptr<ChildProcesses> processes);
-    ~CodexProcessTransport() override;   // stop()
+    ~CodexProcessTransport() override;  // stop()
     CodexProcessTransport(const CodexProcessTransport&) = delete;
     CodexProcessTransport& operator=(const CodexProcessTransport&) = delete;
 
     const CodexLaunchConfiguration& configuration() const { return m_configuration; }
-    qint64 processId() const;   // the child, -1 before a start
+    qint64 processId() const;  // the child, -1 before a start
     void start(std::function<void(QByteArray)> onData, std::function<void()> onExit) override;
-    void send(const QByteArray& bytes) override;   // throws files::FileError (EPIPE, EBADF, ...)
+    void send(const QByteArray& bytes) override;  // throws files::FileError (EPIPE, EBADF, ...)
     void stop() override;
 
 private:

@@ -8,11 +8,11 @@ class QTimer;
 namespace qm {
 
 struct CodexTimeLimits {
-    std::chrono::milliseconds request{20000};       // every request but the three below
+    std::chrono::milliseconds request{20000};  // every request but the three below
     std::chrono::milliseconds turnStart{30000};
     std::chrono::milliseconds interrupt{5000};
-    std::chrono::milliseconds loginCancel{10000};   // cancelling a running login
-    std::chrono::milliseconds turn{240000};         // waiting for a turn's outcome
+    std::chrono::milliseconds loginCancel{10000};  // cancelling a running login
+    std::chrono::milliseconds turn{240000};        // waiting for a turn's outcome
     std::chrono::milliseconds cancellationPoll{50};
 };
 

@@ -13,7 +13,7 @@ namespace doctrine {
 
 struct DoctrineHighlightedText {
     QString text;
-    qsizetype markStart = 0;    // UTF-16 positions; markLength 0: nothing marked
+    qsizetype markStart = 0;  // UTF-16 positions; markLength 0: nothing marked
     qsizetype markLength = 0;
 
     bool isMarked() const { return markLength > 0; }

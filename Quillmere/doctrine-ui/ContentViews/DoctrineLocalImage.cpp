@@ -49,7 +49,7 @@ std::optional<QImage> DoctrineLocalImage::decode(const std::optional<QByteArray>
     QBuffer buffer;
     buffer.setData(*bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);   // refuses images beyond Qt's allocation limit
+    QImageReader reader(&buffer);  // refuses images beyond Qt's allocation limit
     QImage image;
     if (!reader.read(&image) || image.isNull()) return std::nullopt;
     return image;
@@ -160,7 +160,7 @@ void DoctrineLocalImage::showState() {
     }
     for (QWidget* page : {m_loadingView, static_cast<QWidget*>(m_pictureView), m_failureView})
         page->setSizePolicy(QSizePolicy::Preferred, page == m_stack->currentWidget() ? QSizePolicy::Preferred
-                                                                                       : QSizePolicy::Ignored);
+                                                                                     : QSizePolicy::Ignored);
     if (m_picture) scalePicture();
     updateGeometry();
 }

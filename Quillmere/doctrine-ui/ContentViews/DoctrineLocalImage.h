@@ -21,8 +21,8 @@ class DoctrineDataSource;
 class DoctrineLocalImage : public QWidget {
     Q_OBJECT
 public:
-    static const QString loadingTitle;   // "이미지를 불러오는 중"
-    static const QString failureTitle;   // "이 이미지 자료를 열 수 없습니다."
+    static const QString loadingTitle;  // "이미지를 불러오는 중"
+    static const QString failureTitle;  // "이 이미지 자료를 열 수 없습니다."
 
     DoctrineLocalImage(ImageContent image, std::shared_ptr<DoctrineDataSource> dataSource, QWidget* parent = nullptr);
     ~DoctrineLocalImage() override;

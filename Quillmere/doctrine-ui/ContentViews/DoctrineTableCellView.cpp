@@ -164,7 +164,7 @@ void DoctrineTableCellView::paintEvent(QPaintEvent*) {
     const double devicePixels = 0.5 * dpr;
     QColor line = secondary;
     line.setAlphaF(0.45 * std::min(devicePixels, 1.0));
-    const double t = std::max(devicePixels, 1.0) / dpr;   // the line's width in points
+    const double t = std::max(devicePixels, 1.0) / dpr;  // the line's width in points
     const QRectF r(rect());
     painter.fillRect(QRectF(r.left(), r.top(), r.width(), t), line);
     painter.fillRect(QRectF(r.left(), r.bottom() - t, r.width(), t), line);

@@ -17,8 +17,8 @@ class DoctrineTableCellView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int padding = 8;
-    static const QString copyActionTitle;        // "복사"
-    static const QString selectAllActionTitle;   // "모두 선택"
+    static const QString copyActionTitle;       // "복사"
+    static const QString selectAllActionTitle;  // "모두 선택"
 
     DoctrineTableCellView(DoctrineHighlightedText text, double size, bool isHeader, QWidget* parent = nullptr);
     ~DoctrineTableCellView() override;

@@ -12,7 +12,7 @@ QString DoctrineTableView::cellAccessibleName(const DoctrineTablePlacement& plac
 }
 
 std::optional<TextOffsetRange> DoctrineTableView::cellRange(const std::optional<SearchMatchLocation>& match,
-                                                           int64_t sourceRow, int64_t sourceColumn) {
+                                                            int64_t sourceRow, int64_t sourceColumn) {
     if (!match || match->kind != SearchMatchKind::tableCellText || !match->tableRow || !match->tableColumn) return {};
     if (*match->tableRow != sourceRow || *match->tableColumn != sourceColumn) return {};
     return match->originalTextRange;
@@ -41,7 +41,7 @@ DoctrineTableView::DoctrineTableView(TableContent table, double size, std::optio
     }
     m_grid->resize(layout->sizeHint());
     setWidget(m_grid);
-    m_grid->setAutoFillBackground(false);   // setWidget fills it: the block's tint shows through body cells
+    m_grid->setAutoFillBackground(false);  // setWidget fills it: the block's tint shows through body cells
     setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed));
     setFixedHeight(sizeHint().height());
 }

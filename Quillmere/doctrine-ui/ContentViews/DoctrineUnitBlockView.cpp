@@ -24,7 +24,7 @@ bool DoctrineUnitBlockView::hitNamesBlock(const ContentBlock& block, const std::
 }
 
 std::optional<TextOffsetRange> DoctrineUnitBlockView::bodyRange(const ContentBlock& block,
-                                                               const std::optional<SearchResult>& hit) {
+                                                                const std::optional<SearchResult>& hit) {
     if (!hitNamesBlock(block, hit) || hit->matchLocation.kind != SearchMatchKind::bodyText) return std::nullopt;
     return hit->matchLocation.originalTextRange;
 }

@@ -48,7 +48,7 @@ struct DoctrineUnitBodyCallbacks {
 class DoctrineUnitBody : public QWidget {
     Q_OBJECT
 public:
-    static const QString citeParagraphTitle;   // "이 문단 인용"
+    static const QString citeParagraphTitle;  // "이 문단 인용"
     // The dynamic property that holds a view's scroll identity: "heading:" + a hierarchy
     // component id for a heading, a block's id for a block.
     static const char* const scrollIdentityProperty;

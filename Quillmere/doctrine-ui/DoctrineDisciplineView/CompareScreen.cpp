@@ -171,7 +171,7 @@ void CompareScreen::refreshPickers() {
         compareSelect(m_filter, int(*filter));
     } else {
         QSignalBlocker block(m_filter);
-        m_filter->setCurrentIndex(0);   // "전체 변경"
+        m_filter->setCurrentIndex(0);  // "전체 변경"
     }
 }
 
@@ -211,9 +211,9 @@ void CompareScreen::refreshResult() {
 void CompareScreen::showPage(ResultPage page, QWidget* area) {
     area->setObjectName(QStringLiteral("doctrine.compare.result"));
     if (m_result) {
-        delete m_layout->replaceWidget(m_result, area);   // the old widget's layout item is ours
+        delete m_layout->replaceWidget(m_result, area);  // the old widget's layout item is ours
         m_result->hide();
-        m_result->deleteLater();   // a button of the old result may be mid-click
+        m_result->deleteLater();  // a button of the old result may be mid-click
     } else {
         m_layout->addWidget(area, 1);
     }

@@ -53,7 +53,10 @@ private:
         std::vector<DoctrineUnitBody*> bodies;
         std::vector<QPushButton*> openButtons;
     };
-    enum class ResultPage { none, result, empty, loading };
+    enum class ResultPage { none,
+                            result,
+                            empty,
+                            loading };
 
     void startLoad();
     void fillEditionPickers();

@@ -77,7 +77,7 @@ DoctrineCitationSheet::DoctrineCitationSheet(std::shared_ptr<DoctrineCitationFlo
     m_close->setAutoDefault(false);
     m_copy->setAutoDefault(false);
     m_apply->setAutoDefault(false);
-    m_apply->setDefault(true);   // Return applies, and only while the button is enabled
+    m_apply->setDefault(true);  // Return applies, and only while the button is enabled
     m_spinner = new QProgressBar(m_details);
     m_spinner->setRange(0, 0);
     m_spinner->setTextVisible(false);
@@ -142,7 +142,7 @@ void DoctrineCitationSheet::refresh() {
 }
 
 void DoctrineCitationSheet::reject() {
-    if (m_flow->phase() == DoctrineCitationPhase::committing) return;   // a commit cannot be walked away from
+    if (m_flow->phase() == DoctrineCitationPhase::committing) return;  // a commit cannot be walked away from
     m_closing = true;
     if (m_flow->isPresented()) m_flow->dismiss();
     QDialog::reject();

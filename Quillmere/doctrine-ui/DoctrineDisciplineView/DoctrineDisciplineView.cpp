@@ -31,8 +31,10 @@
 namespace doctrine {
 
 namespace {
-enum DoctrineViewState { loadingPage, unavailablePage, readyPage };
-constexpr int doctrineSliderScale = 100;   // the slider moves in hundredths of a point
+enum DoctrineViewState { loadingPage,
+                         unavailablePage,
+                         readyPage };
+constexpr int doctrineSliderScale = 100;  // the slider moves in hundredths of a point
 }  // namespace
 
 DoctrineDisciplineView::DoctrineDisciplineView(std::shared_ptr<DoctrineDataSource> dataSource,
@@ -326,7 +328,7 @@ void DoctrineDisciplineView::setReloadGeneration(uint64_t generation) {
 
 void DoctrineDisciplineView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous()) return;   // a window coming back from the dock is not a new showing
+    if (event->spontaneous()) return;  // a window coming back from the dock is not a new showing
     ensureModel();
     startLoad();
 }

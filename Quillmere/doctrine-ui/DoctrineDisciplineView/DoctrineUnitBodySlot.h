@@ -33,7 +33,7 @@ struct DoctrineBodySlotArguments {
     std::optional<SearchResult> highlight;
     std::optional<DoctrineReaderScrollRequest> scrollRequest;
     int64_t contentGeneration = 0;
-    DoctrineBodySlotCallbacks callbacks;   // all absent: no paragraph buttons, no reports
+    DoctrineBodySlotCallbacks callbacks;  // all absent: no paragraph buttons, no reports
 };
 
 // One content unit as a page. Its headings and blocks carry their scroll identifiers as

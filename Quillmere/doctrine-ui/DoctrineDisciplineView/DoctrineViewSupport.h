@@ -16,7 +16,12 @@ namespace doctrine {
 class DoctrineDisciplineModel;
 using DoctrineSharedModel = std::shared_ptr<DoctrineDisciplineModel>;
 
-enum class DoctrineViewTextStyle { caption, callout, body, headline, title3, title2 };
+enum class DoctrineViewTextStyle { caption,
+                                   callout,
+                                   body,
+                                   headline,
+                                   title3,
+                                   title2 };
 
 // The widget's font at the size and weight of the style.
 QFont doctrineFont(const QWidget* widget, DoctrineViewTextStyle style, bool bold = false);

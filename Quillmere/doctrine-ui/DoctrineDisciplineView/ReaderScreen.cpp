@@ -110,7 +110,7 @@ void ReaderScreen::rebuildToc() {
 void ReaderScreen::showCurrentUnit() {
     m_tocModel->setOpenUnit(m_model->currentUnit() ? std::optional(m_model->currentUnit()->id) : std::nullopt);
     if (!m_model->currentUnit()) {
-        if (m_page && !m_body) return;   // the placeholder already
+        if (m_page && !m_body) return;  // the placeholder already
         buildPlaceholder();
         return;
     }
@@ -131,7 +131,7 @@ void ReaderScreen::buildPlaceholder() {
     auto* layout = new QVBoxLayout(m_page);
     layout->addWidget(
         makeDoctrineEmptyState(QStringLiteral("원문을 선택하세요"), QStringLiteral("목차에서 읽을 위치를 선택하세요."), m_page));
-    m_pane->setWidget(m_page);   // the old page goes
+    m_pane->setWidget(m_page);  // the old page goes
 }
 
 void ReaderScreen::buildPage() {
@@ -195,7 +195,7 @@ void ReaderScreen::buildPage() {
     m_body = qobject_cast<DoctrineUnitBody*>(makeDoctrineUnitBody(std::move(args), m_page));
     layout->addWidget(m_body);
     layout->addStretch(1);
-    m_pane->setWidget(m_page);   // the placeholder goes
+    m_pane->setWidget(m_page);  // the placeholder goes
 }
 
 void ReaderScreen::refreshHeader() {
@@ -255,7 +255,7 @@ QWidget* ReaderScreen::scrollTarget(const QString& id) const {
 
 void ReaderScreen::centreOn(const QString& id) {
     QWidget* target = scrollTarget(id);
-    if (!target) return;   // an unknown target scrolls nowhere
+    if (!target) return;  // an unknown target scrolls nowhere
     const QPoint at = target->mapTo(m_page, QPoint(0, 0));
     const QSize viewport = m_pane->viewport()->size();
     // The text blocks must not take this move for the user's.
@@ -285,11 +285,11 @@ void ReaderScreen::scrollRequestChanged() {
 
 qm::Task<void> ReaderScreen::carryOutScrollRequest(QPointer<ReaderScreen> self, DoctrineSharedModel model,
                                                    qm::CancellationToken cancellation) {
-    co_await doctrineYield();   // the new request's content is laid out first
+    co_await doctrineYield();  // the new request's content is laid out first
     if (!self || cancellation.isCancelled()) co_return;
     const auto request = model->readerScrollRequest();
     if (!request) co_return;
-    if (request->isExact()) co_return;   // the text block of that paragraph carries it out
+    if (request->isExact()) co_return;  // the text block of that paragraph carries it out
     model->beginProgrammaticScroll(request->generation);
     self->centreOn(request->targetID);
     co_await doctrineYield();

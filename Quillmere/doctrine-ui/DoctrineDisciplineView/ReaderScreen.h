@@ -69,14 +69,14 @@ private:
     DoctrineTOCModel* m_tocModel = nullptr;
     DoctrineTOCView* m_tocView = nullptr;
     QScrollArea* m_pane = nullptr;
-    QWidget* m_page = nullptr;   // the placeholder or the unit's page
+    QWidget* m_page = nullptr;  // the placeholder or the unit's page
     QLabel* m_editionLine = nullptr;
     QLabel* m_regulationTitle = nullptr;
     DoctrineUnitBody* m_body = nullptr;
     QPushButton* m_bookmark = nullptr;
     QPushButton* m_cite = nullptr;
     QWidget* m_selectedNote = nullptr;
-    std::optional<std::optional<int64_t>> m_scrollKey;   // outer absent: no run started yet
+    std::optional<std::optional<int64_t>> m_scrollKey;  // outer absent: no run started yet
     qm::CancellationToken m_scrollCancellation;
 };
 

@@ -17,7 +17,7 @@ TOCTree TOCTree::build(const std::vector<TableOfContentsEntry>& entries) {
     while (!levels.empty()) {
         const Level level = levels.back();
         if (cursor >= entries.size() || entries[cursor].depth < level.depth) {
-            levels.pop_back();   // the caller's level looks at the same entry
+            levels.pop_back();  // the caller's level looks at the same entry
             continue;
         }
         const size_t index = tree.nodes.size();

@@ -13,13 +13,13 @@ namespace doctrine {
 
 struct TOCNode {
     TableOfContentsEntry entry;
-    std::vector<size_t> children;    // positions in TOCTree::nodes, in entry order
-    std::optional<size_t> parent;    // absent for a top-level node
-    size_t row = 0;                  // position among its siblings
+    std::vector<size_t> children;  // positions in TOCTree::nodes, in entry order
+    std::optional<size_t> parent;  // absent for a top-level node
+    size_t row = 0;                // position among its siblings
 };
 
 struct TOCTree {
-    std::vector<TOCNode> nodes;      // in entry order: a parent always comes before its children
+    std::vector<TOCNode> nodes;  // in entry order: a parent always comes before its children
     std::vector<size_t> roots;
 
     static TOCTree build(const std::vector<TableOfContentsEntry>& entries);

@@ -79,7 +79,8 @@ const QString& DoctrineParagraphLayout::pattern() {
         QStringLiteral(u"  | (\\([가나다라마바사아자차카타파하]\\)|[가나다라마바사아자차카타파하]\\))(?=[\\p{Zs}\\t]|$)"),
         QStringLiteral(u")"),
         QStringLiteral(u"[\\p{Zs}\\t]*"),
-    }.join(u'\n');
+    }
+                                 .join(u'\n');
     return p;
 }
 

@@ -20,8 +20,8 @@ public:
     static const QString& pattern();
 
     struct Marker {
-        int kind = 0;               // 1 article, 2 circled number, 3 "1.", 4 "1)", 5 "(1)"/"가.", 6 "(가)"/"가)"
-        qsizetype matchStart = 0;   // blanks, marker and blanks
+        int kind = 0;              // 1 article, 2 circled number, 3 "1.", 4 "1)", 5 "(1)"/"가.", 6 "(가)"/"가)"
+        qsizetype matchStart = 0;  // blanks, marker and blanks
         qsizetype matchLength = 0;
         qsizetype markerStart = 0;  // the marker alone
         qsizetype markerLength = 0;
@@ -34,7 +34,7 @@ public:
 
     struct Indents {
         double firstLine = 0;
-        double head = 0;   // where following lines start
+        double head = 0;  // where following lines start
     };
     // Head = the width of the whole match (marker in bold) rounded up, plus the first line's
     // indent. Tabs advance to the next multiple of tabStopDistance.

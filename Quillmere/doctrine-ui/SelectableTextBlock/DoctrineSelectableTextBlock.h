@@ -14,7 +14,7 @@
 namespace doctrine {
 
 struct DoctrineSelectableTextBlock {
-    QString text;   // the block's raw text, shown verbatim; offsets are QString positions
+    QString text;  // the block's raw text, shown verbatim; offsets are QString positions
     double size = 15;
     bool semibold = false;
     std::optional<TextOffsetRange> highlight;

@@ -81,7 +81,7 @@ void DoctrineSelectableTextCoordinator::update(DoctrineReadinessTextView* textVi
 
 void DoctrineSelectableTextCoordinator::rebuildText(DoctrineReadinessTextView& view) {
     Shown next{m_parent.text, m_parent.size, m_parent.semibold, m_parent.highlight};
-    if (m_shown && *m_shown == next) return;   // an equal text keeps its layout and selection
+    if (m_shown && *m_shown == next) return;  // an equal text keeps its layout and selection
     const QTextCursor old = view.textCursor();
     const int anchor = old.anchor(), position = old.position();
     const bool hadSelection = old.hasSelection();
@@ -190,7 +190,7 @@ void DoctrineSelectableTextCoordinator::applyPendingScrollIfPossible() {
         m_lastAppliedRequestGeneration == generation)
         first = false;
     else if (m_lastAppliedRequestGeneration == generation)
-        return;   // applied once and given up since
+        return;  // applied once and given up since
 
     m_applyingRequestGeneration = generation;
     struct ClearApplying {
@@ -209,7 +209,7 @@ void DoctrineSelectableTextCoordinator::applyPendingScrollIfPossible() {
     const QPointF wanted(std::clamp<double>(current.x(), hbar->minimum(), hbar->maximum()),
                          std::clamp<double>(std::round(target.top()), vbar->minimum(), vbar->maximum()));
     const QSizeF clip = viewport->size();
-    if (!QRectF(wanted, clip).intersects(target)) return;   // cannot scroll that far yet: stays pending
+    if (!QRectF(wanted, clip).intersects(target)) return;  // cannot scroll that far yet: stays pending
     if (!first && selectableWithinHalfPoint(current, wanted)) return;
     if (first && m_parent.onScrollWillApply) m_parent.onScrollWillApply(generation);
 
@@ -274,7 +274,7 @@ void DoctrineSelectableTextCoordinator::handleLiveUserScroll() {
     }
     DoctrineSharedScrollRestoreState* state = shared();
     if (state && state->exactViewportOrigin && selectableWithinHalfPoint(*state->exactViewportOrigin, state->origin()))
-        return;   // the scroll area settling on a restore
+        return;  // the scroll area settling on a restore
     beginUserScroll();
     reportVisiblePosition();
     m_userScrollActive = false;

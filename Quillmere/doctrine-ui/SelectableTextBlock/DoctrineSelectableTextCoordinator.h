@@ -52,7 +52,7 @@ private:
 
     DoctrineSelectableTextBlock m_parent;
     QPointer<DoctrineReadinessTextView> m_textView;
-    QPointer<QAbstractScrollArea> m_area;   // its viewport is the clip view
+    QPointer<QAbstractScrollArea> m_area;  // its viewport is the clip view
     std::vector<QMetaObject::Connection> m_scrollObservers;
     QPointer<QWidget> m_geometryContainer;
     std::optional<DoctrineReaderScrollRequest> m_pendingRequest;

@@ -96,7 +96,7 @@ void DoctrineSharedScrollRestoreState::userInput() {
 }
 
 void DoctrineSharedScrollRestoreState::valueMoved() {
-    Q_EMIT boundsChanged();   // while the user scrolls, the blocks report from this
+    Q_EMIT boundsChanged();  // while the user scrolls, the blocks report from this
     if (m_live) return;
     // Moves made by a block's restore or by the reader itself, and clamps after a range change,
     // are not the user's; anything else is a scroll that came without notice.

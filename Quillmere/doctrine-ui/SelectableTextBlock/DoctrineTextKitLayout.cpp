@@ -21,7 +21,7 @@ void DoctrineTextKitLayout::prepare(QTextEdit& view, double width) {
 
 std::optional<QRectF> DoctrineTextKitLayout::lineRect(QTextEdit& view, int64_t utf16Offset) {
     QTextDocument* doc = view.document();
-    const int length = doc->characterCount() - 1;   // without the final paragraph separator
+    const int length = doc->characterCount() - 1;  // without the final paragraph separator
     if (length <= 0) return std::nullopt;
     const int offset = int(std::clamp<int64_t>(utf16Offset, 0, length - 1));
     const QTextBlock block = doc->findBlock(offset);

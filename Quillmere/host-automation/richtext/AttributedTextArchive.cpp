@@ -14,8 +14,12 @@ const QString kFormat = QStringLiteral("qm.attributed-text");
 
 bool plainValue(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::Bool: case QMetaType::Int:
-    case QMetaType::LongLong: case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
         return true;
     default:
         return false;

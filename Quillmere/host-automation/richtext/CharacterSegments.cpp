@@ -21,7 +21,7 @@ std::vector<CharacterSegment> characterSegments(const QString& s) {
 }
 
 bool hasEquivalentCharacters(const QString& a, const QString& b) {
-    if (a == b) return true;   // the usual case, without a string per character of a long text
+    if (a == b) return true;  // the usual case, without a string per character of a long text
     auto x = characterSegments(a);
     auto y = characterSegments(b);
     if (x.size() != y.size()) return false;

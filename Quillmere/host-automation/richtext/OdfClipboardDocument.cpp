@@ -30,8 +30,8 @@ bool isParagraph(const XmlNode& n) { return n.name == u"text:p" || n.name == u"t
 
 bool isContainer(const XmlNode& n) {
     static const QSet<QString> kContainers{
-        QStringLiteral("text:list"),        QStringLiteral("text:list-item"),       QStringLiteral("text:list-header"),
-        QStringLiteral("table:table"),      QStringLiteral("table:table-row"),      QStringLiteral("table:table-rows"),
+        QStringLiteral("text:list"), QStringLiteral("text:list-item"), QStringLiteral("text:list-header"),
+        QStringLiteral("table:table"), QStringLiteral("table:table-row"), QStringLiteral("table:table-rows"),
         QStringLiteral("table:table-header-rows"), QStringLiteral("table:table-cell"), QStringLiteral("text:section")};
     return kContainers.contains(n.name);
 }
@@ -111,7 +111,7 @@ private:
             } else if (!n.name.endsWith(QLatin1String("-decls")) && n.name != u"text:soft-page-break" &&
                        n.name != u"office:forms" && n.name != u"table:table-column" &&
                        n.name != u"table:table-columns" && n.name != u"table:covered-table-cell") {
-                m_state.editable = false;   // a frame, an index, a drawing: not text we can carry
+                m_state.editable = false;  // a frame, an index, a drawing: not text we can carry
             }
         }
     }
@@ -170,7 +170,7 @@ private:
             } else if (n.name == u"text:line-break") {
                 character(QChar(0x2028), chain, paragraph);
             } else if (n.name != u"text:soft-page-break") {
-                m_state.editable = false;   // a field, a note, a bookmark, a frame
+                m_state.editable = false;  // a field, a note, a bookmark, a frame
             }
         }
     }

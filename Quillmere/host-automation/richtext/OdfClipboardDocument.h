@@ -23,8 +23,8 @@ namespace qm {
 class OdfClipboardDocument {
 public:
     // Custom attribute keys of characters read from a package.
-    static const QString kPlaceAttribute;   // int: the character's place in the package read
-    static const QString kLabelAttribute;   // bool: a list or heading number of the plain text, not text
+    static const QString kPlaceAttribute;  // int: the character's place in the package read
+    static const QString kLabelAttribute;  // bool: a list or heading number of the plain text, not text
 
     struct Limits {
         qsizetype maxPackageBytes = 32 * 1024 * 1024;

@@ -10,13 +10,13 @@ namespace qm {
 
 struct OdfClipboardDocument::State {
     struct Paragraph {
-        const odf::XmlNode* element = nullptr;   // text:p or text:h
-        const odf::XmlNode* cell = nullptr;      // the table cell it stands in, if any
+        const odf::XmlNode* element = nullptr;  // text:p or text:h
+        const odf::XmlNode* cell = nullptr;     // the table cell it stands in, if any
     };
     // One per UTF-16 unit of the text, paragraph ends included.
     struct Place {
         int paragraph = 0;
-        std::vector<const odf::XmlNode*> chain;   // spans and links, outermost first
+        std::vector<const odf::XmlNode*> chain;  // spans and links, outermost first
         bool paragraphEnd = false;
     };
 

@@ -22,7 +22,7 @@ const QString kMimeType = QStringLiteral("application/vnd.oasis.opendocument.tex
 struct NewCharacter {
     QChar c;
     int place = -1;
-    TextAttributes attributes;   // without custom attributes
+    TextAttributes attributes;  // without custom attributes
 };
 
 struct NewParagraph {
@@ -63,7 +63,7 @@ std::vector<NewParagraph> paragraphsOf(const AttributedText& text, const State* 
         clean.custom.clear();
         for (qsizetype i = run.range.location; i < run.range.end(); ++i) {
             const QChar c = s[i];
-            if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') continue;   // CR LF ends once
+            if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') continue;  // CR LF ends once
             if (c == u'\n' || c == u'\r' || c == QChar(0x2029)) {
                 out.back().endPlace = place;
                 out.back().endAttributes = clean;
@@ -232,7 +232,7 @@ public:
                                 n.name == u"text:section")))
                     into.children.push_back(std::move(copy));
             } else {
-                into.children.push_back(n);   // declarations, table columns, covered cells
+                into.children.push_back(n);  // declarations, table columns, covered cells
             }
         }
     }
@@ -322,8 +322,8 @@ QByteArray OdfClipboardDocument::written(const AttributedText& text, const OdfCl
             const NewParagraph& p = paragraphs[j];
             // An empty paragraph is laid out like the paragraph end that opened it.
             const TextAttributes& first = !p.characters.empty() ? p.characters.front().attributes
-                                          : j > 0                ? paragraphs[j - 1].endAttributes
-                                                                 : p.endAttributes;
+                                          : j > 0               ? paragraphs[j - 1].endAttributes
+                                                                : p.endAttributes;
             ParagraphStyle st;
             st.tabStops.clear();
             if (first.paragraphStyle) st = *first.paragraphStyle;

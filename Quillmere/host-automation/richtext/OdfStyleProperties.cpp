@@ -162,7 +162,7 @@ void StyleSheet::apply(const QString& name, const QString& family, TextProps& p,
                 if (t.name != u"style:tab-stop") continue;
                 const QString type = t.attribute(QStringLiteral("style:type"));
                 tabs.push_back({points(t.attribute(QStringLiteral("style:position"))).value_or(0),
-                                type == u"right" ? TextAlignment::Right
+                                type == u"right"    ? TextAlignment::Right
                                 : type == u"center" ? TextAlignment::Center
                                                     : TextAlignment::Left});
             }

@@ -10,7 +10,7 @@
 namespace qm::odf {
 
 struct CellPosition {
-    int table = 0;   // 0: not in a table
+    int table = 0;  // 0: not in a table
     int row = 0;
     int column = 0;
     const XmlNode* cell = nullptr;
@@ -32,9 +32,9 @@ private:
     const XmlNode* style(const QString& name, const QString& family) const;
     void apply(const QString& name, const QString& family, TextProps& props, int depth) const;
 
-    QHash<QString, const XmlNode*> m_automatic;   // family + ":" + name
+    QHash<QString, const XmlNode*> m_automatic;  // family + ":" + name
     QHash<QString, const XmlNode*> m_named;
-    QHash<QString, QString> m_fontFamilies;       // font face name -> family
+    QHash<QString, QString> m_fontFamilies;  // font face name -> family
 };
 
 // A length such as "0.5in" or "12pt" in points; absent for other values.

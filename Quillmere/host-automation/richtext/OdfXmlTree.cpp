@@ -77,7 +77,7 @@ std::optional<XmlNode> parseXml(const QByteArray& bytes, const XmlLimits& limits
             break;
         }
         case QXmlStreamReader::Characters: {
-            if (stack.empty()) break;   // whitespace around the document element
+            if (stack.empty()) break;  // whitespace around the document element
             if (++nodes > limits.maxNodes) return std::nullopt;
             auto& siblings = stack.back().children;
             if (!siblings.empty() && siblings.back().isText())
@@ -87,7 +87,7 @@ std::optional<XmlNode> parseXml(const QByteArray& bytes, const XmlLimits& limits
             break;
         }
         default:
-            break;   // the declaration, comments and processing instructions
+            break;  // the declaration, comments and processing instructions
         }
     }
     if (reader.hasError() || !root) return std::nullopt;

@@ -12,10 +12,10 @@
 namespace qm::odf {
 
 struct XmlNode {
-    QString name;   // empty for a text node
+    QString name;  // empty for a text node
     std::vector<std::pair<QString, QString>> attributes;
     std::vector<XmlNode> children;
-    QString text;   // a text node's characters
+    QString text;  // a text node's characters
 
     bool isText() const { return name.isEmpty(); }
     QString attribute(const QString& qualifiedName) const;

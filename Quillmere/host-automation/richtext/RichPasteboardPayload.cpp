@@ -166,7 +166,7 @@ std::vector<StoredPasteboardItem> RichPasteboardPayload::storedItems(const std::
 }
 
 std::vector<PasteboardItemData> RichPasteboardPayload::encodedItems(const AttributedText& text,
-                                                                   const std::vector<PasteboardItemData>& typeHints) {
+                                                                    const std::vector<PasteboardItemData>& typeHints) {
     std::set<QString> hints;
     for (const auto& item : typeHints)
         for (auto it = item.begin(); it != item.end(); ++it) hints.insert(it.key());

@@ -26,7 +26,10 @@ public:
 
     class DecodeError : public std::exception {
     public:
-        enum class Kind { unsupportedItem, emptyPayload, capturedTextMismatch, exactTextMismatch };
+        enum class Kind { unsupportedItem,
+                          emptyPayload,
+                          capturedTextMismatch,
+                          exactTextMismatch };
         explicit DecodeError(Kind kind, int itemIndex = 0);
         Kind kind() const { return m_kind; }
         int itemIndex() const { return m_index; }

@@ -13,12 +13,22 @@ using richtext::decodeCodePage;
 
 namespace {
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Object, ObjectData, FieldInstruction, FieldResult };
+enum class Dest { Text,
+                  Skip,
+                  FontTable,
+                  ColorTable,
+                  Picture,
+                  Object,
+                  ObjectData,
+                  FieldInstruction,
+                  FieldResult };
 
 // Which characters the associated words (\\af, \\ab, \\ai, \\afs) describe, chosen by \\loch,
 // \\hich, \\dbch and \\rtlch. Writer keeps Hangul's family, weight and slant apart from Latin's
 // and writes them after \\dbch.
-enum class RunScript { Latin, EastAsian, Complex };
+enum class RunScript { Latin,
+                       EastAsian,
+                       Complex };
 
 struct CharProps {
     int font = -1;  // -1: the document's default font
@@ -289,12 +299,15 @@ void Parser::closeGroup() {
 
 void Parser::controlSymbol(char c) {
     switch (c) {
-    case '\\': case '{': case '}': addByte(c); break;
+    case '\\':
+    case '{':
+    case '}': addByte(c); break;
     case '~': addUnicode(QString(QChar(0x00A0))); break;
     case '-': addUnicode(QString(QChar(0x00AD))); break;
     case '_': addUnicode(QString(QChar(0x2011))); break;
     case '*': m_starred = true; break;
-    case '\r': case '\n': endParagraph(false); break;
+    case '\r':
+    case '\n': endParagraph(false); break;
     case '\t': addUnicode(QStringLiteral("\t")); break;
     default: break;
     }
@@ -322,8 +335,17 @@ bool Parser::controlWord(std::string_view w, bool hasParam, int p) {
 
     // Destinations.
     if (w == "rtf") return true;
-    if (w == "fonttbl") { s.dest = Dest::FontTable; m_fontName.clear(); return true; }
-    if (w == "colortbl") { s.dest = Dest::ColorTable; m_colorSet = false; m_color = {}; return true; }
+    if (w == "fonttbl") {
+        s.dest = Dest::FontTable;
+        m_fontName.clear();
+        return true;
+    }
+    if (w == "colortbl") {
+        s.dest = Dest::ColorTable;
+        m_colorSet = false;
+        m_color = {};
+        return true;
+    }
     if (w == "pict") {
         s.dest = Dest::Picture;
         m_picture.clear();
@@ -337,7 +359,11 @@ bool Parser::controlWord(std::string_view w, bool hasParam, int p) {
         m_nibble = -1;
         return true;
     }
-    if (w == "objdata") { s.dest = s.dest == Dest::Object ? Dest::ObjectData : Dest::Skip; m_nibble = -1; return true; }
+    if (w == "objdata") {
+        s.dest = s.dest == Dest::Object ? Dest::ObjectData : Dest::Skip;
+        m_nibble = -1;
+        return true;
+    }
     if (w == "shppict") return true;  // holds the picture we want
     if (w == "field") {
         if (s.dest != Dest::Text && s.dest != Dest::FieldResult) return true;
@@ -345,8 +371,14 @@ bool Parser::controlWord(std::string_view w, bool hasParam, int p) {
         s.field = int(m_fields.size()) - 1;
         return true;
     }
-    if (w == "fldinst") { s.dest = s.field >= 0 ? Dest::FieldInstruction : Dest::Skip; return true; }
-    if (w == "fldrslt") { if (s.dest != Dest::Skip) s.dest = Dest::FieldResult; return true; }
+    if (w == "fldinst") {
+        s.dest = s.field >= 0 ? Dest::FieldInstruction : Dest::Skip;
+        return true;
+    }
+    if (w == "fldrslt") {
+        if (s.dest != Dest::Skip) s.dest = Dest::FieldResult;
+        return true;
+    }
     static const std::string_view kSkipped[] = {
         "info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
         "footnote", "annotation", "nonshppict", "result", "listtable", "listoverridetable", "revtbl", "rsidtbl",
@@ -363,25 +395,47 @@ bool Parser::controlWord(std::string_view w, bool hasParam, int p) {
         m_skip = std::max(0, s.uc);
         return true;
     }
-    if (w == "uc") { s.uc = std::clamp(p, 0, 16); return true; }
+    if (w == "uc") {
+        s.uc = std::clamp(p, 0, 16);
+        return true;
+    }
 
     // Document.
-    if (w == "ansicpg") { if (p > 0) m_ansiCodePage = p; return true; }
-    if (w == "deff") { m_defaultFont = p; return true; }
-    if (w == "deftab") { if (p > 0) m_defaultTab = p; return true; }
+    if (w == "ansicpg") {
+        if (p > 0) m_ansiCodePage = p;
+        return true;
+    }
+    if (w == "deff") {
+        m_defaultFont = p;
+        return true;
+    }
+    if (w == "deftab") {
+        if (p > 0) m_defaultTab = p;
+        return true;
+    }
 
     // Font and colour tables.
     if (s.dest == Dest::FontTable) {
-        if (w == "f") { m_fontEntry = p; m_fontEntryCodePage = 0; m_fontName.clear(); }
-        else if (w == "fcharset") m_fontEntryCodePage = codePageForCharset(p);
+        if (w == "f") {
+            m_fontEntry = p;
+            m_fontEntryCodePage = 0;
+            m_fontName.clear();
+        } else if (w == "fcharset") m_fontEntryCodePage = codePageForCharset(p);
         else if (w == "cpg") m_fontEntryCodePage = p;
         return true;
     }
     if (s.dest == Dest::ColorTable) {
         int v = std::clamp(p, 0, 255);
-        if (w == "red") { m_color.red = v; m_colorSet = true; }
-        else if (w == "green") { m_color.green = v; m_colorSet = true; }
-        else if (w == "blue") { m_color.blue = v; m_colorSet = true; }
+        if (w == "red") {
+            m_color.red = v;
+            m_colorSet = true;
+        } else if (w == "green") {
+            m_color.green = v;
+            m_colorSet = true;
+        } else if (w == "blue") {
+            m_color.blue = v;
+            m_colorSet = true;
+        }
         return true;
     }
     if (s.dest == Dest::Picture) {
@@ -395,65 +449,191 @@ bool Parser::controlWord(std::string_view w, bool hasParam, int p) {
     }
 
     // Special characters.
-    if (w == "par" || w == "sect") { endParagraph(false); return true; }
-    if (w == "cell" || w == "nestcell") { endParagraph(true); ++m_column; return true; }
-    if (w == "row" || w == "nestrow") { ++m_row; m_column = 0; return true; }
-    if (w == "tab") { addUnicode(QStringLiteral("\t")); return true; }
-    if (w == "line") { addUnicode(QString(QChar(0x2028))); return true; }
-    if (w == "page") { addUnicode(QStringLiteral("\f")); return true; }
+    if (w == "par" || w == "sect") {
+        endParagraph(false);
+        return true;
+    }
+    if (w == "cell" || w == "nestcell") {
+        endParagraph(true);
+        ++m_column;
+        return true;
+    }
+    if (w == "row" || w == "nestrow") {
+        ++m_row;
+        m_column = 0;
+        return true;
+    }
+    if (w == "tab") {
+        addUnicode(QStringLiteral("\t"));
+        return true;
+    }
+    if (w == "line") {
+        addUnicode(QString(QChar(0x2028)));
+        return true;
+    }
+    if (w == "page") {
+        addUnicode(QStringLiteral("\f"));
+        return true;
+    }
     static const std::pair<std::string_view, char16_t> kChars[] = {
-        {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019},
-        {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002},
-        {"qmspace", 0x2005}, {"zwj", 0x200D}, {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}};
+        {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005}, {"zwj", 0x200D}, {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}};
     for (const auto& [name, ch] : kChars)
-        if (w == name) { addUnicode(QString(QChar(ch))); return true; }
+        if (w == name) {
+            addUnicode(QString(QChar(ch)));
+            return true;
+        }
 
     // Character properties.
-    if (w == "plain") { s.chr = CharProps{}; return true; }
-    if (w == "f") { s.chr.font = p; return true; }
-    if (w == "fs") { if (p > 0) s.chr.halfPoints = std::min(p, 3276); return true; }
-    if (w == "b") { s.chr.bold = on(); return true; }
-    if (w == "i") { s.chr.italic = on(); return true; }
-    if (w == "ul") { s.chr.underline = on() ? 1 : 0; return true; }
-    if (w == "uldb") { s.chr.underline = on() ? 2 : 0; return true; }
-    if (w == "ulnone") { s.chr.underline = 0; return true; }
-    if (w == "strike") { s.chr.strike = on() ? 1 : 0; return true; }
-    if (w == "striked") { s.chr.strike = on() ? 2 : 0; return true; }
-    if (w == "cf") { s.chr.color = std::max(0, p); return true; }
-    if (w == "loch" || w == "hich" || w == "ltrch") { s.chr.script = RunScript::Latin; return true; }
-    if (w == "dbch") { s.chr.script = RunScript::EastAsian; return true; }
-    if (w == "rtlch") { s.chr.script = RunScript::Complex; return true; }
+    if (w == "plain") {
+        s.chr = CharProps{};
+        return true;
+    }
+    if (w == "f") {
+        s.chr.font = p;
+        return true;
+    }
+    if (w == "fs") {
+        if (p > 0) s.chr.halfPoints = std::min(p, 3276);
+        return true;
+    }
+    if (w == "b") {
+        s.chr.bold = on();
+        return true;
+    }
+    if (w == "i") {
+        s.chr.italic = on();
+        return true;
+    }
+    if (w == "ul") {
+        s.chr.underline = on() ? 1 : 0;
+        return true;
+    }
+    if (w == "uldb") {
+        s.chr.underline = on() ? 2 : 0;
+        return true;
+    }
+    if (w == "ulnone") {
+        s.chr.underline = 0;
+        return true;
+    }
+    if (w == "strike") {
+        s.chr.strike = on() ? 1 : 0;
+        return true;
+    }
+    if (w == "striked") {
+        s.chr.strike = on() ? 2 : 0;
+        return true;
+    }
+    if (w == "cf") {
+        s.chr.color = std::max(0, p);
+        return true;
+    }
+    if (w == "loch" || w == "hich" || w == "ltrch") {
+        s.chr.script = RunScript::Latin;
+        return true;
+    }
+    if (w == "dbch") {
+        s.chr.script = RunScript::EastAsian;
+        return true;
+    }
+    if (w == "rtlch") {
+        s.chr.script = RunScript::Complex;
+        return true;
+    }
     if (s.chr.script == RunScript::EastAsian) {
-        if (w == "af") { s.chr.eastAsianFont = p; return true; }
-        if (w == "afs") { if (p > 0) s.chr.eastAsianHalfPoints = std::min(p, 3276); return true; }
-        if (w == "ab") { s.chr.eastAsianBold = on(); return true; }
-        if (w == "ai") { s.chr.eastAsianItalic = on(); return true; }
+        if (w == "af") {
+            s.chr.eastAsianFont = p;
+            return true;
+        }
+        if (w == "afs") {
+            if (p > 0) s.chr.eastAsianHalfPoints = std::min(p, 3276);
+            return true;
+        }
+        if (w == "ab") {
+            s.chr.eastAsianBold = on();
+            return true;
+        }
+        if (w == "ai") {
+            s.chr.eastAsianItalic = on();
+            return true;
+        }
     }
 
     // Paragraph properties.
     ParaProps& a = s.para;
-    if (w == "pard") { a = ParaProps{}; return true; }
-    if (w == "li" || w == "lin") { a.left = p; return true; }
-    if (w == "fi") { a.first = p; return true; }
-    if (w == "ri" || w == "rin") { a.right = p; return true; }
-    if (w == "sb") { a.before = p; return true; }
-    if (w == "sa") { a.after = p; return true; }
-    if (w == "sl") { a.lineSpacing = p; return true; }
-    if (w == "slmult") { a.lineMultiple = p != 0; return true; }
-    if (w == "ql") { a.alignment = TextAlignment::Left; return true; }
-    if (w == "qr") { a.alignment = TextAlignment::Right; return true; }
-    if (w == "qc") { a.alignment = TextAlignment::Center; return true; }
-    if (w == "qj") { a.alignment = TextAlignment::Justified; return true; }
-    if (w == "ltrpar") { a.direction = WritingDirection::LeftToRight; return true; }
-    if (w == "rtlpar") { a.direction = WritingDirection::RightToLeft; return true; }
-    if (w == "tqr") { a.nextTabAlignment = TextAlignment::Right; return true; }
-    if (w == "tqc") { a.nextTabAlignment = TextAlignment::Center; return true; }
+    if (w == "pard") {
+        a = ParaProps{};
+        return true;
+    }
+    if (w == "li" || w == "lin") {
+        a.left = p;
+        return true;
+    }
+    if (w == "fi") {
+        a.first = p;
+        return true;
+    }
+    if (w == "ri" || w == "rin") {
+        a.right = p;
+        return true;
+    }
+    if (w == "sb") {
+        a.before = p;
+        return true;
+    }
+    if (w == "sa") {
+        a.after = p;
+        return true;
+    }
+    if (w == "sl") {
+        a.lineSpacing = p;
+        return true;
+    }
+    if (w == "slmult") {
+        a.lineMultiple = p != 0;
+        return true;
+    }
+    if (w == "ql") {
+        a.alignment = TextAlignment::Left;
+        return true;
+    }
+    if (w == "qr") {
+        a.alignment = TextAlignment::Right;
+        return true;
+    }
+    if (w == "qc") {
+        a.alignment = TextAlignment::Center;
+        return true;
+    }
+    if (w == "qj") {
+        a.alignment = TextAlignment::Justified;
+        return true;
+    }
+    if (w == "ltrpar") {
+        a.direction = WritingDirection::LeftToRight;
+        return true;
+    }
+    if (w == "rtlpar") {
+        a.direction = WritingDirection::RightToLeft;
+        return true;
+    }
+    if (w == "tqr") {
+        a.nextTabAlignment = TextAlignment::Right;
+        return true;
+    }
+    if (w == "tqc") {
+        a.nextTabAlignment = TextAlignment::Center;
+        return true;
+    }
     if (w == "tx") {
         if (a.tabs.size() < 256) a.tabs.push_back({p / kTwip, a.nextTabAlignment});
         a.nextTabAlignment = TextAlignment::Left;
         return true;
     }
-    if (w == "intbl") { a.inTable = true; return true; }
+    if (w == "intbl") {
+        a.inTable = true;
+        return true;
+    }
     return true;
 }
 

@@ -110,7 +110,7 @@ QByteArray hostRtf(const AttributedText& text, const QString& hostFont) {
         if (content.length == 0)
             rtf += QStringLiteral("{") + fontSize(paragraphSize) + kHostRunTail + QStringLiteral("}");
         for (const TextRange& r :
-             text.stretches(content, [](const TextAttributes& a, const TextAttributes& b) { return a.font == b.font; })) {
+             text.stretches(content, [](const TextAttributes&a, const TextAttributes&b) { return a.font == b.font; })) {
             const TextAttributes& a = text.attributesAt(r.location);
             rtf += QStringLiteral("{") + fontSize(a.font ? a.font->pointSize : paragraphSize) + kHostRunTail +
                    RtfWriter::hostEncoded(s.mid(r.location, r.length)) + QStringLiteral("}");

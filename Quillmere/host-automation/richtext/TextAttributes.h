@@ -23,8 +23,14 @@ struct TextColor {
     bool operator==(const TextColor&) const = default;
 };
 
-enum class TextAlignment { Natural, Left, Right, Center, Justified };
-enum class WritingDirection { Natural, LeftToRight, RightToLeft };
+enum class TextAlignment { Natural,
+                           Left,
+                           Right,
+                           Center,
+                           Justified };
+enum class WritingDirection { Natural,
+                              LeftToRight,
+                              RightToLeft };
 
 struct TabStop {
     double location = 0;
@@ -47,10 +53,10 @@ struct ParagraphStyle {
     double headIndent = 0;
     double firstLineHeadIndent = 0;
     double tailIndent = 0;
-    double paragraphSpacing = 0;        // after
+    double paragraphSpacing = 0;  // after
     double paragraphSpacingBefore = 0;
     double lineSpacing = 0;
-    double lineHeightMultiple = 0;      // 0: none
+    double lineHeightMultiple = 0;  // 0: none
     double minimumLineHeight = 0;
     double maximumLineHeight = 0;
     double defaultTabInterval = 0;
@@ -76,7 +82,7 @@ struct TextAttributes {
     std::optional<TextFont> font;
     std::optional<ParagraphStyle> paragraphStyle;
     std::optional<TextColor> foregroundColor;
-    std::optional<int> underlineStyle;      // 1 single, 2 double, ...
+    std::optional<int> underlineStyle;  // 1 single, 2 double, ...
     std::optional<int> strikethroughStyle;
     std::optional<QString> link;
     std::optional<TextAttachment> attachment;

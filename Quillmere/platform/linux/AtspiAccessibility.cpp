@@ -127,7 +127,7 @@ AtspiElement windowStandingFor(const AtspiElement& element) {
     if (!role || !atspi::isWindowRole(*role) || atspi::parent(element)) return {};
     const AtspiElement application = atspi::applicationOf(element);
     const auto name = atspi::name(element);
-    if (!application || !name || name->isEmpty()) return {};   // an unnamed popup stands for nothing
+    if (!application || !name || name->isEmpty()) return {};  // an unnamed popup stands for nothing
     AtspiElement match;
     for (AtspiElement& window : windowsOf(application)) {
         if (window == element) return {};
@@ -360,22 +360,22 @@ bool AtspiAccessibility::setAttribute(const AxElement& element, const QString& n
     return callServingClipboard(
                m_worker,
                [e, name, value](const Deadline&) {
-                using namespace ax::attr;
-                auto toRange = [](const AxRange& r) {
-                    return atspi::Utf16Range{static_cast<int>(r.location), static_cast<int>(r.length)};
-                };
-                if (name == SelectedTextRange && value.kind() == AxValue::Kind::Range)
-                    return atspi::setSelectedRange(e, toRange(value.toRange()));
-                if (name == SelectedTextRanges && value.kind() == AxValue::Kind::List && value.items().size() == 1 &&
-                    value.items().front().kind() == AxValue::Kind::Range)
-                    return atspi::setSelectedRange(e, toRange(value.items().front().toRange()));
-                if (name == SelectedText && value.kind() == AxValue::Kind::String)
-                    return atspi::replaceSelectedText(e, value.toString());
-                if (name == Value && value.kind() == AxValue::Kind::String) return atspi::setTextContents(e, value.toString());
-                if (name == Value && value.kind() == AxValue::Kind::Real) return atspi::setNumericValue(e, value.toReal());
-                if (name == Value && value.kind() == AxValue::Kind::Integer)
-                    return atspi::setNumericValue(e, static_cast<double>(value.toInteger()));
-                return false;
+                   using namespace ax::attr;
+                   auto toRange = [](const AxRange& r) {
+                       return atspi::Utf16Range{static_cast<int>(r.location), static_cast<int>(r.length)};
+                   };
+                   if (name == SelectedTextRange && value.kind() == AxValue::Kind::Range)
+                       return atspi::setSelectedRange(e, toRange(value.toRange()));
+                   if (name == SelectedTextRanges && value.kind() == AxValue::Kind::List && value.items().size() == 1 &&
+                       value.items().front().kind() == AxValue::Kind::Range)
+                       return atspi::setSelectedRange(e, toRange(value.items().front().toRange()));
+                   if (name == SelectedText && value.kind() == AxValue::Kind::String)
+                       return atspi::replaceSelectedText(e, value.toString());
+                   if (name == Value && value.kind() == AxValue::Kind::String) return atspi::setTextContents(e, value.toString());
+                   if (name == Value && value.kind() == AxValue::Kind::Real) return atspi::setNumericValue(e, value.toReal());
+                   if (name == Value && value.kind() == AxValue::Kind::Integer)
+                       return atspi::setNumericValue(e, static_cast<double>(value.toInteger()));
+                   return false;
                },
                m_budget)
         .value_or(false);
@@ -384,7 +384,9 @@ bool AtspiAccessibility::setAttribute(const AxElement& element, const QString& n
 bool AtspiAccessibility::performAction(const AxElement& element, const QString& action) {
     AtspiElement e = unwrap(element);
     if (!e || action != ax::action::Press) return false;
-    return callServingClipboard(m_worker, [e](const Deadline&) { return atspi::press(e); }, m_budget).value_or(false);
+    return callServingClipboard(
+               m_worker, [e](const Deadline&) { return atspi::press(e); }, m_budget)
+        .value_or(false);
 }
 
-}
+}  // namespace qm

@@ -40,4 +40,4 @@ private:
     std::chrono::milliseconds m_budget;
 };
 
-}
+}  // namespace qm

@@ -8,7 +8,7 @@
 namespace qm {
 
 std::optional<bool> AtspiAccessibilityTrust::toolkitAccessibilitySetting(const QString& service,
-                                                                       std::chrono::milliseconds limit) {
+                                                                         std::chrono::milliseconds limit) {
     QDBusMessage get = QDBusMessage::createMethodCall(service, "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get");
     get << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
     const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, int(limit.count()));
@@ -32,4 +32,4 @@ bool AtspiAccessibilityTrust::isTrusted(bool) {
     return AtspiWorker::shared()->isConnected();
 }
 
-}
+}  // namespace qm

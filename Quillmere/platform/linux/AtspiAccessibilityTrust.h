@@ -23,4 +23,4 @@ public:
                                                            std::chrono::milliseconds limit = std::chrono::seconds(2));
 };
 
-}
+}  // namespace qm

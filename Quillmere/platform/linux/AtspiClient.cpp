@@ -164,7 +164,7 @@ std::optional<ElementStates> states(const AtspiElement& element) {
     if (!set) return std::nullopt;
     const ElementStates s = statesFrom(set);
     g_object_unref(set);
-    if (s.defunct) return std::nullopt;   // libatspi's answer for an element that is gone
+    if (s.defunct) return std::nullopt;  // libatspi's answer for an element that is gone
     return s;
 }
 
@@ -487,8 +487,7 @@ bool press(const AtspiElement& element) {
     for (const char* wanted : {"press", "click", "activate"}) {
         for (int i = 0; i < n; ++i) {
             Err nameErr;
-            if (takeString(atspi_action_get_action_name(action.p, i, &nameErr)).compare(
-                    QLatin1String(wanted), Qt::CaseInsensitive) != 0)
+            if (takeString(atspi_action_get_action_name(action.p, i, &nameErr)).compare(QLatin1String(wanted), Qt::CaseInsensitive) != 0)
                 continue;
             Err doErr;
             return atspi_action_do_action(action.p, i, &doErr) && !doErr.failed();
@@ -505,4 +504,4 @@ bool grabFocus(const AtspiElement& element) {
     return atspi_component_grab_focus(component.p, &err) && !err.failed();
 }
 
-}
+}  // namespace qm::atspi

@@ -113,4 +113,4 @@ bool setNumericValue(const AtspiElement& element, double value);
 bool press(const AtspiElement& element);
 bool grabFocus(const AtspiElement& element);
 
-}
+}  // namespace qm::atspi

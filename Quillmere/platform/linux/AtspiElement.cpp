@@ -43,4 +43,4 @@ AtspiElement::Ref::~Ref() {
     }
 }
 
-}
+}  // namespace qm

@@ -34,4 +34,4 @@ private:
     std::shared_ptr<Ref> m_ref;
 };
 
-}
+}  // namespace qm

@@ -69,7 +69,7 @@ void onEvent(AtspiEvent* event, void*) {
 }  // namespace
 
 AtspiFocusTracker& AtspiFocusTracker::instance() {
-    static AtspiFocusTracker* tracker = new AtspiFocusTracker;   // lives as long as libatspi
+    static AtspiFocusTracker* tracker = new AtspiFocusTracker;  // lives as long as libatspi
     return *tracker;
 }
 

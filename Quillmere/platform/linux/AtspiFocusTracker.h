@@ -19,7 +19,7 @@ class AtspiFocusTracker {
 public:
     struct Seen {
         AtspiElement element;
-        uint64_t sequence = 0;   // grows with every event kept, over all processes
+        uint64_t sequence = 0;  // grows with every event kept, over all processes
     };
 
     // The process's tracker; starts listening on first use.
@@ -33,7 +33,11 @@ public:
     uint64_t sequence() const { return m_sequence; }
 
     // One event, as the listener hands it over (also used by tests of the rules).
-    enum class Kind { focusGained, focusLost, caretMoved, windowActivated, other };
+    enum class Kind { focusGained,
+                      focusLost,
+                      caretMoved,
+                      windowActivated,
+                      other };
     static Kind kindOf(const QString& type, int detail1);
     void record(Kind kind, int pid, AtspiElement source, bool hasText, bool isWindow);
 

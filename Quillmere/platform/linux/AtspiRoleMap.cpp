@@ -94,4 +94,4 @@ AxRole axRoleFor(int atspiRole, const AtspiRoleStates& s) {
     }
 }
 
-}
+}  // namespace qm

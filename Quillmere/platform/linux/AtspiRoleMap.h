@@ -16,10 +16,10 @@ struct AtspiRoleStates {
     bool multiLine = false;
     bool editable = false;
     bool hasPopup = false;
-    bool offersText = false;   // the Text interface; asked only for a document
+    bool offersText = false;  // the Text interface; asked only for a document
 };
 
 // `atspiRole` is an AtspiRole value (atspi-constants.h).
 AxRole axRoleFor(int atspiRole, const AtspiRoleStates& states = {});
 
-}
+}  // namespace qm

@@ -16,7 +16,7 @@ std::vector<KnownApplication>& knownApplications() {
     static auto* apps = new std::vector<KnownApplication>;
     return *apps;
 }
-}
+}  // namespace
 
 void AtspiWorker::noteApplicationOf(void* accessible) {
     AtspiApplication* app = ATSPI_OBJECT(accessible)->app;
@@ -44,7 +44,9 @@ std::shared_ptr<AtspiWorker> AtspiWorker::shared() {
     return *worker;
 }
 
-AtspiWorker::AtspiWorker() { m_thread = std::thread([this] { run(); }); }
+AtspiWorker::AtspiWorker() {
+    m_thread = std::thread([this] { run(); });
+}
 
 AtspiWorker::~AtspiWorker() {
     {
@@ -91,7 +93,8 @@ bool AtspiWorker::pumpEventsUntil(const std::function<bool()>& done, Deadline::C
         if (left.count() <= 0) return false;
         // One wake-up source at most this far away, so a quiet bus does not block past the deadline.
         GSource* timeout = g_timeout_source_new(static_cast<guint>(left.count()));
-        g_source_set_callback(timeout, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+        g_source_set_callback(
+            timeout, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
         g_source_attach(timeout, context);
         g_main_context_iteration(context, TRUE);
         g_source_destroy(timeout);
@@ -138,12 +141,11 @@ void AtspiWorker::run() {
         // wakes the context up.
         g_main_context_iteration(context, TRUE);
     }
-stopped:
-    {
-        std::lock_guard lock(m_mutex);
-        m_context = nullptr;
-    }
+stopped : {
+    std::lock_guard lock(m_mutex);
+    m_context = nullptr;
+}
     g_main_context_pop_thread_default(context);
 }
 
-}
+}  // namespace qm

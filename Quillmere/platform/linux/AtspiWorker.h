@@ -47,7 +47,7 @@ public:
         -> std::optional<std::invoke_result_t<F&, const Deadline&>> {
         using T = std::invoke_result_t<F&, const Deadline&>;
         if (!isConnected()) return std::nullopt;  // libatspi aborts when it has no bus
-        if (isWorkerThread()) {  // a job calling in: waiting on itself would never end
+        if (isWorkerThread()) {                   // a job calling in: waiting on itself would never end
             std::optional<T> inline_;
             inline_.emplace(job(Deadline(budget)));
             return inline_;
@@ -99,8 +99,8 @@ private:
     bool m_stopping = false;
     bool m_started = false;
     bool m_connected = false;
-    void* m_context = nullptr;   // the worker's GMainContext, while it runs
+    void* m_context = nullptr;  // the worker's GMainContext, while it runs
     std::thread m_thread;
 };
 
-}
+}  // namespace qm

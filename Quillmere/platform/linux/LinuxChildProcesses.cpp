@@ -22,7 +22,7 @@ namespace {
 
 // What a child's handle and its reader thread share; the reader may outlive the handle.
 struct ChildState {
-    std::mutex mutex;                        // callbacks, pid state, pidfd
+    std::mutex mutex;  // callbacks, pid state, pidfd
     std::function<void(QByteArray)> onOutput;
     std::function<void()> onExit;
     bool detached = false;
@@ -30,7 +30,7 @@ struct ChildState {
     int pidfd = -1;
     bool reaped = false;
 
-    std::mutex inputMutex;                   // the child's input; never held while reading
+    std::mutex inputMutex;  // the child's input; never held while reading
     int inputFd = -1;
 };
 
@@ -90,7 +90,7 @@ void readerLoop(std::shared_ptr<ChildState> s, int outputFd) {
     bool exited = false;
     while (!exited) {
         pollfd fds[2] = {{outputOpen ? outputFd : -1, POLLIN, 0}, {pidfd, POLLIN, 0}};
-        if (!outputOpen && pidfd < 0) break;   // no pidfd: the end of output stands for the end
+        if (!outputOpen && pidfd < 0) break;  // no pidfd: the end of output stands for the end
         const int ready = ::poll(fds, 2, -1);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -99,7 +99,7 @@ void readerLoop(std::shared_ptr<ChildState> s, int outputFd) {
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) outputOpen = drain(outputFd, s);
         if (fds[1].revents & POLLIN) exited = true;
     }
-    if (outputOpen) drain(outputFd, s);   // what the child wrote before it ended
+    if (outputOpen) drain(outputFd, s);  // what the child wrote before it ended
     ::close(outputFd);
 
     pid_t pid;
@@ -108,7 +108,7 @@ void readerLoop(std::shared_ptr<ChildState> s, int outputFd) {
         pid = s->pid;
     }
     // Wait without reaping, so stop() can still signal the pid safely; then reap under the lock.
-    siginfo_t info {};
+    siginfo_t info{};
     while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {}
     std::function<void()> onExit;
     {
@@ -161,7 +161,7 @@ public:
             m_shared->detached = true;
             onOutput = std::exchange(m_shared->onOutput, nullptr);
             onExit = std::exchange(m_shared->onExit, nullptr);
-        }   // released here, outside the lock: their captures may lock or stop in turn
+        }  // released here, outside the lock: their captures may lock or stop in turn
         {
             std::lock_guard lock(m_shared->inputMutex);
             closeQuietly(m_shared->inputFd);

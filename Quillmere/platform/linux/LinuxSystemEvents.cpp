@@ -68,7 +68,7 @@ private:
             connect(m_notifier, &QSocketNotifier::activated, this, [this] { clockWatchFired(); });
         }
         itimerspec far{};
-        far.it_value.tv_sec = INT32_MAX;   // 2038: never reached while waiting
+        far.it_value.tv_sec = INT32_MAX;  // 2038: never reached while waiting
         if (::timerfd_settime(m_clockFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far, nullptr) != 0)
             qCInfo(lcSystemEvents) << "no clock notifications: timerfd_settime failed" << errno;
     }

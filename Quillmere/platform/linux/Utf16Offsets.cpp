@@ -6,7 +6,7 @@ namespace {
 bool startsPair(const QString& text, int i) {
     return i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate();
 }
-}
+}  // namespace
 
 std::optional<int> utf16FromCodePoints(const QString& text, int codePoints) {
     if (codePoints < 0) return std::nullopt;
@@ -36,7 +36,7 @@ int codePointCount(const QString& text) {
     return cp;
 }
 
-}
+}  // namespace qm
 
 namespace qm {
 
@@ -59,4 +59,4 @@ std::optional<int> TextOffsetMap::fromUtf16(int utf16) const {
     return m_unit == Unit::CodePoints ? *cp : utf16;
 }
 
-}
+}  // namespace qm

@@ -21,7 +21,8 @@ int codePointCount(const QString& text);
 // A whole text as an application published it, with the unit its offsets are counted in.
 class TextOffsetMap {
 public:
-    enum class Unit { CodePoints, Utf16 };
+    enum class Unit { CodePoints,
+                      Utf16 };
 
     // `reportedCount` is the application's character count for `text`. The unit is the one
     // whose length matches; absent when neither does (the text changed between the reads).
@@ -40,4 +41,4 @@ private:
     Unit m_unit;
 };
 
-}
+}  // namespace qm

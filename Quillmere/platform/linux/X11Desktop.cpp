@@ -24,7 +24,7 @@ struct Reply {
     xcb_get_property_reply_t* r = nullptr;
     ~Reply() { std::free(r); }
 };
-}
+}  // namespace
 
 std::unique_ptr<X11Desktop> X11Desktop::open() {
     auto c = std::make_unique<Connection>();
@@ -188,4 +188,4 @@ bool X11Desktop::waitUntilAbove(Window w, std::chrono::milliseconds limit) const
     return above;
 }
 
-}
+}  // namespace qm

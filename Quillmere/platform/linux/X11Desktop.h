@@ -29,9 +29,9 @@ public:
     bool hasWindowManager() const;
     // _NET_CLIENT_LIST in mapping order; absent when the property cannot be read.
     std::optional<std::vector<Window>> clientWindows() const;
-    std::optional<Window> activeWindow() const;   // _NET_ACTIVE_WINDOW; absent when none
-    std::optional<int> windowPid(Window w) const;  // _NET_WM_PID
-    std::optional<QString> windowTitle(Window w) const;  // _NET_WM_NAME, else WM_NAME
+    std::optional<Window> activeWindow() const;              // _NET_ACTIVE_WINDOW; absent when none
+    std::optional<int> windowPid(Window w) const;            // _NET_WM_PID
+    std::optional<QString> windowTitle(Window w) const;      // _NET_WM_NAME, else WM_NAME
     std::optional<WindowClass> windowClass(Window w) const;  // WM_CLASS
     // _NET_CLIENT_LIST_STACKING, bottom to top; absent when the property cannot be read.
     std::optional<std::vector<Window>> stackedClientWindows() const;
@@ -56,4 +56,4 @@ private:
     std::unique_ptr<Connection> m_c;
 };
 
-}
+}  // namespace qm

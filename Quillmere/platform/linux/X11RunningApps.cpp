@@ -15,7 +15,7 @@ QString processName(int64_t pid) {
     if (!comm.open(QIODevice::ReadOnly)) return {};
     return QString::fromLocal8Bit(comm.read(64)).trimmed();
 }
-}
+}  // namespace
 
 X11RunningApps::X11RunningApps() : m_desktop(X11Desktop::open()) {}
 X11RunningApps::~X11RunningApps() = default;
@@ -59,4 +59,4 @@ bool X11RunningApps::activate(int64_t pid) {
 
 int64_t X11RunningApps::ownPid() const { return ::getpid(); }
 
-}
+}  // namespace qm

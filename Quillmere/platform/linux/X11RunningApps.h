@@ -25,4 +25,4 @@ private:
     std::unique_ptr<X11Desktop> m_desktop;
 };
 
-}
+}  // namespace qm

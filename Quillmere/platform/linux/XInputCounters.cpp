@@ -35,7 +35,8 @@ XInputCounters::XInputCounters() {
 
 XInputCounters::~XInputCounters() {
     m_stop = true;
-    if (m_wakeFd[1] >= 0) [[maybe_unused]] auto n = ::write(m_wakeFd[1], "x", 1);
+    if (m_wakeFd[1] >= 0) [[maybe_unused]]
+        auto n = ::write(m_wakeFd[1], "x", 1);
     if (m_thread.joinable()) m_thread.join();
     for (int fd : m_wakeFd)
         if (fd >= 0) ::close(fd);
@@ -77,7 +78,8 @@ void XInputCounters::run(void* d, int opcode) {
     }
     std::set<int> buttonsHeld;
     auto button = [](int b, InputEventType left, InputEventType right, InputEventType other) {
-        return b == 1 ? left : b == 3 ? right : other;
+        return b == 1 ? left : b == 3 ? right
+                                      : other;
     };
     while (!m_stop) {
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {m_wakeFd[0], POLLIN, 0}};
@@ -125,4 +127,4 @@ void XInputCounters::run(void* d, int opcode) {
     XCloseDisplay(display);
 }
 
-}
+}  // namespace qm

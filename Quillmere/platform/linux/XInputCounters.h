@@ -42,7 +42,7 @@ private:
     void count(InputEventType type) { m_counts[static_cast<size_t>(type)].fetch_add(1, std::memory_order_relaxed); }
 
     std::array<std::atomic<uint32_t>, kInputEventTypeCount> m_counts{};
-    std::set<int> m_syntheticDevices;   // the server's XTest devices
+    std::set<int> m_syntheticDevices;  // the server's XTest devices
     std::mutex m_ownMutex;
     std::deque<OwnKey> m_ownKeys;
     std::atomic<bool> m_stop{false};
@@ -51,4 +51,4 @@ private:
     std::thread m_thread;
 };
 
-}
+}  // namespace qm

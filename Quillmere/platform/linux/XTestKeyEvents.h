@@ -36,4 +36,4 @@ private:
     std::set<unsigned long> m_heldModifiers;  // pressed by a key-down, released by its key-up
 };
 
-}
+}  // namespace qm

@@ -64,4 +64,4 @@ bool XTestKeyboard::anyModifierDown() const {
     return false;
 }
 
-}
+}  // namespace qm

@@ -41,4 +41,4 @@ private:
     Display* m_display;
 };
 
-}
+}  // namespace qm

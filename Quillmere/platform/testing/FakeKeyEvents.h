@@ -23,7 +23,7 @@ public:
     InputCounters counters{};
     bool failPosting = false;
     std::function<void(const KeyEvent&)> onPost;
-    std::function<void(const KeyEvent&)> onRefusal;   // while failPosting, as the event is refused
+    std::function<void(const KeyEvent&)> onRefusal;  // while failPosting, as the event is refused
 };
 
 }  // namespace qm

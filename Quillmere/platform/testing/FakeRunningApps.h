@@ -30,7 +30,7 @@ public:
     mutable int applicationQueries = 0;
 
 private:
-    mutable std::optional<std::pair<int64_t, int>> m_pending;   // pid, checks left
+    mutable std::optional<std::pair<int64_t, int>> m_pending;  // pid, checks left
 };
 
 }  // namespace qm

@@ -45,7 +45,7 @@ std::optional<int64_t> MemoryPasteboard::writeItems(const std::vector<Pasteboard
         for (const auto& [type, bytes] : item)
             if (type.isEmpty() || refusedTypes.contains(type)) return std::nullopt;
     writes.push_back(items);
-    if (items.empty()) return m_changeCount;   // nothing written, nothing changed
+    if (items.empty()) return m_changeCount;  // nothing written, nothing changed
     m_items.insert(m_items.end(), items.begin(), items.end());
     return ++m_changeCount;
 }

@@ -9,7 +9,10 @@ namespace qm {
 // e.g. simulate the user copying something between two steps.
 class MemoryPasteboard final : public Pasteboard {
 public:
-    enum class Access { ChangeCount, Items, Clear, Write };
+    enum class Access { ChangeCount,
+                        Items,
+                        Clear,
+                        Write };
 
     int64_t changeCount() const override;
     std::vector<PasteboardItem> items() const override;

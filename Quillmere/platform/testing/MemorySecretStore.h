@@ -9,7 +9,10 @@ namespace qm {
 // Keeps secrets in memory; `unavailable` makes every call fail like a locked keyring.
 class MemorySecretStore final : public SecretStore {
 public:
-    enum class Call { Store, Read, Remove, Contains };
+    enum class Call { Store,
+                      Read,
+                      Remove,
+                      Contains };
 
     SecretStatus store(const QString& service, const QString& account, const QByteArray& secret) override;
     SecretRead read(const QString& service, const QString& account) override;
@@ -17,7 +20,7 @@ public:
     SecretStatus contains(const QString& service, const QString& account) override;
 
     bool unavailable = false;
-    std::vector<std::pair<Call, QString>> calls;   // call and "service/account"; never the secret
+    std::vector<std::pair<Call, QString>> calls;  // call and "service/account"; never the secret
     std::map<std::pair<QString, QString>, QByteArray> items;
 };
 

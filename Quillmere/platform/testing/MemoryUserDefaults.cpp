@@ -56,7 +56,7 @@ public:
 private:
     QString m_name;
     std::shared_ptr<const MemoryUserDefaultsFaults> m_faults;
-    mutable std::mutex m_mutex;   // readers may be on any thread
+    mutable std::mutex m_mutex;  // readers may be on any thread
     Domain m_values;
 };
 

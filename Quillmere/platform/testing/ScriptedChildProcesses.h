@@ -21,7 +21,7 @@ public:
     // Children in the order they were started, counted from 0.
     size_t started() const;
     ChildProgram program(size_t child) const;
-    QByteArray input(size_t child) const;   // every byte written to the child
+    QByteArray input(size_t child) const;  // every byte written to the child
     bool isStopped(size_t child) const;
     // The child writes: handed on in chunks of at most maxOutputChunk, unless stopped or ended.
     void output(size_t child, const QByteArray& bytes);

@@ -13,10 +13,10 @@ public:
     std::deque<std::optional<QString>> openAnswers, saveAnswers;
     std::vector<OpenPanelOptions> openShown;
     std::vector<SavePanelOptions> saveShown;
-    std::function<void()> whileOpen;   // runs while a panel is "open" (e.g. to start other work)
-    std::deque<bool> alertAnswers;     // an empty queue answers as a cancel
+    std::function<void()> whileOpen;  // runs while a panel is "open" (e.g. to start other work)
+    std::deque<bool> alertAnswers;    // an empty queue answers as a cancel
     std::vector<AlertOptions> alertsShown;
-    std::deque<AlertChoice> choiceAnswers;   // an empty queue answers as a cancel
+    std::deque<AlertChoice> choiceAnswers;  // an empty queue answers as a cancel
     std::vector<ChoiceAlertOptions> choicesShown;
 
     std::optional<QString> chooseFileToOpen(const OpenPanelOptions& options) override {

@@ -36,7 +36,7 @@ protected:
 // Delivers every event already posted to this thread, repaint requests (posted at low
 // priority) included: a marker posted now at a lower priority still arrives behind them.
 inline bool deliverQueued(int ms = 10000) {
-    detail::QueueMarker marker;   // its event goes with it if the wait gives up
+    detail::QueueMarker marker;  // its event goes with it if the wait gives up
     QCoreApplication::postEvent(&marker, new QEvent(QEvent::User), std::numeric_limits<int>::min() / 2);
     return waitUntil([&] { return marker.reached; }, ms);
 }
@@ -55,11 +55,11 @@ inline bool settleBackgroundWork(int ms = 10000) {
 // runs after every timer of the code under test due before then (started before this call)
 // and before any due later, however slow the machine. False when it did not run in time.
 inline bool atTimer(int ms, const std::function<void()>& check, int limit = 10000) {
-    if (!deliverQueued(limit)) return false;   // what posted events start is running
+    if (!deliverQueued(limit)) return false;  // what posted events start is running
     bool ran = false;
     // Coarse timers (two seconds and longer) may fire up to 5 % late.
     const int due = ms + (ms >= 2000 ? ms / 20 : 0) + 1;
-    QTimer timer;   // gone with this call: never fires into a finished test
+    QTimer timer;  // gone with this call: never fires into a finished test
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {

@@ -19,29 +19,31 @@ const QString kNamespaces = QStringLiteral(
 // Styles as Writer's clipboard document has them: its own defaults, the styles the copied text
 // uses and the pool styles every new document has.
 const QString kStyles = QStringLiteral(
-    "<office:document-styles %1><office:font-face-decls>"
-    "<style:font-face style:name=\"DejaVu Sans\" svg:font-family=\"'DejaVu Sans'\"/>"
-    "<style:font-face style:name=\"DejaVu Serif\" svg:font-family=\"'DejaVu Serif'\"/>"
-    "</office:font-face-decls><office:styles>"
-    "<style:default-style style:family=\"paragraph\"><style:text-properties style:font-name=\"DejaVu Serif\" "
-    "fo:font-size=\"12pt\"/></style:default-style>"
-    "<style:style style:name=\"Standard\" style:family=\"paragraph\" style:class=\"text\"/>"
-    "<style:style style:name=\"Text_20_body\" style:display-name=\"Text body\" style:family=\"paragraph\" "
-    "style:parent-style-name=\"Standard\"><style:paragraph-properties fo:margin-bottom=\"0.0972in\" "
-    "fo:line-height=\"115%\"/></style:style>"
-    "<style:style style:name=\"List\" style:family=\"paragraph\" style:parent-style-name=\"Text_20_body\">"
-    "<style:text-properties style:font-name-complex=\"DejaVu Sans\"/></style:style>"
-    "<style:style style:name=\"Caption\" style:family=\"paragraph\" style:parent-style-name=\"Standard\"/>"
-    "</office:styles></office:document-styles>").arg(kNamespaces);
+                            "<office:document-styles %1><office:font-face-decls>"
+                            "<style:font-face style:name=\"DejaVu Sans\" svg:font-family=\"'DejaVu Sans'\"/>"
+                            "<style:font-face style:name=\"DejaVu Serif\" svg:font-family=\"'DejaVu Serif'\"/>"
+                            "</office:font-face-decls><office:styles>"
+                            "<style:default-style style:family=\"paragraph\"><style:text-properties style:font-name=\"DejaVu Serif\" "
+                            "fo:font-size=\"12pt\"/></style:default-style>"
+                            "<style:style style:name=\"Standard\" style:family=\"paragraph\" style:class=\"text\"/>"
+                            "<style:style style:name=\"Text_20_body\" style:display-name=\"Text body\" style:family=\"paragraph\" "
+                            "style:parent-style-name=\"Standard\"><style:paragraph-properties fo:margin-bottom=\"0.0972in\" "
+                            "fo:line-height=\"115%\"/></style:style>"
+                            "<style:style style:name=\"List\" style:family=\"paragraph\" style:parent-style-name=\"Text_20_body\">"
+                            "<style:text-properties style:font-name-complex=\"DejaVu Sans\"/></style:style>"
+                            "<style:style style:name=\"Caption\" style:family=\"paragraph\" style:parent-style-name=\"Standard\"/>"
+                            "</office:styles></office:document-styles>")
+                            .arg(kNamespaces);
 
 QByteArray clipboardPackage(const QString& automaticStyles, const QString& body, const QString& styles = kStyles) {
     const QString content = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content %1><office:font-face-decls>"
-        "<style:font-face style:name=\"NanumMyeongjo\" svg:font-family=\"NanumMyeongjo\"/>"
-        "<style:font-face style:name=\"DejaVu Sans\" svg:font-family=\"'DejaVu Sans'\"/></office:font-face-decls>"
-        "<office:automatic-styles>%2</office:automatic-styles><office:body><office:text>"
-        "<text:sequence-decls><text:sequence-decl text:display-outline-level=\"0\" text:name=\"Table\"/></text:sequence-decls>"
-        "%3</office:text></office:body></office:document-content>").arg(kNamespaces, automaticStyles, body);
+                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content %1><office:font-face-decls>"
+                                "<style:font-face style:name=\"NanumMyeongjo\" svg:font-family=\"NanumMyeongjo\"/>"
+                                "<style:font-face style:name=\"DejaVu Sans\" svg:font-family=\"'DejaVu Sans'\"/></office:font-face-decls>"
+                                "<office:automatic-styles>%2</office:automatic-styles><office:body><office:text>"
+                                "<text:sequence-decls><text:sequence-decl text:display-outline-level=\"0\" text:name=\"Table\"/></text:sequence-decls>"
+                                "%3</office:text></office:body></office:document-content>")
+                                .arg(kNamespaces, automaticStyles, body);
     return ZipArchive::write({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text", false},
                               {QStringLiteral("content.xml"), content.toUtf8(), true},
                               {QStringLiteral("styles.xml"), styles.toUtf8(), true}});
@@ -90,7 +92,7 @@ TEST(RichTextZipArchive, EntriesComeBackAndDamageIsRefused) {
         EXPECT_EQ((*back)[i].deflated, entries[i].deflated);
     }
     QByteArray damaged = zip;
-    damaged[zip.indexOf("application/x") + 3] = 'X';   // the stored entry's bytes, under its checksum
+    damaged[zip.indexOf("application/x") + 3] = 'X';  // the stored entry's bytes, under its checksum
     EXPECT_FALSE(ZipArchive::read(damaged));
     EXPECT_FALSE(ZipArchive::read(zip.left(zip.size() - 5)));
     EXPECT_FALSE(ZipArchive::read(QByteArray("not a zip at all, not at all")));
@@ -175,9 +177,9 @@ TEST(RichTextOdfPackage, NewParagraphsTakeTheirHomesElementAndTablesKeepTheirSha
                                "</text:list-item></text:list>")));
     ASSERT_EQ(d.text().string(), QStringLiteral("One. Two?\n왼쪽\n오른쪽\n항목"));
     AttributedText edited = d.text();
-    edited.replace({4, 1}, QStringLiteral("\n"));   // a sentence per line
-    edited.replace({10, 2}, QString());             // the left cell emptied
-    edited.replace({14, 3}, QString());             // the list item's text removed with its paragraph end
+    edited.replace({4, 1}, QStringLiteral("\n"));  // a sentence per line
+    edited.replace({10, 2}, QString());            // the left cell emptied
+    edited.replace({14, 3}, QString());            // the list item's text removed with its paragraph end
     ASSERT_EQ(edited.string(), QStringLiteral("One.\nTwo?\n\n오른쪽"));
     EXPECT_EQ(textBodyOf(OdfClipboardDocument::written(edited, &d)),
               QStringLiteral("<text:h text:style-name=\"Text_20_body\" text:outline-level=\"1\">One.</text:h>"
@@ -223,7 +225,7 @@ TEST(RichTextOdfPackage, ANewTextCarriesItsOwnAttributesAndSpaces) {
 
 TEST(RichTextOdfPackage, NumbersOfThePlainTextAreLabelsThatAreNeverWritten) {
     const auto d = packageOrFail(clipboardPackage({}, QStringLiteral("<text:h text:style-name=\"Standard\">말씀</text:h>"
-                                                           "<text:p text:style-name=\"Standard\">본문</text:p>")));
+                                                                     "<text:p text:style-name=\"Standard\">본문</text:p>")));
     EXPECT_FALSE(d.textWithLabelsOf(QStringLiteral("1. 말씀\n본문 더")));
     EXPECT_FALSE(d.textWithLabelsOf(QStringLiteral("1. 말씀")));
     const auto labelled = d.textWithLabelsOf(QStringLiteral("1. 말씀\n본문"));
@@ -256,7 +258,7 @@ TEST(RichTextOdfPackage, RefusesWhatIsNotATextPackageAndMarksWhatItCannotCarry) 
 
 TEST(RichTextOdfPackage, APrunedPackageIsTheSameTextWithoutUnusedStyles) {
     const auto d = packageOrFail(clipboardPackage(kBoldRed, QStringLiteral("<text:p text:style-name=\"Text_20_body\">a"
-                                                                 "<text:span text:style-name=\"T1\">b</text:span></text:p>")));
+                                                                           "<text:span text:style-name=\"T1\">b</text:span></text:p>")));
     const QByteArray pruned = d.pruned();
     EXPECT_EQ(textBodyOf(pruned),
               QStringLiteral("<text:p text:style-name=\"Text_20_body\">a<text:span text:style-name=\"T1\">b</text:span></text:p>"));
@@ -303,7 +305,7 @@ TEST(RichTextOdfPayload, ADocumentThatDoesNotSayThePlainTextIsNotRead) {
     const QByteArray package = clipboardPackage({}, QStringLiteral("<text:p>다른 글</text:p>"));
     PasteboardItemData item = writerCopy(package, QStringLiteral("wrong"));
     const auto decoded = RichPasteboardPayload::decode(item);
-    ASSERT_TRUE(decoded);   // the RTF says the plain text
+    ASSERT_TRUE(decoded);  // the RTF says the plain text
     EXPECT_EQ(decoded->string(), QStringLiteral("wrong"));
     EXPECT_FALSE(OdfClipboardDocument::hasPlaces(*decoded));
 }
@@ -341,7 +343,7 @@ TEST(RichTextOdfPayload, ItemsAboutToBePastedHoldOnlyTheStylesTheirTextUses) {
 // package that does not end its last paragraph gets one more like it, to be joined back.
 TEST(RichTextOdfPayload, APasteThatEndsInsideAParagraphGetsAClosingOne) {
     const QByteArray inline_ = clipboardPackage({}, QStringLiteral("<text:h text:style-name=\"H\">제목</text:h>"
-                                                                 "<text:p text:style-name=\"Text_20_body\" xml:id=\"p1\">본문</text:p>"));
+                                                                   "<text:p text:style-name=\"Text_20_body\" xml:id=\"p1\">본문</text:p>"));
     const auto closed = hostPasteItems({PasteboardItem{{pasteboard_type::officeDocument, inline_}}}, true);
     EXPECT_TRUE(closed.joinsRemainder);
     EXPECT_EQ(textBodyOf(closed.items[0].find(pasteboard_type::officeDocument)->second),
@@ -349,9 +351,11 @@ TEST(RichTextOdfPayload, APasteThatEndsInsideAParagraphGetsAClosingOne) {
                              "<text:p text:style-name=\"Text_20_body\"/>"));
     // In a list item the closing paragraph stays in the item.
     const QByteArray listed = clipboardPackage({}, QStringLiteral("<text:list><text:list-item><text:p text:style-name=\"L\">항목</text:p>"
-                                                                 "</text:list-item></text:list>"));
+                                                                  "</text:list-item></text:list>"));
     EXPECT_EQ(textBodyOf(hostPasteItems({PasteboardItem{{pasteboard_type::officeDocument, listed}}}, true)
-                             .items[0].find(pasteboard_type::officeDocument)->second),
+                             .items[0]
+                             .find(pasteboard_type::officeDocument)
+                             ->second),
               QStringLiteral("<text:list><text:list-item><text:p text:style-name=\"L\">항목</text:p><text:p text:style-name=\"L\"/>"
                              "</text:list-item></text:list>"));
     // A package that ends its last paragraph, or ends in a table, is pasted as it is.

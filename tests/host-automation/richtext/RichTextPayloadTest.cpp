@@ -47,7 +47,10 @@ TEST(RichTextPayload, DecodingOrderAndAgreementWithThePlainString) {
         {"host private types and a string", item({{pt::plainText, "ab"}, {pasteboard_type::hostPrivatePrefix + "doc", "x"}}),
          std::nullopt, false},
         {"only a string", item({{pt::plainText, "ab"}}), QStringLiteral("ab"), false},
-        {"utf-16 string", item({{pt::plainText, QByteArray("\xff\xfe" "a\0b\0", 6)}}), QStringLiteral("ab"), false},
+        {"utf-16 string", item({{pt::plainText, QByteArray("\xff\xfe"
+                                                           "a\0b\0",
+                                                           6)}}),
+         QStringLiteral("ab"), false},
         {"no string: first readable rendition",
          item({{pt::html, "<p>html</p>"}, {pt::rtf, rtfOf("rtf")}, {pt::rtfd, "x"}}), QStringLiteral("rtf"), true},
         {"no string, rtf unreadable", item({{pt::html, "<p>html</p>"}, {pt::rtf, "garbage"}}), QStringLiteral("html"),

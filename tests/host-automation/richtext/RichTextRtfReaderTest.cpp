@@ -100,7 +100,8 @@ TEST(RichTextRtfReader, GeneralWriterRoundTripKeepsEveryAttributeTheReaderKnows)
     const AttributedText back = readOrFail(written);
     ASSERT_EQ(back.string(), original.string()) << written.toStdString();
     for (qsizetype i = 0; i < original.length(); ++i)
-        EXPECT_EQ(back.attributesAt(i), original.attributesAt(i)) << "character " << i << "\n" << written.toStdString();
+        EXPECT_EQ(back.attributesAt(i), original.attributesAt(i)) << "character " << i << "\n"
+                                                                  << written.toStdString();
 }
 
 TEST(RichTextRtfReader, CodePagesAndUnicodeEscapes) {
@@ -179,9 +180,12 @@ TEST(RichTextRtfReader, WriterKeepsHangulWeightAndFamilyAfterDbch) {
     };
     const QString hangul = QStringLiteral("Noto Serif CJK KR");
     const Row rows[] = {
-        {0, hangul, false, std::nullopt},        {2, hangul, false, std::nullopt},
-        {5, hangul, true, TextColor{192, 0, 0}}, {8, hangul, true, TextColor{192, 0, 0}},
-        {9, hangul, false, std::nullopt},        {12, QStringLiteral("DejaVu Serif"), false, std::nullopt},
+        {0, hangul, false, std::nullopt},
+        {2, hangul, false, std::nullopt},
+        {5, hangul, true, TextColor{192, 0, 0}},
+        {8, hangul, true, TextColor{192, 0, 0}},
+        {9, hangul, false, std::nullopt},
+        {12, QStringLiteral("DejaVu Serif"), false, std::nullopt},
     };
     for (const Row& r : rows) {
         const TextAttributes& a = t.attributesAt(r.at);
@@ -224,7 +228,7 @@ TEST(RichTextRtfReader, RefusesWhatIsNotRtfOrBreaksALimit) {
     // However the input ends: the text limit also holds for the last run when the closing
     // brace is missing.
     for (const QByteArray& rtf : {QByteArray("{\\rtf1 abcdefgh}"), QByteArray("{\\rtf1 abcdefgh"),
-                                 QByteArray("{\\rtf1 {abcdefgh"), QByteArray("{\\rtf1 ab\\par cdefgh")})
+                                  QByteArray("{\\rtf1 {abcdefgh"), QByteArray("{\\rtf1 ab\\par cdefgh")})
         EXPECT_FALSE(RtfReader::read(rtf, small)) << rtf.toStdString();
     EXPECT_EQ(RtfReader::read("{\\rtf1 abcd", small).value_or(AttributedText()).string(), QStringLiteral("abcd"));
     small = {};

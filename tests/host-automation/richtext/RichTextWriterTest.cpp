@@ -38,7 +38,8 @@ TEST(RichTextRtfWriter, HangulAt12PointIsOneParagraphOfEucKrEscapes) {
     AttributedText t(QStringLiteral("가나"), sized(12));
     EXPECT_EQ(rtf(t), kHeader +
                           "\\pard\\plain \\ltrpar\\ql\\sb0\\sa0\\fi0\\li0\\lin0\\ri0\\nowidctlpar\\faroman\n"
-                          "{\\fs24" + kRun + "\\'b0\\'a1\\'b3\\'aa}\\par\n}");
+                          "{\\fs24" +
+                          kRun + "\\'b0\\'a1\\'b3\\'aa}\\par\n}");
 }
 
 TEST(RichTextRtfWriter, VerseLineWithHangingIndentTabStopAndLineSpacing) {
@@ -53,7 +54,8 @@ TEST(RichTextRtfWriter, VerseLineWithHangingIndentTabStopAndLineSpacing) {
     EXPECT_EQ(rtf(t), kHeader +
                           "\\pard\\plain \\ltrpar\\ql\\sb0\\sa0\\fi-440\\li440\\lin440\\ri0\\sl384\\slmult1\\tx440"
                           "\\nowidctlpar\\faroman\n"
-                          "{\\fs22" + kRun + "1.\\tab \\'c5\\'c2\\'c3\\'ca\\'bf\\'a1}\\par\n}");
+                          "{\\fs22" +
+                          kRun + "1.\\tab \\'c5\\'c2\\'c3\\'ca\\'bf\\'a1}\\par\n}");
 }
 
 TEST(RichTextRtfWriter, CharacterEscapes) {
@@ -221,7 +223,8 @@ TEST(RichTextXhtmlWriter, NumbersIgnoreTheProcessLocale) {
     // Only a locale with a decimal comma shows the fault; without one the test says so.
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
     std::string out = ScrivelRichTextWriter::xhtmlData(AttributedText(QStringLiteral("x"), sized(10.5)),
-                                                       QStringLiteral("F")).toStdString();
+                                                       QStringLiteral("F"))
+                          .toStdString();
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_NE(out.find("font-size:10.50pt;"), std::string::npos);
 }
@@ -230,8 +233,7 @@ TEST(RichTextLineSpacing, PercentToMultiple) {
     struct Row {
         double percent, multiple;
     };
-    const Row rows[] = {{50, 0.5},   {std::nan(""), 0.5}, {10, 0.5}, {50.5, 0.505},
-                        {160, 1.6},  {1000, 5.0},         {-std::numeric_limits<double>::infinity(), 0.5}};
+    const Row rows[] = {{50, 0.5}, {std::nan(""), 0.5}, {10, 0.5}, {50.5, 0.505}, {160, 1.6}, {1000, 5.0}, {-std::numeric_limits<double>::infinity(), 0.5}};
     ParagraphStyle fixed;
     fixed.minimumLineHeight = 30;
     fixed.maximumLineHeight = 40;

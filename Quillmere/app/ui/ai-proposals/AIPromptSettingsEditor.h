@@ -34,8 +34,8 @@ public:
     QLabel* helpLabel() const { return m_help; }
     QLabel* messageLabel() const { return m_message; }
     QPlainTextEdit* promptEditor() const { return m_prompt; }
-    QLineEdit* optionField() const { return m_optionField; }     // tools without choices
-    QComboBox* optionPicker() const { return m_optionPicker; }   // tools with choices
+    QLineEdit* optionField() const { return m_optionField; }    // tools without choices
+    QComboBox* optionPicker() const { return m_optionPicker; }  // tools with choices
     QPushButton* restoreDefaultsButton() const { return m_restoreDefaults; }
     QPushButton* loadUserDefaultButton() const { return m_loadUserDefault; }
     QCheckBox* userDefaultCheckBox() const { return m_userDefaultBox; }

@@ -278,7 +278,7 @@ void AIResultComparisonView::rebuildRows(const AISuggestionSelection& selection)
         rowLayout->addLayout(texts, 1);
         connect(toggle, &QCheckBox::clicked, this, [this, i](bool on) {
             m_model.setPendingAISuggestionSelected(on, i);
-            refresh();   // a refused change shows the model's value again
+            refresh();  // a refused change shows the model's value again
         });
         m_rowLayout->addWidget(row);
         m_toggles << toggle;

@@ -74,7 +74,7 @@ private:
     QWidget* m_rows;
     QVBoxLayout* m_rowLayout;
     QList<QCheckBox*> m_toggles;
-    QString m_rowsKey;   // the suggestions the rows were built for
+    QString m_rowsKey;  // the suggestions the rows were built for
     bool m_rowsBuilt = false;
     QLabel* m_selectionNote;
     QLabel* m_wholeNote;

@@ -35,7 +35,7 @@ QWidget* segmented(const QString& accessibleName, int width, const std::vector<s
     group->setExclusive(true);
     for (const auto& [title, value] : options) {
         auto* b = new QToolButton(box);
-        QMDesign::pressActsAsClick(b);   // the group acts on clicks
+        QMDesign::pressActsAsClick(b);  // the group acts on clicks
         b->setText(title);
         b->setAccessibleName(title);
         b->setCheckable(true);
@@ -252,7 +252,7 @@ void ChurchCalendarSettingsView::rebuildGrid() {
     m_checkboxes.clear();
     int index = 0;
     for (const CCObservance& o : m_observances) {
-        if (m_checkboxes.count(o.id)) continue;   // one cell per id
+        if (m_checkboxes.count(o.id)) continue;  // one cell per id
         auto* box = new QCheckBox(o.name, m_grid->parentWidget());
         box->setObjectName(QStringLiteral("scrivel.settings.churchCalendar.important.") + o.id);
         const QString id = o.id;

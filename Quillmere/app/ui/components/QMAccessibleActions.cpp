@@ -52,7 +52,7 @@ public:
         QPointer<QWidget> w = widget();
         QTimer::singleShot(0, w, [w] {
             if (auto* holder = w ? dynamic_cast<PressHolder*>(w->findChild<QObject*>(QLatin1String(kPressMarker),
-                                                                                   Qt::FindDirectChildrenOnly))
+                                                                                     Qt::FindDirectChildrenOnly))
                                  : nullptr)
                 holder->run();
         });
@@ -298,7 +298,7 @@ void nameAfter(QWidget* popup, const QString& name) {
 
 // The button a menu opens from: the one it is set on, else its parent button.
 QString menuOpenerName(QMenu* menu) {
-    if (!menu->title().isEmpty()) return menu->title();   // a submenu reads as its entry
+    if (!menu->title().isEmpty()) return menu->title();  // a submenu reads as its entry
     for (QWidget* w = menu->parentWidget(); w; w = w->parentWidget())
         if (auto* button = qobject_cast<QToolButton*>(w); button && button->menu() == menu) return publishedName(button);
     if (auto* button = qobject_cast<QAbstractButton*>(menu->parentWidget())) return publishedName(button);

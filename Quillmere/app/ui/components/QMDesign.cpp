@@ -50,7 +50,10 @@ QFont font(TextStyle style, int weight) {
     case TextStyle::title: size = 22; break;
     case TextStyle::title2: size = 17; break;
     case TextStyle::title3: size = 15; break;
-    case TextStyle::headline: size = 13; if (w == QFont::Normal) w = QFont::DemiBold; break;
+    case TextStyle::headline:
+        size = 13;
+        if (w == QFont::Normal) w = QFont::DemiBold;
+        break;
     case TextStyle::body: size = 13; break;
     case TextStyle::callout: size = 12; break;
     case TextStyle::subheadline: size = 11; break;

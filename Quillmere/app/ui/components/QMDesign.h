@@ -22,7 +22,17 @@ QColor border(const QPalette& p);     // the separator at 45 % opacity
 QColor secondary(const QPalette& p);  // secondary text and symbols
 QColor withAlpha(QColor c, double alpha);
 
-enum class TextStyle { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption, caption2 };
+enum class TextStyle { largeTitle,
+                       title,
+                       title2,
+                       title3,
+                       headline,
+                       body,
+                       callout,
+                       subheadline,
+                       footnote,
+                       caption,
+                       caption2 };
 // The style's font in the application's family; weight from QFont::Weight.
 QFont font(TextStyle style, int weight = QFont::Normal);
 QFont systemFont(double points, int weight = QFont::Normal);

@@ -10,7 +10,10 @@ namespace qm {
 class QMLabel : public QLabel {
     Q_OBJECT
 public:
-    enum class Tone { primary, secondary, accent, positive };
+    enum class Tone { primary,
+                      secondary,
+                      accent,
+                      positive };
     static QColor positiveColor() { return QColor(52, 199, 89); }
     QMLabel(const QString& text, QMDesign::TextStyle style, Tone tone = Tone::primary, QWidget* parent = nullptr,
             int weight = QFont::Normal);

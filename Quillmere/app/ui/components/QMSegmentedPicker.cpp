@@ -19,7 +19,7 @@ QMSegmentedPicker::QMSegmentedPicker(const QString& accessibleName, QWidget* par
 
 void QMSegmentedPicker::addSegment(const QString& text, int id) {
     auto* b = new QPushButton(text, this);
-    QMDesign::pressActsAsClick(b);   // the group acts on clicks
+    QMDesign::pressActsAsClick(b);  // the group acts on clicks
     b->setCheckable(true);
     b->setAutoDefault(false);
     b->setAccessibleName(text);

@@ -11,9 +11,9 @@ class QWidget;
 namespace qm {
 
 struct QMSidebarFrame {
-    QVBoxLayout* column = nullptr;      // the sidebar's own layout: heading row, then what follows
-    QToolButton* newFolder = nullptr;   // the heading row's button; the caller connects it
-    QScrollArea* scroll = nullptr;      // not yet in the column: the caller adds it after its list
+    QVBoxLayout* column = nullptr;     // the sidebar's own layout: heading row, then what follows
+    QToolButton* newFolder = nullptr;  // the heading row's button; the caller connects it
+    QScrollArea* scroll = nullptr;     // not yet in the column: the caller adds it after its list
 };
 
 struct QMSidebarHeading {

@@ -50,16 +50,16 @@ struct QMSidebarLine {
 };
 
 struct QMSidebarCollection {
-    int key = 0;          // the screen's own kind of collection
-    QString title;        // cut to fit, whole in the tooltip and the accessible name
+    int key = 0;    // the screen's own kind of collection
+    QString title;  // cut to fit, whole in the tooltip and the accessible name
     QString icon;
-    QString identifier;   // the button's object name
+    QString identifier;  // the button's object name
 };
 
 struct QMSidebarList {
     QWidget* content = nullptr;
-    std::vector<QMSidebarLine> collections;   // in the order given; the caller connects them
-    QVBoxLayout* folders = nullptr;           // the folder rows' column
+    std::vector<QMSidebarLine> collections;  // in the order given; the caller connects them
+    QVBoxLayout* folders = nullptr;          // the folder rows' column
 };
 
 // Fills the frame's scrolling list (a caption when one is given, a line per collection,

@@ -151,7 +151,7 @@ void CorwellSermonPreviewWindow::refresh() {
     m_refreshPending = false;
     const CorwellSermon* sermon = m_model.hasVantorPack() ? m_model.corwell().selectedCorwellSermon() : nullptr;
     m_content->setCurrentWidget(sermon ? m_sermonPage : static_cast<QWidget*>(m_empty));
-    if (!sermon) m_reader->forget();   // a sermon shown later is a new document
+    if (!sermon) m_reader->forget();  // a sermon shown later is a new document
     if (sermon) {
         m_actions->refresh();
         m_heading->setSermon(*sermon);

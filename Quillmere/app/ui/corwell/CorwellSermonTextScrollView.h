@@ -23,7 +23,7 @@ public:
     static int documentPosition(const QString& text, qsizetype offset);
 
 private:
-    QString m_shownText;   // the text last set, compared instead of the document's own text
+    QString m_shownText;  // the text last set, compared instead of the document's own text
     std::optional<QString> m_displayedSelectionID;
     std::optional<QUuid> m_displayedFocusID;
 };

@@ -56,7 +56,7 @@ protected:
         drag->setMimeData(data);
         drag->setPixmap(grab());
         drag->exec(Qt::MoveAction);
-        m_model.performMemoDrop();   // a drop outside the buttons ends the drag too
+        m_model.performMemoDrop();  // a drop outside the buttons ends the drag too
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
         if (!e->mimeData()->hasText()) return;
@@ -127,7 +127,10 @@ public:
         connect(badge, &QAbstractButton::clicked, this, [&model, keyword] { model.removeMemo(keyword); });
         badge->hide();
     }
-    void place() { badge->move(width() - badge->width(), 0); badge->raise(); }
+    void place() {
+        badge->move(width() - badge->width(), 0);
+        badge->raise();
+    }
 
     QString keyword;
     KeywordButton* button;
@@ -148,7 +151,7 @@ ScrivelDoctrineMemoArea::ScrivelDoctrineMemoArea(ScrivelOfficialDoctrineReaderMo
     auto* gridHost = new QWidget(this);
     m_grid = new QGridLayout(gridHost);
     m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(3);   // the cells keep 5 points of badge room on their right
+    m_grid->setHorizontalSpacing(3);  // the cells keep 5 points of badge room on their right
     m_grid->setVerticalSpacing(3);
     for (int c = 0; c < columns; ++c) m_grid->setColumnStretch(c, 1);
     layout->addWidget(gridHost);

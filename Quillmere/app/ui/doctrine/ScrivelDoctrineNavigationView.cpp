@@ -24,7 +24,7 @@ QString rowKey(RowKind kind) { return QString::number(int(kind)); }
 class HeadingButton : public QPushButton {
 public:
     HeadingButton(const ScrivelDoctrineHeading& heading, bool highlighted, QWidget* parent) : QPushButton(parent) {
-        QMDesign::pressActsAsClick(this);   // a toggle from an assistive tool goes to the heading too
+        QMDesign::pressActsAsClick(this);  // a toggle from an assistive tool goes to the heading too
         setFont(QMDesign::font(QMDesign::TextStyle::subheadline));
         const QString elided =
             fontMetrics().elidedText(heading.title, Qt::ElideRight, ScrivelDoctrineNavigationView::maximumTitleWidth);
@@ -101,7 +101,8 @@ QWidget* ScrivelDoctrineNavigationView::makeRow(const ScrivelDoctrineNavigationM
         connect(b, &QPushButton::clicked, this, [this, kind, heading] {
             const ScrivelDoctrineHeading pressed = m_model.press(kind, heading);
             // The rows change with the choice; rebuild after this click has been handled.
-            QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { rebuild(); }, Qt::QueuedConnection);
             if (m_navigate) m_navigate(pressed);
         });
         buttons->addWidget(b);

@@ -13,12 +13,12 @@ class UserDefaults;
 class UrlOpener;
 
 struct ScrivelDoctrineReaderServices {
-    const ResourceBundle* bundle = nullptr;   // the application's own resources
-    QString supportDirectory;                 // the backup copy goes in its "Doctrine" folder
+    const ResourceBundle* bundle = nullptr;  // the application's own resources
+    QString supportDirectory;                // the backup copy goes in its "Doctrine" folder
     std::shared_ptr<const PackResourceLookup> packs;
-    UserDefaults* defaults = nullptr;         // the reading font, size and memo keywords
-    UrlOpener* urlOpener = nullptr;           // "공식 원문"
-    std::function<void(const QString&)> reportStatus;   // the window's status line
+    UserDefaults* defaults = nullptr;                  // the reading font, size and memo keywords
+    UrlOpener* urlOpener = nullptr;                    // "공식 원문"
+    std::function<void(const QString&)> reportStatus;  // the window's status line
 };
 
 }  // namespace qm

@@ -57,8 +57,8 @@ void ScrivelDoctrineTextView::applyBaseStyle(const QFont& font) {
     all.select(QTextCursor::Document);
     QTextCharFormat chars;
     chars.setFont(font, QTextCharFormat::FontPropertiesAll);
-    all.setCharFormat(chars);          // replaces the bold markers of an earlier layout
-    all.setBlockFormat(baseStyle());   // and its indents
+    all.setCharFormat(chars);         // replaces the bold markers of an earlier layout
+    all.setBlockFormat(baseStyle());  // and its indents
     doctrine::DoctrineParagraphLayout::apply(*doc, font, baseStyle());
     QTextFrameFormat frame = doc->rootFrame()->frameFormat();
     frame.setLeftMargin(horizontalInset);

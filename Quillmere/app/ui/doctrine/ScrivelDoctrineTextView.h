@@ -21,7 +21,7 @@ public:
         std::optional<int> documentID;
         std::optional<QString> previousFontName;
         std::optional<double> previousSize;
-        int revision = 0;   // grows with every update that changed the text view
+        int revision = 0;  // grows with every update that changed the text view
         std::optional<QUuid> lastJumpID;
     };
 
@@ -48,7 +48,7 @@ public:
 private:
     void applyBaseStyle(const QFont& font);
     QString m_body;
-    std::vector<qsizetype> m_crlfLineFeeds;   // offsets of the LF of every CR LF in m_body
+    std::vector<qsizetype> m_crlfLineFeeds;  // offsets of the LF of every CR LF in m_body
     Coordinator m_coordinator;
 };
 

@@ -65,7 +65,7 @@ private:
     QVBoxLayout* m_navigationSlot = nullptr;
     ScrivelDoctrineNavigationView* m_navigation = nullptr;
     QWidget* m_navigationDivider = nullptr;
-    std::optional<int> m_navigationFor;   // the section id the navigation was built for
+    std::optional<int> m_navigationFor;  // the section id the navigation was built for
     ScrivelDoctrineTextView* m_text = nullptr;
 };
 

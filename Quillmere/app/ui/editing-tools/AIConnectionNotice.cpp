@@ -67,7 +67,7 @@ AIConnectionNotice::AIConnectionNotice(AppModel& model, QWidget* parent) : QMCar
     auto* spinnerRow = new QHBoxLayout(m_check);
     spinnerRow->setContentsMargins(0, 0, 0, 0);
     m_progress = new VantorActivityIndicator(14, m_check);
-    m_progress->setAccessibleName(QString());   // the button keeps its own name
+    m_progress->setAccessibleName(QString());  // the button keeps its own name
     spinnerRow->addWidget(m_progress, 0, Qt::AlignCenter);
     m_progress->hide();
     m_check->setText(QStringLiteral("연결 확인"));

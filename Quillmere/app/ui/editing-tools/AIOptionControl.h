@@ -19,9 +19,9 @@ class AIOptionControl : public QWidget {
 public:
     AIOptionControl(AppModel& model, EditingToolsWorkspace& workspace, AIToolKind tool, QWidget* parent = nullptr);
 
-    QComboBox* picker() const { return m_picker; }       // none for the free request
-    QLineEdit* languageField() const { return m_language; }   // the translation tool only
-    QLineEdit* requestField() const { return m_request; }     // the free request only
+    QComboBox* picker() const { return m_picker; }           // none for the free request
+    QLineEdit* languageField() const { return m_language; }  // the translation tool only
+    QLineEdit* requestField() const { return m_request; }    // the free request only
 
 private:
     void refresh();

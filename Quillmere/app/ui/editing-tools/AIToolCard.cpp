@@ -97,7 +97,7 @@ AIToolCard::AIToolCard(AppModel& model, EditingToolsWorkspace& workspace, AITool
         connect(button, &QPushButton::clicked, this, [this] { this->workspace().runAITool(m_tool, std::nullopt); });
         // While busy the button shows the progress indicator in place of its title.
         m_spinner = new VantorActivityIndicator(14, button);
-        m_spinner->setAccessibleName(QString());   // the button keeps its own name
+        m_spinner->setAccessibleName(QString());  // the button keeps its own name
         auto* inside = new QHBoxLayout(button);
         inside->setContentsMargins(0, 0, 0, 0);
         inside->addWidget(m_spinner, 0, Qt::AlignCenter);
@@ -125,7 +125,7 @@ bool AIToolCard::isOpen() const { return workspace().expandedAIOptionTool() == m
 void AIToolCard::refreshTexts() {
     const QString name = m_model.editingName(m_tool);
     m_header->setTexts(name, m_model.editingDetail(m_tool));
-    m_header->setToolTip(QString());   // the header opens the options; it explains nothing
+    m_header->setToolTip(QString());  // the header opens the options; it explains nothing
     m_menuButton->setAccessibleName(name + QStringLiteral(" AI 도구 관리"));
     m_menuButton->setToolTip(name + QStringLiteral(" AI 도구 관리"));
 }
@@ -169,7 +169,7 @@ void AIToolCard::refreshOpen() {
         else if (m_options->requestField()) heading->setBuddy(m_options->requestField());
         column->addWidget(m_options);
         content()->addWidget(m_optionsArea);
-        m_optionsArea->show();   // a child added to a shown card waits for an explicit show
+        m_optionsArea->show();  // a child added to a shown card waits for an explicit show
         watchForDrags();
     } else if (!open && m_optionsArea) {
         m_optionsArea->hide();

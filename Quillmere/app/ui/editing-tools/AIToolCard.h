@@ -29,7 +29,7 @@ public:
     // "전체 수정 제안" and "괄호로 수정사항 제안", or the one "실행".
     QList<QPushButton*> runButtons() const { return m_runButtons; }
     VantorActivityIndicator* busyIndicator() const { return m_spinner; }
-    AIOptionControl* optionControl() const { return m_options; }   // none while closed
+    AIOptionControl* optionControl() const { return m_options; }  // none while closed
     bool isOpen() const;
     QMenu* buildMenu();
 

@@ -155,7 +155,7 @@ protected:
 
 private:
     mutable QString m_heightsText;
-    mutable std::vector<std::pair<int, int>> m_heights;   // width → height, the last few asked
+    mutable std::vector<std::pair<int, int>> m_heights;  // width → height, the last few asked
 };
 
 // Keeps a wrapping label at least as tall as its lines at its present width: the card's

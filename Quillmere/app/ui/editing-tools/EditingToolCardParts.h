@@ -94,7 +94,7 @@ private:
 
     EditingToolsWorkspace& m_workspace;
     EditingDragItem m_item;
-    QWidget* m_body;   // faded while it is the dragged card
+    QWidget* m_body;  // faded while it is the dragged card
     QVBoxLayout* m_content;
     EditingNativeDropTarget* m_dropTarget;
     QPoint m_pressPosition;

@@ -92,7 +92,7 @@ private:
     AIConnectionNotice* m_notice;
     QWidget* m_aiGrid;
     EditingToolGridLayout* m_aiLayout;
-    QHash<QString, EditingToolCardFrame*> m_cards;   // by tool, folder and folder name
+    QHash<QString, EditingToolCardFrame*> m_cards;  // by tool, folder and folder name
     bool m_revealPending = false;
 };
 

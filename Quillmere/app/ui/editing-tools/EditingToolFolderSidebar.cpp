@@ -59,7 +59,7 @@ EditingToolFolderSidebar::EditingToolFolderSidebar(AppModel& model, EditingTools
         const EditingLibrarySection section{Kind(line.key), {}};
         connect(line.button, &QPushButton::clicked, this, [this, section] {
             m_workspace.setSelectedSection(section);
-            refresh();   // a click on the selected row toggled its look off
+            refresh();  // a click on the selected row toggled its look off
         });
         m_sections.insert(line.key, line.button);
         m_badges.insert(line.key, line.badge);

@@ -41,7 +41,7 @@ QLayoutItem* EditingToolGridLayout::takeAt(int index) {
 }
 
 void EditingToolGridLayout::clear() {
-    qDeleteAll(m_items);   // the items only, not their widgets
+    qDeleteAll(m_items);  // the items only, not their widgets
     m_items.clear();
     invalidate();
 }

@@ -35,7 +35,7 @@ public:
     ~EditingToolsView() override;
 
     EditingToolsWorkspace& workspace() const { return *m_workspace; }
-    EditingToolFolderSidebar* sidebar() const { return m_sidebar; }   // none in the restricted screen
+    EditingToolFolderSidebar* sidebar() const { return m_sidebar; }  // none in the restricted screen
     QWidget* divider() const { return m_divider; }
     QWidget* contents() const { return m_contents; }
     EditingDragBoundary* boundary() const { return m_boundary; }

@@ -34,10 +34,12 @@ void AdaptiveGrid::scheduleLayout() {
     updateGeometry();
     if (m_layoutPending) return;
     m_layoutPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_layoutPending = false;
-        layoutFor(width(), true);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] {
+            m_layoutPending = false;
+            layoutFor(width(), true);
+        },
+        Qt::QueuedConnection);
 }
 
 int AdaptiveGrid::layoutFor(int width, bool apply) {

@@ -175,7 +175,7 @@ void BibleQuickPickerView::refreshCategories() {
         clearLayout(m_categoryButtons);
         for (auto c : categories) {
             QuickChoiceButton::Style style;
-            style.twoLines = true;   // caption size, but one line that shrinks to 72 %
+            style.twoLines = true;  // caption size, but one line that shrinks to 72 %
             style.maxLines = 1;
             style.minimumScale = 0.72;
             style.padding = 4;

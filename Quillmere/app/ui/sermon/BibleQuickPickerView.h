@@ -33,7 +33,7 @@ private:
         QWidget* row = nullptr;
         QHBoxLayout* buttons = nullptr;
         QScrollArea* scroll = nullptr;
-        QString key;   // which book (and chapter) the buttons belong to
+        QString key;  // which book (and chapter) the buttons belong to
         std::map<int64_t, QuickChoiceButton*> byNumber;
         QuickChoiceButton* prologue = nullptr;
     };

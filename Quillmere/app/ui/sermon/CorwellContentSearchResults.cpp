@@ -50,7 +50,7 @@ void CorwellContentSearchResults::refresh() {
     m_none->setVisible(!any && m_model.corwellSearchCompletedQuery().has_value());
     if (any) {
         const QString mode = m_model.corwellSearchMode() == CorwellSearchMode::meaning ? QStringLiteral("AI 추천 인용문")
-                                                                                        : QStringLiteral("내용 검색");
+                                                                                       : QStringLiteral("내용 검색");
         m_heading->setText(mode + QStringLiteral(" · ") + QString::number(results.size()) + QStringLiteral("개 대목"));
     }
 

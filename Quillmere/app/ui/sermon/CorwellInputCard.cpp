@@ -39,7 +39,7 @@ void startCorwellMeaningSearch(AppModel& model) {
 CorwellInputCard::CorwellInputCard(AppModel& model, const SermonScreenActions& actions)
     : SermonInputCard(model, actions, SermonMaterialKind::corwell, QStringLiteral("코웰 설교 찾기와 인용"),
                       QStringLiteral("corwell-sermon-controls-anchor")) {
-    label()->hide();   // the header row below carries the title and the close button
+    label()->hide();  // the header row below carries the title and the close button
     contentLayout()->setSpacing(12);
     contentLayout()->setContentsMargins(6, 6, 6, 6);
     m_seenQuery = m_model.corwellSearchQuery();
@@ -160,7 +160,7 @@ void CorwellInputCard::buildLowerArea() {
     progress->setContentsMargins(0, 0, 0, 0);
     progress->setSpacing(8);
     m_spinner = new VantorActivityIndicator(16);
-    m_spinner->setAccessibleName(QString());   // the progress text beside it speaks for it
+    m_spinner->setAccessibleName(QString());  // the progress text beside it speaks for it
     m_progressText = new QMLabel(QString(), TextStyle::callout, QMLabel::Tone::secondary);
     m_progressText->setWordWrap(true);
     m_cancel = new QPushButton(QStringLiteral("취소"));
@@ -192,7 +192,7 @@ void CorwellInputCard::buildLowerArea() {
 
 void CorwellInputCard::queryChanged() {
     const QString query = m_model.corwellSearchQuery();
-    if (query == m_seenQuery) return;   // the model publishes every assignment
+    if (query == m_seenQuery) return;  // the model publishes every assignment
     m_seenQuery = query;
     m_model.corwell().cancelCorwellSearch();
     m_model.setCorwellSearchResults({});

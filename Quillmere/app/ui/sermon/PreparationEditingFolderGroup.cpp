@@ -32,7 +32,7 @@ PreparationEditingFolderGroup::PreparationEditingFolderGroup(const std::vector<E
     chips->setSpacing(4);
     for (const auto& folder : folders) {
         auto* chip = new QPushButton;
-        pressActsAsClick(chip);   // before anything publishes the button
+        pressActsAsClick(chip);  // before anything publishes the button
         chip->setIcon(symbol(folder.icon, palette().color(QPalette::WindowText)));
         chip->setText(folder.name);
         identify(chip, QStringLiteral("sermon.editingFolder.") + folder.id.toString(QUuid::WithoutBraces).toUpper(),

@@ -53,8 +53,8 @@ QuickChoiceButton::QuickChoiceButton(const QString& label, const std::optional<Q
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFont(QMDesign::font(style.twoLines || style.leadingText ? (style.twoLines ? TextStyle::caption : TextStyle::callout)
-                                                     : TextStyle::callout,
-                 QFont::Medium));
+                                                               : TextStyle::callout,
+                           QFont::Medium));
     setAccessibleName(subtitle ? label + QStringLiteral(", ") + *subtitle : label);
     if (fixedWidth) setFixedWidth(*fixedWidth);
     setSizePolicy(style.leadingText || (style.twoLines && !fixedWidth) ? QSizePolicy::Expanding : QSizePolicy::Fixed,
@@ -115,7 +115,8 @@ void QuickChoiceButton::paintEvent(QPaintEvent*) {
     // White reads only on a strong fill; a light tint keeps the text colour.
     const bool onStrongFill = m_selected && m_style.selectedFill >= 0.5;
     const QColor fg = onStrongFill ? QColor(Qt::white) : palette().color(QPalette::WindowText);
-    const int pad = m_style.padding >= 0 ? m_style.padding : m_style.twoLines || m_style.leadingText ? 8 : 12;
+    const int pad = m_style.padding >= 0 ? m_style.padding : m_style.twoLines || m_style.leadingText ? 8
+                                                                                                     : 12;
     QRect area = rect().adjusted(pad, 2, -pad, -2);
     p.setFont(font());
     p.setPen(fg);
@@ -139,7 +140,8 @@ void QuickChoiceButton::paintEvent(QPaintEvent*) {
     }
     const QFont subFont = systemFont(9);
     const int subH = m_subtitle ? QFontMetrics(subFont).height() + 1 : 0;
-    const int maxLines = m_style.maxLines > 0 ? m_style.maxLines : (m_style.twoLines && !m_subtitle) ? 2 : 1;
+    const int maxLines = m_style.maxLines > 0 ? m_style.maxLines : (m_style.twoLines && !m_subtitle) ? 2
+                                                                                                     : 1;
     QFont f = font();
     // Shrink before cutting.
     const qreal advance = QFontMetricsF(font()).horizontalAdvance(m_label);

@@ -62,14 +62,14 @@ class QuickNumberPickerView : public QWidget {
     Q_OBJECT
 public:
     struct Numbers {
-        QString name;           // "찬송가"
-        QString unit;           // "장"
-        QString previewWords;   // the end of a number's tooltip: "가사와 사진 미리보기"
-        QString identifier;     // a number button's object name, before the number
+        QString name;          // "찬송가"
+        QString unit;          // "장"
+        QString previewWords;  // the end of a number's tooltip: "가사와 사진 미리보기"
+        QString identifier;    // a number button's object name, before the number
         bool valueWhenUnselected = false;
         std::function<std::vector<QuickNumberOption>()> options;
         std::function<bool(int64_t number)> isSelected;
-        std::function<void(int64_t number)> select;   // a tap when there is no preview
+        std::function<void(int64_t number)> select;  // a tap when there is no preview
     };
     using GridsRefresh = std::function<void(QuickNumberPickerView& picker)>;
 

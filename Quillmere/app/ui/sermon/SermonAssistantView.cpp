@@ -304,7 +304,7 @@ void SermonAssistantView::reportInitialLoadPass(const QUuid& renderID, bool coun
 // seen, so its measurements end as cancelled instead of running into the time-out.
 void SermonAssistantView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (event->spontaneous()) return;   // the window itself went away: focus loss covers that
+    if (event->spontaneous()) return;  // the window itself went away: focus loss covers that
     if (const auto id = readyInitialLoadRenderID()) {
         m_loadProbe->update(std::nullopt, 0, std::nullopt, std::nullopt, {});
         if (m_actions.timing.finish) m_actions.timing.finish(*id, GUIPerformanceOutcome::cancelled);

@@ -43,7 +43,7 @@ protected:
 private:
     const SermonMaterialKind m_kind;
     QLineEdit* m_field = nullptr;
-    bool m_echoingModel = false;   // the field is being set from the model, not by the user
+    bool m_echoingModel = false;  // the field is being set from the model, not by the user
     QPushButton* m_insert = nullptr;
     QPushButton* m_search = nullptr;
 };

@@ -40,7 +40,7 @@ QString kindCaseName(SermonMaterialKind kind) {
 class SidebarTab : public QPushButton {
 public:
     SidebarTab(const QString& title, const QString& icon, QWidget* parent = nullptr) : QPushButton(parent) {
-        QMDesign::pressActsAsClick(this);   // before anything publishes the button
+        QMDesign::pressActsAsClick(this);  // before anything publishes the button
         setText(title);
         setIcon(symbol(icon, palette().color(QPalette::WindowText)));
         setCheckable(true);

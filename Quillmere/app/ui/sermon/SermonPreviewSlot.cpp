@@ -24,7 +24,9 @@ void SermonPreviewSlot::refresh() {
     const auto kind = m_model.sermonMaterialKind();
     const auto previewKind = m_model.sermonPreviewKind();
     const QString& text = m_model.sermonPreviewText();
-    enum { none, textCard, hymnCard } which = none;
+    enum { none,
+           textCard,
+           hymnCard } which = none;
     if (kind == SermonMaterialKind::hymn && previewKind == SermonMaterialKind::hymn && !text.isEmpty()) which = hymnCard;
     else if (kind != SermonMaterialKind::corwell && !text.isEmpty() && previewKind && *previewKind == kind) which = textCard;
     // The text card shows the display form (a Hebrew passage laid out right to left).

@@ -21,11 +21,11 @@ class SermonQuickPick;
 struct SermonScreenActions {
     std::shared_ptr<SermonQuickPick> quickPick;
     std::function<void(SermonMaterialKind, std::optional<QUuid>)> previewSermonMaterial;
-    std::function<void(SermonMaterialKind)> insertSermonMaterial;   // starts its own task
+    std::function<void(SermonMaterialKind)> insertSermonMaterial;  // starts its own task
     std::function<bool(SermonMaterialKind)> isSermonMaterialReady;
     std::function<void()> copySermonPreview;
     std::function<void()> copyHymnImagePreview;
-    std::function<void()> insertHymnImage;                        // starts its own task
+    std::function<void()> insertHymnImage;  // starts its own task
     std::function<void()> dismissSermonPreview;
     std::function<void(BibleTranslation)> selectBibleTranslation;
     std::function<void(std::optional<QUuid>, SermonMaterialKind)> selectSermonTemplate;

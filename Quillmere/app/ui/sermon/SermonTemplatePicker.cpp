@@ -23,7 +23,7 @@ void SermonTemplatePicker::setEntries(const std::vector<TemplateFolder>& folders
     int chosenIndex = chosen ? -1 : 0;
     auto* items = qobject_cast<QStandardItemModel*>(model());
     for (const auto& folder : folders) {
-        if (folder.templates.empty()) continue;   // an empty folder adds no header either
+        if (folder.templates.empty()) continue;  // an empty folder adds no header either
         insertSeparator(count());
         addItem(folder.name);
         if (items) items->item(count() - 1)->setEnabled(false);

@@ -158,8 +158,8 @@ QWidget* SermonTextPreviewCard::makeNotices() {
         l->setWordWrap(true);
         l->setFont(QMDesign::font(TextStyle::caption, QFont::DemiBold));
         const char* colour = n.state == BibleContentQualityState::missingMaterial ? "#d70015"
-                             : n.state == BibleContentQualityState::checking   ? "#c35a00"
-                                                                               : "#6e6e73";
+                             : n.state == BibleContentQualityState::checking      ? "#c35a00"
+                                                                                  : "#6e6e73";
         l->setStyleSheet(QStringLiteral("color:%1;").arg(QLatin1String(colour)));
         nv->addWidget(l);
         all << n.message();

@@ -124,7 +124,7 @@ AIConnectionSettingsView::AIConnectionSettingsView(AIConnectionCardWorld world, 
     m_providers->setExclusive(true);
     for (AIProvider p : allAIProviders) {
         auto* b = new QToolButton(this);
-        QMDesign::pressActsAsClick(b);   // the group acts on clicks
+        QMDesign::pressActsAsClick(b);  // the group acts on clicks
         b->setText(p == AIProvider::apiKey ? QStringLiteral("OpenAI API 키") : QStringLiteral("ChatGPT 계정"));
         b->setAccessibleName(QStringLiteral("연결 방식: ") + b->text());
         b->setCheckable(true);
@@ -138,7 +138,7 @@ AIConnectionSettingsView::AIConnectionSettingsView(AIConnectionCardWorld world, 
     connect(m_providers, &QButtonGroup::idClicked, this, [this](int id) {
         if (m_filling) return;
         if (m_world.commands.selectAIProvider) m_world.commands.selectAIProvider(AIProvider(id));
-        update();   // a refused switch puts the buttons back
+        update();  // a refused switch puts the buttons back
     });
 
     // 2. The provider's section.
@@ -250,7 +250,7 @@ void AIConnectionSettingsView::buildChatGPTSection(QWidget* section) {
     auto* connecting = new QHBoxLayout(m_connectingRow);
     connecting->setContentsMargins(0, 0, 0, 0);
     auto* connectingSpinner = new VantorActivityIndicator(16, m_connectingRow);
-    connectingSpinner->setAccessibleName(QString());   // the account line above says what runs
+    connectingSpinner->setAccessibleName(QString());  // the account line above says what runs
     connecting->addWidget(connectingSpinner);
     auto* cancelLogin = aiCardButton(QStringLiteral("연결 취소"), m_connectingRow);
     connecting->addWidget(cancelLogin);

@@ -42,7 +42,8 @@ QWidget* aiHistoryCardAccessory(AppModel& model, Dialogs* dialogs, QWidget* pare
 
 QWidget* aiHistoryCardDetails(QWidget* parent) {
     auto* label = new QMLabel(QStringLiteral("기록을 삭제하면 앱에서 해당 제안을 되돌릴 수 없습니다. 이미 %1 문서에 "
-                                             "반영한 내용은 유지됩니다.").arg(hostName()),
+                                             "반영한 내용은 유지됩니다.")
+                                  .arg(hostName()),
                               QMDesign::TextStyle::caption, QMLabel::Tone::secondary, parent);
     label->setWordWrap(true);
     return label;
@@ -62,7 +63,8 @@ void AIHistorySettingsCard::confirmAndClear(AppModel& model, Dialogs& dialogs) {
     AlertOptions alert;
     alert.message = QStringLiteral("마지막 AI 기록 삭제");
     alert.informativeText = QStringLiteral(
-        "이 컴퓨터에 저장된 마지막 제안의 원문·결과와 앱의 되돌리기 기록을 삭제합니다. %1 문서는 바뀌지 않습니다.").arg(hostName());
+                                "이 컴퓨터에 저장된 마지막 제안의 원문·결과와 앱의 되돌리기 기록을 삭제합니다. %1 문서는 바뀌지 않습니다.")
+                                .arg(hostName());
     alert.defaultButton = QStringLiteral("기록 삭제");
     alert.cancelButton = QStringLiteral("취소");
     alert.destructive = true;

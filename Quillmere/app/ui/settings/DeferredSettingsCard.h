@@ -12,7 +12,7 @@ namespace qm {
 class DeferredSettingsCard : public QMSettingsCard {
     Q_OBJECT
 public:
-    using Builder = std::function<QWidget*(QWidget* parent)>;   // may return nullptr (nothing)
+    using Builder = std::function<QWidget*(QWidget* parent)>;  // may return nullptr (nothing)
     DeferredSettingsCard(const QString& title, const QString& subtitle, Builder accessory, Builder details,
                          QWidget* parent = nullptr);
 

@@ -29,9 +29,10 @@ std::vector<HeaderBibleFontPreference::Family> sermonStyleCatalogFamilies(const 
 }  // namespace
 
 DeferredFontFamilyPicker* SermonStyleSettings::makeFontPicker(AppModel& model, QWidget* parent) {
-    auto* picker = new DeferredFontFamilyPicker(model.sermonDefaultFontName(), QStringLiteral("기본 서식 글꼴"),
-                                                QStringLiteral("scrivel.settings.sermon.font"), false,
-                                                [&model] { return sermonStyleCatalogFamilies(model); }, parent);
+    auto* picker = new DeferredFontFamilyPicker(
+        model.sermonDefaultFontName(), QStringLiteral("기본 서식 글꼴"),
+        QStringLiteral("scrivel.settings.sermon.font"), false,
+        [&model] { return sermonStyleCatalogFamilies(model); }, parent);
     picker->setFixedSize(210, 24);
     // Shown by its display name even before the list is opened.
     const auto families = sermonStyleCatalogFamilies(model);

@@ -107,7 +107,7 @@ void SessionDiagnosticsSettings::exportSessionDiagnostics() {
     refresh();
     try {
         files::WriteOptions options;
-        options.mode = 0600;   // the user's own record, like every file the application writes
+        options.mode = 0600;  // the user's own record, like every file the application writes
         files::writeAtomically(*path, text.toUtf8(), options);
         setMessage(QStringLiteral("진단 파일을 저장했습니다."));
     } catch (const std::exception&) {

@@ -207,7 +207,7 @@ void SettingsBackupView::openBackupFolder() {
     if (m_model.isBusy()) return;
     const SettingsBackupStore store = SettingsBackupStore::appStore(m_supportDirectory);
     try {
-        store.prepareDirectory();   // private like every other way the folder comes to be
+        store.prepareDirectory();  // private like every other way the folder comes to be
     } catch (...) {
         setNotice(backupCardError());
         return;

@@ -63,7 +63,7 @@ double clampedSpacing(double stored, double fallback, double maximum) {
 }
 
 std::vector<HeaderBibleFontPreference::Family> sourceTextFamilies(const QString& selection,
-                                                                   std::vector<HeaderBibleFontPreference::Family> installed) {
+                                                                  std::vector<HeaderBibleFontPreference::Family> installed) {
     if (selection.isEmpty()) return installed;
     const bool found = std::any_of(installed.begin(), installed.end(), [&](const auto& f) { return f.name == selection; });
     if (!found) installed.push_back({selection, selection + QStringLiteral(" (사용할 수 없음)")});

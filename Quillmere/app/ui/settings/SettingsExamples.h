@@ -24,6 +24,6 @@ double clampedSpacing(double stored, double fallback, double maximum);
 // The families of a source-text font pop-up: the installed ones, and a stored family that
 // is no longer installed at the end, marked " (사용할 수 없음)".
 std::vector<HeaderBibleFontPreference::Family> sourceTextFamilies(const QString& selection,
-                                                                   std::vector<HeaderBibleFontPreference::Family> installed);
+                                                                  std::vector<HeaderBibleFontPreference::Family> installed);
 
 }  // namespace qm::SettingsExamples

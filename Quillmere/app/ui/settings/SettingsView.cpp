@@ -216,14 +216,17 @@ void SettingsView::addSetupCards(QWidget* column) {
         [&model_](QWidget* parent) { return new HeaderVerseSettings(model_, parent); }, column));
     if (m_context.makeChurchCalendarCard)
         if (QWidget* calendar = m_context.makeChurchCalendarCard(column)) addCard(calendar);
-    addCard(new DeferredSettingsCard(QStringLiteral("교리와 장정"), QStringLiteral("교리와 장정을 읽을 때 사용할 글꼴과 크기를 정합니다."), {},
-                                     [&model_](QWidget* parent) { return new DoctrineReadingSettings(model_.defaults(), parent); }, column));
-    m_corwellCard = new DeferredSettingsCard(QStringLiteral("코웰 설교"), QStringLiteral("코웰 설교의 메뉴 위치와 인용에 표시할 정보를 정합니다."), {},
-                                             [&model_](QWidget* parent) { return new CorwellCitationSettings(model_, parent); }, column);
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("교리와 장정"), QStringLiteral("교리와 장정을 읽을 때 사용할 글꼴과 크기를 정합니다."), {},
+        [&model_](QWidget* parent) { return new DoctrineReadingSettings(model_.defaults(), parent); }, column));
+    m_corwellCard = new DeferredSettingsCard(
+        QStringLiteral("코웰 설교"), QStringLiteral("코웰 설교의 메뉴 위치와 인용에 표시할 정보를 정합니다."), {},
+        [&model_](QWidget* parent) { return new CorwellCitationSettings(model_, parent); }, column);
     addCard(m_corwellCard);
     m_originalTextCard =
-        new DeferredSettingsCard(QStringLiteral("원문 성경 미리보기"), QStringLiteral("원문의 글꼴과 히브리어 정렬·절 번호 위치를 정합니다."), {},
-                                 [&model_](QWidget* parent) { return new OriginalTextPreviewSettings(model_, parent); }, column);
+        new DeferredSettingsCard(
+            QStringLiteral("원문 성경 미리보기"), QStringLiteral("원문의 글꼴과 히브리어 정렬·절 번호 위치를 정합니다."), {},
+            [&model_](QWidget* parent) { return new OriginalTextPreviewSettings(model_, parent); }, column);
     addCard(m_originalTextCard);
     addCard(new DeferredSettingsCard(
         QStringLiteral("성경구절 제목 표시"), QStringLiteral("%1에 입력되는 성경구절 첫 줄의 표기 방식을 정합니다.").arg(hostName()),
@@ -269,10 +272,11 @@ void SettingsView::addWorkCards(QWidget* column) {
             return settingsCaption("선택한 형식은 오늘 날짜, 지난 주일·다가오는 주일, 지난 수요일·다가오는 수요일에 함께 적용됩니다.", parent);
         },
         column));
-    addCard(new DeferredSettingsCard(QStringLiteral("예배 준비 도우미 폴더"),
-                                     QStringLiteral("표시할 폴더를 선택하세요. 예배 준비 도우미의 자료 목록 맨 아래 ‘수정도구’에 모아 표시하며, "
-                                                    "폴더 내용은 함께 반영됩니다."),
-                                     {}, [&model_](QWidget* parent) { return new PreparationFolderSettings(model_, parent); }, column));
+    addCard(new DeferredSettingsCard(
+        QStringLiteral("예배 준비 도우미 폴더"),
+        QStringLiteral("표시할 폴더를 선택하세요. 예배 준비 도우미의 자료 목록 맨 아래 ‘수정도구’에 모아 표시하며, "
+                       "폴더 내용은 함께 반영됩니다."),
+        {}, [&model_](QWidget* parent) { return new PreparationFolderSettings(model_, parent); }, column));
     addCard(new DeferredSettingsCard(
         QStringLiteral("수정 도구 배치 초기화"), QStringLiteral("이동하거나 새로 만든 수정 도구 폴더와 배치를 정리합니다."),
         [&model_, dialogs](QWidget* parent) { return dialogs ? WorkspaceSettings::makeRestoreToolLayoutButton(model_, *dialogs, parent) : nullptr; },

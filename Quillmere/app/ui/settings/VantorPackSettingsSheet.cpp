@@ -19,7 +19,7 @@ QWidget* vantorPackProgressRow(const QString& text, QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* spinner = new VantorActivityIndicator(16, row);
-    spinner->setAccessibleName(QString());   // the row is named by its text
+    spinner->setAccessibleName(QString());  // the row is named by its text
     layout->addWidget(spinner);
     auto* label = new QMLabel(text, QMDesign::TextStyle::body, QMLabel::Tone::primary, row);
     row->setAccessibleName(text);

@@ -12,7 +12,7 @@ AIElapsedTimeView::AIElapsedTimeView(AIRequestActivity& activity, const Clock& c
     QMDesign::identify(this, QStringLiteral("scrivel.status.aiElapsed"), QStringLiteral("AI 작업 경과 시간"));
     setTextFormat(Qt::PlainText);
     QFont f = QMDesign::font(QMDesign::TextStyle::caption);
-    f.setStyleHint(QFont::Monospace);   // digits of one width, so the label does not jitter
+    f.setStyleHint(QFont::Monospace);  // digits of one width, so the label does not jitter
     f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace"), f.family()});
     setFont(f);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -31,7 +31,7 @@ void AIElapsedTimeView::refresh() {
     if (!m_activity.startedAt()) {
         m_ticker.stop();
         m_seconds = -1;
-        setVisible(false);   // takes no room
+        setVisible(false);  // takes no room
         return;
     }
     const bool running = m_activity.isRunning();
@@ -47,7 +47,7 @@ void AIElapsedTimeView::refresh() {
     m_applying = true;
     setPalette(pal);
     m_applying = false;
-    if (parentWidget()) setVisible(true);   // never turn into a window of its own
+    if (parentWidget()) setVisible(true);  // never turn into a window of its own
 }
 
 }  // namespace qm

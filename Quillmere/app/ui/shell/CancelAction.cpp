@@ -8,8 +8,7 @@
 
 namespace qm {
 
-QString cancellingStatusText()
-{
+QString cancellingStatusText() {
     return QStringLiteral("작업을 중단하는 중입니다. 이미 전달된 내용은 %1 문서에서 확인해 주세요.").arg(hostName());
 }
 

@@ -130,7 +130,9 @@ QWidget* FirstRunGuide::makePage0() {
     auto* page = new QWidget;
     auto* l = pageLayout(page);
     l->addWidget(bodyText(QStringLiteral("%1 문서에 내용을 넣으려면 접근성(보조 기술) 권한이 필요합니다. "
-                                         "읽기와 자료 검색부터 시작할 수도 있습니다.").arg(hostName()), page));
+                                         "읽기와 자료 검색부터 시작할 수도 있습니다.")
+                              .arg(hostName()),
+                          page));
     auto* trust = new QWidget(page);
     auto* trustRow = new QHBoxLayout(trust);
     trustRow->setContentsMargins(0, 0, 0, 0);
@@ -164,7 +166,9 @@ QWidget* FirstRunGuide::makePage0() {
     row->addStretch(1);
     l->addLayout(row);
     l->addWidget(note(QStringLiteral("데스크톱 설정 → 접근성에서 보조 기술을 켜 두세요. 켜 두면 앱마다 따로 허용할 필요가 없습니다. "
-                                     "권한이 있어도 %1의 편집 영역을 확인할 수 없으면 입력을 중단합니다.").arg(hostName()), page));
+                                     "권한이 있어도 %1의 편집 영역을 확인할 수 없으면 입력을 중단합니다.")
+                          .arg(hostName()),
+                      page));
     updateTrustLabel();
     return page;
 }
@@ -176,7 +180,8 @@ QWidget* FirstRunGuide::makePage1() {
     l->addWidget(symbolRow(QStringLiteral("square.and.arrow.down"), QStringLiteral("선택 영역 저장으로 템플릿을 만든 뒤 복사본에 넣어 보세요."), page));
     l->addWidget(symbolRow(QStringLiteral("externaldrive"), QStringLiteral("실제 작업 전에 템플릿 화면의 내보내기로 백업을 보관하세요."), page));
     l->addWidget(note(QStringLiteral("개발판입니다. 텍스트\u00B7표\u00B7그림의 서식과 입력 위치를 확인한 뒤 사용 범위를 넓히세요. "
-                                     "저장 파일에 문제가 있으면 템플릿 화면의 \u2018백업에서 복구\u2019를 이용할 수 있습니다."), page));
+                                     "저장 파일에 문제가 있으면 템플릿 화면의 \u2018백업에서 복구\u2019를 이용할 수 있습니다."),
+                      page));
     return page;
 }
 
@@ -185,9 +190,11 @@ QWidget* FirstRunGuide::makePage2() {
     auto* l = pageLayout(page);
     l->addWidget(bodyText(QStringLiteral("템플릿, 일반 수정 도구와 설교 자료는 API 키 없이 사용할 수 있습니다."), page));
     l->addWidget(bodyText(QStringLiteral("AI 도구를 실행하면 선택한 원문과 요청이 OpenAI로 전송됩니다. 별도 API 사용 비용이 발생할 수 있습니다. "
-                                         "개인 API 키는 설정에서 저장하며 시스템 키링에 보관합니다."), page));
+                                         "개인 API 키는 설정에서 저장하며 시스템 키링에 보관합니다."),
+                          page));
     l->addWidget(note(QStringLiteral("AI 결과는 앱에서 먼저 비교합니다. 원하는 제안을 고른 뒤 문서가 그대로인지 확인하여 표시합니다. "
-                                     "최근 적용 기록은 이 컴퓨터에 한 건 보관되며 설정에서 삭제할 수 있습니다."), page));
+                                     "최근 적용 기록은 이 컴퓨터에 한 건 보관되며 설정에서 삭제할 수 있습니다."),
+                      page));
     return page;
 }
 
@@ -230,7 +237,7 @@ void FirstRunGuide::showEvent(QShowEvent* event) {
 
 void FirstRunGuide::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_finish(false);   // the cancel shortcut is "나중에"
+        m_finish(false);  // the cancel shortcut is "나중에"
         event->accept();
         return;
     }

@@ -110,7 +110,7 @@ void GUIPerformanceRenderProbe::delayedCheck(const QUuid& id, QPointer<QWidget> 
     if (windowIsForeground(window)) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         m_delayElapsedID = id;
-        repaint();   // the drawing pass continues in paintEvent
+        repaint();  // the drawing pass continues in paintEvent
         return;
     }
     PendingRender request = std::move(*m_pending);

@@ -41,7 +41,7 @@ void HeaderNavigation::rebuild() {
     for (size_t i = 0; i < sections.size(); ++i) {
         const MainSection s = sections[i];
         auto* b = new QToolButton(this);
-        QMDesign::pressActsAsClick(b);   // before anything publishes the button
+        QMDesign::pressActsAsClick(b);  // before anything publishes the button
         b->setText(rawValue(s));
         b->setCheckable(true);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -53,7 +53,7 @@ void HeaderNavigation::rebuild() {
         m_segments[s] = b;
         connect(b, &QToolButton::clicked, this, [this, s] {
             if (s != m_section) emit sectionPicked(s);
-            setSection(m_section);   // a click on the shown section leaves it checked
+            setSection(m_section);  // a click on the shown section leaves it checked
         });
     }
     setMinimumWidth(m_showsCorwell ? 460 : 340);

@@ -8,7 +8,11 @@
 
 namespace qm {
 
-enum class MainSection { templates, editor, sermon, doctrine, corwell };
+enum class MainSection { templates,
+                         editor,
+                         sermon,
+                         doctrine,
+                         corwell };
 
 inline constexpr std::array allMainSections{MainSection::templates, MainSection::editor, MainSection::sermon,
                                             MainSection::doctrine, MainSection::corwell};

@@ -61,9 +61,11 @@ MainWindow::MainWindow(const WindowContext& context, const QString& initialSecti
     m_quit->setShortcutContext(Qt::ApplicationShortcut);
     m_quit->setMenuRole(QAction::QuitRole);
     // Quitting runs the application's own clean-up (a preview run removes its state).
-    connect(m_quit, &QAction::triggered, this, [this] {
-        if (quitConfirmed()) QCoreApplication::quit();
-    }, Qt::QueuedConnection);
+    connect(
+        m_quit, &QAction::triggered, this, [this] {
+            if (quitConfirmed()) QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
 
     rebuildNavigationMenu();
     connect(m_context.model, &AppModel::vantorPackSummaryChanged, this, &MainWindow::rebuildNavigationMenu);

@@ -16,7 +16,7 @@
 namespace qm {
 
 QuillmereApp::QuillmereApp(const WindowContext& context, QObject* parent) : QObject(parent), m_context(context) {
-    QMDesign::publishOpenPopups();   // menus and pop-overs are windows a screen reader can walk to
+    QMDesign::publishOpenPopups();  // menus and pop-overs are windows a screen reader can walk to
     QMDesign::boundScrollAreaChildren();
     QMDesign::keepUnnamedScrollAreasOutOfTabOrder();
     QMDesign::labelNamedComboBoxes();
@@ -67,8 +67,9 @@ QStringList QuillmereApp::guideTitles() {
 void QuillmereApp::setShowFirstRunGuide(bool show) {
     m_showFirstRunGuide = show;
     if (show && !m_guide) {
-        m_guide = new FirstRunGuide(m_context, guideTitles(), [this](bool openSettings) { finishGuide(openSettings); },
-                                    m_window);
+        m_guide = new FirstRunGuide(
+            m_context, guideTitles(), [this](bool openSettings) { finishGuide(openSettings); },
+            m_window);
         m_guide->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_guide, &QDialog::finished, this, &QuillmereApp::guideClosed);
         QMDesign::presentSheet(m_guide);

@@ -7,4 +7,4 @@ namespace qm {
 // thread held up somewhere), ends the process at once: the stores' writes are atomic, so
 // that loses nothing that was saved.
 void quitApplicationOnTerminationSignals();
-}
+}  // namespace qm

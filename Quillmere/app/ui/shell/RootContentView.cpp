@@ -152,7 +152,7 @@ void RootContentView::prepareSection(MainSection shown) {
 
 void RootContentView::corwellTabMaybeChanged() {
     const bool shown = showsCorwell();
-    if (shown == m_corwellShown) return;   // reacts to changes only
+    if (shown == m_corwellShown) return;  // reacts to changes only
     m_corwellShown = shown;
     m_navigation->setShowsCorwell(shown);
     m_navigation->setSection(m_section);
@@ -187,7 +187,7 @@ void RootContentView::handleActivation() {
 
 void RootContentView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous()) return;   // the content came on screen, not the window restored
+    if (event->spontaneous()) return;  // the content came on screen, not the window restored
     refreshTrust();
     prepareSection(m_section);
     // The calendar and the first data load wait until the window has drawn its first frame
@@ -211,7 +211,7 @@ void RootContentView::beginInitialLoadOnceInFront() {
     }
     auto activation = std::make_shared<QMetaObject::Connection>();
     auto begin = [this, activation] {
-        if (!*activation) return;   // already begun
+        if (!*activation) return;  // already begun
         disconnect(*activation);
         *activation = {};
         m_context.actions.beginInitialSermonDataLoad();
@@ -252,7 +252,7 @@ void RootContentView::loadHeaderChurchCalendarIfNeeded() {
     try {
         model = m_context.actions.makeChurchCalendarModel();
     } catch (...) {
-        model.reset();   // no calendar, no message: the plain header stays
+        model.reset();  // no calendar, no message: the plain header stays
     }
     if (!model) return;
     m_calendarModel = std::move(model);
@@ -330,7 +330,7 @@ bool RootContentView::acceptDroppedUrls(const QList<QUrl>& urls) {
     const QUrl url = urls.first();
     if (QFileInfo(url.path()).suffix().toLower() != QLatin1String("quillmerepack")) return false;
     auto import = m_context.actions.importVantorPack;
-    if (!import) return false;   // nothing here can take a pack yet
+    if (!import) return false;  // nothing here can take a pack yet
     // Accepted at once; the import runs afterwards and reports in the status line.
     QTimer::singleShot(0, this, [import, url] { import(url); });
     return true;

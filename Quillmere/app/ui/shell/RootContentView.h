@@ -83,8 +83,8 @@ private:
     StatusBarView* m_statusBar;
     QPointer<QDialog> m_settingsSheet;
     QPointer<QDialog> m_resultSheet;
-    QPointer<QObject> m_afterPaint;   // the appearance work waiting for the window's paint
-    bool m_hasPainted = false;        // the window's first frame is on screen
+    QPointer<QObject> m_afterPaint;  // the appearance work waiting for the window's paint
+    bool m_hasPainted = false;       // the window's first frame is on screen
 };
 
 }  // namespace qm

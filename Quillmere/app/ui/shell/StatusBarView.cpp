@@ -62,7 +62,7 @@ StatusBarView::StatusBarView(const WindowContext& context, QWidget* parent)
     pal.setColor(QPalette::WindowText, QMDesign::secondary(palette()));
     m_status->setPalette(pal);
     row->addWidget(m_status, 1, Qt::AlignVCenter);
-    row->addSpacing(12);   // the flexible space is at least 12 wide
+    row->addSpacing(12);  // the flexible space is at least 12 wide
 
     m_cancel = new QPushButton(QStringLiteral("작업 취소"), this);
     QMDesign::identify(m_cancel, QStringLiteral("scrivel.status.cancel"), QStringLiteral("작업 취소"));

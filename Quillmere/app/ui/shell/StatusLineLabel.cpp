@@ -6,7 +6,7 @@
 namespace qm {
 
 StatusLineLabel::StatusLineLabel(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);   // never interpreted as rich text
+    setTextFormat(Qt::PlainText);  // never interpreted as rich text
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setWordWrap(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -40,7 +40,7 @@ void StatusLineLabel::relayout() {
     const int w = std::max(40, width() - 2);
     // Break the text as a paragraph of the label's width; keep the first two lines.
     QString shown;
-    QString breakable = m_full;   // same length, so positions stay those of the full text
+    QString breakable = m_full;  // same length, so positions stay those of the full text
     breakable.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(breakable, font());
     QTextOption option;

@@ -55,8 +55,8 @@ struct WindowContext {
     NotificationHub* hub = nullptr;
     AIRequestActivity* aiActivity = nullptr;
     const Clock* clock = nullptr;
-    SystemEvents* systemEvents = nullptr;   // activation, wake, clock and time-zone changes
-    WindowLayering* layering = nullptr;     // keeps the window above while work runs; Qt's flag alone when absent
+    SystemEvents* systemEvents = nullptr;  // activation, wake, clock and time-zone changes
+    WindowLayering* layering = nullptr;    // keeps the window above while work runs; Qt's flag alone when absent
     WindowActions actions;
 };
 

@@ -115,7 +115,7 @@ void TemplateCard::bind(const SavedTemplate& t, const QUuid& folderID, const QSt
     m_folderID = folderID;
     const bool content = hasContent(t);
     m_iconName = t.text.isEmpty() && t.pasteboardItems.empty() ? QStringLiteral("doc.badge.gearshape")
-                                                              : QStringLiteral("doc.richtext");
+                                                               : QStringLiteral("doc.richtext");
     const QColor tint = accent(palette());
     QPixmap tile(QSize(42, 42) * devicePixelRatioF());
     tile.setDevicePixelRatio(devicePixelRatioF());

@@ -41,10 +41,10 @@ private:
     std::function<bool(const QUuid&)> m_isFavorite;
     bool m_busy = false;
     int m_cardHeight = 140;
-    QHash<QUuid, TemplateCard*> m_live;   // by the template shown
-    QHash<TemplateCard*, quint64> m_boundGeneration;   // the rows a card was last bound from
+    QHash<QUuid, TemplateCard*> m_live;               // by the template shown
+    QHash<TemplateCard*, quint64> m_boundGeneration;  // the rows a card was last bound from
     quint64 m_generation = 0;
-    std::vector<TemplateCard*> m_pool;    // hidden, ready for another row
+    std::vector<TemplateCard*> m_pool;  // hidden, ready for another row
 };
 
 }  // namespace qm

@@ -23,7 +23,7 @@ using Kind = TemplateLibrarySection::Kind;
 namespace {
 
 void templateSidebarSetCount(QLabel* label, size_t count) {
-    label->setVisible(count > 0);   // a count of 0 shows no badge
+    label->setVisible(count > 0);  // a count of 0 shows no badge
     setSidebarCount(label, count, QStringLiteral("템플릿"));
 }
 
@@ -135,9 +135,9 @@ TemplateFolderRow::TemplateFolderRow(const TemplateSidebarActions& actions, QWid
 void TemplateFolderRow::bind(const TemplateFolder& folder, bool selected) {
     m_folder = folder;
     m_select->setTitleCutToFit(folder.name);
-    m_select->setToolTip(folder.name);   // the whole name, also when it fits
+    m_select->setToolTip(folder.name);  // the whole name, also when it fits
     m_select->setSelected(selected);
-    m_count->setVisible(true);   // a folder shows its count, 0 included
+    m_count->setVisible(true);  // a folder shows its count, 0 included
     setSidebarCount(m_count, folder.templates.size(), QStringLiteral("템플릿"));
     m_menuButton->setAccessibleName(folder.name + QStringLiteral(" 폴더 관리"));
     m_menuButton->setToolTip(folder.name + QStringLiteral(" 폴더 관리"));

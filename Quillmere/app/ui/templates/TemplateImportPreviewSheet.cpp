@@ -55,9 +55,9 @@ TemplateImportPreviewSheet::TemplateImportPreviewSheet(AppModel& model, QWidget*
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(16, 16, 16, 16);
     rows->setSpacing(12);
-    const QStringList labels{QStringLiteral("가져올 폴더"),  QStringLiteral("가져올 템플릿"), QStringLiteral("이름 충돌"),
-                             QStringLiteral("이름 변경"),    QStringLiteral("기존 항목 교체"), QStringLiteral("중복 항목 건너뜀"),
-                             QStringLiteral("ID 충돌 · 재발급"), QStringLiteral("저장 후 폴더"),   QStringLiteral("저장 후 템플릿")};
+    const QStringList labels{QStringLiteral("가져올 폴더"), QStringLiteral("가져올 템플릿"), QStringLiteral("이름 충돌"),
+                             QStringLiteral("이름 변경"), QStringLiteral("기존 항목 교체"), QStringLiteral("중복 항목 건너뜀"),
+                             QStringLiteral("ID 충돌 · 재발급"), QStringLiteral("저장 후 폴더"), QStringLiteral("저장 후 템플릿")};
     for (qsizetype i = 0; i < labels.size(); ++i) {
         auto* row = new QHBoxLayout;
         auto* label = new QMLabel(labels[i], TextStyle::body, QMLabel::Tone::secondary, card);
@@ -74,7 +74,7 @@ TemplateImportPreviewSheet::TemplateImportPreviewSheet(AppModel& model, QWidget*
     column->addWidget(card);
     m_policy = new QMLabel(QString(), TextStyle::caption, QMLabel::Tone::secondary, preview);
     m_policy->setTextFormat(Qt::PlainText);
-    m_policy->setWordWrap(true);   // never cut
+    m_policy->setWordWrap(true);  // never cut
     column->addWidget(m_policy);
     auto* buttons = new QHBoxLayout;
     m_cancel = new QPushButton(QStringLiteral("취소"), preview);
@@ -141,11 +141,11 @@ void TemplateImportPreviewSheet::refresh() {
     fitSheet(this);
     if (!pending) return;
     const TemplateImportPreview& p = *pending;
-    const QString values[] = {count(p.incomingFolderCount),   count(p.incomingTemplateCount),
+    const QString values[] = {count(p.incomingFolderCount), count(p.incomingTemplateCount),
                               count(p.conflictingFolderCount), count(p.renamedFolderCount),
-                              count(p.replacedFolderCount),   count(p.skippedFolderCount),
+                              count(p.replacedFolderCount), count(p.skippedFolderCount),
                               count(p.identifierCollisionCount) + QStringLiteral(" · ") + count(p.reassignedIdentifierCount),
-                              count(p.resultingFolderCount),  count(p.resultingTemplateCount)};
+                              count(p.resultingFolderCount), count(p.resultingTemplateCount)};
     for (size_t i = 0; i < m_rows.size(); ++i) {
         m_rows[i].second->setText(values[i]);
         m_rows[i].second->setAccessibleName(m_rows[i].first + QStringLiteral(" ") + values[i]);

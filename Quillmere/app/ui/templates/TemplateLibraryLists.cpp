@@ -61,7 +61,8 @@ TemplateLibraryResults TemplateLibraryLists::visibleResults(const TemplateLibrar
     // A folder with a query searches every folder.
     const bool oneFolder = section.kind == Kind::folder && q.isBlank();
     const TemplateLibraryResults& source =
-        section.kind == Kind::favorites ? favorites : section.kind == Kind::recent ? recent : all;
+        section.kind == Kind::favorites ? favorites : section.kind == Kind::recent ? recent
+                                                                                   : all;
     if (q.isBlank() && !oneFolder) return source;
     TemplateLibraryResults out;
     for (const TemplateLibraryResult& r : source) {

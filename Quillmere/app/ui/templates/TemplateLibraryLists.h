@@ -15,8 +15,8 @@ namespace qm {
 struct TemplateLibraryResult {
     QUuid folderID;
     QString folderName;
-    const SavedTemplate* savedTemplate = nullptr;   // into the folders the list was made from
-    quint8 plainTexts = 0;   // LibraryTemplateQuery::plainTexts of the template, when worked out
+    const SavedTemplate* savedTemplate = nullptr;  // into the folders the list was made from
+    quint8 plainTexts = 0;                         // LibraryTemplateQuery::plainTexts of the template, when worked out
 };
 using TemplateLibraryResults = std::vector<TemplateLibraryResult>;
 

@@ -5,9 +5,12 @@
 namespace qm {
 
 struct TemplateLibrarySection {
-    enum class Kind { folder, all, favorites, recent };
+    enum class Kind { folder,
+                      all,
+                      favorites,
+                      recent };
     Kind kind = Kind::all;
-    QUuid folderID;   // only for a folder
+    QUuid folderID;  // only for a folder
 
     static TemplateLibrarySection folder(const QUuid& id) { return {Kind::folder, id}; }
     static TemplateLibrarySection all() { return {Kind::all, {}}; }

@@ -273,9 +273,10 @@ void TemplateLibraryView::presentAlert(TemplateTextAlert* alert) {
 }
 
 void TemplateLibraryView::openNewFolderAlert() {
-    presentAlert(new TemplateTextAlert({QStringLiteral("새 폴더"), QString(), QStringLiteral("폴더 이름"), QString(),
-                                     QStringLiteral("만들기"), false},
-                                    [this](const QString& name) { m_model.templates().createFolder(name); }, this));
+    presentAlert(new TemplateTextAlert(
+        {QStringLiteral("새 폴더"), QString(), QStringLiteral("폴더 이름"), QString(),
+         QStringLiteral("만들기"), false},
+        [this](const QString& name) { m_model.templates().createFolder(name); }, this));
 }
 
 void TemplateLibraryView::openSaveSheet() {
@@ -296,17 +297,19 @@ void TemplateLibraryView::populateFolderMenu(QMenu* menu, const TemplateFolder& 
     menu->addSeparator();
     const QString name = folder.name;
     templateMenuAction(menu, QStringLiteral("이름 변경"), QStringLiteral("pencil"), true, [this, id, name] {
-        presentAlert(new TemplateTextAlert({QStringLiteral("폴더 이름 변경"), QString(), QStringLiteral("폴더 이름"), name,
-                                         QStringLiteral("변경"), false},
-                                        [this, id](const QString& text) { m_model.templates().renameFolder(id, text); }, this));
+        presentAlert(new TemplateTextAlert(
+            {QStringLiteral("폴더 이름 변경"), QString(), QStringLiteral("폴더 이름"), name,
+             QStringLiteral("변경"), false},
+            [this, id](const QString& text) { m_model.templates().renameFolder(id, text); }, this));
     });
     templateMenuAction(menu, QStringLiteral("이 폴더 내보내기"), QStringLiteral("square.and.arrow.up"), true,
                        [this, folder] { exportLibrary(folder); });
     menu->addSeparator();
     templateMenuAction(menu, QStringLiteral("삭제"), QStringLiteral("trash"), true, [this, id] {
-        presentAlert(new TemplateTextAlert({QStringLiteral("폴더 삭제"), QStringLiteral("폴더 안의 템플릿도 함께 삭제됩니다."),
-                                         std::nullopt, QString(), QStringLiteral("삭제"), true},
-                                        [this, id](const QString&) { m_model.templates().deleteFolder(id); }, this));
+        presentAlert(new TemplateTextAlert(
+            {QStringLiteral("폴더 삭제"), QStringLiteral("폴더 안의 템플릿도 함께 삭제됩니다."),
+             std::nullopt, QString(), QStringLiteral("삭제"), true},
+            [this, id](const QString&) { m_model.templates().deleteFolder(id); }, this));
     });
 }
 
@@ -322,9 +325,10 @@ void TemplateLibraryView::populateTemplateMenu(QMenu* menu, const SavedTemplate&
     menu->addSeparator();
     const QString name = t.name;
     templateMenuAction(menu, QStringLiteral("이름 변경"), QStringLiteral("pencil"), true, [this, id, name] {
-        presentAlert(new TemplateTextAlert({QStringLiteral("템플릿 이름 변경"), QString(), QStringLiteral("템플릿 이름"), name,
-                                         QStringLiteral("변경"), false},
-                                        [this, id](const QString& text) { m_model.templates().renameTemplate(id, text); }, this));
+        presentAlert(new TemplateTextAlert(
+            {QStringLiteral("템플릿 이름 변경"), QString(), QStringLiteral("템플릿 이름"), name,
+             QStringLiteral("변경"), false},
+            [this, id](const QString& text) { m_model.templates().renameTemplate(id, text); }, this));
     });
     templateMenuAction(menu, QStringLiteral("내용 복사"), QStringLiteral("doc.on.doc"),
                        !m_model.isBusy() && TemplateCard::hasContent(t), [this, t] { m_model.templates().copyTemplateContent(t); });
@@ -340,9 +344,10 @@ void TemplateLibraryView::populateTemplateMenu(QMenu* menu, const SavedTemplate&
     }
     menu->addSeparator();
     templateMenuAction(menu, QStringLiteral("삭제"), QStringLiteral("trash"), true, [this, id] {
-        presentAlert(new TemplateTextAlert({QStringLiteral("템플릿 삭제"), QStringLiteral("이 템플릿을 삭제할까요?"), std::nullopt,
-                                         QString(), QStringLiteral("삭제"), true},
-                                        [this, id](const QString&) { m_model.templates().deleteTemplate(id); }, this));
+        presentAlert(new TemplateTextAlert(
+            {QStringLiteral("템플릿 삭제"), QStringLiteral("이 템플릿을 삭제할까요?"), std::nullopt,
+             QString(), QStringLiteral("삭제"), true},
+            [this, id](const QString&) { m_model.templates().deleteTemplate(id); }, this));
     });
 }
 

@@ -74,7 +74,7 @@ void TemplateSaveSheet::updateSaveButton() {
 void TemplateSaveSheet::saveNow() {
     if (!m_save->isEnabled()) return;
     const std::optional<QUuid> folder = m_model.selectedFolderID();
-    if (!folder) return;   // the folder went away while the sheet was open: it stays
+    if (!folder) return;  // the folder went away while the sheet was open: it stays
     const QString name = m_name->text();
     accept();
     if (m_saveAction) m_saveAction(name, *folder);

@@ -16,7 +16,7 @@ class TemplateTextAlert : public QDialog {
 public:
     struct Options {
         QString title;
-        QString message;            // shown when there is no field
+        QString message;  // shown when there is no field
         std::optional<QString> fieldPlaceholder;
         QString fieldText;
         QString confirmTitle;

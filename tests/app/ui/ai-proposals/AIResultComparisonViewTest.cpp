@@ -25,7 +25,6 @@ using test::kDocument;
 using test::kReview;
 
 
-
 const QString kAnyWhere = u("원문과 결과를 확인한 뒤 LibreOffice Writer에 제안을 표시하세요. 문서가 바뀌면 적용을 중단합니다.");
 const QString kOnSelection =
     u("원문과 결과를 비교하세요. 같은 LibreOffice Writer 문서에서 원문을 선택한 상태로 적용하면 현재 선택한 글을 다시 확인하고 바꿉니다.");
@@ -290,7 +289,7 @@ TEST(AIResultComparisonView, TheApplyButtonChoosesTheWriteAtTheClickAndClosesOnl
         s.host->reviewed = answer;
         s.view->applyButton()->click();
         ASSERT_TRUE(test::waitUntil([&] { return !s.host->calls.isEmpty() && !s.model->isBusy(); }));
-        ASSERT_TRUE(test::settleBackgroundWork());   // what the result set going has happened
+        ASSERT_TRUE(test::settleBackgroundWork());  // what the result set going has happened
         EXPECT_EQ(s.host->calls.value(0), row.call);
         EXPECT_EQ(s.dismissals, row.closes ? 1 : 0);
         EXPECT_EQ(s.model->pendingAITitle().isEmpty(), row.closes);

@@ -43,7 +43,7 @@ TEST(ChurchCalendarSettingsCard, FreshInstallation) {
     EXPECT_TRUE(v.bibleModeButton(ChurchCalendarBibleMode::existingBible)->isChecked());
     EXPECT_FALSE(v.readingKindPicker()->isEnabled());
     EXPECT_EQ(v.readingKindPicker()->currentText(), u(u8"복음서"));
-    EXPECT_FALSE(v.importantGroupHeader()->isChecked());   // the list starts closed
+    EXPECT_FALSE(v.importantGroupHeader()->isChecked());  // the list starts closed
     EXPECT_EQ(v.observances(), CCImportantObservance::defaults());
     for (const CCObservance& o : CCImportantObservance::defaults()) EXPECT_TRUE(v.importantCheckbox(o.id)->isChecked()) << o.id.toStdString();
     EXPECT_EQ(c.saves, 0);
@@ -59,7 +59,7 @@ TEST(ChurchCalendarSettingsCard, EveryControlWritesAtOnce) {
     v.displayModeButton(ChurchCalendarDisplayMode::all)->click();
     EXPECT_EQ(c.store.load().displayMode, ChurchCalendarDisplayMode::all);
     EXPECT_FALSE(v.importantGroup()->parentWidget()->isEnabled());
-    v.displayModeButton(ChurchCalendarDisplayMode::all)->click();   // unchanged: written again
+    v.displayModeButton(ChurchCalendarDisplayMode::all)->click();  // unchanged: written again
     EXPECT_EQ(c.saves, 2);
     v.displayModeButton(ChurchCalendarDisplayMode::importantOnly)->click();
     EXPECT_TRUE(v.importantGroup()->parentWidget()->isEnabled());

@@ -61,7 +61,11 @@ private:
 TEST_F(DesignSymbols, DrawnAtTheRequestedSizeAndRatioInTheirColour) {
     const QIcon icon = QMDesign::symbol(QStringLiteral("gearshape"), QColor(0xD0, 0x10, 0x20));
     ASSERT_FALSE(icon.isNull());
-    const struct { int points; qreal ratio; int pixels; } rows[] = {{16, 1.0, 16}, {18, 1.0, 18}, {13, 2.0, 26}, {40, 1.5, 60}};
+    const struct {
+        int points;
+        qreal ratio;
+        int pixels;
+    } rows[] = {{16, 1.0, 16}, {18, 1.0, 18}, {13, 2.0, 26}, {40, 1.5, 60}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.points);
         const QPixmap pm = icon.pixmap(QSize(r.points, r.points), r.ratio);
@@ -182,7 +186,7 @@ TEST(ReadingOrder, TabFollowsTheLayoutsNotTheOrderOfMaking) {
     contentColumn->addWidget(hidden);
     auto* second = new QPushButton(QStringLiteral("둘째 폴더"), sidebar);
     rows->addWidget(second);
-    auto* unfocused = new QWidget(sidebar);   // takes no focus: never a stop
+    auto* unfocused = new QWidget(sidebar);  // takes no focus: never a stop
     rows->addWidget(unfocused);
     window.show();
     hidden->hide();

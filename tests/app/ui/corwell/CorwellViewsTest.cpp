@@ -164,7 +164,7 @@ TEST(CorwellSearchResultCard, WithoutContextOrCollection) {
 
 // The reader over a text with CR LF line ends: document positions fold each pair.
 TEST(CorwellReader, FocusRows) {
-    const QString text = QStringLiteral("가나다\r\n라마바\r\n사아자");   // 사아자 at 10..13
+    const QString text = QStringLiteral("가나다\r\n라마바\r\n사아자");  // 사아자 at 10..13
     CorwellSermonTextScrollView reader;
     reader.resize(400, 300);
     reader.show();
@@ -177,7 +177,7 @@ TEST(CorwellReader, FocusRows) {
 
     const CorwellReadingFocus third = focus(10, 3);
     reader.display(text, QStringLiteral("3-all"), third);
-    EXPECT_EQ(selected(), QStringLiteral("사아자"));   // ends exactly at the end of the text
+    EXPECT_EQ(selected(), QStringLiteral("사아자"));  // ends exactly at the end of the text
 
     // The same id again: the user's own selection stays.
     QTextCursor mine(reader.document());
@@ -325,7 +325,7 @@ TEST(CorwellInputCard, AQuerySetWithoutTypingIsTheQuery) {
     EXPECT_FALSE(content->isEnabled());
     ASSERT_TRUE(test::setTextAsAssistiveTool(field, QStringLiteral("절약")));
     EXPECT_EQ(w.model->corwellSearchQuery(), QStringLiteral("절약"));
-    card.refresh();   // as the screen does on the query's change
+    card.refresh();  // as the screen does on the query's change
     EXPECT_TRUE(content->isEnabled());
     EXPECT_TRUE(meaning->isEnabled());
 

@@ -79,7 +79,7 @@ TEST(DoctrineTextView, AnotherPartStartsAtTheTop) {
     EXPECT_EQ(p.scroll(), 0);
     EXPECT_EQ(p.view.textCursor().position(), 0);
     EXPECT_FALSE(p.view.textCursor().hasSelection());
-    EXPECT_EQ(p.view.document()->blockCount(), 2);   // CR LF is one break
+    EXPECT_EQ(p.view.document()->blockCount(), 2);  // CR LF is one break
 }
 
 TEST(DoctrineTextView, MissingFamilyFallsBackToTheSystemFont) {

@@ -107,7 +107,7 @@ TEST(SermonAssistantView, TappingJohnThreeSixteenToEighteenFillsTheFieldPreviews
     ASSERT_NE(insert, nullptr);
     // A screen reader names the host the label names.
     EXPECT_EQ(insert->accessibleName(), QStringLiteral("LibreOffice Writer에 입력"));
-    EXPECT_FALSE(insert->isEnabled());   // data not loaded yet
+    EXPECT_FALSE(insert->isEnabled());  // data not loaded yet
     s.tap("sermon.bible.preview");
     ASSERT_EQ(s.previews.size(), 1u);
     auto* text = s.find<QPlainTextEdit>("sermon.preview.text");
@@ -206,7 +206,7 @@ TEST(SermonAssistantView, ReturnInTheFieldPreviewsWithAFreshRenderIDEachTime) {
 
 TEST(SermonAssistantView, PsalmsListsAllChaptersAndPsalm119AllVerses) {
     ScreenWorld s;
-    s.tap("sermon.bibleQuick.category.시가서");   // the law books are listed at first
+    s.tap("sermon.bibleQuick.category.시가서");  // the law books are listed at first
     s.tap("sermon.bibleQuick.book.시편");
     EXPECT_EQ(s.visibleButtons("sermon.bibleQuick.chapter."), 150);
     s.tap("sermon.bibleQuick.chapter.119");
@@ -238,7 +238,7 @@ TEST(SermonAssistantView, TabsFollowTheMaterialKind) {
     s.tap("sermon.material.hymn");
     EXPECT_EQ(s.model->sermonMaterialKind(), SermonMaterialKind::hymn);
     EXPECT_NE(s.view->findChild<QWidget*>("sermon.input.hymn"), nullptr);
-    EXPECT_EQ(s.view->findChild<QWidget*>("sermon.material.corwell"), nullptr);   // no data pack
+    EXPECT_EQ(s.view->findChild<QWidget*>("sermon.material.corwell"), nullptr);  // no data pack
 }
 
 // What an assistive technology does: a material tab's press and toggle actions select it as
@@ -330,7 +330,7 @@ TEST(SermonAssistantView, ReadingAndHymnNumberTapsFillTheFieldAndPreviewWithTheM
     };
     settle();
     tap("sermon.readingQuick.range.31");
-    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.readingQuick.number.5"), nullptr);   // other range
+    EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.readingQuick.number.5"), nullptr);  // other range
     tap("sermon.readingQuick.number.32");
     EXPECT_EQ(model->responsiveReadingInput(), QStringLiteral("교독문 32번"));
     EXPECT_EQ(view.findChild<QuickChoiceButton*>("sermon.readingQuick.number.32")->property("accessibleValue").toString(),
@@ -435,7 +435,8 @@ TEST(SermonAssistantView, APassageIsShownWholeAndAChapterScrollsInItsOwnBox) {
     EXPECT_TRUE(test::waitUntil([&] {
         QPlainTextEdit* text = preview();
         return text && inView(text) && text->document()->blockCount() == 7 && text->verticalScrollBar()->maximum() == 0;
-    })) << "box " << (preview() ? preview()->height() : -1) << ", scrolls " << (preview() ? preview()->verticalScrollBar()->maximum() : -1);
+    })) << "box "
+        << (preview() ? preview()->height() : -1) << ", scrolls " << (preview() ? preview()->verticalScrollBar()->maximum() : -1);
 
     QString chapter = QStringLiteral("[개역한글 · 요한복음 3장 1절 ~ 36절]");
     for (int v = 1; v <= 36; ++v) chapter += QStringLiteral("\n%1. 요한복음 3장 %1절 본문 자리").arg(v);
@@ -445,7 +446,8 @@ TEST(SermonAssistantView, APassageIsShownWholeAndAChapterScrollsInItsOwnBox) {
     EXPECT_TRUE(test::waitUntil([&] {
         QPlainTextEdit* text = preview();
         return text && inView(text) && text->document()->blockCount() == 37 && text->verticalScrollBar()->maximum() > 0;
-    })) << "box " << (preview() ? preview()->height() : -1) << ", viewport " << scroll->viewport()->height();
+    })) << "box "
+        << (preview() ? preview()->height() : -1) << ", viewport " << scroll->viewport()->height();
     // The form goes on below the preview.
     scroll->ensureWidgetVisible(insert);
     EXPECT_TRUE(test::waitUntil([&] { return inView(field) && inView(insert); }));

@@ -71,7 +71,7 @@ struct TimedScreen {
     bool show() {
         window.show();
         const bool active = activate(window) && test::deliverQueued();
-        aborted.clear();   // activation itself moved the keyboard from an earlier window
+        aborted.clear();  // activation itself moved the keyboard from an earlier window
         return active;
     }
     QWidget* find(const QString& name) { return view->findChild<QWidget*>(name); }
@@ -89,7 +89,7 @@ struct TimedScreen {
 TEST(SermonScreenTiming, APreviewIsTimedFromTheUserEventAndReportedOnceWhenOnScreen) {
     struct Row {
         SermonMaterialKind kind;
-        const char* trigger;   // a button, or the field's Return key
+        const char* trigger;  // a button, or the field's Return key
         bool returnKey;
         GUIPerformanceKind measured;
     };
@@ -199,12 +199,12 @@ TEST(SermonScreenTiming, LeavingTheScreenBeforeTheDrawingCancelsWhatItWaitedFor)
             s.model->setSermonPreviewKind(SermonMaterialKind::bible);
             s.model->setSermonPreviewText(QStringLiteral("태초에 하나님이 천지를 창조하시니라"));
             s.model->setSermonPreviewScrollRequest(id);
-            s.view->refresh();   // the card and its probe are there; its delay has not passed
+            s.view->refresh();  // the card and its probe are there; its delay has not passed
         }
         s.view->hide();
         other->show();
         EXPECT_EQ(s.finished, (std::vector<Finished>{{id, GUIPerformanceOutcome::cancelled}}));
-        ASSERT_TRUE(passTimersDueWithin(s.probeDelay()));   // past the probe's delay: nothing else is reported
+        ASSERT_TRUE(passTimersDueWithin(s.probeDelay()));  // past the probe's delay: nothing else is reported
         EXPECT_EQ(s.finished.size(), 1u);
         EXPECT_TRUE(s.aborted.empty());
         if (initialLoad) { EXPECT_FALSE(s.model->sermonInitialLoadRenderRequest()); }
@@ -256,7 +256,7 @@ TEST(SermonScreenTiming, TheTimingViewsChangeNothingThePointerReaches) {
     s.model->setSermonPreviewKind(SermonMaterialKind::bible);
     s.model->setSermonPreviewText(QStringLiteral("태초에 하나님이 천지를 창조하시니라"));
     s.model->setSermonPreviewScrollRequest(QUuid::createUuid());
-    ASSERT_TRUE(waitUntil([&] { return !s.finished.empty(); }));   // the card is drawn and reported
+    ASSERT_TRUE(waitUntil([&] { return !s.finished.empty(); }));  // the card is drawn and reported
     for (const char* name : {"sermon.bible.preview", "sermon.preview.close", "sermon.material.hymn"}) {
         QWidget* target = s.find(QString::fromLatin1(name));
         ASSERT_NE(target, nullptr) << name;

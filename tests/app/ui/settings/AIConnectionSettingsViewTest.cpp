@@ -154,7 +154,7 @@ TEST(AIConnectionSettingsView, AModelIDSetWithoutTypingIsTheModel) {
     auto* field = named<QLineEdit>(card, "scrivel.settings.ai.modelID");
     ASSERT_TRUE(test::setTextAsAssistiveTool(field, u("gpt-custom-7")));
     EXPECT_EQ(w.model->model(), u("gpt-custom-7"));
-    w.model->setIsTestingAIConnection(true);   // any refresh of the card
+    w.model->setIsTestingAIConnection(true);  // any refresh of the card
     w.model->setIsTestingAIConnection(false);
     EXPECT_EQ(field->text(), u("gpt-custom-7"));
     EXPECT_EQ(w.model->model(), u("gpt-custom-7"));
@@ -167,11 +167,11 @@ TEST(AIConnectionSettingsView, KeySaveAndDelete) {
     auto* field = named<QLineEdit>(card, "scrivel.settings.ai.apiKey");
     auto* save = named<QPushButton>(card, "scrivel.settings.ai.saveKey");
     field->setText(u(" \n  "));
-    EXPECT_FALSE(save->isEnabled());   // only white space cannot be saved
+    EXPECT_FALSE(save->isEnabled());  // only white space cannot be saved
     field->setText(u("  sk-test-123 \n"));
     EXPECT_TRUE(save->isEnabled());
     waitFor(card.saveKey());
-    EXPECT_EQ(w.stored->bytes, std::optional<QByteArray>("sk-test-123"));   // trimmed by the store
+    EXPECT_EQ(w.stored->bytes, std::optional<QByteArray>("sk-test-123"));  // trimmed by the store
     EXPECT_EQ(field->text(), QString());
     EXPECT_EQ(field->placeholderText(), u("********"));
     EXPECT_TRUE(w.keys.keySaved());

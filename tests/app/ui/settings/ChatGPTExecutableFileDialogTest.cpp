@@ -59,7 +59,7 @@ TEST(ChatGPTExecutableFileDialog, AnswersTheChosenFileOrNothing) {
         QFileDialog* files = ChatGPTExecutableFileDialog::panel(d);
         files->setDirectory(QFileInfo(program).absolutePath());
         files->selectFile(program);
-        static_cast<QDialog*>(files)->accept();   // the panel's own accept checks the file
+        static_cast<QDialog*>(files)->accept();  // the panel's own accept checks the file
     });
     EXPECT_EQ(chooser.chooseExecutable(kTitle, kMessage), program);
 

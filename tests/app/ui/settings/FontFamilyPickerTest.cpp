@@ -26,8 +26,7 @@ TEST(FontFamilyPicker, FilledOnlyWhenOpened) {
     const QString def = QString::fromUtf8("기본 글꼴");
     const std::vector<Row> rows{
         {"system default", QString(), true, {def}, {def, "Noto Serif CJK KR", QString::fromUtf8("나눔명조")}},
-        {"installed family shows its label once opened", "NanumMyeongjo", true, {"NanumMyeongjo"},
-         {QString::fromUtf8("나눔명조"), def, "Noto Serif CJK KR"}},
+        {"installed family shows its label once opened", "NanumMyeongjo", true, {"NanumMyeongjo"}, {QString::fromUtf8("나눔명조"), def, "Noto Serif CJK KR"}},
         {"not installed", "Gone Sans", true, {"Gone Sans"}, {"Gone Sans", def, "Noto Serif CJK KR", QString::fromUtf8("나눔명조")}},
         {"empty without the default entry", QString(), false, {def}, {def, "Noto Serif CJK KR", QString::fromUtf8("나눔명조")}},
     };

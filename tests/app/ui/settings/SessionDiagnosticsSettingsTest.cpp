@@ -79,7 +79,7 @@ TEST(SessionDiagnosticsCard, ExportReplacesAFileAndACancelKeepsTheMessage) {
     EXPECT_EQ(w.dialogs.saveShown[0].allowedSuffixes, QStringList{u("txt")});
     EXPECT_EQ(w.dialogs.saveShown[0].message, u("문서 본문·API 키·파일 경로가 없는 세션 진단을 저장합니다."));
 
-    w.card.exportSessionDiagnostics();   // cancelled
+    w.card.exportSessionDiagnostics();  // cancelled
     EXPECT_EQ(w.card.message()->text(), u("진단 파일을 저장했습니다."));
 
     w.dialogs.saveAnswers = {w.models.support + u("/no such folder/진단.txt")};

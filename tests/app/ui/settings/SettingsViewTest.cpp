@@ -171,7 +171,7 @@ TEST(SettingsView, ButtonsAreNamedByWhatTheyShow) {
 TEST(SettingsView, PresenceAnswerAfterASaveIsDropped) {
     SettingsViewWorld w;
     w.keychain.waits = true;
-    w.keychain.presence = KeychainStatus::itemNotFound;   // "no key"
+    w.keychain.presence = KeychainStatus::itemNotFound;  // "no key"
     SettingsView& view = w.make();
     view.show();
     settleEvents();
@@ -210,7 +210,7 @@ TEST(SettingsView, PresenceAnswerAndErrorReachTheModel) {
 TEST(SettingsView, PreviewsFollowOnlyRealChanges) {
     SettingsViewWorld w;
     w.make();
-    w.model->setBibleBodyLayout(w.model->bibleBodyLayout());   // the same value again
+    w.model->setBibleBodyLayout(w.model->bibleBodyLayout());  // the same value again
     w.model->setCorwellCitationIncludesPage(w.model->corwellCitationIncludesPage());
     EXPECT_EQ(w.biblePreviewRefreshes, 0);
     EXPECT_EQ(w.citationRefreshes, 0);

@@ -39,7 +39,7 @@ TEST(WorkspaceCards, ClearingHistoryAsksFirstAndCancelChangesNothing) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), u("마지막 기록 삭제"));
     w.model->setStatus(u("이전 상태"));
-    button->click();   // no answer queued: cancelled
+    button->click();  // no answer queued: cancelled
     ASSERT_EQ(w.dialogs.alertsShown.size(), 1u);
     const AlertOptions& alert = w.dialogs.alertsShown.front();
     EXPECT_EQ(alert.message, u("마지막 AI 기록 삭제"));
@@ -102,7 +102,7 @@ TEST(WorkspaceCards, FoldersFollowTheLayoutAndResetLeavesThemOff) {
 
     auto* reset = static_cast<QPushButton*>(WorkspaceSettings::makeRestoreToolLayoutButton(*w.model, w.dialogs, &w.host));
     const EditingToolLayout before = w.model->editingToolLayout();
-    reset->click();   // cancelled
+    reset->click();  // cancelled
     EXPECT_EQ(w.model->editingToolLayout(), before);
     ASSERT_EQ(w.dialogs.alertsShown.size(), 1u);
     EXPECT_EQ(w.dialogs.alertsShown[0].message, u("수정 도구 처음 배치 복원"));

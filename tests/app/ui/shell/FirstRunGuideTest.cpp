@@ -32,7 +32,12 @@ struct Guide {
 TEST(FirstRunGuide, PagesShowTheirCounterTitleAndButtons) {
     WindowWorld world;
     Guide g(world);
-    struct Row { int step; QString counter; QString title; bool previous, next, openSettings, start; };
+    struct Row {
+        int step;
+        QString counter;
+        QString title;
+        bool previous, next, openSettings, start;
+    };
     const Row rows[] = {
         {0, QStringLiteral("1 / 3"), QStringLiteral("LibreOffice Writer와 연결하기"), false, true, false, false},
         {1, QStringLiteral("2 / 3"), QStringLiteral("복사본으로 시작하기"), true, true, false, false},
@@ -100,8 +105,8 @@ TEST(FirstRunGuide, TrustLabelFollowsTheModelAndRecheckAsksAgain) {
     WindowWorld world;
     Guide g(world);
     EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("접근성(보조 기술) 권한을 확인해 주세요"));
-    world.models.trust->trusted = true;   // granted in the system settings
-    world.model->setIsAccessibilityTrusted(true);   // as the window's activation does
+    world.models.trust->trusted = true;            // granted in the system settings
+    world.model->setIsAccessibilityTrusted(true);  // as the window's activation does
     EXPECT_EQ(g.dialog.trustLabel()->text(), QStringLiteral("접근성(보조 기술) 권한이 허용되어 있습니다"));
     world.model->setIsAccessibilityTrusted(false);
     g.dialog.recheckButton()->click();

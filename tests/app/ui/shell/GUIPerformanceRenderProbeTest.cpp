@@ -66,8 +66,7 @@ TEST(GUIPerformanceRenderContract, GenerationMatchesOnlyWhenPendingAndActiveAreT
         std::optional<QUuid> pending, active;
         bool matches;
     };
-    const Row rows[] = {{a, a, true}, {b, a, false}, {a, b, false}, {std::nullopt, a, false}, {a, std::nullopt, false},
-                        {std::nullopt, std::nullopt, false}};
+    const Row rows[] = {{a, a, true}, {b, a, false}, {a, b, false}, {std::nullopt, a, false}, {a, std::nullopt, false}, {std::nullopt, std::nullopt, false}};
     for (const auto& r : rows) EXPECT_EQ(GUIPerformanceRenderContract::generationMatches(a, r.pending, r.active), r.matches);
 }
 
@@ -138,7 +137,7 @@ TEST(GUIPerformanceRenderProbe, TextThatIsNotReallyOnScreenOrNotExactlyEqualIsNo
         w.request(id);
         ASSERT_TRUE(passTimersDueWithin(0));
         EXPECT_TRUE(w.reports.empty());
-        EXPECT_EQ(w.probe->pendingID(), id);   // still waiting
+        EXPECT_EQ(w.probe->pendingID(), id);  // still waiting
         // The same probe reports once the exact text shows.
         w.text->setText(kText);
         w.text->move(10, 10);
@@ -146,14 +145,15 @@ TEST(GUIPerformanceRenderProbe, TextThatIsNotReallyOnScreenOrNotExactlyEqualIsNo
         ASSERT_TRUE(w.reported());
         ASSERT_FALSE(w.reports.empty());
         EXPECT_EQ(w.reports.front(), (Report{id, true}));
-        for (auto* t : w.area->findChildren<QWidget*>()) if (t->isWindow()) delete t;
+        for (auto* t : w.area->findChildren<QWidget*>())
+            if (t->isWindow()) delete t;
     }
 }
 
 TEST(GUIPerformanceRenderProbe, TextAndImageMustBothBeFoundBelowTheContentWidget) {
     struct Row {
         const char* name;
-        bool markerBesideTheText;   // else beside the probe's parent, at the content level
+        bool markerBesideTheText;  // else beside the probe's parent, at the content level
         bool reported;
     };
     for (const Row& row : {Row{"same level", true, true}, Row{"image only at the content level", false, false}}) {
@@ -217,7 +217,7 @@ TEST(GUIPerformanceHymnImageMarker, ANewRequestForgetsTheDrawingUntilDrawnAgainI
     window.show();
     ASSERT_TRUE(activate(window));
     ASSERT_TRUE(waitUntil([&] { return marker->hasDrawn(); }));
-    marker->update(a, kImage);   // unchanged: keeps the drawing
+    marker->update(a, kImage);  // unchanged: keeps the drawing
     EXPECT_TRUE(marker->hasDrawn());
     marker->update(b, kImage);
     EXPECT_FALSE(marker->hasDrawn());
@@ -244,7 +244,7 @@ TEST(GUIPerformanceRenderProbe, TheSameIDAgainKeepsItsFirstExpectationsAndItsOne
     EXPECT_EQ(w.probe->minimumDelayMilliseconds(), 0);
     // Checked before the first check is due, however late the loop comes round.
     ASSERT_TRUE(atTimer(0, [&] { EXPECT_TRUE(w.reports.empty()) << "a second, earlier check was scheduled"; }));
-    ASSERT_TRUE(w.reported());   // the first check, with the first expected text
+    ASSERT_TRUE(w.reported());  // the first check, with the first expected text
     EXPECT_EQ(w.reports, (std::vector<Report>{{id, true}}));
 }
 
@@ -301,7 +301,7 @@ TEST(GUIPerformanceRenderProbe, LosingKeyStatusDuringTheDelayReportsAtOnceAsNotC
 TEST(GUIPerformanceRenderProbe, ARequestMadeBeforeTheProbeIsInAWindowStartsWhenItIsShown) {
     ProbeWorld w;
     const QUuid id = QUuid::createUuid();
-    w.request(id, 200);   // long enough for the new window to become the key window
+    w.request(id, 200);  // long enough for the new window to become the key window
     EXPECT_FALSE(w.probe->scheduledID());
     ASSERT_TRUE(w.showAndActivate());
     ASSERT_TRUE(w.reported());

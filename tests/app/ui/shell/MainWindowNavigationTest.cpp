@@ -24,7 +24,11 @@ QString menuSummary(QMenu* menu) {
 TEST(MainWindowNavigation, MenuItemsFollowTheVisibleSectionsWithoutSkippingDigits) {
     const QString four = QStringLiteral("템플릿=Ctrl+1 수정 도구=Ctrl+2 예배 준비 도우미=Ctrl+3 교리와 장정=Ctrl+4");
     const QString five = four + QStringLiteral(" 코웰 설교=Ctrl+5");
-    struct Row { bool pack; bool tab; QString menu; };
+    struct Row {
+        bool pack;
+        bool tab;
+        QString menu;
+    };
     for (const Row& row : {Row{false, false, four}, Row{false, true, four}, Row{true, false, four}, Row{true, true, five}}) {
         WindowWorld world;
         MainWindow window(world.context(), QStringLiteral("템플릿"));
@@ -114,7 +118,7 @@ TEST(MainWindowNavigation, InitialSectionTakesOnlyASectionTitle) {
 TEST(MainWindowNavigation, NotificationIgnoresWhatIsNotAShownSection) {
     WindowWorld world;
     RootContentView root(world.context(), QStringLiteral("수정 도구"));
-    world.model->setCorwellSeparateTab(true);   // no pack: the tab stays hidden
+    world.model->setCorwellSeparateTab(true);  // no pack: the tab stays hidden
     for (const QVariant& object : {QVariant(3), QVariant(QStringLiteral("교리")), QVariant(QStringLiteral("코웰 설교")), QVariant()}) {
         world.hub.post(navigateMainSectionNotification, {{notificationObjectKey, object}});
         EXPECT_EQ(root.section(), MainSection::editor) << object.toString().toStdString();
@@ -142,20 +146,20 @@ TEST(MainWindowNavigation, CorwellTabRuleReactsToChangesOnly) {
     RootContentView root(world.context(), QStringLiteral("예배 준비 도우미"));
     world.model->setSermonMaterialKind(SermonMaterialKind::corwell);
 
-    world.model->setCorwellSeparateTab(true);   // became shown: the Corwell kind moves to its section
+    world.model->setCorwellSeparateTab(true);  // became shown: the Corwell kind moves to its section
     EXPECT_EQ(root.section(), MainSection::corwell);
     world.model->setCorwellSeparateTab(false);  // hidden again: back to the sermon section, kind kept
     EXPECT_EQ(root.section(), MainSection::sermon);
     EXPECT_EQ(world.model->sermonMaterialKind(), SermonMaterialKind::corwell);
 
     world.model->setCorwellSeparateTab(true);
-    root.setSection(MainSection::sermon);       // the sermon section returns to the last other kind
+    root.setSection(MainSection::sermon);  // the sermon section returns to the last other kind
     world.model->setSermonMaterialKind(SermonMaterialKind::corwell);
-    world.model->setCorwellSeparateTab(true);   // assigned again, unchanged: no move
+    world.model->setCorwellSeparateTab(true);  // assigned again, unchanged: no move
     EXPECT_EQ(root.section(), MainSection::sermon);
 
     root.setSection(MainSection::corwell);
-    world.removePack();                         // losing the pack loses the tab
+    world.removePack();  // losing the pack loses the tab
     EXPECT_EQ(root.section(), MainSection::sermon);
 }
 
@@ -184,7 +188,7 @@ TEST(MainWindowNavigation, QuitIsInTheAppMenuWithControlQ) {
     EXPECT_EQ(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_TRUE(window.findChild<QMenu*>(QStringLiteral("scrivel.menu.app"))->actions().contains(quit));
     bool timedOut = false;
-    QTimer guard;   // stops a loop the action did not end
+    QTimer guard;  // stops a loop the action did not end
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
         timedOut = true;

@@ -42,7 +42,10 @@ bool drop(QWidget* target, const QList<QUrl>& urls) {
 TEST(RootContentView, DropTakesExactlyOnePackFileWhateverTheCaseOfItsExtension) {
     const QUrl upper = QUrl::fromLocalFile(QStringLiteral("/tmp/자료/Pack.QUILLMEREPACK"));
     const QUrl lower = QUrl::fromLocalFile(QStringLiteral("/tmp/pack.quillmerepack"));
-    struct Row { QList<QUrl> urls; bool accepted; };
+    struct Row {
+        QList<QUrl> urls;
+        bool accepted;
+    };
     const Row rows[] = {
         {{upper}, true},
         {{lower}, true},
@@ -56,7 +59,7 @@ TEST(RootContentView, DropTakesExactlyOnePackFileWhateverTheCaseOfItsExtension) 
         RootContentView root(world.context(), QStringLiteral("템플릿"));
         root.show();
         EXPECT_EQ(drop(&root, row.urls), row.accepted) << row.urls.size();
-        EXPECT_TRUE(world.imports.empty());   // the import runs after the drop has answered
+        EXPECT_TRUE(world.imports.empty());  // the import runs after the drop has answered
         WindowWorld::settle();
         EXPECT_EQ(world.imports, row.accepted ? std::vector<QUrl>{row.urls[0]} : std::vector<QUrl>{});
     }
@@ -68,7 +71,7 @@ TEST(RootContentView, OpenedFilesAreAllHandedToTheImport) {
     const QList<QUrl> urls{QUrl::fromLocalFile(QStringLiteral("/tmp/a.quillmerepack")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))};
     app.openFiles(urls);
     WindowWorld::settle();
-    EXPECT_EQ(world.imports, (std::vector<QUrl>{urls[0], urls[1]}));   // the import checks them
+    EXPECT_EQ(world.imports, (std::vector<QUrl>{urls[0], urls[1]}));  // the import checks them
 }
 
 TEST(RootContentView, SettingsRequestOpensTheSheetOnceAndClearsTheFlag) {
@@ -80,7 +83,7 @@ TEST(RootContentView, SettingsRequestOpensTheSheetOnceAndClearsTheFlag) {
     ASSERT_TRUE(root.settingsSheet());
     QDialog* sheet = root.settingsSheet();
     world.model->setRequestsSettings(true);
-    EXPECT_EQ(root.settingsSheet(), sheet);   // not a second sheet
+    EXPECT_EQ(root.settingsSheet(), sheet);  // not a second sheet
     EXPECT_EQ(root.findChildren<QDialog*>().size() + root.window()->findChildren<QDialog*>().size() > 0, true);
     sheet->accept();
     WindowWorld::settle();
@@ -131,7 +134,7 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     EXPECT_FALSE(failing.hasCalendarHeader());
     EXPECT_TRUE(failing.findChild<QWidget*>(QStringLiteral("scrivel.header"))->isVisible());
     failing.hide();
-    failing.show();   // came on screen again: tried again
+    failing.show();  // came on screen again: tried again
     EXPECT_TRUE(test::waitUntil([&] { return attempts == 2; }));
 
     int built = 0;
@@ -156,7 +159,7 @@ TEST(RootContentView, CalendarHeaderLoadsOncePerWindowAndFailsSilently) {
     ASSERT_TRUE(test::deliverQueued());
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(loading.hasCalendarHeader());
-    EXPECT_FALSE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header")));   // the plain band is gone
+    EXPECT_FALSE(loading.findChild<QWidget*>(QStringLiteral("scrivel.header")));  // the plain band is gone
     // The calendar band shows the one section picker, and the model has its first snapshot.
     ASSERT_TRUE(loading.headerChurchCalendarModel());
     EXPECT_TRUE(loading.headerChurchCalendarModel()->snapshot());
@@ -207,7 +210,7 @@ TEST(RootContentView, CalendarAndFirstLoadWaitForTheWindowsFirstPaint) {
 TEST(RootContentView, AppearanceAndActivationRefreshTrustAndData) {
     WindowWorld world;
     auto context = world.context();
-    bool drawn = false;   // asked for with the work that waits for the window's first frame
+    bool drawn = false;  // asked for with the work that waits for the window's first frame
     context.actions.makeChurchCalendarModel = [&] {
         drawn = true;
         return std::unique_ptr<ScrivelChurchCalendarViewModel>();
@@ -310,7 +313,7 @@ TEST(RootContentView, PreservedResultNoticeFollowsTheTitleAndCopyNeedsTextAndIdl
     EXPECT_FALSE(notice->isVisible());
     world.model->setPendingAITitle(QStringLiteral("맞춤법 교정"));
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_FALSE(notice->copyButton()->isEnabled());   // title but no text
+    EXPECT_FALSE(notice->copyButton()->isEnabled());  // title but no text
     world.model->setPendingAIText(QStringLiteral("고친 글"));
     EXPECT_TRUE(notice->copyButton()->isEnabled());
     world.model->setIsBusy(true);

@@ -34,7 +34,7 @@ TEST(StatusBar, CancelSetsItsFlagsAndTextAndAdvancesTheHostGeneration) {
     EXPECT_EQ(ScrivelCancellationGeneration::current(), before + 1);
     EXPECT_EQ(world.model->status(), QStringLiteral("작업을 중단하는 중입니다. 이미 전달된 내용은 LibreOffice Writer 문서에서 확인해 주세요."));
     EXPECT_EQ(bar.statusLine()->fullText(), world.model->status());
-    EXPECT_TRUE(world.model->isBusy());   // the running action clears it when it ends
+    EXPECT_TRUE(world.model->isBusy());  // the running action clears it when it ends
     EXPECT_TRUE(bar.cancelButton()->isVisible());
 
     world.model->setIsBusy(false);
@@ -96,7 +96,7 @@ TEST(StatusBar, ElapsedTimeBeforeDuringAndAfterARequest) {
     AIElapsedTimeView* view = bar.elapsedView();
     EXPECT_EQ(view->objectName(), QStringLiteral("scrivel.status.aiElapsed"));
     EXPECT_EQ(view->accessibleName(), QStringLiteral("AI 작업 경과 시간"));
-    EXPECT_FALSE(view->isVisible());   // no AI request yet in this process
+    EXPECT_FALSE(view->isVisible());  // no AI request yet in this process
     EXPECT_FALSE(view->isTicking());
 
     const QUuid id = world.activity.begin(world.clock.uptime());
@@ -107,7 +107,7 @@ TEST(StatusBar, ElapsedTimeBeforeDuringAndAfterARequest) {
     EXPECT_EQ(view->palette().color(QPalette::WindowText), QMDesign::accent(bar.palette()));
     for (const QString& expected : {QStringLiteral("1s"), QStringLiteral("2s")}) {
         world.clock.advance(1.0);
-        view->refresh();   // what the one-second timer does
+        view->refresh();  // what the one-second timer does
         EXPECT_EQ(view->text(), expected);
     }
 
@@ -120,9 +120,9 @@ TEST(StatusBar, ElapsedTimeBeforeDuringAndAfterARequest) {
     EXPECT_EQ(view->palette().color(QPalette::WindowText), QMDesign::secondary(bar.palette()));
     world.clock.advance(30);
     view->refresh();
-    EXPECT_EQ(view->text(), QStringLiteral("2s"));   // the last duration stays
+    EXPECT_EQ(view->text(), QStringLiteral("2s"));  // the last duration stays
 
-    world.activity.begin(world.clock.uptime());   // a new run counts from 0 again
+    world.activity.begin(world.clock.uptime());  // a new run counts from 0 again
     EXPECT_EQ(view->text(), QStringLiteral("0s"));
 }
 
@@ -139,7 +139,7 @@ TEST(AIRequestActivity, OverlappingRequestsMakeOneRun) {
     EXPECT_FALSE(activity.isRunning());
     EXPECT_DOUBLE_EQ(activity.finishedDuration(), 7.5);
     EXPECT_EQ(activity.elapsedSeconds(100), 7);
-    EXPECT_EQ(activity.startedAt(), 10.0);   // never cleared
+    EXPECT_EQ(activity.startedAt(), 10.0);  // never cleared
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ TEST(TemplateDrop, FolderRowDropsReadTheirPayloadStrictly) {
         EXPECT_EQ(dropFolderNames(*w.model), row.folders);
     }
     TemplateScreenWorld w(abc());
-    EXPECT_TRUE(w.view->handleFolderDrop(QStringLiteral("folder|") + kA, tid(3)));   // A onto C
+    EXPECT_TRUE(w.view->handleFolderDrop(QStringLiteral("folder|") + kA, tid(3)));  // A onto C
     EXPECT_EQ(dropFolderNames(*w.model), (QStringList{"B", "A", "C"}));
-    EXPECT_TRUE(w.view->handleFolderDrop(QStringLiteral("folder|") + kA, tid(3)));   // just above: no change
+    EXPECT_TRUE(w.view->handleFolderDrop(QStringLiteral("folder|") + kA, tid(3)));  // just above: no change
     EXPECT_EQ(dropFolderNames(*w.model), (QStringList{"B", "A", "C"}));
 }
 

@@ -45,15 +45,15 @@ TEST(TemplateLibraryView, BadgesCountLiveTemplatesAndShowNoZero) {
     const QString gone = QStringLiteral("00000000-0000-4000-8000-000000000999");
     w.usage().toggle(usageID(101), LibraryUsageStore::CollectionKind::templates);
     w.usage().markUsed(usageID(201), LibraryUsageStore::CollectionKind::templates);
-    w.model->templates().createFolder(QStringLiteral("빈 폴더"));   // the change prunes what is gone
+    w.model->templates().createFolder(QStringLiteral("빈 폴더"));  // the change prunes what is gone
     w.usage().markUsed(gone, LibraryUsageStore::CollectionKind::templates);
     auto* sidebar = w.view->sidebar();
     EXPECT_EQ(sidebar->collectionBadge(Kind::all)->text(), QStringLiteral("3"));
     EXPECT_EQ(sidebar->collectionBadge(Kind::favorites)->text(), QStringLiteral("1"));
-    EXPECT_EQ(sidebar->collectionBadge(Kind::recent)->text(), QStringLiteral("1"));   // the gone id not counted
+    EXPECT_EQ(sidebar->collectionBadge(Kind::recent)->text(), QStringLiteral("1"));  // the gone id not counted
     EXPECT_EQ(sidebar->collectionBadge(Kind::recent)->accessibleName(), QStringLiteral("템플릿 1개"));
     w.usage().toggle(usageID(101), LibraryUsageStore::CollectionKind::templates);
-    EXPECT_FALSE(sidebar->collectionBadge(Kind::favorites)->isVisibleTo(w.view.get()));   // 0: no badge
+    EXPECT_FALSE(sidebar->collectionBadge(Kind::favorites)->isVisibleTo(w.view.get()));  // 0: no badge
     const TemplateFolderRow* row = sidebar->folderRow(w.folderID(0));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->countLabel()->accessibleName(), QStringLiteral("템플릿 1개"));
@@ -232,11 +232,8 @@ TEST(TemplateLibraryView, AFolderSearchLooksThroughEveryFolderInBaseOrder) {
 // its search must still answer as the full test does for texts that cannot.
 TEST(TemplateLibraryView, SearchAnswersAlikeForPlainAndOtherTexts) {
     TemplateScreenWorld w(TemplateFolderList{
-        {tid(1), QStringLiteral("찬양·경배"),
-         {sample(QStringLiteral("Psalm 23"), 11),
-          sample(QString::fromUtf16(u"\u1112\u116A\u11AB\u110B\u1167\u11BC \uC778\uC0AC"), 12),   // decomposed 환영
-          sample(QString::fromUtf16(u"caf\u00E9 \uBAA8\uC784"), 13),
-          sample(QStringLiteral("광고"), 14, QStringLiteral("CAFE 안내 3-1"))}},
+        {tid(1), QStringLiteral("찬양·경배"), {sample(QStringLiteral("Psalm 23"), 11), sample(QString::fromUtf16(u"\u1112\u116A\u11AB\u110B\u1167\u11BC \uC778\uC0AC"), 12),  // decomposed 환영
+                                               sample(QString::fromUtf16(u"caf\u00E9 \uBAA8\uC784"), 13), sample(QStringLiteral("광고"), 14, QStringLiteral("CAFE 안내 3-1"))}},
         {tid(2), QString::fromUtf16(u"Cafe\u0301 \uD3F4\uB354"), {sample(QStringLiteral("각 사람"), 21)}}});
     const struct {
         QString query;
@@ -336,9 +333,7 @@ TEST(TemplateLibraryView, TheUsageBannerOffersTheReset) {
 }
 
 TEST(TemplateLibraryView, CardsNameTheirButtonsAndPasteOnlyWithContent) {
-    TemplateScreenWorld w(TemplateFolderList{{tid(1), QStringLiteral("기도"),
-                                              {sample(QStringLiteral("공백"), 11, QStringLiteral(" ")),
-                                               sample(QStringLiteral("빈 것"), 12, QString())}}});
+    TemplateScreenWorld w(TemplateFolderList{{tid(1), QStringLiteral("기도"), {sample(QStringLiteral("공백"), 11, QStringLiteral(" ")), sample(QStringLiteral("빈 것"), 12, QString())}}});
     w.show();
     TemplateCard* space = w.view->cardList()->cardFor(tid(11));
     TemplateCard* empty = w.view->cardList()->cardFor(tid(12));

@@ -28,8 +28,7 @@ inline QString usageID(int n) { return tid(n).toString(QUuid::WithoutBraces).toL
 
 inline SavedTemplate sample(const QString& name, int n, std::optional<QString> text = QStringLiteral("본문")) {
     const QString body = text.value_or(QString());
-    return {tid(n), name, body.isEmpty() ? QStringLiteral("LibreOffice Writer 서식 / 표 / 이미지 템플릿") : body, body, {},
-            QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc())};
+    return {tid(n), name, body.isEmpty() ? QStringLiteral("LibreOffice Writer 서식 / 표 / 이미지 템플릿") : body, body, {}, QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30), QTimeZone::utc())};
 }
 
 inline TemplateFolderList seedFolders() {

@@ -25,16 +25,18 @@ TEST(TemplateSaveSheet, SaveTakesTheNameAsTypedAfterTheSheetHasClosed) {
     std::vector<std::pair<QString, QUuid>> saves;
     bool visibleWhenSaved = true;
     TemplateSaveSheet* sheet = nullptr;
-    sheet = new TemplateSaveSheet(model, [&](const QString& name, const QUuid& folder) {
-        visibleWhenSaved = sheet->isVisible();
-        saves.emplace_back(name, folder);
-    }, w.view.get());
+    sheet = new TemplateSaveSheet(
+        model, [&](const QString& name, const QUuid& folder) {
+            visibleWhenSaved = sheet->isVisible();
+            saves.emplace_back(name, folder);
+        },
+        w.view.get());
     sheet->show();
     EXPECT_EQ(sheet->width(), 510);
     EXPECT_FALSE(sheet->saveButton()->isEnabled());
     sheet->nameField()->setText(QStringLiteral(" \t"));
     EXPECT_FALSE(sheet->saveButton()->isEnabled());
-    pressKey(sheet->nameField(), Qt::Key_Return);   // the default button is off: nothing
+    pressKey(sheet->nameField(), Qt::Key_Return);  // the default button is off: nothing
     EXPECT_TRUE(saves.empty());
     EXPECT_TRUE(sheet->isVisible());
 
@@ -53,7 +55,8 @@ TEST(TemplateSaveSheet, SaveTakesTheNameAsTypedAfterTheSheetHasClosed) {
 TEST(TemplateSaveSheet, WithoutASelectedFolderSaveStaysOpen) {
     TemplateScreenWorld w;
     int saves = 0;
-    TemplateSaveSheet sheet(*w.model, [&](const QString&, const QUuid&) { ++saves; }, nullptr);
+    TemplateSaveSheet sheet(
+        *w.model, [&](const QString&, const QUuid&) { ++saves; }, nullptr);
     sheet.show();
     sheet.nameField()->setText(QStringLiteral("주보"));
     w.model->setSelectedFolderID(std::nullopt);
@@ -97,7 +100,7 @@ TEST(TemplateImportPreviewSheet, RowsShowTheCountsAndThePolicyLineFollowsTheSett
     EXPECT_EQ(sheet.rowValue(QStringLiteral("가져올 폴더")), QStringLiteral("3개"));
     EXPECT_EQ(sheet.rowValue(QStringLiteral("ID 충돌 · 재발급")), QStringLiteral("2개 · 2개"));
     EXPECT_EQ(sheet.rowValue(QStringLiteral("중복 항목 건너뜀")), QStringLiteral("0개"));
-    EXPECT_EQ(sheet.rowValue(QStringLiteral("저장 후 템플릿")), QStringLiteral("1234개"));   // no grouping
+    EXPECT_EQ(sheet.rowValue(QStringLiteral("저장 후 템플릿")), QStringLiteral("1234개"));  // no grouping
     EXPECT_EQ(sheet.policyLine()->text(),
               QStringLiteral("현재 설정: 중복 이름 자동 변경. 실제 저장은 ‘확정’ 버튼을 누른 뒤에만 진행됩니다."));
     EXPECT_TRUE(sheet.policyLine()->wordWrap());
@@ -205,7 +208,7 @@ TEST(TemplateSheets, EachKeepsOneSizeAtItsWidth) {
     struct Case {
         const char* name;
         QDialog* sheet;
-        int width;   // exact, or at least for an alert
+        int width;  // exact, or at least for an alert
         bool exact;
     };
     for (const Case& c : {Case{"save", &save, 510, true}, Case{"import preview", &importPreview, 500, true},
@@ -232,25 +235,26 @@ TEST(TemplateTextAlert, ReturnNeverConfirmsADeletion) {
         const char* name;
         TemplateTextAlert::Options options;
         bool confirmedByReturn;
-        const char* focused;   // the button that has the focus, or none
+        const char* focused;  // the button that has the focus, or none
     };
     const Case cases[] = {
         {"folder deletion",
          {QStringLiteral("폴더 삭제"), QStringLiteral("폴더 안의 템플릿도 함께 삭제됩니다."), std::nullopt, QString(),
           QStringLiteral("삭제"), true},
-         false, "취소"},
+         false,
+         "취소"},
         {"template deletion",
          {QStringLiteral("템플릿 삭제"), QStringLiteral("이 템플릿을 삭제할까요?"), std::nullopt, QString(),
           QStringLiteral("삭제"), true},
-         false, "취소"},
-        {"new folder", {QStringLiteral("새 폴더"), QString(), QStringLiteral("폴더 이름"), QStringLiteral("주보"),
-                        QStringLiteral("만들기"), false},
-         true, nullptr},
+         false,
+         "취소"},
+        {"new folder", {QStringLiteral("새 폴더"), QString(), QStringLiteral("폴더 이름"), QStringLiteral("주보"), QStringLiteral("만들기"), false}, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<QString> confirmed;
-        TemplateTextAlert alert(c.options, [&](const QString& text) { confirmed.push_back(text); }, nullptr);
+        TemplateTextAlert alert(
+            c.options, [&](const QString& text) { confirmed.push_back(text); }, nullptr);
         alert.setAttribute(Qt::WA_DeleteOnClose, false);
         alert.show();
         QApplication::processEvents();

@@ -23,7 +23,7 @@ public:
     const QString& key() const { return m_key; }
     const QString& original() const { return m_text; }
     QString shownText() const;
-    double pointSize() const;   // the size after its clamp
+    double pointSize() const;  // the size after its clamp
     void setSize(double size);
     // The height of `lines` lines of this font with the stored spacing between them.
     int heightOfLines(int lines) const;
@@ -31,7 +31,7 @@ public:
 
     void openEditor();
 signals:
-    void metricsChanged();   // font, size or spacing
+    void metricsChanged();  // font, size or spacing
 public:
     HeaderBibleInlineEditor* editor() const;
     // What the editor's apply button does: "" for the original, else the draft as it is.

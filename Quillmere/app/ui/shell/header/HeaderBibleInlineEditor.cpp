@@ -156,7 +156,7 @@ void HeaderBibleInlineEditor::styleDraft() {
     all.select(QTextCursor::Document);
     QTextBlockFormat format;
     format.setLineHeight(spacing, QTextBlockFormat::LineDistanceHeight);
-    const QSignalBlocker block(m_draft);   // styling is not an edit
+    const QSignalBlocker block(m_draft);  // styling is not an edit
     all.mergeBlockFormat(format);
 }
 

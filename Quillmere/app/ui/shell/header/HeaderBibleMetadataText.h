@@ -15,13 +15,13 @@ class HeaderBibleMetadataText : public QWidget {
 public:
     HeaderBibleMetadataText(const QString& title, const std::optional<QString>& reference,
                             const std::optional<QString>& translationName, UserDefaults& defaults, QWidget* parent = nullptr);
-    QLabel* referenceLabel() const { return m_reference; }       // null when left out
-    QLabel* translationLabel() const { return m_translation; }   // null when left out
+    QLabel* referenceLabel() const { return m_reference; }      // null when left out
+    QLabel* translationLabel() const { return m_translation; }  // null when left out
     int topSpacing() const;
     void setTitle(const QString& title);
 
 signals:
-    void metricsChanged();   // fonts, sizes or spacing
+    void metricsChanged();  // fonts, sizes or spacing
 
 private:
     void reload();

@@ -89,7 +89,8 @@ void HeaderChurchCalendarTopReadingView::settingsChanged() {
 }
 
 void HeaderChurchCalendarTopReadingView::redraw() {
-    m_view = ScrivelTopReadingCompactView::show(m_view, snapshot(), [this] { refresh(); }, m_model, m_slot, this);
+    m_view = ScrivelTopReadingCompactView::show(
+        m_view, snapshot(), [this] { refresh(); }, m_model, m_slot, this);
 }
 
 void HeaderChurchCalendarTopReadingView::restartMidnightWait() {
@@ -101,7 +102,7 @@ void HeaderChurchCalendarTopReadingView::restartMidnightWait() {
 void HeaderChurchCalendarTopReadingView::waitForMidnight() {
     const int64_t generation = m_schedule.generation;
     m_timer->start(midnightWait(m_calendar.engine(), m_calendar.now()), [this, generation] {
-        if (generation != m_schedule.generation || !m_waiting) return;   // cancelled
+        if (generation != m_schedule.generation || !m_waiting) return;  // cancelled
         m_calendar.refresh(m_calendar.now(), m_model.headerBibleTranslation());
         waitForMidnight();
     });

@@ -41,7 +41,7 @@ protected:
 
 private:
     void redraw();
-    void restartMidnightWait();   // a new generation
+    void restartMidnightWait();  // a new generation
     void waitForMidnight();
     void settingsChanged();
 

@@ -10,14 +10,15 @@ namespace qm {
 struct LiturgicalColorStyle {
     QString text;
     QColor fill;
-    QColor textColor;   // invalid: the palette's primary text colour
+    QColor textColor;  // invalid: the palette's primary text colour
 };
 LiturgicalColorStyle liturgicalColorStyle(CCLiturgicalColor color, const QPalette& palette);
 
 class LiturgicalColorBadge : public QWidget {
     Q_OBJECT
 public:
-    enum class Place { header, list };
+    enum class Place { header,
+                       list };
     LiturgicalColorBadge(CCLiturgicalColor color, Place place, QWidget* parent = nullptr);
     CCLiturgicalColor color() const { return m_color; }
     bool outlined() const { return m_place == Place::header && m_color == CCLiturgicalColor::white; }

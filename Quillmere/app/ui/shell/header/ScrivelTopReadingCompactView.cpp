@@ -43,7 +43,7 @@ QLabel* stateText(const QString& text, QWidget* parent) {
     auto* label = new QMLabel(text, QMDesign::TextStyle::callout, QMLabel::Tone::secondary, parent);
     label->setObjectName(QStringLiteral("scrivel.header.reading.state"));
     label->setWordWrap(true);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);   // two lines at most
+    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);  // two lines at most
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
@@ -65,7 +65,7 @@ ScrivelTopReadingCompactView::ScrivelTopReadingCompactView(VantorTopReadingSnaps
     switch (m_snapshot.kind()) {
     case Case::preparing: {
         auto* spinner = new VantorActivityIndicator(14, this);
-        spinner->setAccessibleName(QString());   // the text beside it speaks for it
+        spinner->setAccessibleName(QString());  // the text beside it speaks for it
         row->addWidget(spinner, 0, Qt::AlignTop);
         row->addWidget(stateText(QStringLiteral("말씀을 준비하고 있습니다…"), this), 1, Qt::AlignTop);
         return;

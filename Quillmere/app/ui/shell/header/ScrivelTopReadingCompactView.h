@@ -25,7 +25,7 @@ public:
     // under way. Answers the view now shown.
     static ScrivelTopReadingCompactView* show(ScrivelTopReadingCompactView* current, VantorTopReadingSnapshot next,
                                               std::function<void()> retry, AppModel& model, QLayout* slot, QWidget* parent);
-    HeaderBibleBodyText* body() const { return m_body; }   // ready only
+    HeaderBibleBodyText* body() const { return m_body; }  // ready only
     // The verse block is 76 points high, or as high as three lines of the verse need with
     // this system's fonts (CJK faces here set lines wider apart than the 76 assumes).
     static constexpr int readyHeight = 76;

@@ -138,7 +138,7 @@ QString ScrivelUpcomingSundayHeader::yearTitle(int year) {
 ScrivelUpcomingSundayHeader::ScrivelUpcomingSundayHeader(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("scrivel.header.upcomingSunday"));
     setFocusPolicy(Qt::TabFocus);
-    QMDesign::pressCalls(this, [this] { showYear(); });   // one button: its texts and colour
+    QMDesign::pressCalls(this, [this] { showYear(); });  // one button: its texts and colour
     setCursor(Qt::PointingHandCursor);
     setMinimumSize(250, 44);
     setMaximumSize(380, 44);

@@ -41,7 +41,7 @@ TEST(HeaderGallery, CalendarBandAtThreeWidths) {
     w.model->setHeaderBibleResolvedContent(HeaderBibleResolvedContent{
         {u(u8"데살로니가전서 5:16-18"), u(u8"항상 기뻐하라\n쉬지 말고 기도하라\n범사에 감사하라")}, BibleTranslation::revisedKoreanClassic});
     w.model->setHeaderBibleLoadingState(HeaderBibleLoadingState::ready());
-    w.model->setSermonLoadingState(SermonLoadingState::loading(QUuid::createUuid()));   // keeps the verse as set
+    w.model->setSermonLoadingState(SermonLoadingState::loading(QUuid::createUuid()));  // keeps the verse as set
     QWidget host;
     host.setAutoFillBackground(true);
     auto* band = new ScrivelCalendarHeaderLayout(w.headerContext(), *w.calendar, new HeaderIdentity, new HeaderNavigation, &host);

@@ -7,7 +7,7 @@
 #include "platform/testing/FakeSystemEvents.h"
 #include <ostream>
 
-#include "TestSupport.h"   // PrintTo for QString
+#include "TestSupport.h"  // PrintTo for QString
 
 namespace qm::test {
 

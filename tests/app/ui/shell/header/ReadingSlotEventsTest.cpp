@@ -15,7 +15,7 @@ struct Slot {
     HeaderWorld& w;
     QWidget host;
     HeaderChurchCalendarTopReadingView* view;
-    int verseRefreshes = 0;   // the model's verse refresh announces `preparing` each time
+    int verseRefreshes = 0;  // the model's verse refresh announces `preparing` each time
 
     explicit Slot(HeaderWorld& world) : w(world) {
         view = new HeaderChurchCalendarTopReadingView(w.headerContext(), *w.calendar, &host);
@@ -32,8 +32,8 @@ TEST(HeaderReadingSlot, RefreshWhileTheSermonDataLoads) {
     Slot slot(w);
     const int64_t before = w.calendar->readingGeneration();
     slot.view->refresh();
-    EXPECT_EQ(w.calendar->readingGeneration(), before + 1);   // the calendar is refreshed
-    EXPECT_EQ(slot.verseRefreshes, 0);                        // the verse is not
+    EXPECT_EQ(w.calendar->readingGeneration(), before + 1);  // the calendar is refreshed
+    EXPECT_EQ(slot.verseRefreshes, 0);                       // the verse is not
     EXPECT_EQ(QM_VALUE(w.calendar->snapshot()).sunday, CCLocalDate(2026, 3, 8));
     // The same state assigned again is no change.
     w.model->setSermonLoadingState(loading);
@@ -90,7 +90,7 @@ TEST(HeaderReadingSlot, MidnightWaits) {
     HeaderWorld w;
     w.clock.current = seoul(2026, 3, 7, 23, 30);
     Slot slot(w);
-    slot.host.show();   // on screen: refreshed, and the wait begins
+    slot.host.show();  // on screen: refreshed, and the wait begins
     ASSERT_EQ(w.timer->waits.size(), 1u);
     EXPECT_EQ(w.timer->waits.back(), 1800000ms);
     EXPECT_EQ(QM_VALUE(w.calendar->snapshot()).sunday, CCLocalDate(2026, 3, 8));
@@ -101,7 +101,7 @@ TEST(HeaderReadingSlot, MidnightWaits) {
     w.timer->pending();
     EXPECT_EQ(w.calendar->readingGeneration(), generation + 1);
     EXPECT_EQ(QM_VALUE(w.calendar->snapshot()).today, CCLocalDate(2026, 3, 8));
-    EXPECT_EQ(slot.verseRefreshes, verses);   // only the calendar
+    EXPECT_EQ(slot.verseRefreshes, verses);  // only the calendar
     ASSERT_EQ(w.timer->waits.size(), 2u);
     EXPECT_EQ(w.timer->waits.back(), 86399980ms);
     // Off screen the wait is cancelled.

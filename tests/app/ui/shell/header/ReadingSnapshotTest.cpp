@@ -60,14 +60,12 @@ namespace {
 using Result = ScrivelChurchCalendarViewModel::ReadingLookupResult;
 
 Result available(ChurchCalendarBiblePreviewResult preview) {
-    const ChurchCalendarBibleLookupResult full{u(u8"성서일과"), BibleTranslation::revisedKoreanClassic, u(u8"개역한글"),
-                                               u(u8"[성서일과] …"), ChurchCalendarBiblePresentation::full, {}, true};
+    const ChurchCalendarBibleLookupResult full{u(u8"성서일과"), BibleTranslation::revisedKoreanClassic, u(u8"개역한글"), u(u8"[성서일과] …"), ChurchCalendarBiblePresentation::full, {}, true};
     return Result::available({std::move(preview), full});
 }
 
 ChurchCalendarBiblePreviewResult previewOf(const QString& reference, const QString& text) {
-    return ChurchCalendarBiblePreviewResult::available({reference, BibleTranslation::revisedKoreanClassic, u(u8"개역한글"), text,
-                                                        ChurchCalendarBiblePresentation::preview, {}, true});
+    return ChurchCalendarBiblePreviewResult::available({reference, BibleTranslation::revisedKoreanClassic, u(u8"개역한글"), text, ChurchCalendarBiblePresentation::preview, {}, true});
 }
 
 }  // namespace
@@ -76,9 +74,9 @@ TEST(HeaderReadingSnapshot, Lectionary) {
     HeaderWorld w;
     w.startWith([](auto& p) { p.bibleMode = ChurchCalendarBibleMode::lectionary; });
     EXPECT_TRUE(Factory::usesLectionary(*w.calendar));
-    EXPECT_EQ(describe(Factory::lectionaryReading(*w.calendar, 15)), "preparing");   // no snapshot yet
+    EXPECT_EQ(describe(Factory::lectionaryReading(*w.calendar, 15)), "preparing");  // no snapshot yet
 
-    w.calendar->refresh(seoul(2026, 3, 4), BibleTranslation::revisedKoreanClassic);   // Sunday 2026-03-08
+    w.calendar->refresh(seoul(2026, 3, 4), BibleTranslation::revisedKoreanClassic);  // Sunday 2026-03-08
     struct Row {
         const char* name;
         std::optional<Result> detailed;

@@ -26,7 +26,7 @@ TEST(UpcomingSunday, ColourBadges) {
         CCLiturgicalColor color;
         const char* text;
         QColor fill;
-        QColor textColor;   // invalid: the primary text colour
+        QColor textColor;  // invalid: the primary text colour
         bool outlinedInHeader;
     };
     const std::vector<Row> rows{
@@ -107,7 +107,7 @@ TEST(UpcomingSunday, FollowsTheCalendar) {
 
 TEST(UpcomingSunday, YearListHighlightsAndCentresTheComingSunday) {
     HeaderWorld w;
-    w.clock.current = seoul(2026, 8, 5);   // the slot refreshes at this moment when shown
+    w.clock.current = seoul(2026, 8, 5);  // the slot refreshes at this moment when shown
     Band b(w);
     b.host.resize(1200, 200);
     b.host.show();
@@ -150,7 +150,7 @@ TEST(UpcomingSunday, NoRowForASundayOutsideTheList) {
     header.showYear();
     auto* row = header.yearPopover()->findChild<QWidget*>(QStringLiteral("scrivel.header.sunday.2026-12-27"));
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->accessibleName(), u(u8"2026.12.27, 주일, 흰색"));   // an empty season reads "주일"
+    EXPECT_EQ(row->accessibleName(), u(u8"2026.12.27, 주일, 흰색"));  // an empty season reads "주일"
     EXPECT_EQ(header.yearPopover()->findChild<QScrollArea*>()->verticalScrollBar()->value(), 0);
     header.yearPopover()->close();
 }
