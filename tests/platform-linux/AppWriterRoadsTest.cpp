@@ -13,6 +13,7 @@
 #include "WriterUnderTest.h"
 #include "platform/linux/X11RunningApps.h"
 #include "platform/linux/XTestKeyboard.h"
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -413,7 +414,14 @@ TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
         "현재 LibreOffice Writer 문서가 읽기 전용으로 열려 있어 입력하지 않았습니다. 편집할 수 있게 연 뒤 다시 실행해 주세요.");
     // The road brings Writer forward; once refused, our window comes back over it, so that
     // the reason in the status line is seen.
+    // Writer may be in front only briefly: watched often, not only between status reads.
     bool writerCameForward = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        writerCameForward = writerCameForward || roads.desktop.frontmostPid() == writer.pid();
+    });
+    watch.start();
     ASSERT_TRUE(app.press(passage.button(0)));
     const QString status = app.waitForStatus(
                                   [&](const QString& s) {
@@ -422,6 +430,7 @@ TEST(AppInWriter, AReadOnlyDocumentIsRefusedWithItsReason) {
                                   },
                                   90s)
                                .value_or(QStringLiteral("<no status line>"));
+    watch.stop();
     EXPECT_TRUE(status.contains(refused)) << status.toStdString();
     ASSERT_TRUE(writerCameForward) << "the road never brought Writer to the front";
     EXPECT_TRUE(pumpUntil([&] { return roads.desktop.frontmostPid() == app.pid(); }, 20s))
