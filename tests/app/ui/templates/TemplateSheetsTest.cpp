@@ -287,6 +287,10 @@ TEST(TemplateImportPreviewSheet, WithNothingPendingTheSheetShrinksToItsNotice) {
             // Nine rows, the heading and the buttons: far taller than the notice.
             EXPECT_GT(previewHeight, 400);
             w.model->templates().clearPendingTemplateImport();
+            // On a real X server the smaller size arrives once the window manager has
+            // configured the window, later still on a loaded machine.
+            ASSERT_TRUE(test::waitUntil([&] { return sheet.height() < previewHeight; }, 20000))
+                << "the sheet kept its height " << sheet.height();
             QApplication::processEvents();
         }
         ASSERT_FALSE(sheet.showsPreview());
