@@ -25,7 +25,7 @@ if [ -z "${QM_IN_DESKTOP:-}" ]; then
       rm -f "$QM_DESKTOP_MARKER"
       exit "$status"
     fi
-    echo "with-desktop: the X server did not start (attempt $attempt)" >&2
+    echo "with-desktop: the desktop did not start (attempt $attempt)" >&2
     sleep $((attempt * 2))
   done
   exit 1
@@ -39,12 +39,13 @@ log=/dev/null
 [ -n "${QM_DESKTOP_VERBOSE:-}" ] && log=/dev/stderr
 children=()
 
-openbox_config=""
+openbox_config="" openbox_log=/dev/null
 cleanup() {
   local pid
   for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${children[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -z "$openbox_config" ] || rm -f "$openbox_config"
+  case "$openbox_log" in /dev/*) ;; *) rm -f "$openbox_log" ;; esac
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -95,10 +96,17 @@ if command -v openbox >/dev/null 2>&1; then
     sed -e "/<margins>/,/<\/margins>/s|<bottom>[0-9]*</bottom>|<bottom>$panel</bottom>|" /etc/xdg/openbox/rc.xml >"$openbox_config"
     openbox_args+=(--config-file "$openbox_config")
   fi
-  openbox "${openbox_args[@]}" >"$log" 2>&1 &
+  openbox_log="$log"
+  if [ "$log" = /dev/null ]; then openbox_log="$(mktemp "${TMPDIR:-/tmp}/qm-openbox-log.XXXXXX")"; fi
+  openbox "${openbox_args[@]}" >"$openbox_log" 2>&1 &
   children+=($!)
-  wait_for 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-    || fail "openbox did not take over the screen"
+  if ! wait_for 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+    # Seen when a parallel run's desktop comes or goes on the same display: no marker, so the
+    # outer part starts a new desktop.
+    [ -z "${QM_DESKTOP_MARKER:-}" ] || rm -f "$QM_DESKTOP_MARKER"
+    [ "$openbox_log" = /dev/stderr ] || tail -n 5 "$openbox_log" >&2
+    fail "openbox did not take over the screen on $DISPLAY"
+  fi
 else
   echo "with-desktop: openbox not installed; window activation tests will be skipped" >&2
 fi
