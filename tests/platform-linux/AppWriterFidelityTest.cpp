@@ -46,10 +46,19 @@ protected:
         ASSERT_FALSE(writerError) << writerError->toStdString();
         const auto detached = writer.notBelowAParentlessFrame();
         ASSERT_FALSE(detached) << "not the state a desktop start leaves: " << detached->toStdString();
+        // Writer saves a table's computed widths once it has laid the table out, which it does
+        // for the pages it has shown: every page is shown before the first save, so that the
+        // caret's travels later do not change the file by themselves.
+        ASSERT_TRUE(writer.activate());
+        ASSERT_TRUE(writer.key(XK_End, true));
         QString why;
         const auto saved = writer.saveSettled(file, &why);
         ASSERT_TRUE(saved) << why.toStdString();
         original = *saved;
+        if (QLatin1String(GetParam()) == QLatin1String("odt")) {
+            ASSERT_TRUE(original.parts().at(QStringLiteral("content.xml")).contains(QStringLiteral("style:column-width=")))
+                << "the table is not laid out in the first save";
+        }
         ASSERT_TRUE(original.text().contains(kSumLine));
 
         QGuiApplication::clipboard()->setText(kUsersClipboard);
