@@ -233,5 +233,47 @@ TEST_P(WriterFidelity, ATemplatePastedFromItsCardChangesNothingElse) {
     });
 }
 
+#ifdef QM_GENERATED_PACK
+// The data pack (tools/vantor_pack_gen.py small) opened while we run, a sentence of sermon 1
+// found in its collection by its words and quoted on the empty line: the sentence and its
+// citation arrive above the empty line, which stays, and every other character keeps its look.
+// Like every material, one undo step.
+TEST_P(WriterFidelity, ACorwellQuotationOnAnEmptyLineChangesNothingElse) {
+    ASSERT_TRUE(app.openWithRunningApp(QStringLiteral(QM_GENERATED_PACK)));
+    const QString installed = QString::fromUtf8("반토르 팩을 가져왔습니다. 교회력과 교리 자료는 앱을 다시 열면 사용할 수 있습니다.");
+    ASSERT_EQ(app.waitForStatus([&](const QString& s) { return s == installed; }, 90s).value_or(QString()).toStdString(),
+              installed.toStdString());
+    bringUsForward();
+    if (HasFatalFailure()) return;
+    openSermonScreen(app);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.press(QString::fromUtf8("코웰 설교"))) << app.dump();
+    ASSERT_TRUE(app.setText(QString::fromUtf8("코웰 설교 검색어"), QString::fromUtf8("코웰 설교 1편 3쪽")));
+    // The search finds the words in many sermons; the page's own sentence comes first.
+    const QString found =
+        statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("내용 검색"))) << app.dump(); }, QString());
+    ASSERT_TRUE(found.startsWith(QString::fromUtf8("코웰 설교 본문에서 ")) &&
+                found.endsWith(QString::fromUtf8("개의 결과를 찾았습니다.")))
+        << found.toStdString();
+
+    caretTo(kEmptyLineBefore, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(writer.key(XK_Down, true));
+    ASSERT_TRUE(pumpUntil([&] { return writer.focusedParagraph() == QString(); }, 10s)) << "not on the empty line";
+    bringUsForward();
+    if (HasFatalFailure()) return;
+    const QString sent =
+        QString::fromUtf8("선택한 코웰 설교 인용을 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
+    EXPECT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("LibreOffice Writer에 인용"), 60s)) << app.dump(); },
+                          sent)
+                  .toStdString(),
+              sent.toStdString());
+    EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+    const QStringList quoted{QString::fromUtf8("코웰 설교 1편 3쪽 본문 자리입니다."),
+                             QString::fromUtf8("[코웰설교 1번 <코웰 설교 1편 제목 자리(요 3:16)>]")};
+    checkRoad(QStringLiteral("corwell"), kEmptyLineBefore + u'\n' + quoted.join(u'\n') + QStringLiteral("\n\n"), 1);
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Sermon, WriterFidelity, ::testing::Values("odt", "docx"),
                          [](const auto& info) { return std::string(info.param); });
