@@ -203,7 +203,8 @@ TEST_P(WriterFidelity, ATemplatePastedFromItsCardChangesNothingElse) {
     ASSERT_TRUE(app.press(QString::fromUtf8("선택 영역 저장"), 60s)) << app.dump();
     ASSERT_TRUE(app.setText(QString::fromUtf8("템플릿 이름"), QString::fromUtf8("축도")));
     const QString saved = QString::fromUtf8("✅ 축도에 선택 영역과 서식을 저장했습니다.");
-    EXPECT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("저장"))); }, saved).toStdString(),
+    // Without the template there is no card to press.
+    ASSERT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("저장"))); }, saved).toStdString(),
               saved.toStdString());
     EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
 
