@@ -29,6 +29,8 @@ const QString kSumLine = QString::fromUtf8("합계 1234567원 그리고  두  �
 const QStringList kThreeLines{QString::fromUtf8("첫째  문단에는  두 칸 공백이 있습니다."),
                               QString::fromUtf8("둘째  문단도  마찬가지입니다."),
                               QString::fromUtf8("셋째  문단  역시  그렇습니다.")};
+// A whole line with a bold red run and an underlined blue word, found nowhere else.
+const QString kBlessing = QString::fromUtf8("주님의 은혜가 우리 가운데 늘 함께하십니다.");
 const QString kReviewedSent = QString::fromUtf8(
     "현재 선택한 원문에 수정 결과를 보냈습니다. LibreOffice Writer에서 결과를 확인해 주세요. "
     "되돌리기는 LibreOffice Writer의 실행 취소를 사용하세요.");
@@ -89,8 +91,9 @@ protected:
 
     // After the road: what Writer saves holds `written` and keeps the look of every character
     // the road did not write. Then Writer's undo, `undos` times, and the saved file is the
-    // document it was.
-    void checkRoad(const QString& name, const QString& written, int undos) {
+    // document it was. `checkWritten` looks further at what the road wrote in the saved file.
+    void checkRoad(const QString& name, const QString& written, int undos,
+                   const std::function<void(const SavedDocument&)>& checkWritten = {}) {
         SCOPED_TRACE(name.toStdString());
         QString why;
         const auto after = writer.save(file, &why);
@@ -98,6 +101,7 @@ protected:
         EXPECT_TRUE(after->text().contains(written)) << "the road's text is not in the saved file";
         const QStringList looks = changedLooks(original, *after);
         EXPECT_TRUE(looks.isEmpty()) << looks.join(u'\n').toStdString();
+        if (checkWritten) checkWritten(*after);
         screenshot(QStringLiteral("fidelity-%1-%2").arg(QLatin1String(GetParam()), name));
 
         ASSERT_TRUE(writer.activate());
@@ -189,6 +193,97 @@ TEST_P(WriterFidelity, LocalToolsOverThreeAndAllParagraphsChangeOnlyWhatTheyChan
         checkRoad(QStringLiteral("whole-document"), QString::fromUtf8("합계 1234567원 그리고 두 칸 공백."), 2);
     }
 }
+
+// A line of the sermon saved as a template from Writer's selection, pasted from its card on
+// the empty line: it arrives looking as it does in the sermon, and every other character keeps
+// its look. The template is a copy of part of a paragraph: it goes in closed by a paragraph
+// mark of its own, and the empty remainder under it is joined back, so two undo steps (the join
+// and the paste); one leaves the pasted line over the empty one.
+TEST_P(WriterFidelity, ATemplatePastedFromItsCardChangesNothingElse) {
+    const qsizetype source = original.text().indexOf(u'\n' + kBlessing + u'\n') + 1;
+    ASSERT_GT(source, 0);
+    ASSERT_TRUE(original.looks()[size_t(source)].westernBold && original.looks()[size_t(source)].asianBold)
+        << "the line's first run is not bold: " << original.looks()[size_t(source)].describe().toStdString();
+    caretTo(kBlessing, true);
+    if (HasFatalFailure()) return;
+    bringUsForward();
+    if (HasFatalFailure()) return;
+    // The window opens on the template screen with its first folder chosen.
+    ASSERT_TRUE(app.press(QString::fromUtf8("선택 영역 저장"), 60s)) << app.dump();
+    ASSERT_TRUE(app.setText(QString::fromUtf8("템플릿 이름"), QString::fromUtf8("축도")));
+    const QString saved = QString::fromUtf8("✅ 축도에 선택 영역과 서식을 저장했습니다.");
+    // Without the template there is no card to press.
+    ASSERT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("저장"))); }, saved).toStdString(),
+              saved.toStdString());
+    EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+
+    caretTo(kEmptyLineBefore, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(writer.key(XK_Down, true));
+    ASSERT_TRUE(pumpUntil([&] { return writer.focusedParagraph() == QString(); }, 10s)) << "not on the empty line";
+    bringUsForward();
+    if (HasFatalFailure()) return;
+    const QString pasted = QString::fromUtf8("축도 · 문서에서 삽입 결과를 확인해 주세요.");
+    EXPECT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("축도, LibreOffice Writer에 템플릿 붙이기"))) << app.dump(); },
+                          pasted)
+                  .toStdString(),
+              pasted.toStdString());
+    EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+    // The line stands further down as well: the line above it says it is the pasted one.
+    const QString written = kEmptyLineBefore + u'\n' + kBlessing + u'\n';
+    checkRoad(QStringLiteral("template"), written, 2, [&](const SavedDocument& after) {
+        const qsizetype at = after.text().indexOf(written) + kEmptyLineBefore.size() + 1;
+        ASSERT_GT(at, kEmptyLineBefore.size());
+        for (qsizetype i = 0; i < kBlessing.size(); ++i) {
+            const CharacterLook& was = original.looks()[size_t(source + i)];
+            const CharacterLook& now = after.looks()[size_t(at + i)];
+            EXPECT_TRUE(now == was) << "'" << QString(kBlessing[i]).toStdString() << "' (" << i << "): " << was.describe().toStdString()
+                                    << " → " << now.describe().toStdString();
+        }
+    });
+}
+
+#ifdef QM_GENERATED_PACK
+// The data pack (tools/vantor_pack_gen.py small) opened while we run, a sentence of sermon 1
+// found in its collection by its words and quoted on the empty line: the sentence and its
+// citation arrive above the empty line, which stays, and every other character keeps its look.
+// Like every material, one undo step.
+TEST_P(WriterFidelity, ACorwellQuotationOnAnEmptyLineChangesNothingElse) {
+    ASSERT_TRUE(app.openWithRunningApp(QStringLiteral(QM_GENERATED_PACK)));
+    const QString installed = QString::fromUtf8("반토르 팩을 가져왔습니다. 교회력과 교리 자료는 앱을 다시 열면 사용할 수 있습니다.");
+    ASSERT_EQ(app.waitForStatus([&](const QString& s) { return s == installed; }, 90s).value_or(QString()).toStdString(),
+              installed.toStdString());
+    bringUsForward();
+    if (HasFatalFailure()) return;
+    openSermonScreen(app);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.press(QString::fromUtf8("코웰 설교"))) << app.dump();
+    ASSERT_TRUE(app.setText(QString::fromUtf8("코웰 설교 검색어"), QString::fromUtf8("코웰 설교 1편 3쪽")));
+    // The search finds the words in many sermons; the page's own sentence comes first.
+    const QString found =
+        statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("내용 검색"))) << app.dump(); }, QString());
+    ASSERT_TRUE(found.startsWith(QString::fromUtf8("코웰 설교 본문에서 ")) &&
+                found.endsWith(QString::fromUtf8("개의 결과를 찾았습니다.")))
+        << found.toStdString();
+
+    caretTo(kEmptyLineBefore, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(writer.key(XK_Down, true));
+    ASSERT_TRUE(pumpUntil([&] { return writer.focusedParagraph() == QString(); }, 10s)) << "not on the empty line";
+    bringUsForward();
+    if (HasFatalFailure()) return;
+    const QString sent =
+        QString::fromUtf8("선택한 코웰 설교 인용을 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
+    EXPECT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("LibreOffice Writer에 인용"), 60s)) << app.dump(); },
+                          sent)
+                  .toStdString(),
+              sent.toStdString());
+    EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
+    const QStringList quoted{QString::fromUtf8("코웰 설교 1편 3쪽 본문 자리입니다."),
+                             QString::fromUtf8("[코웰설교 1번 <코웰 설교 1편 제목 자리(요 3:16)>]")};
+    checkRoad(QStringLiteral("corwell"), kEmptyLineBefore + u'\n' + quoted.join(u'\n') + QStringLiteral("\n\n"), 1);
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Sermon, WriterFidelity, ::testing::Values("odt", "docx"),
                          [](const auto& info) { return std::string(info.param); });
