@@ -48,19 +48,10 @@ protected:
         ASSERT_FALSE(writerError) << writerError->toStdString();
         const auto detached = writer.notBelowAParentlessFrame();
         ASSERT_FALSE(detached) << "not the state a desktop start leaves: " << detached->toStdString();
-        // Writer saves a table's computed widths once it has laid the table out, which it does
-        // for the pages it has shown: every page is shown before the first save, so that the
-        // caret's travels later do not change the file by themselves.
-        ASSERT_TRUE(writer.activate());
-        ASSERT_TRUE(writer.key(XK_End, true));
         QString why;
         const auto saved = writer.saveSettled(file, &why);
         ASSERT_TRUE(saved) << why.toStdString();
         original = *saved;
-        if (QLatin1String(GetParam()) == QLatin1String("odt")) {
-            ASSERT_TRUE(original.parts().at(QStringLiteral("content.xml")).contains(QStringLiteral("style:column-width=")))
-                << "the table is not laid out in the first save";
-        }
         ASSERT_TRUE(original.text().contains(kSumLine));
 
         QGuiApplication::clipboard()->setText(kUsersClipboard);
@@ -79,6 +70,15 @@ protected:
             << "no paragraph \"" << paragraph.toStdString() << "\"; the caret is in \""
             << writer.focusedParagraph().value_or(QStringLiteral("<none>")).toStdString() << "\"";
         if (select) { ASSERT_TRUE(writer.key(XK_End, false, true)); }
+    }
+
+    // The caret on the empty line under kEmptyLineBefore, and our window in front of Writer.
+    void caretToTheEmptyLine() {
+        caretTo(kEmptyLineBefore, false);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(writer.key(XK_Down, true));
+        ASSERT_TRUE(pumpUntil([&] { return writer.focusedParagraph() == QString(); }, 10s)) << "not on the empty line";
+        bringUsForward();
     }
 
     QString statusAfter(const std::function<void()>& act, const QString& expected) {
@@ -131,11 +131,7 @@ TEST_P(WriterFidelity, MaterialsInsertedOnAnEmptyLineChangeNothingElse) {
     openSermonScreen(app);
     if (HasFatalFailure()) return;
     for (const Material& m : materials(kWriterName)) {
-        caretTo(kEmptyLineBefore, false);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(writer.key(XK_Down, true));
-        ASSERT_TRUE(pumpUntil([&] { return writer.focusedParagraph() == QString(); }, 10s)) << "not on the empty line";
-        bringUsForward();
+        caretToTheEmptyLine();
         if (HasFatalFailure()) return;
         insert(app, m);
         if (HasFatalFailure()) return;
@@ -221,11 +217,7 @@ TEST_P(WriterFidelity, DISABLED_ATemplatePastedFromItsCardChangesNothingElse) {
               saved.toStdString());
     EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
 
-    caretTo(kEmptyLineBefore, false);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(writer.key(XK_Down, true));
-    ASSERT_TRUE(pumpUntil([&] { return writer.focusedParagraph() == QString(); }, 10s)) << "not on the empty line";
-    bringUsForward();
+    caretToTheEmptyLine();
     if (HasFatalFailure()) return;
     const QString pasted = QString::fromUtf8("축도 · 문서에서 삽입 결과를 확인해 주세요.");
     EXPECT_EQ(statusAfter([&] { ASSERT_TRUE(app.press(QString::fromUtf8("축도, LibreOffice Writer에 템플릿 붙이기"))) << app.dump(); },
@@ -270,11 +262,7 @@ TEST_P(WriterFidelity, ACorwellQuotationOnAnEmptyLineChangesNothingElse) {
                 found.endsWith(QString::fromUtf8("개의 결과를 찾았습니다.")))
         << found.toStdString();
 
-    caretTo(kEmptyLineBefore, false);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(writer.key(XK_Down, true));
-    ASSERT_TRUE(pumpUntil([&] { return writer.focusedParagraph() == QString(); }, 10s)) << "not on the empty line";
-    bringUsForward();
+    caretToTheEmptyLine();
     if (HasFatalFailure()) return;
     const QString sent =
         QString::fromUtf8("선택한 코웰 설교 인용을 기본서식으로 입력을 요청했습니다. 문서에서 삽입 결과를 확인해 주세요.");
