@@ -46,6 +46,17 @@ inline void report(benchmark::State& state, const Samples& ours, const Samples& 
     state.counters["x_" + peerName + "_med"] = peer.median() > 0 ? ours.median() / peer.median() : 0;
 }
 
+// Runs both sides once, ours first in even rounds and the other first in odd ones.
+template <class Ours, class Other> void inRoundOrder(int round, Ours&& ours, Other&& other) {
+    if (round % 2) {
+        other();
+        ours();
+    } else {
+        ours();
+        other();
+    }
+}
+
 // Runs `rounds` pairs, swapping which side goes first every round.
 template <class Ours, class Peer>
 void sideBySide(benchmark::State& state, int rounds, const std::string& peerName, Ours&& ours, Peer&& peer) {

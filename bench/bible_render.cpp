@@ -196,13 +196,7 @@ void BM_ParseReferences_BesideNpmParser(benchmark::State& state) {
         for (int r = 0; r < 15; ++r) {
             const auto runOurs = [&] { ours.add(qm::bench::timeMs(parseAll)); };
             const auto runPeer = [&] { npm.add(peer.run(kPasses)); };
-            if (r % 2) {
-                runPeer();
-                runOurs();
-            } else {
-                runOurs();
-                runPeer();
-            }
+            qm::bench::inRoundOrder(r, runOurs, runPeer);
         }
     }
     qm::bench::report(state, ours, npm, "npm_bcv_parser");

@@ -91,13 +91,7 @@ void BM_InstallPack(benchmark::State& state) {
             const auto runPeer = [&] {
                 peer.add(qm::bench::timeMs([&] { run({QStringLiteral("cp"), QStringLiteral("-r"), kPack, copy}); }));
             };
-            if (r % 2) {
-                runPeer();
-                runOurs();
-            } else {
-                runOurs();
-                runPeer();
-            }
+            qm::bench::inRoundOrder(r, runOurs, runPeer);
             qm::files::removeRecursively(root);  // untimed
             qm::files::removeRecursively(copy);
         }

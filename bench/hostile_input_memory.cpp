@@ -61,13 +61,7 @@ void measure(benchmark::State& state, const char* probe, const std::function<voi
         for (int r = 0; r < 3; ++r) {
             const auto runOurs = [&] { ours = std::max(ours, peakRssOf({self(), QString::fromLatin1(probe), file})); };
             const auto runFloor = [&] { floor = std::max(floor, peakRssOf({self(), QStringLiteral("--probe=bytes"), file})); };
-            if (r % 2) {
-                runFloor();
-                runOurs();
-            } else {
-                runOurs();
-                runFloor();
-            }
+            qm::bench::inRoundOrder(r, runOurs, runFloor);
         }
     }
     state.counters["input_MB"] = double(QFileInfo(file).size()) / 1e6;

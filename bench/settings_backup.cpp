@@ -101,13 +101,7 @@ void BM_Apply2000KeyRestore(benchmark::State& state) {
                     if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size() || !f.commit()) std::abort();
                 }));
             };
-            if (r % 2) {
-                runFloor();
-                runOurs();
-            } else {
-                runOurs();
-                runFloor();
-            }
+            qm::bench::inRoundOrder(r, runOurs, runFloor);
         }
     }
     qm::bench::report(state, ours, floor, "save_file");

@@ -122,13 +122,7 @@ void importBeside(benchmark::State& state, const std::string& floorName, void (*
             QTemporaryDir a, b;
             const auto runOurs = [&] { ours.add(timeMs([&] { importInto(a.path()); })); };
             const auto runFloor = [&] { theirs.add(timeMs([&] { floor(b.path()); })); };
-            if (r % 2) {
-                runFloor();
-                runOurs();
-            } else {
-                runOurs();
-                runFloor();
-            }
+            qm::bench::inRoundOrder(r, runOurs, runFloor);
         }  // the folders go here, untimed
     }
     qm::bench::report(state, ours, theirs, floorName);
@@ -202,13 +196,7 @@ void BM_Durability_FsyncEach_BesideSyncfs(benchmark::State& state) {
                     ::close(fd);
                 }));
             };
-            if (r % 2) {
-                runPeer();
-                runOurs();
-            } else {
-                runOurs();
-                runPeer();
-            }
+            qm::bench::inRoundOrder(r, runOurs, runPeer);
         }
     }
     qm::bench::report(state, ours, peer, "syncfs");
