@@ -62,15 +62,9 @@ template <class Ours, class Peer>
 void sideBySide(benchmark::State& state, int rounds, const std::string& peerName, Ours&& ours, Peer&& peer) {
     Samples a, b;
     for (auto _ : state) {
-        for (int r = 0; r < rounds; ++r) {
-            if (r % 2) {
-                b.add(timeMs(peer));
-                a.add(timeMs(ours));
-            } else {
-                a.add(timeMs(ours));
-                b.add(timeMs(peer));
-            }
-        }
+        for (int r = 0; r < rounds; ++r)
+            inRoundOrder(
+                r, [&] { a.add(timeMs(ours)); }, [&] { b.add(timeMs(peer)); });
     }
     report(state, a, b, peerName);
 }
