@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages Quillmere needs. "run" (the default): what building and
 # running the application needs: LibreOffice Writer (the host) and the private headless desktop
 # of scripts/with-desktop.sh included. "test": that, plus GoogleTest, Google Benchmark and clang-format.
-# "fuzz": clang and its fuzzer runtime, for the libFuzzer tree of scripts/fuzz.sh.
+# "fuzz": clang and its fuzzer runtime, for the libFuzzer tree of scripts/fuzz.sh and the
+# sanitizer tree of scripts/sanitize.sh.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

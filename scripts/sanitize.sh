@@ -6,9 +6,10 @@
 # A test program runs whole in one process (starting one per test case costs far more under
 # the sanitizers); a replay runs as its ctest entry; as many run at once as there are cores,
 # each with its output in build-sanitize/logs/.
-# The tree compiles without optimisation (QM_OPTIMIZATION, default -O0: under the sanitizers
-# GCC takes half the time it takes at -O1) and leaves out UBSan's vptr, alignment and null
-# checks (QM_SANITIZE_EXCLUDE, default vptr,alignment,null), which cost more to compile than
+# The tree is compiled by clang (installed with the fuzzing set when missing), which builds it
+# in half the time GCC takes under the sanitizers, without optimisation (QM_OPTIMIZATION,
+# default -O0, the quickest to compile), and leaves out UBSan's vptr, alignment and null checks
+# (QM_SANITIZE_EXCLUDE, default vptr,alignment,null), which cost more to compile than
 # AddressSanitizer itself; AddressSanitizer still reports a null access, with its stack.
 # QM_JOBS limits parallel compiles; QM_LINKER is taken as scripts/build.sh takes it.
 # QM_SANITIZE_BUILD_ONLY=1 compiles the programs and runs nothing.
@@ -18,10 +19,17 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 tree=build-sanitize
 
+scripts/install-deps.sh test
+scripts/install-deps.sh fuzz
+# A tree an earlier version configured with GCC is configured anew.
+if [ -f "$tree/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$tree/CMakeCache.txt"; then
+  echo "sanitize: $tree was configured with another compiler; configuring it anew with clang"
+  rm -rf "$tree"
+fi
 if [ ! -f "$tree/build.ninja" ]; then
   linker=()
   if [ -n "${QM_LINKER+set}" ]; then linker=(-DQM_LINKER="$QM_LINKER"); fi
-  cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_DEBUG_INFO=OFF \
+  CC=clang CXX=clang++ cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_DEBUG_INFO=OFF \
     -DQM_OPTIMIZATION="${QM_OPTIMIZATION:--O0}" "${linker[@]}" -DQM_BUILD_BENCH=OFF \
     -DQM_SANITIZE=address,undefined -DQM_SANITIZE_EXCLUDE="${QM_SANITIZE_EXCLUDE-vptr,alignment,null}" \
     >/dev/null

@@ -249,8 +249,9 @@ TEST(AIProposalFormatter, ProtectionTable) {
         for (auto [tool, mode] : {std::pair{AIToolKind::polish, AIProposalMode::whole},
                                   std::pair{AIToolKind::titles, AIProposalMode::inline_},
                                   std::pair{AIToolKind::translate, AIProposalMode::whole}}) {
-            auto e = failureOf<FE>(
-                [&] { AIProposalFormatter::make(tool, mode, r.original, r.items, QStringLiteral("답"), {}); });
+            auto e = failureOf<FE>([&, tool = tool, mode = mode] {
+                AIProposalFormatter::make(tool, mode, r.original, r.items, QStringLiteral("답"), {});
+            });
             ASSERT_TRUE(e.has_value()) << r.name;
             EXPECT_EQ(e->description(), QStringLiteral("여러 클립보드 항목이나 표·첨부 개체가 포함된 선택 영역은 구조를 "
                                                        "안전하게 유지할 수 없어 이 AI 방식의 적용을 중단했습니다."));
