@@ -29,11 +29,17 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 # A style file the formatter cannot read would list every file: say so instead.
 "$formatter" --style=file --dump-config "${files[0]}" >/dev/null
-# Each file's name when it would change; the checks run in parallel, the list comes out sorted.
+# Each file's name when it would change, from the formatter's reports ("<file>:<line>:<column>:
+# error: code should be clang-formatted"). Many files go to one formatter process: starting one
+# per file took twenty times as long. A batch that fails without such a report (a file it could
+# not read) is shown whole and fails the check.
 differing="$(printf '%s\0' "${files[@]}" |
-  xargs -0 -n 16 -P "${QM_JOBS:-$(nproc)}" sh -c '
-    for f; do "$0" --style=file --dry-run -Werror "$f" >/dev/null 2>&1 || printf "%s\n" "$f"; done
-  ' "$formatter" | sort)"
+  xargs -0 -n 64 -P "${QM_JOBS:-$(nproc)}" sh -c '
+    if report="$("$0" --style=file --dry-run -Werror "$@" 2>&1 >/dev/null)"; then exit 0; fi
+    names="$(printf "%s\n" "$report" | sed -n "s/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p")"
+    if [ -z "$names" ]; then printf "%s\n" "$report" >&2; exit 255; fi
+    printf "%s\n" "$names"
+  ' "$formatter" | sort -u)"
 if [ -n "$differing" ]; then
   count="$(printf '%s\n' "$differing" | wc -l)"
   echo "$count of ${#files[@]} C++ files differ from .clang-format:"
