@@ -4,6 +4,8 @@
 // it was.
 // Everything around us that the AT-SPI focus tracker hears (focus, caret and activation events
 // of every program on the desktop) reaches the process all along.
+// QM_SOAK_OPERATIONS=N runs N operations after the warm-up instead of sixty (a longer soak, by
+// hand: 1,000 take some half an hour), with the figures shown at every checkpoint.
 #include "AppUnderTest.h"
 #include "DesktopSession.h"
 #include "SermonMaterials.h"
@@ -74,8 +76,15 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
     DesktopLock lock;
     QElapsedTimer clock;
     clock.start();
+    constexpr int kRoundsPerCheckpoint = 10;
+    const int soakOperations = qEnvironmentVariableIntValue("QM_SOAK_OPERATIONS");
+    const int kCheckpoints = std::max(3, soakOperations / (2 * kRoundsPerCheckpoint));
     TestHost host;
-    const auto hostError = host.start();
+    TestHost::Options hostOptions;
+    // A longer soak outlasts the host's usual five minutes: some four seconds an operation on
+    // a loaded machine.
+    if (soakOperations > 0) hostOptions.quitAfterSeconds += 5 * 2 * kRoundsPerCheckpoint * kCheckpoints;
+    const auto hostError = host.start(hostOptions);
     ASSERT_FALSE(hostError) << hostError->toStdString();
 
     AppUnderTest app;
@@ -100,8 +109,6 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
     };
 
     constexpr int kWarmUpRounds = 10;
-    constexpr int kRoundsPerCheckpoint = 10;
-    constexpr int kCheckpoints = 3;
     for (int i = 0; i < kWarmUpRounds; ++i) {
         round();
         if (HasFatalFailure()) return;
@@ -113,6 +120,9 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
             if (HasFatalFailure()) return;
         }
         operations.push_back(memory());
+        if (soakOperations > 0)
+            std::cout << "after " << (c + 1) * 2 * kRoundsPerCheckpoint << " operations: " << operations.back() << " KiB, "
+                      << clock.elapsed() / 1000 << " s" << std::endl;
     }
     const qint64 operationsTime = clock.elapsed();
 
@@ -153,10 +163,12 @@ TEST(AppLongSession, MemoryStaysFlatOverManyInsertsAndKeysTypedIntoTheHost) {
     for (size_t i = 2; i < keys.size(); ++i) smallestStep = std::min(smallestStep, keys[i] - keys[i - 1]);
     EXPECT_LE(smallestStep, 128) << figures;
     EXPECT_LE(keys.back() - keys[1], 768) << figures;
-    // Each operation builds a new preview card whose widgets announce their states; this
-    // libatspi (before 2.57) keeps every object of any program that ever sent a state
-    // change until that program ends, some 10 KiB an operation. Anything more is ours.
-    constexpr qint64 kKiBPerOperation = 20;
+    // Over a long soak the operations keep well under 1 KiB each (libatspi's table of the
+    // objects that sent events is let go when it doubles, and Qt's style sheet style keeps
+    // nothing of each preview card). This early window still carries the settling of the heap
+    // (some 2.5 KiB an operation here) and may take one of the allocator's steps of a few
+    // hundred KiB; a leak of a card or of its accessibility objects (10 KiB or more) does not fit.
+    constexpr qint64 kKiBPerOperation = 10;
     EXPECT_LE(operations.back() - operations[1], kKiBPerOperation * 2 * kRoundsPerCheckpoint * (kCheckpoints - 1))
         << figures;
 

@@ -143,7 +143,7 @@ TestHost::~TestHost() {
 }
 
 std::optional<QString> TestHost::start(const Options& options) {
-    QStringList args{"--quit-after", "300", "--dump", m_dir.filePath("document.html"), "--line-spacing",
+    QStringList args{"--quit-after", QString::number(options.quitAfterSeconds), "--dump", m_dir.filePath("document.html"), "--line-spacing",
                      QString::number(options.lineSpacing)};
     if (!options.text.isEmpty())
         args << "--text" << options.text << "--select"

@@ -87,6 +87,8 @@ struct TestHostOptions {
     bool detachedFrame = false;
     // A second, empty window with the window's title.
     bool twinWindow = false;
+    // The host ends by itself after this long, so that no test leaves it behind.
+    int quitAfterSeconds = 300;
 };
 
 // One running quillmere_test_host, found on the accessibility bus.

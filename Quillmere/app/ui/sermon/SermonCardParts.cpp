@@ -3,14 +3,39 @@
 #include "app/ui/components/QMDesign.h"
 #include "app/ui/components/QMLabel.h"
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace qm::SermonCardParts {
 
 using namespace QMDesign;
+
+namespace {
+
+// A style sheet on the box makes Qt's style sheet style take over its viewport's fill (the
+// viewport's own fill off, a styled one on). The style then keeps a render-rule cache entry
+// for every viewport it painted that way, never dropped (a viewport is no widget it styles),
+// and a preview builds a new box every time: some 1 KiB an operation, for the whole session.
+// Without a background in the sheet, the style fills that viewport with the palette's base
+// colour, as the viewport's own fill does, so the viewport gets its own fill back each time
+// the style has been at the box.
+class PreviewTextBox : public QPlainTextEdit {
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = QPlainTextEdit::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
+            viewport()->setAttribute(Qt::WA_StyledBackground, false);
+            viewport()->setAutoFillBackground(true);
+        }
+        return handled;
+    }
+};
+
+}  // namespace
 
 QLabel* caption(const QString& text) {
     auto* l = new QMLabel(text, TextStyle::subheadline);
@@ -35,6 +60,10 @@ QHBoxLayout* boxTitleRow(const QPalette& palette, const QString& icon, const QSt
     row->addStretch(1);
     row->addWidget(trailing);
     return row;
+}
+
+QPlainTextEdit* previewText() {
+    return new PreviewTextBox;
 }
 
 QLabel* badge(const QString& text) {

@@ -1,12 +1,13 @@
 #pragma once
 // Small pieces the sermon screen's input and preview cards share: captions, buttons with a
-// symbol, the tinted badge and the preview's close button.
+// symbol, the tinted badge, the preview's text box and its close button.
 #include <QString>
 #include <functional>
 
 class QHBoxLayout;
 class QLabel;
 class QPalette;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
@@ -21,6 +22,8 @@ QPushButton* iconButton(const QString& text, const QString& icon, bool prominent
 QHBoxLayout* boxTitleRow(const QPalette& palette, const QString& icon, const QString& title, QWidget* trailing);
 // A small tinted label (the translation or the hymn number of a preview).
 QLabel* badge(const QString& text);
+// The preview's text box, for a style sheet with a border and padding but no background.
+QPlainTextEdit* previewText();
 // The preview's "미리보기 닫기" button.
 QToolButton* closeButton(const QPalette& palette, std::function<void()> onClose);
 // The score image's identity for the timing probe: its path standardised as a file path.

@@ -99,7 +99,7 @@ QWidget* SermonHymnPreviewCard::makeLyrics(bool busy, bool ready) {
     auto* v = lyrics->contentLayout();
     v->setSpacing(10);
     v->addLayout(SermonCardParts::boxTitleRow(palette(), QStringLiteral("text.alignleft"), QStringLiteral("가사"), copy));
-    auto* text = new QPlainTextEdit;
+    auto* text = SermonCardParts::previewText();
     text->setObjectName(QStringLiteral("sermon.preview.text"));
     text->setReadOnly(true);
     text->setPlainText(m_model.sermonPreviewText());

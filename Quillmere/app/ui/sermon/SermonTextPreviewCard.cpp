@@ -42,7 +42,7 @@ SermonTextPreviewCard::SermonTextPreviewCard(AppModel& model, const SermonScreen
     title->addWidget(SermonCardParts::closeButton(palette(), m_actions.dismissSermonPreview));
     v->addLayout(title);
 
-    auto* text = m_text = new QPlainTextEdit;
+    auto* text = m_text = SermonCardParts::previewText();
     text->setObjectName(QStringLiteral("sermon.preview.text"));
     text->setReadOnly(true);
     text->setPlainText(m_model.sermonPreviewDisplayText());
