@@ -195,11 +195,7 @@ TEST_P(WriterFidelity, LocalToolsOverThreeAndAllParagraphsChangeOnlyWhatTheyChan
 // its look. The template is a copy of part of a paragraph: it goes in closed by a paragraph
 // mark of its own, and the empty remainder under it is joined back, so two undo steps (the join
 // and the paste); one leaves the pasted line over the empty one.
-// Off for now: about one run in eight the save of the selection is refused ("선택 위치를 확인할
-// 수 없어"), because the look-up of Writer's application waits behind the accessibility worker,
-// which is itself waiting out the time limit on the role of an event's sender. When it runs,
-// nothing but the template's text changes.
-TEST_P(WriterFidelity, DISABLED_ATemplatePastedFromItsCardChangesNothingElse) {
+TEST_P(WriterFidelity, ATemplatePastedFromItsCardChangesNothingElse) {
     const qsizetype source = original.text().indexOf(u'\n' + kBlessing + u'\n') + 1;
     ASSERT_GT(source, 0);
     ASSERT_TRUE(original.looks()[size_t(source)].westernBold && original.looks()[size_t(source)].asianBold)

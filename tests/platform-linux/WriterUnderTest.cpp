@@ -118,6 +118,11 @@ std::optional<QString> WriterUnderTest::startReadOnly(const QString& documentPat
 }
 
 std::optional<QString> WriterUnderTest::startWith(const QString& file) {
+    if (auto error = startUnasked(file)) return error;
+    return waitForDocument();
+}
+
+std::optional<QString> WriterUnderTest::startUnasked(const QString& file) {
     // A process on the accessibility bus asks every application that starts for its objects.
     if (atspi_is_initialized())
         return QStringLiteral("this process is on the accessibility bus already, so Writer would not start as on a "
@@ -136,7 +141,7 @@ std::optional<QString> WriterUnderTest::startWith(const QString& file) {
         },
         180s);
     if (!shown) return "no window \"" + title + "\" in the X client list";
-    return waitForDocument();
+    return std::nullopt;
 }
 
 QString WriterUnderTest::windowTitle(const QString& file) {

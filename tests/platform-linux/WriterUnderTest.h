@@ -32,6 +32,8 @@ public:
     // after the file), never over AT-SPI; then the document is looked up there. Refused in a
     // process already on the accessibility bus (it would ask Writer from its start on).
     std::optional<QString> startWith(const QString& file);
+    // As startWith, without the look-up: nothing here has asked Writer anything when it returns.
+    std::optional<QString> startUnasked(const QString& file);
     // Why Writer's document does not hang below a parentless window the application does not
     // list, as the document Writer was started with on a Debian desktop does: the ancestors of
     // the paragraph its caret events name end there. Starts listening to those events, brings

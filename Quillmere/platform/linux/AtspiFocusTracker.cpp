@@ -1,5 +1,6 @@
 #include "platform/linux/AtspiFocusTracker.h"
 #include "platform/linux/AtspiClient.h"
+#include "platform/linux/AtspiWorker.h"
 #include <atspi/atspi.h>
 #include <algorithm>
 #include <memory>
@@ -53,6 +54,9 @@ void onEvent(AtspiEvent* event, void*) {
     const std::unique_ptr<AtspiEvent, void (*)(AtspiEvent*)> owned(
         event, [](AtspiEvent* e) { if (e) g_boxed_free(ATSPI_TYPE_EVENT, e); });
     if (!event || !event->source || !event->type) return;
+    // Events are handed over between two messages of the shared bus: the reply that opened a
+    // direct connection to the sender may have been the message just before.
+    AtspiWorker::homeDirectConnections();
     releaseUnheldObjects(ATSPI_OBJECT(event->source)->app);
     const auto kind = AtspiFocusTracker::kindOf(QString::fromUtf8(event->type), event->detail1);
     if (kind == AtspiFocusTracker::Kind::other || kind == AtspiFocusTracker::Kind::focusLost) return;

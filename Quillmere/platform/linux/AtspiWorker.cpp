@@ -16,6 +16,9 @@ std::vector<KnownApplication>& knownApplications() {
     static auto* apps = new std::vector<KnownApplication>;
     return *apps;
 }
+// The worker's context and the shared bus, while the worker runs (worker thread only).
+GMainContext* workerContext = nullptr;
+DBusConnection* sharedBus = nullptr;
 }  // namespace
 
 void AtspiWorker::noteApplicationOf(void* accessible) {
@@ -24,16 +27,18 @@ void AtspiWorker::noteApplicationOf(void* accessible) {
     for (const KnownApplication& known : knownApplications())
         if (known.app == app) return;
     knownApplications().push_back({static_cast<AtspiApplication*>(g_object_ref(app)), nullptr});
+    homeDirectConnections();  // it may have been opened before anything of the application was kept
 }
 
 // libatspi attaches a direct connection to an application (GTK and LibreOffice offer one) to
 // GLib's default context, which the Qt main thread iterates. Move each to the worker's own.
-void AtspiWorker::rehomeDirectConnections(void* context) {
-    DBusConnection* shared = atspi_get_a11y_bus();
+void AtspiWorker::homeDirectConnections() {
+    // Also called back by libdbus, on whichever thread touched the shared bus.
+    if (!workerContext || g_main_context_get_thread_default() != workerContext) return;
     for (KnownApplication& known : knownApplications()) {
         DBusConnection* bus = known.app->bus;
-        if (!bus || bus == shared || bus == known.homed) continue;
-        atspi_dbus_connection_setup_with_g_main(bus, static_cast<GMainContext*>(context));
+        if (!bus || bus == sharedBus || bus == known.homed) continue;
+        atspi_dbus_connection_setup_with_g_main(bus, workerContext);
         known.homed = bus;
     }
 }
@@ -113,6 +118,13 @@ void AtspiWorker::run() {
         // iterates; move it to this thread's own context straight away.
         atspi_set_main_context(context);
         atspi_set_timeout(kCallTimeoutMs, 0);
+        workerContext = context;
+        sharedBus = atspi_get_a11y_bus();
+        // A direct connection is opened while a reply on the shared bus is handled, also in
+        // the middle of a call that takes in the messages that came meanwhile; its queue
+        // running empty is the first moment after that, before the call returns.
+        dbus_connection_set_dispatch_status_function(
+            sharedBus, [](DBusConnection*, DBusDispatchStatus, void*) { homeDirectConnections(); }, nullptr, nullptr);
     }
     {
         std::lock_guard lock(m_mutex);
@@ -134,8 +146,8 @@ void AtspiWorker::run() {
                 task = std::move(m_queue.front());
                 m_queue.pop_front();
             }
+            homeDirectConnections();
             task();
-            rehomeDirectConnections(context);
         }
         // Bus messages (events, applications coming and going) are handled here; a posted job
         // wakes the context up.
@@ -145,6 +157,7 @@ stopped : {
     std::lock_guard lock(m_mutex);
     m_context = nullptr;
 }
+    workerContext = nullptr;
     g_main_context_pop_thread_default(context);
 }
 

@@ -85,13 +85,18 @@ public:
     // Records the application of an element met on the worker, so that a direct (peer-to-peer)
     // connection libatspi opens to it is moved off GLib's default context as well.
     static void noteApplicationOf(void* accessible);
+    // Worker thread only: moves the direct connections opened since the last look onto the
+    // worker's context. libatspi opens one while it handles a reply on the shared bus and
+    // attaches it to GLib's default context, which the Qt main thread turns: that thread would
+    // take in the answers to the worker's own calls over it, and the worker would wait out
+    // the time-out of each. So this runs before anything the worker does after such handling.
+    static void homeDirectConnections();
     bool isWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
 private:
     AtspiWorker();
     void run();
     void wake();
-    static void rehomeDirectConnections(void* context);
 
     std::mutex m_mutex;
     std::condition_variable m_cv;
