@@ -239,8 +239,11 @@ TEST(AppStoresDesktop, QuittingWithUnsavedSettingsAsksFirst) {
     EXPECT_NE(asked.find("읽기 전용 저장소입니다."), std::string::npos) << asked;
     screenshot(QStringLiteral("quit-unsaved-settings"));
     ASSERT_TRUE(app.press(QString::fromUtf8("취소")));
-    // Still running, its window still there.
+    // Still running, its window still there, and the question gone: a button of the cancelled
+    // question found after the next Ctrl+Q would be pressed in vain, as it closes.
     ASSERT_TRUE(app.waitFor(ax::role::Button, QString::fromUtf8("선택 영역 저장"), 30s)) << app.dump();
+    ASSERT_TRUE(pumpUntil([&] { return !app.waitFor(ax::role::Button, QString::fromUtf8("저장하지 않고 종료"), 0ms); }, 30s))
+        << app.dump();
 
     // A key typed while the window manager hands the focus back can go astray: typed again
     // until the question shows.
