@@ -31,6 +31,20 @@ const QStringList kThreeLines{QString::fromUtf8("첫째  문단에는  두 칸 �
                               QString::fromUtf8("셋째  문단  역시  그렇습니다.")};
 // A whole line with a bold red run and an underlined blue word, found nowhere else.
 const QString kBlessing = QString::fromUtf8("주님의 은혜가 우리 가운데 늘 함께하십니다.");
+// The style of the empty line under kEmptyLineBefore, as each format names it.
+QString emptyLineStyle(const char* format) {
+    return QLatin1String(format) == QLatin1String("odt") ? QStringLiteral("Text_20_body") : QStringLiteral("BodyText");
+}
+
+// The named style of the paragraph that follows `text` in the saved file; empty when no
+// paragraph follows it.
+QString styleOfParagraphAfter(const SavedDocument& d, const QString& text) {
+    const qsizetype at = d.text().indexOf(text + u'\n');
+    if (at < 0) return {};
+    const qsizetype paragraph = d.text().left(at + text.size() + 1).count(u'\n');
+    return size_t(paragraph) < d.paragraphStyles().size() ? d.paragraphStyles()[size_t(paragraph)] : QString();
+}
+
 const QString kReviewedSent = QString::fromUtf8(
     "현재 선택한 원문에 수정 결과를 보냈습니다. LibreOffice Writer에서 결과를 확인해 주세요. "
     "되돌리기는 LibreOffice Writer의 실행 취소를 사용하세요.");
@@ -126,8 +140,10 @@ protected:
 }  // namespace
 
 // The passage, the reading and the hymn, each on the empty line under a paragraph and taken
-// back with one undo.
+// back with one undo. The empty line under them keeps its style.
 TEST_P(WriterFidelity, MaterialsInsertedOnAnEmptyLineChangeNothingElse) {
+    const QString lineStyle = emptyLineStyle(GetParam());
+    ASSERT_EQ(styleOfParagraphAfter(original, kEmptyLineBefore).toStdString(), lineStyle.toStdString());
     openSermonScreen(app);
     if (HasFatalFailure()) return;
     for (const Material& m : materials(kWriterName)) {
@@ -135,7 +151,11 @@ TEST_P(WriterFidelity, MaterialsInsertedOnAnEmptyLineChangeNothingElse) {
         if (HasFatalFailure()) return;
         insert(app, m);
         if (HasFatalFailure()) return;
-        checkRoad(m.tab, m.lines.join(u'\n'), 1);
+        const QString written = m.lines.join(u'\n');
+        checkRoad(m.tab, written, 1, [&](const SavedDocument& after) {
+            EXPECT_EQ(after.text().count(kEmptyLineBefore + u'\n' + written + u'\n'), 1);
+            EXPECT_EQ(styleOfParagraphAfter(after, kEmptyLineBefore + u'\n' + written).toStdString(), lineStyle.toStdString());
+        });
         if (HasFatalFailure()) return;
     }
 }
