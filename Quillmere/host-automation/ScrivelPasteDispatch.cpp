@@ -6,6 +6,7 @@
 #include "host-automation/PasteboardOwnership.h"
 #include "host-automation/ScrivelStyledPasteboardItem.h"
 #include "host-automation/ScrivelWriteReadBack.h"
+#include "host-automation/richtext/RichPasteboardTypes.h"
 
 #include <utility>
 
@@ -150,7 +151,12 @@ Task<bool> ScrivelAutomation::joinPastedRemainder(InsertionContext before, std::
 Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target target, std::vector<PasteboardItem> items,
                                              PasteFailures failures, std::chrono::milliseconds holdAfterPaste,
                                              std::optional<OdfClipboardDocument::HostStyles> hostStyles) {
-    if (!hostStyles) hostStyles = co_await hostParagraphStyles(context);
+    bool officeDocument = false;
+    for (const PasteboardItem& item : items)
+        for (const auto& [type, bytes] : item) officeDocument = officeDocument || pasteboard_type::isOfficeDocument(type);
+    // Only the host's own document is joined by the host's rules.
+    if (!hostStyles && officeDocument) hostStyles = co_await hostParagraphStyles(context);
+    if (!hostStyles) hostStyles = OdfClipboardDocument::HostStyles{};
     Pasteboard& board = m_services.pasteboard;
     const auto user = PasteboardSnapshot::capture(board);
     const HostPasteItems host = hostPasteItems(std::move(items), true, *hostStyles);
