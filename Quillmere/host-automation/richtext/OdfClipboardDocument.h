@@ -57,6 +57,11 @@ public:
     // default one when empty).
     static QByteArray written(const AttributedText& text, const OdfClipboardDocument* original,
                               const QString& paragraphStyle = {});
+    // The paragraph styles the host names at an insertion point and in the paragraph before it.
+    struct HostStyles {
+        QString atInsertion;
+        QString before;
+    };
     // The package as it was, with the named styles and font faces its text does not use left out.
     // With closesLastParagraph, a package whose text does not end its last paragraph gets one
     // more, empty paragraph like it: Writer gives the paragraph a paste ends in the style of the
@@ -67,10 +72,6 @@ public:
     // the same style, nor, for a package of one paragraph, when the host's paragraph before the
     // insertion point is of the style of the one it is in (`hostStyles`: those two names, read
     // from the host; unknown ones count as different).
-    struct HostStyles {
-        QString atInsertion;
-        QString before;
-    };
     bool needsClosingParagraph(const HostStyles& hostStyles = {}) const;
 
     // The object descriptor Writer reads beside a package: its own binary record saying the
