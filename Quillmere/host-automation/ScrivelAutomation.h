@@ -20,6 +20,7 @@
 #include "host-automation/ScrivelInstalledClipboard.h"
 #include "host-automation/ScrivelProposalSelectionAuthorization.h"
 #include "host-automation/TimeBoundedAccessibility.h"
+#include "host-automation/richtext/OdfClipboardDocument.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/KeyEvents.h"
 #include "platform/Pasteboard.h"
@@ -189,7 +190,11 @@ public:
     // be written; the user's items are back at once if nobody wrote meanwhile). With
     // closesLastParagraph, see hostPasteItems: the result says whether the paste must be joined.
     ScrivelInstalledClipboard installStoredItems(const std::vector<StoredPasteboardItem>& items,
-                                                 bool closesLastParagraph = false);
+                                                 bool closesLastParagraph = false,
+                                                 const OdfClipboardDocument::HostStyles& hostStyles = {});
+    // The paragraph styles the host names at the context's insertion point and in the paragraph
+    // before it (profile().paragraphStyleAttribute); empty where it names none.
+    Task<OdfClipboardDocument::HostStyles> hostParagraphStyles(InsertionContext context);
     // After the paste of a document given a closing paragraph: waits (at most kJoinLimit)
     // until the host shows what followed the selection or caret of `before` at the start of a
     // paragraph of its own, after a new one (not `paragraphBefore`, the paragraph that stood
@@ -211,8 +216,10 @@ public:
     };
     // Snapshot, write (the user's items back at once if refused), validate, dispatch, the
     // hold after the key, and the user's items back while the pasteboard is still ours.
+    // The host's paragraph styles are read here unless given.
     Task<void> pasteInCustody(InsertionContext context, Target target, std::vector<PasteboardItem> items,
-                              PasteFailures failures, std::chrono::milliseconds holdAfterPaste);
+                              PasteFailures failures, std::chrono::milliseconds holdAfterPaste,
+                              std::optional<OdfClipboardDocument::HostStyles> hostStyles = std::nullopt);
     [[noreturn]] static void raise(const Failure& failure);
 
     // --- selections remembered between a capture and the write that replaces them ---

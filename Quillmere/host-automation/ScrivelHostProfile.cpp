@@ -50,6 +50,7 @@ ScrivelHostProfile ScrivelHostProfile::libreOfficeWriter() {
                          QStringLiteral("public.utf8-plain-text")};
     p.fontFolder = QStringLiteral("/usr/lib/libreoffice/share/fonts/truetype");
     p.lineSpacingSource = ScrivelLineSpacingSource::textAttributes;
+    p.paragraphStyleAttribute = QStringLiteral("paragraph-style");
     p.canvasLayout = ScrivelCanvasLayout::none;
     p.recognisesByProcess = true;
     // A large document takes a while to publish its paragraphs, and a Writer busy on a

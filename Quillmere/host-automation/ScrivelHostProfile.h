@@ -65,6 +65,9 @@ struct ScrivelHostProfile {
     ScrivelLineSpacingSource lineSpacingSource = ScrivelLineSpacingSource::toolbar;
     // With textAttributes: the attribute holding the line height, e.g. "160%".
     QString lineSpacingAttribute = QStringLiteral("line-height");
+    // A text attribute of the editor naming the paragraph style at the insertion point, for
+    // hosts that paste their own clipboard document (empty: not read).
+    QString paragraphStyleAttribute;
     ScrivelCanvasLayout canvasLayout = ScrivelCanvasLayout::documentWindow;
     // Whether the process name and window class alone identify the host (X11 desktops,
     // where no application identifier exists).

@@ -6,6 +6,7 @@
 #include "host-automation/PasteboardOwnership.h"
 #include "host-automation/ScrivelStyledPasteboardItem.h"
 #include "host-automation/ScrivelWriteReadBack.h"
+#include "host-automation/richtext/RichPasteboardTypes.h"
 
 #include <utility>
 
@@ -70,13 +71,14 @@ void ScrivelAutomation::restoreIfOwned(const PasteboardSnapshot& user, int64_t o
 }
 
 ScrivelInstalledClipboard ScrivelAutomation::installStoredItems(const std::vector<StoredPasteboardItem>& items,
-                                                                bool closesLastParagraph) {
+                                                                bool closesLastParagraph,
+                                                                const OdfClipboardDocument::HostStyles& hostStyles) {
     Pasteboard& board = m_services.pasteboard;
     const auto user = PasteboardSnapshot::capture(board);
     const auto prepared = PasteboardSnapshot::fromStoredItems(items).preparedItems();
     if (!prepared) throw ScrivelInsertionFailure(ScrivelInsertionError::clipboardFailed);
 
-    const HostPasteItems host = hostPasteItems(*prepared, closesLastParagraph);
+    const HostPasteItems host = hostPasteItems(*prepared, closesLastParagraph, hostStyles);
     const int64_t cleared = board.clearContents();
     if (!board.writeItems(host.items)) {
         if (board.changeCount() == cleared) user.restore(board);
@@ -95,6 +97,25 @@ Task<std::optional<AxElement>> ScrivelAutomation::paragraphBefore(InsertionConte
         const auto before = precedingElements(m_accessibility, element, 1);
         if (before.empty()) return std::nullopt;
         return before.front();
+    };
+    co_return co_await offRead(std::move(read));
+}
+
+Task<OdfClipboardDocument::HostStyles> ScrivelAutomation::hostParagraphStyles(InsertionContext context) {
+    const QString attribute = m_profile.paragraphStyleAttribute;
+    if (attribute.isEmpty() || context.focusedElement.isNull()) co_return OdfClipboardDocument::HostStyles{};
+    const int64_t index = context.selectionRange ? context.selectionRange->location : 0;
+    auto read = [this, attribute, index, element = context.focusedElement] {
+        const auto styleAt = [&](const AxElement& e, int64_t at) {
+            const auto value = m_accessibility.parameterizedAttribute(
+                e, ax::param::TextAttributeAtIndex, AxValue::list({AxValue::string(attribute), AxValue::integer(at)}));
+            return value && value->kind() == AxValue::Kind::String ? value->toString() : QString();
+        };
+        OdfClipboardDocument::HostStyles styles;
+        styles.atInsertion = styleAt(element, index);
+        const auto before = precedingElements(m_accessibility, element, 1);
+        if (!styles.atInsertion.isEmpty() && !before.empty()) styles.before = styleAt(before.front(), 0);
+        return styles;
     };
     co_return co_await offRead(std::move(read));
 }
@@ -128,10 +149,17 @@ Task<bool> ScrivelAutomation::joinPastedRemainder(InsertionContext before, std::
 }
 
 Task<void> ScrivelAutomation::pasteInCustody(InsertionContext context, Target target, std::vector<PasteboardItem> items,
-                                             PasteFailures failures, std::chrono::milliseconds holdAfterPaste) {
+                                             PasteFailures failures, std::chrono::milliseconds holdAfterPaste,
+                                             std::optional<OdfClipboardDocument::HostStyles> hostStyles) {
+    bool officeDocument = false;
+    for (const PasteboardItem& item : items)
+        for (const auto& [type, bytes] : item) officeDocument = officeDocument || pasteboard_type::isOfficeDocument(type);
+    // Only the host's own document is joined by the host's rules.
+    if (!hostStyles && officeDocument) hostStyles = co_await hostParagraphStyles(context);
+    if (!hostStyles) hostStyles = OdfClipboardDocument::HostStyles{};
     Pasteboard& board = m_services.pasteboard;
     const auto user = PasteboardSnapshot::capture(board);
-    const HostPasteItems host = hostPasteItems(std::move(items), true);
+    const HostPasteItems host = hostPasteItems(std::move(items), true, *hostStyles);
     if (!PasteboardSnapshot{host.items}.restore(board, &user)) raise(failures.writeRefused);
     const auto ownership = PasteboardOwnership::takenNow(board);
 

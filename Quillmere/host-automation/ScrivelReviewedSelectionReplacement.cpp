@@ -75,7 +75,17 @@ Task<ScrivelWriteResult> applyReviewed(ScrivelAutomation& automation, QUuid toke
         std::rethrow_exception(failure);
     }
 
-    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems, true);
+    OdfClipboardDocument::HostStyles styles;
+    try {
+        styles = co_await automation.hostParagraphStyles(context);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        automation.restoreIfOwned(user, copy.copiedChangeCount);
+        std::rethrow_exception(failure);
+    }
+    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems, true, styles);
     const int64_t ours = board.changeCount();
     std::optional<AxElement> before;
     if (installed.joinsRemainder) before = co_await automation.paragraphBefore(context);

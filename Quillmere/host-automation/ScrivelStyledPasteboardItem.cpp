@@ -26,7 +26,7 @@ PasteboardItem styledPasteboardItem(const StyledTextRenditions& renditions, cons
 }
 
 PasteboardItem attributedPasteboardItem(const AttributedText& text, const std::optional<QString>& scwFontName,
-                                        const QString& hostXhtmlType, bool officeDocument) {
+                                        const QString& hostXhtmlType, bool officeDocument, const QString& paragraphStyle) {
     StyledTextRenditions renditions;
     renditions.plainText = text.string();
     if (scwFontName) {
@@ -45,12 +45,13 @@ PasteboardItem attributedPasteboardItem(const AttributedText& text, const std::o
             if (!text.isEmpty() && !isParagraphSeparator(text.string().back()))
                 inHostFont.appendText(QStringLiteral("\n"), text.attributesAt(text.length() - 1));
         }
-        renditions.officeDocument = OdfClipboardDocument::written(inHostFont, nullptr);
+        renditions.officeDocument = OdfClipboardDocument::written(inHostFont, nullptr, paragraphStyle);
     }
     return styledPasteboardItem(renditions, hostXhtmlType);
 }
 
-HostPasteItems hostPasteItems(std::vector<PasteboardItem> items, bool closesLastParagraph) {
+HostPasteItems hostPasteItems(std::vector<PasteboardItem> items, bool closesLastParagraph,
+                              const OdfClipboardDocument::HostStyles& hostStyles) {
     HostPasteItems out;
     for (const PasteboardItem& item : items) {
         PasteboardItem prepared;
@@ -61,8 +62,8 @@ HostPasteItems hostPasteItems(std::vector<PasteboardItem> items, bool closesLast
                 prepared[type] = bytes;
                 continue;
             }
-            const bool closes = closesLastParagraph && document->needsClosingParagraph();
-            prepared[type] = document->pruned(closes);
+            const bool closes = closesLastParagraph && document->needsClosingParagraph(hostStyles);
+            prepared[type] = document->pruned(closes, hostStyles);
             out.joinsRemainder = out.joinsRemainder || closes;
         }
         out.items.push_back(std::move(prepared));

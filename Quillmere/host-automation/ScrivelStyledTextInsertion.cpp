@@ -50,12 +50,16 @@ Task<ScrivelWriteResult> applyThrowing(ScrivelAutomation& automation, Attributed
     co_await automation.activate(target);
     co_await automation.validateInsertion(context, target);
 
-    std::vector<PasteboardItem> items{
-        attributedPasteboardItem(text, scwFontName, automation.profile().xhtmlPasteboardType,
-                                 automation.profile().isNativePasteboardType(pasteboard_type::officeDocument))};
+    const bool officeDocument = automation.profile().isNativePasteboardType(pasteboard_type::officeDocument);
+    OdfClipboardDocument::HostStyles styles;
+    if (officeDocument) styles = co_await automation.hostParagraphStyles(context);
+    automation.checkCancellation();
+    std::vector<PasteboardItem> items{attributedPasteboardItem(text, scwFontName, automation.profile().xhtmlPasteboardType,
+                                                               officeDocument, styles.atInsertion)};
     const ScrivelAutomation::PasteFailures failures{ScrivelInsertionError::clipboardFailed,
                                                     ScrivelInsertionError::clipboardFailed};
-    co_await automation.pasteInCustody(context, target, std::move(items), failures, scrivel_insertion::kStyledTextHold);
+    co_await automation.pasteInCustody(context, target, std::move(items), failures, scrivel_insertion::kStyledTextHold,
+                                       styles);
     co_return scrivel_insertion::sentUnconfirmedResult();
 }
 

@@ -168,7 +168,8 @@ Task<ScrivelWriteResult> replaceTrackedTextThrowing(ScrivelAutomation& automatio
         fresh = co_await selectAcrossParagraphs(automation, target, tracked, paragraphs, range, prefix, expected);
     }
 
-    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems, true);
+    const OdfClipboardDocument::HostStyles styles = co_await automation.hostParagraphStyles(*fresh);
+    const ScrivelInstalledClipboard installed = automation.installStoredItems(pasteboardItems, true, styles);
     const bool stillThere = co_await automation.contextMatches(*fresh, target.pid);
     if (!stillThere) {
         installed.restore();

@@ -53,9 +53,11 @@ TEST(AppIntoHost, MaterialsArriveInWriterAtTheCursorWithTheUsersClipboardBack) {
     ASSERT_FALSE(appError) << appError->toStdString();
     openSermonScreen(app);
     X11RunningApps desktop;
+    // The empty line keeps the body text style under each insert, so the hymn, put in with no
+    // style given again, follows its 115% too.
     const InWriter steps[] = {{false, false, QStringLiteral("115%")},
                               {true, false, QStringLiteral("115%")},
-                              {false, true, QStringLiteral("100%")}};
+                              {false, true, QStringLiteral("115%")}};
     for (size_t i = 0; i < rows.size(); ++i) {
         if (steps[i].bodyTextStyle) {
             ASSERT_TRUE(writer.activate());

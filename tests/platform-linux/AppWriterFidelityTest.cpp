@@ -31,6 +31,21 @@ const QStringList kThreeLines{QString::fromUtf8("첫째  문단에는  두 칸 �
                               QString::fromUtf8("셋째  문단  역시  그렇습니다.")};
 // A whole line with a bold red run and an underlined blue word, found nowhere else.
 const QString kBlessing = QString::fromUtf8("주님의 은혜가 우리 가운데 늘 함께하십니다.");
+// The style of the empty line under kEmptyLineBefore, as Writer's save names it in each format
+// (the .docx's "Body Text" is Writer's "Text Body", saved by that name).
+QString emptyLineStyle(const char* format) {
+    return QLatin1String(format) == QLatin1String("odt") ? QStringLiteral("Text_20_body") : QStringLiteral("TextBody");
+}
+
+// The named style of the paragraph that follows `text` in the saved file; empty when no
+// paragraph follows it.
+QString styleOfParagraphAfter(const SavedDocument& d, const QString& text) {
+    const qsizetype at = d.text().indexOf(text + u'\n');
+    if (at < 0) return {};
+    const qsizetype paragraph = d.text().left(at + text.size() + 1).count(u'\n');
+    return size_t(paragraph) < d.paragraphStyles().size() ? d.paragraphStyles()[size_t(paragraph)] : QString();
+}
+
 const QString kReviewedSent = QString::fromUtf8(
     "현재 선택한 원문에 수정 결과를 보냈습니다. LibreOffice Writer에서 결과를 확인해 주세요. "
     "되돌리기는 LibreOffice Writer의 실행 취소를 사용하세요.");
@@ -126,8 +141,10 @@ protected:
 }  // namespace
 
 // The passage, the reading and the hymn, each on the empty line under a paragraph and taken
-// back with one undo.
+// back with one undo. The empty line under them keeps its style.
 TEST_P(WriterFidelity, MaterialsInsertedOnAnEmptyLineChangeNothingElse) {
+    const QString lineStyle = emptyLineStyle(GetParam());
+    ASSERT_EQ(styleOfParagraphAfter(original, kEmptyLineBefore).toStdString(), lineStyle.toStdString());
     openSermonScreen(app);
     if (HasFatalFailure()) return;
     for (const Material& m : materials(kWriterName)) {
@@ -135,13 +152,18 @@ TEST_P(WriterFidelity, MaterialsInsertedOnAnEmptyLineChangeNothingElse) {
         if (HasFatalFailure()) return;
         insert(app, m);
         if (HasFatalFailure()) return;
-        checkRoad(m.tab, m.lines.join(u'\n'), 1);
+        const QString written = m.lines.join(u'\n');
+        checkRoad(m.tab, written, 1, [&](const SavedDocument& after) {
+            EXPECT_EQ(after.text().count(kEmptyLineBefore + u'\n' + written + u'\n'), 1);
+            EXPECT_EQ(styleOfParagraphAfter(after, kEmptyLineBefore + u'\n' + written).toStdString(), lineStyle.toStdString());
+        });
         if (HasFatalFailure()) return;
     }
 }
 
 // A one-paragraph tool from its card: only the number's commas are new, and every other
-// character keeps its look. The write is a paste and a join: two undo steps.
+// character keeps its look. The paragraph before is of the line's own style, so Writer's paste
+// leaves the line's style as it was without a join: one undo step gives the document back.
 TEST_P(WriterFidelity, ALocalToolFromItsCardChangesOnlyWhatItChanges) {
     ASSERT_TRUE(app.press(QString::fromUtf8("수정 도구"))) << app.dump();
     app.press(QString::fromUtf8("숫자"), 2s);
@@ -154,12 +176,13 @@ TEST_P(WriterFidelity, ALocalToolFromItsCardChangesOnlyWhatItChanges) {
                   .toStdString(),
               done.toStdString());
     EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
-    checkRoad(QStringLiteral("commas"), QString::fromUtf8("합계 1,234,567원 그리고  두  칸 공백."), 2);
+    checkRoad(QStringLiteral("commas"), QString::fromUtf8("합계 1,234,567원 그리고  두  칸 공백."), 1);
 }
 
 // A tool over three selected paragraphs and one over the whole document (Control+A), from the
 // menu item's shortcut: the double spaces of each go, and every other character keeps its
-// look. Each write is a paste and a join: two undo steps.
+// look. The pasted paragraph before the last is of the last one's style, so Writer's paste
+// leaves that style without a join: each write is one undo step.
 TEST_P(WriterFidelity, LocalToolsOverThreeAndAllParagraphsChangeOnlyWhatTheyChange) {
     auto keyboard = XTestKeyboard::open();
     ASSERT_TRUE(keyboard);
@@ -178,7 +201,7 @@ TEST_P(WriterFidelity, LocalToolsOverThreeAndAllParagraphsChangeOnlyWhatTheyChan
         EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
         QStringList collapsed;
         for (const QString& line : kThreeLines) collapsed << QString(line).replace(QStringLiteral("  "), QStringLiteral(" "));
-        checkRoad(QStringLiteral("three-paragraphs"), collapsed.join(u'\n'), 2);
+        checkRoad(QStringLiteral("three-paragraphs"), collapsed.join(u'\n'), 1);
         if (HasFatalFailure()) return;
     }
     {
@@ -186,7 +209,7 @@ TEST_P(WriterFidelity, LocalToolsOverThreeAndAllParagraphsChangeOnlyWhatTheyChan
         ASSERT_TRUE(writer.key(XK_a, true));
         EXPECT_EQ(collapse().toStdString(), kReviewedSent.toStdString());
         EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
-        checkRoad(QStringLiteral("whole-document"), QString::fromUtf8("합계 1234567원 그리고 두 칸 공백."), 2);
+        checkRoad(QStringLiteral("whole-document"), QString::fromUtf8("합계 1234567원 그리고 두 칸 공백."), 1);
     }
 }
 

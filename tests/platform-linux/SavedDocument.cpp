@@ -122,6 +122,44 @@ void dropUnusedFontFaces(std::vector<XmlNode*> parts) {
             });
 }
 
+// The parts' canonical texts, automatic styles written out where they are used.
+std::map<QString, QString> odfParts(XmlNode content, XmlNode styles) {
+    for (XmlNode* part : {&content, &styles}) inlineAutomaticStyles(*part);
+    dropUnusedFontFaces({&content, &styles});
+    return {{QStringLiteral("content.xml"), canonicalText(content)}, {QStringLiteral("styles.xml"), canonicalText(styles)}};
+}
+
+// The widths Writer computes for a table and its columns once its layout has measured them.
+const std::pair<const char*, const char*> kComputedWidths[] = {
+    {"style:table-properties", "style:width"},
+    {"style:table-column-properties", "style:column-width"},
+};
+
+// `after`'s automatic table and column styles without the computed widths that the style of
+// the same name in `before` does not have; whether there were any.
+bool dropWidthsAbsentFrom(const XmlNode& before, XmlNode& after) {
+    const XmlNode* was = before.child(QStringLiteral("office:automatic-styles"));
+    XmlNode* now = after.child(QStringLiteral("office:automatic-styles"));
+    if (!was || !now) return false;
+    bool dropped = false;
+    QHash<QString, const XmlNode*> previous;
+    for (const XmlNode& s : was->children)
+        if (s.name == u"style:style") previous.insert(s.attribute(QStringLiteral("style:name")), &s);
+    for (XmlNode& s : now->children) {
+        const QString family = s.attribute(QStringLiteral("style:family"));
+        if (s.name != u"style:style" || (family != u"table" && family != u"table-column")) continue;
+        const XmlNode* old = previous.value(s.attribute(QStringLiteral("style:name")));
+        if (!old || old->attribute(QStringLiteral("style:family")) != family) continue;
+        for (const auto& [element, attribute] : kComputedWidths) {
+            XmlNode* properties = s.child(QLatin1String(element));
+            const XmlNode* oldProperties = old->child(QLatin1String(element));
+            if (!properties || (oldProperties && oldProperties->hasAttribute(QLatin1String(attribute)))) continue;
+            dropped |= std::erase_if(properties->attributes, [&](const auto& a) { return a.first == QLatin1String(attribute); }) > 0;
+        }
+    }
+    return dropped;
+}
+
 // ---- what characters look like ----
 
 double pointsOf(const QString& length, double inherited) {
@@ -151,6 +189,10 @@ public:
                     for (const XmlNode& s : h->children) {
                         if (s.name == u"style:style")
                             m_styles.insert(s.attribute(QStringLiteral("style:family")) + u':' + s.attribute(QStringLiteral("style:name")), &s);
+                        if (s.name == u"style:style" && QLatin1String(holder) == QLatin1String("office:automatic-styles") &&
+                            s.attribute(QStringLiteral("style:family")) == u"paragraph")
+                            m_automaticParents.insert(s.attribute(QStringLiteral("style:name")),
+                                                      s.attribute(QStringLiteral("style:parent-style-name")));
                         if (s.name == u"style:default-style" && s.attribute(QStringLiteral("style:family")) == u"paragraph")
                             m_default = s.child(QStringLiteral("style:text-properties"));
                     }
@@ -169,6 +211,9 @@ public:
         applyStyle(s->attribute(QStringLiteral("style:parent-style-name")), family, look, depth + 1);
         if (const XmlNode* t = s->child(QStringLiteral("style:text-properties"))) apply(*t, look);
     }
+
+    // The named paragraph style a paragraph of this style name is of.
+    QString namedParagraphStyle(const QString& name) const { return m_automaticParents.value(name, name); }
 
 private:
     void apply(const XmlNode& t, CharacterLook& look) const {
@@ -198,6 +243,7 @@ private:
 
     QHash<QString, QString> m_fonts;
     QHash<QString, const XmlNode*> m_styles;
+    QHash<QString, QString> m_automaticParents;
     const XmlNode* m_default = nullptr;
 };
 
@@ -206,9 +252,11 @@ private:
 struct LookSink {
     QString& text;
     std::vector<CharacterLook>& looks;
+    std::vector<QString>& styles;
     bool started = false;
     CharacterLook paragraphLook;
-    void paragraph(const CharacterLook& look) {
+    void paragraph(const CharacterLook& look, const QString& style) {
+        styles.push_back(style);
         if (started) {
             text += u'\n';
             looks.push_back(paragraphLook);
@@ -245,7 +293,7 @@ void odfBlocks(const XmlNode& parent, const OdfLooks& styles, LookSink& sink) {
         if (n.name == u"text:p" || n.name == u"text:h") {
             CharacterLook look = styles.base();
             styles.applyStyle(n.attribute(QStringLiteral("text:style-name")), QStringLiteral("paragraph"), look);
-            sink.paragraph(look);
+            sink.paragraph(look, styles.namedParagraphStyle(n.attribute(QStringLiteral("text:style-name"))));
             odfInlines(n, styles, look, sink);
         } else if (!n.isText() && n.name != u"office:annotation" && n.name != u"text:note" &&
                    !n.name.startsWith(QLatin1String("draw:"))) {
@@ -270,11 +318,13 @@ public:
         CharacterLook look;
         look.colour = QStringLiteral("auto");
         if (m_defaults) apply(*m_defaults, look);
-        QString style = m_defaultParagraph;
-        if (const XmlNode* pPr = p.child(QStringLiteral("w:pPr")))
-            if (const XmlNode* ps = pPr->child(QStringLiteral("w:pStyle"))) style = ps->attribute(QStringLiteral("w:val"));
-        applyStyle(style, look);
+        applyStyle(paragraphStyle(p), look);
         return look;
+    }
+    QString paragraphStyle(const XmlNode& p) const {
+        if (const XmlNode* pPr = p.child(QStringLiteral("w:pPr")))
+            if (const XmlNode* ps = pPr->child(QStringLiteral("w:pStyle"))) return ps->attribute(QStringLiteral("w:val"));
+        return m_defaultParagraph;
     }
     CharacterLook run(const XmlNode& r, CharacterLook look) const {
         if (const XmlNode* rPr = r.child(QStringLiteral("w:rPr"))) {
@@ -340,7 +390,7 @@ void docxBlocks(const XmlNode& parent, const DocxLooks& styles, LookSink& sink) 
     for (const XmlNode& n : parent.children) {
         if (n.name == u"w:p") {
             const CharacterLook look = styles.paragraph(n);
-            sink.paragraph(look);
+            sink.paragraph(look, styles.paragraphStyle(n));
             docxInlines(n, styles, look, sink);
         } else if (n.name == u"w:tbl" || n.name == u"w:tr" || n.name == u"w:tc" || n.name == u"w:sdt" ||
                    n.name == u"w:sdtContent") {
@@ -382,20 +432,17 @@ std::optional<SavedDocument> SavedDocument::read(const QString& path, QString* w
         xml.emplace(e.name, std::move(*tree));
     }
     SavedDocument out;
-    LookSink sink{out.m_text, out.m_looks, false, CharacterLook{}};
+    LookSink sink{out.m_text, out.m_looks, out.m_paragraphStyles, false, CharacterLook{}};
     if (xml.count(QStringLiteral("content.xml")) && xml.count(QStringLiteral("styles.xml"))) {
         XmlNode& content = xml[QStringLiteral("content.xml")];
         XmlNode& styles = xml[QStringLiteral("styles.xml")];
         const OdfLooks looks(content, styles);
         if (const XmlNode* body = content.child(QStringLiteral("office:body")))
             if (const XmlNode* text = body->child(QStringLiteral("office:text"))) odfBlocks(*text, looks, sink);
-        for (XmlNode* part : {&content, &styles}) {
-            dropSaveNoise(*part);
-            inlineAutomaticStyles(*part);
-        }
-        dropUnusedFontFaces({&content, &styles});
-        out.m_parts.emplace(QStringLiteral("content.xml"), canonicalText(content));
-        out.m_parts.emplace(QStringLiteral("styles.xml"), canonicalText(styles));
+        for (XmlNode* part : {&content, &styles}) dropSaveNoise(*part);
+        out.m_trees.emplace(QStringLiteral("content.xml"), content);
+        out.m_trees.emplace(QStringLiteral("styles.xml"), styles);
+        out.m_parts = odfParts(std::move(content), std::move(styles));
     } else if (xml.count(QStringLiteral("word/document.xml")) && xml.count(QStringLiteral("word/styles.xml"))) {
         XmlNode& document = xml[QStringLiteral("word/document.xml")];
         XmlNode& styles = xml[QStringLiteral("word/styles.xml")];
@@ -411,10 +458,21 @@ std::optional<SavedDocument> SavedDocument::read(const QString& path, QString* w
 }
 
 QStringList partDifferences(const SavedDocument& before, const SavedDocument& after) {
+    std::map<QString, QString> afterParts = after.parts();
+    const QString content = QStringLiteral("content.xml"), styles = QStringLiteral("styles.xml");
+    if (before.parts() != afterParts && before.m_trees.count(content) && before.m_trees.count(styles) &&
+        after.m_trees.count(content) && after.m_trees.count(styles)) {
+        XmlNode c = after.m_trees.at(content), s = after.m_trees.at(styles);
+        const bool dropped = dropWidthsAbsentFrom(before.m_trees.at(content), c) |
+                             dropWidthsAbsentFrom(before.m_trees.at(styles), s);
+        // Only where the trees are still what the parts were written from.
+        if (dropped && odfParts(after.m_trees.at(content), after.m_trees.at(styles)) == afterParts)
+            afterParts = odfParts(std::move(c), std::move(s));
+    }
     QStringList out;
     for (const auto& [name, text] : before.parts()) {
-        const auto it = after.parts().find(name);
-        if (it == after.parts().end()) {
+        const auto it = afterParts.find(name);
+        if (it == afterParts.end()) {
             out << name + QStringLiteral(": missing");
             continue;
         }

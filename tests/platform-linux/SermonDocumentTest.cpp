@@ -2,8 +2,11 @@
 // a font of its own for Western and Asian text, formatted runs, and the paragraphs the round
 // trips work on, read as the saved-file comparison reads any file Writer saves.
 #include "SavedDocument.h"
+#include "host-automation/richtext/ZipArchive.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace qm::test;
 
@@ -69,4 +72,61 @@ TEST(SermonDocument, ACopyIsTheSameDocumentAndAChangedCharacterIsFound) {
     ASSERT_EQ(looks.size(), 1) << looks.join(u'\n').toStdString();
     EXPECT_TRUE(looks.front().contains(QStringLiteral("DejaVu Serif")));
     EXPECT_FALSE(partDifferences(a, b).isEmpty());
+}
+
+// Writer writes a table's and its columns' widths once its layout has measured the table: a
+// later save that has them where the earlier one had none is the same document. Widths that
+// change, go, or come with anything else are differences.
+TEST(SermonDocument, TableWidthsWriterAddsOnceItLaidTheTableOutAreNoDifference) {
+    QFile file(QStringLiteral(QM_SERMON_DOCUMENTS "/sermon.odt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto entries = qm::ZipArchive::read(file.readAll());
+    ASSERT_TRUE(entries);
+    QTemporaryDir folder;
+    int written = 0;
+    // The sermon file with its content part's widths and table alignment as given.
+    const auto withContent = [&](const QByteArray& tableWidth, const QByteArray& columnWidth, const QByteArray& align) {
+        std::vector<qm::ZipArchive::Entry> copy = *entries;
+        for (auto& e : copy) {
+            if (e.name != u"content.xml") continue;
+            EXPECT_EQ(e.data.count(R"(<style:table-properties style:width="17cm" table:align="margins"/>)"), 1);
+            EXPECT_EQ(e.data.count(R"(<style:table-column-properties style:column-width="8.5cm"/>)"), 1);
+            e.data.replace(R"(<style:table-properties style:width="17cm" table:align="margins"/>)",
+                           "<style:table-properties" + tableWidth + " table:align=\"" + align + "\"/>");
+            e.data.replace(R"(<style:table-column-properties style:column-width="8.5cm"/>)",
+                           "<style:table-column-properties" + columnWidth + "/>");
+        }
+        const QString path = folder.filePath(QStringLiteral("%1.odt").arg(++written));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(qm::ZipArchive::write(copy)) > 0);
+        out.close();
+        QString why;
+        const auto d = SavedDocument::read(path, &why);
+        EXPECT_TRUE(d) << why.toStdString();
+        return d.value_or(SavedDocument{});
+    };
+    const QByteArray table = R"( style:width="17cm")", column = R"( style:column-width="8.5cm")";
+    const SavedDocument unmeasured = withContent({}, {}, "margins");
+    const SavedDocument measured = withContent(table, column, "margins");
+    ASSERT_FALSE(unmeasured.parts().empty());
+    ASSERT_NE(unmeasured.parts(), measured.parts()) << "the widths are not in the compared parts";
+    struct Row {
+        const char* name;
+        SavedDocument before, after;
+        bool same;
+    };
+    const Row rows[] = {
+        {"both widths come", unmeasured, measured, true},
+        {"the table's width comes", unmeasured, withContent(table, {}, "margins"), true},
+        {"a column's width comes", unmeasured, withContent({}, column, "margins"), true},
+        {"the widths go", measured, unmeasured, false},
+        {"the table's width changes", measured, withContent(R"( style:width="16cm")", column, "margins"), false},
+        {"the column's width changes", measured, withContent(table, R"( style:column-width="8cm")", "margins"), false},
+        {"the widths come with another alignment", unmeasured, withContent(table, column, "center"), false},
+    };
+    for (const Row& row : rows) {
+        const QStringList differences = partDifferences(row.before, row.after);
+        EXPECT_EQ(differences.isEmpty(), row.same) << row.name << '\n'
+                                                   << differences.join(u'\n').toStdString();
+    }
 }

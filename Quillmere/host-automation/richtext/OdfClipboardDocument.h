@@ -52,16 +52,27 @@ public:
     bool isEditable() const;
 
     // A package of `text`: characters with a place in `original` keep it, the others carry their
-    // attributes; label characters are left out. Without an original every character is new.
-    static QByteArray written(const AttributedText& text, const OdfClipboardDocument* original);
+    // attributes; label characters are left out. Without an original every character is new,
+    // and its paragraphs are of `paragraphStyle` (the host's name of a paragraph style; the
+    // default one when empty).
+    static QByteArray written(const AttributedText& text, const OdfClipboardDocument* original,
+                              const QString& paragraphStyle = {});
+    // The paragraph styles the host names at an insertion point and in the paragraph before it.
+    struct HostStyles {
+        QString atInsertion;
+        QString before;
+    };
     // The package as it was, with the named styles and font faces its text does not use left out.
     // With closesLastParagraph, a package whose text does not end its last paragraph gets one
     // more, empty paragraph like it: Writer gives the paragraph a paste ends in the style of the
     // paragraph before that one, so the paste must end in a paragraph of its own, which the
     // writer then joins back (ScrivelAutomation::joinPastedRemainder).
-    QByteArray pruned(bool closesLastParagraph = false) const;
-    // Whether pruned(true) adds that paragraph.
-    bool needsClosingParagraph() const;
+    QByteArray pruned(bool closesLastParagraph = false, const HostStyles& hostStyles = {}) const;
+    // Whether pruned(true) adds that paragraph: not when the paragraph before the last one is of
+    // the same style, nor, for a package of one paragraph, when the host's paragraph before the
+    // insertion point is of the style of the one it is in (`hostStyles`: those two names, read
+    // from the host; unknown ones count as different).
+    bool needsClosingParagraph(const HostStyles& hostStyles = {}) const;
 
     // The object descriptor Writer reads beside a package: its own binary record saying the
     // package is a text document.

@@ -96,9 +96,11 @@ std::vector<NewParagraph> paragraphsOf(const AttributedText& text, const State* 
 // Automatic styles made for this package, each once.
 class NewStyles {
 public:
+    // New paragraphs are of this named style (its name in the package).
+    explicit NewStyles(QString paragraphParent = QStringLiteral("Standard")) : m_paragraphParent(std::move(paragraphParent)) {}
     QString textStyle(const XmlNode& properties) { return named(QStringLiteral("text"), QString(), properties, m_text, u'T'); }
     QString paragraphStyle(const XmlNode& properties) {
-        return named(QStringLiteral("paragraph"), QStringLiteral("Standard"), properties, m_paragraph, u'P');
+        return named(QStringLiteral("paragraph"), m_paragraphParent, properties, m_paragraph, u'P');
     }
     void appendTo(XmlNode& automaticStyles) const {
         for (const XmlNode& s : m_made) automaticStyles.children.push_back(s);
@@ -119,9 +121,21 @@ private:
         return name;
     }
 
+    QString m_paragraphParent;
     std::map<QByteArray, QString> m_text, m_paragraph;
     std::vector<XmlNode> m_made;
 };
+
+// A style name as the format writes it: characters a name cannot hold as "_hex_".
+QString encodedStyleName(const QString& name) {
+    QString out;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool kept = c.isLetter() || (i > 0 && (c.isDigit() || c == u'-' || c == u'.'));
+        out += kept ? QString(c) : QStringLiteral("_%1_").arg(c.unicode(), 0, 16);
+    }
+    return out;
+}
 
 // The inline content of one paragraph: characters grouped by their spans and override style,
 // spaces the format would collapse written as text:s.
@@ -299,10 +313,14 @@ QByteArray package(const XmlNode& content, const XmlNode& styles) {
 
 }  // namespace
 
-QByteArray OdfClipboardDocument::written(const AttributedText& text, const OdfClipboardDocument* original) {
+QByteArray OdfClipboardDocument::written(const AttributedText& text, const OdfClipboardDocument* original,
+                                         const QString& paragraphStyle) {
     const State* old = original ? original->m_state.get() : nullptr;
     std::vector<NewParagraph> paragraphs = paragraphsOf(text, old);
-    NewStyles made;
+    // Writer gives the paragraph a paste ends on the style of the paste's paragraph before it:
+    // new paragraphs of the host paragraph's own style leave the rest of that paragraph as it was.
+    const bool hostStyle = !paragraphStyle.isEmpty() && paragraphStyle != u"Standard";
+    NewStyles made(hostStyle ? encodedStyleName(paragraphStyle) : QStringLiteral("Standard"));
     InlineWriter inlines(old, made);
 
     XmlNode content, styles;
@@ -317,6 +335,12 @@ QByteArray OdfClipboardDocument::written(const AttributedText& text, const OdfCl
         content = element(QStringLiteral("office:document-content"), namespaces());
         styles = element(QStringLiteral("office:document-styles"), namespaces());
         styles.children.push_back(element(QStringLiteral("office:styles")));
+        // Named by the host's name, without properties: Writer keeps its own style as it is.
+        if (hostStyle)
+            styles.children.back().children.push_back(element(
+                QStringLiteral("style:style"), {{QStringLiteral("style:name"), encodedStyleName(paragraphStyle)},
+                                                {QStringLiteral("style:display-name"), paragraphStyle},
+                                                {QStringLiteral("style:family"), QStringLiteral("paragraph")}}));
         XmlNode body = element(QStringLiteral("office:text"));
         for (size_t j = 0; j < paragraphs.size(); ++j) {
             const NewParagraph& p = paragraphs[j];
@@ -355,16 +379,42 @@ const XmlNode* closableParagraph(const XmlNode& parent) {
     return nullptr;
 }
 
-}  // namespace
-
-bool OdfClipboardDocument::needsClosingParagraph() const {
-    if (m_state->text.string().endsWith(u'\n') || m_state->paragraphs.empty()) return false;
-    return closableParagraph(*odf::officeText(m_state->content)) != nullptr;
+// The named paragraph style a paragraph is of: its automatic style's parent, or the style it
+// names itself; empty when it names none.
+QString namedParagraphStyle(const XmlNode& paragraph, const XmlNode& content) {
+    const QString name = paragraph.attribute(QStringLiteral("text:style-name"));
+    if (name.isEmpty()) return {};
+    if (const XmlNode* automatic = content.child(QStringLiteral("office:automatic-styles")))
+        for (const XmlNode& s : automatic->children)
+            if (s.name == u"style:style" && s.attribute(QStringLiteral("style:family")) == u"paragraph" &&
+                s.attribute(QStringLiteral("style:name")) == name)
+                return s.attribute(QStringLiteral("style:parent-style-name"));
+    return name;
 }
 
-QByteArray OdfClipboardDocument::pruned(bool closesLastParagraph) const {
+}  // namespace
+
+bool OdfClipboardDocument::needsClosingParagraph(const HostStyles& hostStyles) const {
+    if (m_state->text.string().endsWith(u'\n') || m_state->paragraphs.empty()) return false;
+    const XmlNode* last = closableParagraph(*odf::officeText(m_state->content));
+    if (!last) return false;
+    // Writer's paste of its document joins the paste's last paragraph with the rest of the one
+    // it went into and gives the result the style of the paragraph before: the paste's own
+    // paragraph before the last, or the host's paragraph before the insertion point when the
+    // paste is one paragraph. Where that is the style the paragraph has, the paste alone is
+    // right, and one undo takes it back.
+    const size_t count = m_state->paragraphs.size();
+    if (count == 1)
+        return hostStyles.atInsertion.isEmpty() || hostStyles.atInsertion != hostStyles.before;
+    const State::Paragraph& before = m_state->paragraphs[count - 2];
+    if (m_state->paragraphs.back().element != last || before.cell) return true;
+    const QString style = namedParagraphStyle(*last, m_state->content);
+    return style.isEmpty() || style != namedParagraphStyle(*before.element, m_state->content);
+}
+
+QByteArray OdfClipboardDocument::pruned(bool closesLastParagraph, const HostStyles& hostStyles) const {
     XmlNode content = m_state->content, styles = m_state->styles;
-    if (closesLastParagraph && needsClosingParagraph()) {
+    if (closesLastParagraph && needsClosingParagraph(hostStyles)) {
         XmlNode* body = odf::officeText(content);
         // The same parent, right after it: find it again as a parent of the last paragraph.
         const std::function<bool(XmlNode&)> close = [&close](XmlNode& parent) -> bool {

@@ -367,5 +367,87 @@ TEST(RichTextOdfPayload, APasteThatEndsInsideAParagraphGetsAClosingOne) {
     }
 }
 
+// Writer gives the paragraph a paste ends in the style of the paste's paragraph before it (or of
+// its own paragraph before the insertion point, for a paste of one paragraph). Where that is
+// the style the paragraph has, the paste needs no closing paragraph and no join.
+TEST(RichTextOdfPayload, APasteThatEndsInAParagraphOfTheStyleBeforeItNeedsNoClosingOne) {
+    const QString automatic = QStringLiteral(
+        "<style:style style:name=\"P1\" style:family=\"paragraph\" style:parent-style-name=\"Text_20_body\">"
+        "<style:paragraph-properties fo:text-align=\"center\"/></style:style>"
+        "<style:style style:name=\"P2\" style:family=\"paragraph\"><style:paragraph-properties fo:text-align=\"end\"/>"
+        "</style:style>");
+    using Styles = OdfClipboardDocument::HostStyles;
+    const Styles none;
+    const Styles same{QStringLiteral("Text body"), QStringLiteral("Text body")};
+    const Styles different{QStringLiteral("Text body"), QStringLiteral("Heading 1")};
+    const Styles unknownBefore{QStringLiteral("Text body"), QString()};
+    struct Row {
+        const char* name;
+        QString body;
+        Styles host;
+        bool closes;
+    };
+    const Row rows[] = {
+        {"two paragraphs of one style", QStringLiteral("<text:p text:style-name=\"Text_20_body\">가</text:p>"
+                                                       "<text:p text:style-name=\"Text_20_body\">나</text:p>"),
+         none, false},
+        {"one of them through its automatic style", QStringLiteral("<text:p text:style-name=\"P1\">가</text:p>"
+                                                                   "<text:p text:style-name=\"Text_20_body\">나</text:p>"),
+         different, false},
+        {"two styles", QStringLiteral("<text:p text:style-name=\"Standard\">가</text:p>"
+                                      "<text:p text:style-name=\"Text_20_body\">나</text:p>"),
+         same, true},
+        {"an automatic style naming no style", QStringLiteral("<text:p text:style-name=\"P2\">가</text:p>"
+                                                              "<text:p text:style-name=\"P2\">나</text:p>"),
+         same, true},
+        {"no style named", QStringLiteral("<text:p>가</text:p><text:p>나</text:p>"), same, true},
+        {"the one before in a table", QStringLiteral("<table:table><table:table-row><table:table-cell>"
+                                                     "<text:p text:style-name=\"Text_20_body\">칸</text:p></table:table-cell>"
+                                                     "</table:table-row></table:table><text:p text:style-name=\"Text_20_body\">나</text:p>"),
+         none, true},
+        {"one paragraph, the host's before of its style", QStringLiteral("<text:p text:style-name=\"Text_20_body\">가</text:p>"), same,
+         false},
+        {"one paragraph, the host's before of another", QStringLiteral("<text:p text:style-name=\"Text_20_body\">가</text:p>"),
+         different, true},
+        {"one paragraph, the host's before unknown", QStringLiteral("<text:p text:style-name=\"Text_20_body\">가</text:p>"),
+         unknownBefore, true},
+        {"one paragraph, nothing known", QStringLiteral("<text:p text:style-name=\"Text_20_body\">가</text:p>"), none, true},
+    };
+    for (const Row& row : rows) {
+        const auto pasted =
+            hostPasteItems({PasteboardItem{{pasteboard_type::officeDocument, clipboardPackage(automatic, row.body)}}}, true, row.host);
+        EXPECT_EQ(pasted.joinsRemainder, row.closes) << row.name;
+        const QString body = textBodyOf(pasted.items[0].find(pasteboard_type::officeDocument)->second);
+        EXPECT_EQ(body.endsWith(QStringLiteral("/>")), row.closes) << row.name << ": " << body.toStdString();
+        EXPECT_EQ(body.count(QStringLiteral("<text:p")), row.body.count(QStringLiteral("<text:p")) + (row.closes ? 1 : 0)) << row.name;
+    }
+}
+
+// New text pasted into Writer takes the style of the paragraph it goes into: its paragraphs
+// name that style (by the host's name), so the rest of that paragraph keeps its style.
+TEST(RichTextOdfPayload, NewTextIsOfTheHostParagraphsStyle) {
+    TextAttributes a;
+    a.font = TextFont{QStringLiteral("Serif"), 11};
+    const AttributedText t(QStringLiteral("태초에\n말씀이"), a);
+    const PasteboardItem item = attributedPasteboardItem(t, QStringLiteral("나눔명조"), QString(), true, QStringLiteral("Text body"));
+    const QByteArray package = item.find(pasteboard_type::officeDocument)->second;
+    const QString content = packagePart(package, QStringLiteral("content.xml"));
+    EXPECT_TRUE(content.contains(QStringLiteral("<text:p text:style-name=\"QmP1\"><text:span text:style-name=\"QmT1\">태초에</text:span></text:p>"
+                                                "<text:p text:style-name=\"QmP1\"><text:span text:style-name=\"QmT1\">말씀이</text:span></text:p>"
+                                                "<text:p text:style-name=\"QmP1\"/></office:text>")))
+        << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("<style:style style:name=\"QmP1\" style:family=\"paragraph\" "
+                                                "style:parent-style-name=\"Text_20_body\">")))
+        << content.toStdString();
+    const QString styles = packagePart(package, QStringLiteral("styles.xml"));
+    EXPECT_TRUE(styles.contains(QStringLiteral("<office:styles><style:style style:name=\"Text_20_body\" "
+                                               "style:display-name=\"Text body\" style:family=\"paragraph\"/></office:styles>")))
+        << styles.toStdString();
+    // Without the host's style, the default one.
+    const QByteArray plain = attributedPasteboardItem(t, QStringLiteral("나눔명조"), QString(), true).find(pasteboard_type::officeDocument)->second;
+    EXPECT_TRUE(packagePart(plain, QStringLiteral("content.xml")).contains(QStringLiteral("style:parent-style-name=\"Standard\"")));
+    EXPECT_FALSE(packagePart(plain, QStringLiteral("styles.xml")).contains(QStringLiteral("display-name")));
+}
+
 }  // namespace
 }  // namespace qm
