@@ -215,9 +215,9 @@ TEST_P(WriterFidelity, LocalToolsOverThreeAndAllParagraphsChangeOnlyWhatTheyChan
 
 // A line of the sermon saved as a template from Writer's selection, pasted from its card on
 // the empty line: it arrives looking as it does in the sermon, and every other character keeps
-// its look. The template is a copy of part of a paragraph: it goes in closed by a paragraph
-// mark of its own, and the empty remainder under it is joined back, so two undo steps (the join
-// and the paste); one leaves the pasted line over the empty one.
+// its look. The template is a copy of part of a paragraph, pasted onto an empty line of the
+// same style as the one before it: Writer's own join keeps that style, so no closing paragraph
+// and no join of ours are needed, and one undo step gives the document back.
 TEST_P(WriterFidelity, ATemplatePastedFromItsCardChangesNothingElse) {
     const qsizetype source = original.text().indexOf(u'\n' + kBlessing + u'\n') + 1;
     ASSERT_GT(source, 0);
@@ -246,7 +246,7 @@ TEST_P(WriterFidelity, ATemplatePastedFromItsCardChangesNothingElse) {
     EXPECT_TRUE(clipboardIsTheUsers()) << QGuiApplication::clipboard()->text().toStdString();
     // The line stands further down as well: the line above it says it is the pasted one.
     const QString written = kEmptyLineBefore + u'\n' + kBlessing + u'\n';
-    checkRoad(QStringLiteral("template"), written, 2, [&](const SavedDocument& after) {
+    checkRoad(QStringLiteral("template"), written, 1, [&](const SavedDocument& after) {
         const qsizetype at = after.text().indexOf(written) + kEmptyLineBefore.size() + 1;
         ASSERT_GT(at, kEmptyLineBefore.size());
         for (qsizetype i = 0; i < kBlessing.size(); ++i) {
