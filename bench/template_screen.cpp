@@ -249,13 +249,7 @@ void BM_scroll_frame(benchmark::State& state) {
                     bare.area->viewport()->repaint();
                 }));
             };
-            if (frame % 2) {
-                plain();
-                ours();
-            } else {
-                ours();
-                plain();
-            }
+            qm::bench::inRoundOrder(frame, ours, plain);
         }
     }
     state.counters["p50_ms"] = percentile(samples, 0.5);
